@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test. Exits non-zero on any failure.
+# Set AI_SANITIZE=1 for an address/undefined sanitizer build (in build-asan/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh
+
+build=build
+flags=()
+if [ "${AI_SANITIZE:-0}" = "1" ]; then
+  build=build-asan
+  flags+=(-DAI_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B "$build" -G Ninja "${flags[@]}"
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"

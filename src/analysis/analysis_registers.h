@@ -1,0 +1,8 @@
+// Registers of the analysis area.
+#pragma once
+
+namespace analysis {
+
+struct AnalysisRegisters {};
+
+}  // namespace analysis

@@ -1,0 +1,124 @@
+#include "brain/brain_cell.h"
+
+#include <bit>
+#include <cstring>
+
+namespace brain {
+
+void TextField::Set(std::string_view text) {
+  const std::size_t n = std::min(text.size(), kTextSize - 1);
+  std::memcpy(bytes_.data(), text.data(), n);
+  bytes_[n] = 0;
+}
+
+std::string_view TextField::view() const {
+  const void* zero = std::memchr(bytes_.data(), 0, kTextSize);
+  const std::size_t n = zero ? std::size_t(static_cast<const char*>(zero) - bytes_.data()) : kTextSize;
+  return {bytes_.data(), n};
+}
+
+std::int32_t& BrainCell::IntField(int k) {
+  switch (k) {
+    case 1: return Translation1;
+    case 2: return Translation2;
+    case 3: return Translation3;
+    default: return Translation4;
+  }
+}
+
+TextField& BrainCell::TextFieldF(int k) {
+  switch (k) {
+    case 5: return Translation5;
+    case 6: return Translation6;
+    case 7: return Translation7;
+    case 8: return Translation8;
+    case 9: return Translation9;
+    case 10: return Translation10;
+    case 11: return Translation11;
+    default: return Translation12;
+  }
+}
+
+namespace {
+
+void PutI32(CellBytes& b, std::size_t at, std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(u >> (8 * i));
+}
+
+std::int32_t GetI32(const CellBytes& b, std::size_t at) {
+  std::uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= std::uint32_t(b[at + i]) << (8 * i);
+  return static_cast<std::int32_t>(u);
+}
+
+void PutText(CellBytes& b, std::size_t at, const TextField& t) {
+  std::memcpy(b.data() + at, t.bytes().data(), kTextSize);
+}
+
+void GetText(const CellBytes& b, std::size_t at, TextField& t) {
+  std::memcpy(t.bytes().data(), b.data() + at, kTextSize);
+}
+
+// The texts in record order, so encode and decode walk one list.
+template <typename Cell>
+auto Texts(Cell& c) {
+  return std::array{
+      std::pair{offset::InputCode, &c.InputCode},
+      std::pair{offset::PreviousInputCode, &c.PreviousInputCode},
+      std::pair{offset::OutputCode, &c.OutputCode},
+      std::pair{offset::PreviousOutputCode, &c.PreviousOutputCode},
+      std::pair{offset::WeightsFile, &c.WeightsFile},
+      std::pair{offset::CellAction, &c.CellAction},
+      std::pair{offset::Emotion, &c.Emotion},
+      std::pair{offset::WeightsMiscVar03, &c.WeightsMiscVar03},
+      std::pair{offset::WeightsMiscVar04, &c.WeightsMiscVar04},
+      std::pair{offset::Translation(5), &c.Translation5},
+      std::pair{offset::Translation(6), &c.Translation6},
+      std::pair{offset::Translation(7), &c.Translation7},
+      std::pair{offset::Translation(8), &c.Translation8},
+      std::pair{offset::Translation(9), &c.Translation9},
+      std::pair{offset::Translation(10), &c.Translation10},
+      std::pair{offset::Translation(11), &c.Translation11},
+      std::pair{offset::Translation(12), &c.Translation12},
+  };
+}
+
+template <typename Cell>
+auto Ints(Cell& c) {
+  return std::array{
+      std::pair{offset::OwnNumberStamp, &c.OwnNumberStamp},
+      std::pair{offset::Translation(1), &c.Translation1},
+      std::pair{offset::Translation(2), &c.Translation2},
+      std::pair{offset::Translation(3), &c.Translation3},
+      std::pair{offset::Translation(4), &c.Translation4},
+  };
+}
+
+}  // namespace
+
+void EncodeCell(const BrainCell& cell, CellBytes& out) {
+  for (int k = 1; k <= kNodes; ++k) {
+    PutI32(out, offset::NodeCell(k), cell.NodeToCell[k - 1]);
+    PutI32(out, offset::NodeToNode(k), cell.NodeToNode[k - 1]);
+  }
+  for (const auto& [at, field] : Ints(cell)) PutI32(out, at, *field);
+  for (const auto& [at, field] : Texts(cell)) PutText(out, at, *field);
+  out[offset::Reserved] = cell.Reserved;
+  for (int i = 0; i < kWeights; ++i)
+    PutI32(out, offset::CellWeights + 4 * i, std::bit_cast<std::int32_t>(cell.CellWeights[i]));
+}
+
+void DecodeCell(const CellBytes& in, BrainCell& cell) {
+  for (int k = 1; k <= kNodes; ++k) {
+    cell.NodeToCell[k - 1] = GetI32(in, offset::NodeCell(k));
+    cell.NodeToNode[k - 1] = GetI32(in, offset::NodeToNode(k));
+  }
+  for (const auto& [at, field] : Ints(cell)) *field = GetI32(in, at);
+  for (const auto& [at, field] : Texts(cell)) GetText(in, at, *field);
+  cell.Reserved = in[offset::Reserved];
+  for (int i = 0; i < kWeights; ++i)
+    cell.CellWeights[i] = std::bit_cast<float>(GetI32(in, offset::CellWeights + 4 * i));
+}
+
+}  // namespace brain

@@ -1,0 +1,123 @@
+#include "brain/brain_file.h"
+
+#include <algorithm>
+
+#include "engine/activation.h"
+#include "shell/alarms.h"
+#include "shell/settings_file.h"
+#include "shell/status_line.h"
+#include "shell/text.h"
+
+namespace brain {
+
+using ai_text::NumText;
+
+bool OpenBrainFile(Ai& ai) {
+  ai.brain.BrainFileName = HomePath(ai, "data/BrainDatabase.dat").string();
+  return ai.brain.BrainFile.Open(ai.brain.BrainFileName);
+}
+
+void CloseBrainFile(Ai& ai) { ai.brain.BrainFile.Close(); }
+
+bool ReadCell(Ai& ai, int n) {
+  if (n < 1) return false;
+  CellBytes bytes;
+  if (!ai.brain.BrainFile.Read(n, bytes)) return false;
+  DecodeCell(bytes, ai.brain.NNExpandedFields);
+  return true;
+}
+
+namespace {
+
+void ReportCellError(Ai& ai, const std::string& text) {
+  ai.shell.ScroleWords = text;
+  ai.shell.LogFields[3] = text;
+  PutToLog(ai);
+  ai.shell.ScroleWords = text;
+  Scrole(ai);
+}
+
+}  // namespace
+
+bool WriteCell(Ai& ai, int n) {
+  const std::int64_t limit = std::max<std::int64_t>(ai.brain.BrainFile.RecordCount(), kNewStoreLastCell) + 1;
+  if (n < 1 || n > limit) {
+    ReportCellError(ai, "BD:         cell number refused:" + NumText(n));
+    return false;
+  }
+  CellBytes bytes;
+  EncodeCell(ai.brain.NNExpandedFields, bytes);
+  if (!ai.brain.BrainFile.Write(n, bytes)) {
+    ReportCellError(ai, "BD:         ERROR writing cell" + NumText(n));
+    return false;
+  }
+  return true;
+}
+
+int FindNNELastEntry(Ai& ai) {
+  ReadCell(ai, kHeaderCell);
+  auto& last = ai.brain.NNExpandedFields.NodeToCell[0];
+  if (last < kFirstTFCell) last = kFirstTFCell;
+  WriteCell(ai, kHeaderCell);
+  ai.brain.BDLastEntry = last;
+  Trace(ai, "FindNNELastEntry:" + NumText(last));
+  return last;
+}
+
+void SaveBrain(Ai& ai) {
+  auto& sh = ai.shell;
+  const int hour = sh.EventCount[175];
+  const int minute = sh.EventCount[174];
+  if (ai.brain.LastSaveHour == hour || minute <= 7) return;
+
+  sh.LogFields[4] = "SaveBrain, writing Brain and Settings to disk";
+  PutToLog(ai);
+
+  // The user window's place is kept in cell 933.
+  if (ai.vision.UserWin != 0 && ai.platform.ui().WindowExists(ai.vision.UserWin)) {
+    constexpr int kUserWindowCell = 933;
+    ReadCell(ai, kUserWindowCell);
+    const platform::Rect r = ai.platform.ui().WindowRect(ai.vision.UserWin);
+    auto& cell = ai.brain.NNExpandedFields;
+    cell.Translation1 = r.left;
+    cell.Translation2 = r.top;
+    sh.WinWidth = r.width;
+    sh.WinHeight = r.height;
+    if (cell.Translation1 >= 0 && cell.Translation2 >= 0) WriteCell(ai, kUserWindowCell);
+  }
+
+  Notifications(ai, "SaveBrain...writing Brain to disk...");
+  ai.brain.BrainFile.Flush();
+  ai.brain.BrainFile.Close();
+  ai.platform.loop().PumpPending();
+  if (!OpenBrainFile(ai)) ShowMsg(ai, "Save Brain ERROR, the Ai may need to be restarted", "SaveBrain");
+  ai.brain.LastSaveHour = hour;
+
+  Notifications(ai, "SaveBrain...writing Settings to disk...");
+  if (sh.AiWin != 0 && ai.platform.ui().WindowExists(sh.AiWin)) {
+    const platform::Rect r = ai.platform.ui().WindowRect(sh.AiWin);
+    sh.ScreenLeft = std::max(r.left, 0);
+    sh.ScreenTop = std::max(r.top, 0);
+    sh.WinWidth = r.width < 0 ? 630 : r.width;
+    sh.WinHeight = std::max(r.height, 0);
+  }
+  const bool stored = shell::StoreSettingsTexts(ai, {{38, NumText(sh.ScreenLeft)},
+                                                     {39, NumText(sh.ScreenTop)},
+                                                     {44, NumText(sh.WinWidth)},
+                                                     {45, NumText(sh.WinHeight)},
+                                                     {46, NumText(sh.TrackNumber)}});
+  if (!stored) ShowMsg(ai, "Save Settings ERROR, the Ai may need to be restarted", "SaveBrain");
+
+  shell::AlarmListUpdate(ai);
+
+  if (ai_text::ValInt(sh.Timer10Cell) > 1) {
+    const int cell = ai_text::ValInt(sh.Timer10Cell);
+    sh.Timer10Cell.clear();
+    sh.Timer10Count = 0;
+    sh.ScroleWords = "TMR: NO: 10 at 0, SaveBrain fix activating cell: " + NumText(cell);
+    Scrole(ai);
+    engine::NNActivateCell(ai, cell, "timer 10");
+  }
+}
+
+}  // namespace brain

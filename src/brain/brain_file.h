@@ -1,0 +1,26 @@
+// The Brain Database file data/BrainDatabase.dat and the one record buffer NNExpandedFields.
+#pragma once
+
+#include "shell/ai.h"
+
+namespace brain {
+
+// Opens (creating when missing) the store for reading and writing; sets BrainFileName.
+bool OpenBrainFile(Ai& ai);
+void CloseBrainFile(Ai& ai);
+
+// Cell n into NNExpandedFields. A cell beyond the end of the file reads as an all-zero record.
+// Cell numbers below 1 are never read: false, and the buffer is left as it was.
+bool ReadCell(Ai& ai, int n);
+// NNExpandedFields into cell n. Refuses (and reports) cell numbers below 1 and numbers that would
+// leave a gap beyond the end of the file and the last cell of a new store; reports failed writes.
+bool WriteCell(Ai& ai, int n);
+
+// Reads cell 1, raises a last cell number below 2000 to 2000, writes cell 1 back and sets
+// BDLastEntry. Leaves cell 1 in the buffer.
+int FindNNELastEntry(Ai& ai);
+
+// The hourly flush, called on every background tick.
+void SaveBrain(Ai& ai);
+
+}  // namespace brain

@@ -1,0 +1,24 @@
+// Registers of the Brain Database.
+#pragma once
+
+#include <string>
+
+#include "brain/brain_cell.h"
+#include "brain/record_file.h"
+
+namespace brain {
+
+inline constexpr int kHeaderCell = 1;       // BrainHeaderCell
+inline constexpr int kFirstTFCell = 2000;   // cells made while the Ai runs start here
+inline constexpr int kNewStoreLastCell = 2004;
+
+struct BrainRegisters {
+  BrainCell NNExpandedFields;   // the one record buffer every cell read fills and every write writes
+  RecordFile BrainFile{kCellSize};
+  std::string BrainFileName;    // full path of data/BrainDatabase.dat
+  int BDLastEntry = kFirstTFCell;
+  int BrainSize = 0;
+  int LastSaveHour = 0;
+};
+
+}  // namespace brain

@@ -1,0 +1,8 @@
+// Registers of the devices area.
+#pragma once
+
+namespace devices {
+
+struct DevicesRegisters {};
+
+}  // namespace devices

@@ -1,0 +1,8 @@
+// Registers of the engine area.
+#pragma once
+
+namespace engine {
+
+struct EngineRegisters {};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/nine_digit_code.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+std::string Digits(int value, int width) {
+  std::string out(std::size_t(width), '0');
+  for (int i = width - 1; i >= 0 && value > 0; --i, value >>= 1) out[std::size_t(i)] = (value & 1) ? '1' : '0';
+  return out;
+}
+
+int Numeral(std::string_view digits) {
+  int value = 0;
+  for (char c : digits) value = (value << 1) | (c == '1' ? 1 : 0);
+  return value;
+}
+
+char DigitAt(std::string_view code, int position) {   // position from 1
+  return position >= 1 && std::size_t(position) <= code.size() ? code[std::size_t(position) - 1] : '0';
+}
+
+}  // namespace
+
+std::string ConvertToBinary09(int value) { return Digits(std::clamp(value, 0, kMaxNineDigitValue), 9); }
+
+int Convert9bitBase2ToB10(std::string_view code) { return Numeral(code.substr(0, 9)); }
+
+int ConvertBase2ToB10(std::string_view digits) {
+  if (digits.size() > 31) digits = digits.substr(digits.size() - 31);
+  return Numeral(digits);
+}
+
+std::string ConvertToBinary(int value) { return Digits(std::clamp(value, 0, 255), 8); }
+
+char PropagationDigit(std::string_view code, int node) { return DigitAt(code, 10 - node); }
+char SelectionDigit(std::string_view code, int node) { return DigitAt(code, node); }
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+// Registers of the keywords area.
+#pragma once
+
+namespace keywords {
+
+struct KeywordsRegisters {};
+
+}  // namespace keywords

@@ -1,0 +1,8 @@
+// Registers of the pipeline area.
+#pragma once
+
+namespace pipeline {
+
+struct PipelineRegisters {};
+
+}  // namespace pipeline

@@ -1,0 +1,26 @@
+// Window timers, the event loop and work posted from other threads.
+#pragma once
+
+#include <functional>
+
+#include "platform/ui.h"
+
+namespace platform {
+
+class EventLoop {
+ public:
+  virtual ~EventLoop() = default;
+  // A repeating timer of window w; setting an existing id restarts it with the new period.
+  virtual void SetTimer(WindowId w, int id, int ms) = 0;
+  virtual void KillTimer(WindowId w, int id) = 0;
+  virtual bool TimerRunning(WindowId w, int id) const = 0;
+  // Dispatches one event, waiting for it; false when nothing can ever arrive or Quit was called.
+  virtual bool WaitEvent() = 0;
+  // Dispatches what is waiting now, then returns.
+  virtual void PumpPending() = 0;
+  // Queues a closure from any thread; it runs on the GUI thread at the next pump or wait.
+  virtual void Post(std::function<void()> work) = 0;
+  virtual void Quit() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,287 @@
+#include "platform/headless/headless_platform.h"
+
+#include <chrono>
+#include <cstdio>
+#include <limits>
+
+namespace platform {
+
+// ---- windows and controls ----
+
+WindowState* HeadlessUi::Find(WindowId w) {
+  auto it = windows_.find(w);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+const WindowState* HeadlessUi::Window(WindowId w) const {
+  auto it = windows_.find(w);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+ControlState* HeadlessUi::FindControl(WindowId w, int control) {
+  WindowState* win = Find(w);
+  if (!win) return nullptr;
+  auto it = win->controls.find(control);
+  return it == win->controls.end() ? nullptr : &it->second;
+}
+
+const ControlState* HeadlessUi::FindControl(WindowId w, int control) const {
+  const WindowState* win = Window(w);
+  if (!win) return nullptr;
+  auto it = win->controls.find(control);
+  return it == win->controls.end() ? nullptr : &it->second;
+}
+
+WindowId HeadlessUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
+  const WindowId id = next_++;
+  WindowState& win = windows_[id];
+  win.spec = spec;
+  win.handler = std::move(handler);
+  win.visible = spec.visible;
+  return id;
+}
+
+void HeadlessUi::CloseWindow(WindowId w) { windows_.erase(w); }
+bool HeadlessUi::WindowExists(WindowId w) const { return windows_.count(w) != 0; }
+
+void HeadlessUi::ShowWindow(WindowId w, bool show) {
+  if (WindowState* win = Find(w)) win->visible = show;
+}
+
+bool HeadlessUi::IsVisible(WindowId w) const {
+  const WindowState* win = Window(w);
+  return win && win->visible;
+}
+
+void HeadlessUi::MoveWindow(WindowId w, const Rect& place) {
+  if (WindowState* win = Find(w)) win->spec.place = place;
+}
+
+Rect HeadlessUi::WindowRect(WindowId w) const {
+  const WindowState* win = Window(w);
+  return win ? win->spec.place : Rect{};
+}
+
+Rect HeadlessUi::ClientRect(WindowId w) const {
+  const WindowState* win = Window(w);
+  return win ? Rect{0, 0, win->spec.place.width, win->spec.place.height} : Rect{};
+}
+
+void HeadlessUi::SetTitle(WindowId w, std::string_view title) {
+  if (WindowState* win = Find(w)) win->spec.title = std::string(title);
+}
+
+void HeadlessUi::AddControl(WindowId w, const ControlSpec& c) {
+  WindowState* win = Find(w);
+  if (!win) return;
+  ControlState& state = win->controls[c.id];
+  state.spec = c;
+  state.text = c.text;
+}
+
+bool HeadlessUi::HasControl(WindowId w, int control) const { return FindControl(w, control) != nullptr; }
+
+void HeadlessUi::SetText(WindowId w, int control, std::string_view text) {
+  if (ControlState* c = FindControl(w, control)) c->text = std::string(text);
+}
+
+std::string HeadlessUi::GetText(WindowId w, int control) const {
+  const ControlState* c = FindControl(w, control);
+  return c ? c->text : std::string();
+}
+
+void HeadlessUi::SetChecked(WindowId w, int control, bool checked) {
+  if (ControlState* c = FindControl(w, control)) c->checked = checked;
+}
+
+bool HeadlessUi::IsChecked(WindowId w, int control) const {
+  const ControlState* c = FindControl(w, control);
+  return c && c->checked;
+}
+
+void HeadlessUi::SetValue(WindowId w, int control, int value) {
+  if (ControlState* c = FindControl(w, control)) c->value = value;
+}
+
+int HeadlessUi::GetValue(WindowId w, int control) const {
+  const ControlState* c = FindControl(w, control);
+  return c ? c->value : 0;
+}
+
+void HeadlessUi::SetItems(WindowId w, int control, const std::vector<std::string>& items) {
+  if (ControlState* c = FindControl(w, control)) c->items = items;
+}
+
+std::vector<std::string> HeadlessUi::GetItems(WindowId w, int control) const {
+  const ControlState* c = FindControl(w, control);
+  return c ? c->items : std::vector<std::string>{};
+}
+
+void HeadlessUi::MoveControl(WindowId w, int control, const Rect& place) {
+  if (ControlState* c = FindControl(w, control)) c->spec.place = place;
+}
+
+void HeadlessUi::ShowControl(WindowId w, int control, bool show) {
+  if (ControlState* c = FindControl(w, control)) c->visible = show;
+}
+
+void HeadlessUi::SetFocus(WindowId w, int control) {
+  if (WindowState* win = Find(w)) win->focus = control;
+}
+
+int HeadlessUi::FocusedControl(WindowId w) const {
+  const WindowState* win = Window(w);
+  return win ? win->focus : 0;
+}
+
+std::vector<WindowId> HeadlessUi::Windows() const {
+  std::vector<WindowId> ids;
+  for (const auto& [id, win] : windows_) ids.push_back(id);
+  return ids;
+}
+
+int HeadlessUi::MessageBox(std::string_view text, std::string_view title, int buttons) {
+  int answer = buttons == kMbYesNo || buttons == kMbYesNoCancel ? kIdYes : kIdOk;
+  if (!answers_.empty()) {
+    answer = answers_.front();
+    answers_.pop_front();
+  }
+  boxes_.push_back({std::string(text), std::string(title), buttons, answer});
+  return answer;
+}
+
+void HeadlessUi::SendEvent(const Event& e) {
+  WindowState* win = Find(e.window);
+  if (!win || !win->handler) return;
+  EventHandler handler = win->handler;   // the handler may close its own window
+  handler(e);
+}
+
+// ---- virtual clock ----
+
+namespace {
+using namespace std::chrono;
+constexpr std::int64_t kMsPerDay = 86'400'000;
+}  // namespace
+
+VirtualClock::VirtualClock() { Set(2026, 1, 5, 10, 0, 0); }
+
+void VirtualClock::Set(int year, int month, int day, int hour, int minute, int second) {
+  const sys_days d = year_month_day{std::chrono::year{year}, std::chrono::month{unsigned(month)},
+                                    std::chrono::day{unsigned(day)}};
+  localMs_ = std::int64_t(d.time_since_epoch().count()) * kMsPerDay +
+             ((hour * 60LL + minute) * 60LL + second) * 1000LL;
+}
+
+LocalTime VirtualClock::Now() const {
+  std::int64_t days = localMs_ / kMsPerDay;
+  std::int64_t rest = localMs_ % kMsPerDay;
+  if (rest < 0) {
+    rest += kMsPerDay;
+    --days;
+  }
+  const sys_days d{std::chrono::days{days}};
+  const year_month_day ymd{d};
+  LocalTime t;
+  t.year = int(ymd.year());
+  t.month = int(unsigned(ymd.month()));
+  t.day = int(unsigned(ymd.day()));
+  t.weekday = int(std::chrono::weekday{d}.c_encoding());
+  t.millisecond = int(rest % 1000);
+  rest /= 1000;
+  t.second = int(rest % 60);
+  rest /= 60;
+  t.minute = int(rest % 60);
+  t.hour = int(rest / 60);
+  return t;
+}
+
+// ---- event loop ----
+
+void HeadlessLoop::SetTimer(WindowId w, int id, int ms) {
+  if (ms < 1) ms = 1;
+  timers_[{w, id}] = Timer{ms, clock_.TickMs() + ms};
+}
+
+void HeadlessLoop::KillTimer(WindowId w, int id) { timers_.erase({w, id}); }
+
+bool HeadlessLoop::TimerRunning(WindowId w, int id) const { return timers_.count({w, id}) != 0; }
+
+void HeadlessLoop::Post(std::function<void()> work) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back(std::move(work));
+}
+
+bool HeadlessLoop::RunPosted() {
+  std::deque<std::function<void()>> batch;
+  {
+    std::lock_guard lock(postedMutex_);
+    batch.swap(posted_);
+  }
+  for (auto& work : batch) work();
+  return !batch.empty();
+}
+
+bool HeadlessLoop::FireDueTimer() {
+  auto earliest = timers_.end();
+  for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+    if (it->second.due <= clock_.TickMs() && (earliest == timers_.end() || it->second.due < earliest->second.due))
+      earliest = it;
+  }
+  if (earliest == timers_.end()) return false;
+  const auto [window, id] = earliest->first;
+  earliest->second.due = clock_.TickMs() + earliest->second.ms;   // repeating, like a window timer
+  if (!ui_.WindowExists(window)) {
+    timers_.erase(earliest);
+    return true;
+  }
+  ui_.SendEvent(Event{EventKind::Timer, window, id});
+  return true;
+}
+
+void HeadlessLoop::PumpPending() {
+  RunPosted();
+  // A timer fires at most once per pump, as a toolkit delivers one pending timer message.
+  std::vector<std::pair<WindowId, int>> due;
+  for (const auto& [key, timer] : timers_)
+    if (timer.due <= clock_.TickMs()) due.push_back(key);
+  for (const auto& key : due) {
+    auto it = timers_.find(key);
+    if (it == timers_.end() || it->second.due > clock_.TickMs()) continue;
+    it->second.due = clock_.TickMs() + it->second.ms;
+    if (ui_.WindowExists(key.first)) ui_.SendEvent(Event{EventKind::Timer, key.first, key.second});
+  }
+}
+
+bool HeadlessLoop::WaitEvent() {
+  if (quit_) return false;
+  if (RunPosted()) return !quit_;
+  if (FireDueTimer()) return !quit_;
+  std::int64_t next = std::numeric_limits<std::int64_t>::max();
+  for (const auto& [key, timer] : timers_) next = std::min(next, timer.due);
+  if (next == std::numeric_limits<std::int64_t>::max()) return false;   // nothing can ever happen
+  clock_.AddMs(next - clock_.TickMs());
+  FireDueTimer();
+  return !quit_;
+}
+
+void HeadlessLoop::Advance(std::int64_t ms) {
+  const std::int64_t end = clock_.TickMs() + ms;
+  for (;;) {
+    RunPosted();
+    std::int64_t next = std::numeric_limits<std::int64_t>::max();
+    for (const auto& [key, timer] : timers_) next = std::min(next, timer.due);
+    if (next > end) break;
+    if (next > clock_.TickMs()) clock_.AddMs(next - clock_.TickMs());
+    FireDueTimer();
+  }
+  if (end > clock_.TickMs()) clock_.AddMs(end - clock_.TickMs());
+  RunPosted();
+}
+
+void RecordingDebugOutput::Write(std::string_view line) {
+  lines.emplace_back(line);
+  if (echoToStderr) std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
+}
+
+}  // namespace platform

@@ -1,0 +1,172 @@
+// The headless backend: windows and controls live in memory, timers run on a virtual clock that a
+// test (or the terminal front end) advances, message boxes are answered from a script and recorded.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+struct ControlState {
+  ControlSpec spec;
+  std::string text;
+  bool checked = false;
+  bool visible = true;
+  int value = 0;
+  std::vector<std::string> items;
+};
+
+struct WindowState {
+  WindowSpec spec;
+  EventHandler handler;
+  bool visible = true;
+  std::map<int, ControlState> controls;
+  int focus = 0;
+};
+
+struct MessageBoxRecord {
+  std::string text, title;
+  int buttons = 0;
+  int answer = 0;
+};
+
+class HeadlessUi final : public Ui {
+ public:
+  WindowId OpenWindow(const WindowSpec& spec, EventHandler handler) override;
+  void CloseWindow(WindowId w) override;
+  bool WindowExists(WindowId w) const override;
+  void ShowWindow(WindowId w, bool show) override;
+  bool IsVisible(WindowId w) const override;
+  void MoveWindow(WindowId w, const Rect& place) override;
+  Rect WindowRect(WindowId w) const override;
+  Rect ClientRect(WindowId w) const override;
+  void SetTitle(WindowId w, std::string_view title) override;
+
+  void AddControl(WindowId w, const ControlSpec& c) override;
+  bool HasControl(WindowId w, int control) const override;
+  void SetText(WindowId w, int control, std::string_view text) override;
+  std::string GetText(WindowId w, int control) const override;
+  void SetChecked(WindowId w, int control, bool checked) override;
+  bool IsChecked(WindowId w, int control) const override;
+  void SetValue(WindowId w, int control, int value) override;
+  int GetValue(WindowId w, int control) const override;
+  void SetItems(WindowId w, int control, const std::vector<std::string>& items) override;
+  std::vector<std::string> GetItems(WindowId w, int control) const override;
+  void MoveControl(WindowId w, int control, const Rect& place) override;
+  void ShowControl(WindowId w, int control, bool show) override;
+  void SetFocus(WindowId w, int control) override;
+
+  int MessageBox(std::string_view text, std::string_view title, int buttons) override;
+  void SendEvent(const Event& e) override;
+
+  // Test side.
+  void ScriptMessageBoxAnswer(int answer) { answers_.push_back(answer); }
+  const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
+  const WindowState* Window(WindowId w) const;
+  std::vector<WindowId> Windows() const;
+  int FocusedControl(WindowId w) const;
+
+ private:
+  WindowState* Find(WindowId w);
+  ControlState* FindControl(WindowId w, int control);
+  const ControlState* FindControl(WindowId w, int control) const;
+
+  std::map<WindowId, WindowState> windows_;
+  WindowId next_ = 1;
+  std::deque<int> answers_;
+  std::vector<MessageBoxRecord> boxes_;
+};
+
+// Virtual time: starts at the given local time and moves only when Advance is called
+// (or when WaitEvent jumps to the next timer).
+class VirtualClock final : public Clock {
+ public:
+  VirtualClock();
+  LocalTime Now() const override;
+  std::int64_t TickMs() const override { return tick_; }
+  void Set(int year, int month, int day, int hour, int minute, int second);
+  void AddMs(std::int64_t ms) { tick_ += ms; localMs_ += ms; }
+
+ private:
+  std::int64_t tick_ = 0;
+  std::int64_t localMs_ = 0;   // milliseconds since 1970-01-01 00:00 local
+};
+
+class HeadlessLoop final : public EventLoop {
+ public:
+  HeadlessLoop(HeadlessUi& ui, VirtualClock& clock) : ui_(ui), clock_(clock) {}
+  void SetTimer(WindowId w, int id, int ms) override;
+  void KillTimer(WindowId w, int id) override;
+  bool TimerRunning(WindowId w, int id) const override;
+  bool WaitEvent() override;
+  void PumpPending() override;
+  void Post(std::function<void()> work) override;
+  void Quit() override { quit_ = true; }
+
+  // Moves virtual time forward by ms, firing every timer that falls due on the way, in time order.
+  void Advance(std::int64_t ms);
+  bool QuitRequested() const { return quit_; }
+
+ private:
+  struct Timer {
+    int ms = 0;
+    std::int64_t due = 0;
+  };
+  bool RunPosted();
+  bool FireDueTimer();   // fires the earliest timer due by now; false when none is due
+
+  HeadlessUi& ui_;
+  VirtualClock& clock_;
+  std::map<std::pair<WindowId, int>, Timer> timers_;
+  std::mutex postedMutex_;
+  std::deque<std::function<void()>> posted_;
+  bool quit_ = false;
+};
+
+class RecordingDebugOutput final : public DebugOutput {
+ public:
+  void Write(std::string_view line) override;
+  std::vector<std::string> lines;
+  bool echoToStderr = false;
+};
+
+class FixedMidiDevices final : public MidiDevices {
+ public:
+  int InputDeviceCount() override { return count; }
+  int count = 0;
+};
+
+class HeadlessPlatform final : public Platform {
+ public:
+  HeadlessPlatform() : loop_(ui_, clock_) {}
+  Ui& ui() override { return ui_; }
+  EventLoop& loop() override { return loop_; }
+  Clock& clock() override { return clock_; }
+  DebugOutput& debug() override { return debug_; }
+  K8055Board& k8055() override { return board_; }
+  MidiDevices& midi() override { return midi_; }
+
+  HeadlessUi& headlessUi() { return ui_; }
+  HeadlessLoop& headlessLoop() { return loop_; }
+  VirtualClock& virtualClock() { return clock_; }
+  RecordingDebugOutput& recordedDebug() { return debug_; }
+  SimulatedK8055& simulatedBoard() { return board_; }
+  FixedMidiDevices& fixedMidi() { return midi_; }
+
+ private:
+  HeadlessUi ui_;
+  VirtualClock clock_;
+  HeadlessLoop loop_;
+  RecordingDebugOutput debug_;
+  SimulatedK8055 board_;
+  FixedMidiDevices midi_;
+};
+
+}  // namespace platform

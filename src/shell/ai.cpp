@@ -1,0 +1,19 @@
+#include "shell/ai.h"
+
+#include <algorithm>
+
+std::filesystem::path HomePath(const Ai& ai, std::string_view relative) {
+  std::string rel(relative);
+  std::replace(rel.begin(), rel.end(), '\\', '/');
+  return ai.home / rel;
+}
+
+std::filesystem::path FieldPath(const Ai& ai, std::string_view name) {
+  const std::filesystem::path p{std::string(name)};
+  return p.is_absolute() ? p : HomePath(ai, name);
+}
+
+void Trace(Ai& ai, std::string_view text) {
+  if (ai.shell.DebugMode != 1) return;
+  ai.platform.debug().Write("[Ai " + ai.shell.AiName + "] " + std::string(text));
+}

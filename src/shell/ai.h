@@ -1,0 +1,47 @@
+// The whole state of one running Ai. Tests make as many as they need; nothing is global.
+#pragma once
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "analysis/analysis_registers.h"
+#include "brain/brain_registers.h"
+#include "devices/devices_registers.h"
+#include "engine/engine_registers.h"
+#include "keywords/keywords_registers.h"
+#include "pipeline/pipeline_registers.h"
+#include "platform/platform.h"
+#include "replies/replies_registers.h"
+#include "shell/shell_registers.h"
+#include "vision/vision_registers.h"
+
+struct Ai {
+  Ai(platform::Platform& p, std::filesystem::path startFolder, unsigned seed = 1)
+      : platform(p), home(std::move(startFolder)), rng(seed) {}
+  Ai(const Ai&) = delete;
+  Ai& operator=(const Ai&) = delete;
+
+  platform::Platform& platform;
+  std::filesystem::path home;   // the start folder
+  std::mt19937 rng;             // every random draw
+
+  shell::ShellRegisters shell;
+  brain::BrainRegisters brain;
+  pipeline::PipelineRegisters pipeline;
+  engine::EngineRegisters engine;
+  analysis::AnalysisRegisters analysis;
+  replies::RepliesRegisters replies;
+  keywords::KeywordsRegisters keywords;
+  devices::DevicesRegisters devices;
+  vision::VisionRegisters vision;
+};
+
+// A path under the start folder. The Ai's own relative paths may use "\" as in "data\X".
+std::filesystem::path HomePath(const Ai& ai, std::string_view relative);
+// A file name taken from a cell field: used unchanged when absolute, else under the start folder.
+std::filesystem::path FieldPath(const Ai& ai, std::string_view name);
+
+// Trace line "[Ai " + AiName + "] " + text, sent to the debug output when DebugMode is 1.
+void Trace(Ai& ai, std::string_view text);

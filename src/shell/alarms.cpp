@@ -1,0 +1,8 @@
+#include "shell/alarms.h"
+
+namespace shell {
+
+// The alarm list arrives with the background tick.
+void AlarmListUpdate(Ai&) {}
+
+}  // namespace shell

@@ -1,0 +1,11 @@
+// The MIDI device check made once at start.
+#pragma once
+
+#include "shell/ai.h"
+
+namespace shell {
+
+// The number of MIDI input devices; 0 when there is none (or no MIDI support at all).
+int MidiOpen(Ai& ai);
+
+}  // namespace shell

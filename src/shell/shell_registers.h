@@ -1,0 +1,42 @@
+// Registers of the application shell.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/ui.h"
+
+namespace shell {
+
+inline constexpr int kEventCountSize = 501;   // positions 1..495 are shown by the statistics graph
+
+struct ShellRegisters {
+  int Run = 0;
+  int DebugMode = 0;             // 0 off, 1 every trace line, 2 status lines only
+  std::string AiName;            // begins every trace line
+
+  // Status line and log.
+  std::string ScroleWords;
+  std::string LastScroleWords;
+  std::array<std::string, 40> ScroleLines{};
+  int ScroleOverloadCount = 0;
+  std::array<std::string, 5> LogFields{};
+  std::string PendingNotice;
+
+  std::array<int, kEventCountSize> EventCount{};   // [174] minute and [175] hour of the last tick
+
+  // Main window.
+  platform::WindowId AiWin = 0;
+  int ScreenLeft = 0, ScreenTop = 0, WinWidth = 0, WinHeight = 0;
+  int TrackNumber = 0;           // play-list position, settings record 46
+
+  // Timer 10: a delayed cell activation set by a keyword.
+  std::string Timer10Cell;
+  int Timer10Count = 0;
+
+  // K8055 board.
+  int UseK8055 = 0;              // settings record 28
+  int K8055Card = -1;            // the OpenDevice result; -1 until the board is opened
+};
+
+}  // namespace shell

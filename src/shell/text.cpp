@@ -1,0 +1,85 @@
+#include "shell/text.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ai_text {
+
+std::string NumText(std::int64_t n) {
+  return n < 0 ? std::to_string(n) : " " + std::to_string(n);
+}
+
+double Val(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && text[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  double value = 0;
+  bool digits = false;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    value = value * 10 + (text[i] - '0');
+    digits = true;
+    ++i;
+  }
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    double scale = 0.1;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      value += (text[i] - '0') * scale;
+      scale /= 10;
+      digits = true;
+      ++i;
+    }
+  }
+  if (!digits) return 0;
+  return negative ? -value : value;
+}
+
+int ValInt(std::string_view text) {
+  const double v = std::nearbyint(Val(text));
+  if (v >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (v <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return int(v);
+}
+
+std::string Cut254(std::string_view text) { return std::string(text.substr(0, kMaxText)); }
+
+char Lower1252(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 'A' && u <= 'Z') return char(u + 32);
+  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return char(u + 32);
+  switch (u) {
+    case 0x8A: return char(0x9A);
+    case 0x8C: return char(0x9C);
+    case 0x8E: return char(0x9E);
+    case 0x9F: return char(0xFF);
+    default: return c;
+  }
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = Lower1252(c);
+  return out;
+}
+
+std::string Trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t b = 0, e = text.size();
+  while (b < e && blank(text[b])) ++b;
+  while (e > b && blank(text[e - 1])) --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::size_t InStr(std::string_view hay, std::string_view needle, std::size_t start) {
+  if (needle.empty() || start < 1 || start > hay.size()) return 0;
+  const std::size_t pos = hay.find(needle, start - 1);
+  return pos == std::string_view::npos ? 0 : pos + 1;
+}
+
+bool Contains(std::string_view hay, std::string_view needle) { return InStr(hay, needle) != 0; }
+
+}  // namespace ai_text

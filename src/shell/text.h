@@ -1,0 +1,38 @@
+// Text helpers every area uses: number texts, numeric values, the 254-character cut, code page
+// 1252 lower case, searching, trimming, and text files with CR LF lines.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ai_text {
+
+inline constexpr std::size_t kMaxText = 254;   // a text field holds at most 254 characters
+
+// A number as the Ai writes it into texts: one leading blank when not negative, "-" when negative.
+std::string NumText(std::int64_t n);
+
+// Numeric value of a text: leading blanks and tabs skipped, optional "-", digits, optional decimal
+// part; 0 when there are no digits.
+double Val(std::string_view text);
+// The value taken to the nearest whole number, clamped to the int32 range.
+int ValInt(std::string_view text);
+
+std::string Cut254(std::string_view text);
+
+// Code page 1252 lower case (ASCII and the accented letters of the code page).
+char Lower1252(char c);
+std::string LowerCase(std::string_view text);
+
+// Blanks and tabs removed at both ends.
+std::string Trim(std::string_view text);
+
+// Position (from 1) of the first occurrence of needle in hay at or after position start; 0 when
+// not found. An empty needle is never found.
+std::size_t InStr(std::string_view hay, std::string_view needle, std::size_t start = 1);
+bool Contains(std::string_view hay, std::string_view needle);
+
+}  // namespace ai_text

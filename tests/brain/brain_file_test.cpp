@@ -1,0 +1,132 @@
+#include "brain/brain_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/test_ai.h"
+
+using namespace brain;
+
+namespace {
+
+std::uintmax_t StoreSize(TestAi& t) { return std::filesystem::file_size(t.home() / "data/BrainDatabase.dat"); }
+
+BrainCell Word(const char* word) {
+  BrainCell c;
+  c.Translation6 = word;
+  return c;
+}
+
+bool HasLineContaining(const std::vector<std::string>& lines, const std::string& text) {
+  for (const auto& l : lines)
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(BrainFile, OpenCreatesTheStoreUnderTheStartFolder) {
+  TestAi t;
+  t.OpenStore();
+  EXPECT_TRUE(std::filesystem::exists(t.home() / "data/BrainDatabase.dat"));
+  EXPECT_EQ(t.ai().brain.BrainFileName, (t.home() / "data/BrainDatabase.dat").string());
+}
+
+TEST(BrainFile, CellNLiesAtRecordOffset) {
+  TestAi t;
+  t.OpenStore();
+  t.PutCell(1, Word("one"));
+  t.PutCell(3, Word("three"));
+  EXPECT_EQ(StoreSize(t), 3u * kCellSize);
+
+  std::ifstream in(t.home() / "data/BrainDatabase.dat", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(std::string(bytes.c_str() + 2 * kCellSize + 2643), "three");
+  EXPECT_EQ(std::string(bytes.c_str() + 0 * kCellSize + 2643), "one");
+  EXPECT_EQ(bytes[1 * kCellSize + 2643], 0) << "the gap reads as zeros";
+  EXPECT_EQ(t.Cell(3).Translation6.str(), "three");
+}
+
+TEST(BrainFile, ReadBeyondTheEndGivesAnAllZeroRecord) {
+  TestAi t;
+  t.OpenStore();
+  t.PutCell(2, Word("two"));
+  ReadCell(t.ai(), 2);
+  ASSERT_EQ(t.ai().brain.NNExpandedFields.Translation6.str(), "two");
+
+  EXPECT_TRUE(ReadCell(t.ai(), 5000));
+  CellBytes bytes{};
+  EncodeCell(t.ai().brain.NNExpandedFields, bytes);
+  EXPECT_EQ(bytes, CellBytes{}) << "the previous record must not leak into a new cell";
+}
+
+TEST(BrainFile, CellNumbersBelowOneAreNeverReadOrWritten) {
+  TestAi t;
+  t.OpenStore();
+  t.ai().brain.NNExpandedFields = Word("kept");
+  EXPECT_FALSE(ReadCell(t.ai(), 0));
+  EXPECT_FALSE(ReadCell(t.ai(), -3));
+  EXPECT_EQ(t.ai().brain.NNExpandedFields.Translation6.str(), "kept");
+  EXPECT_FALSE(WriteCell(t.ai(), 0));
+  EXPECT_FALSE(WriteCell(t.ai(), -1));
+  EXPECT_EQ(StoreSize(t), 0u);
+  EXPECT_TRUE(HasLineContaining(t.StatusLines(), "cell number refused:"));
+}
+
+TEST(BrainFile, WritesFarBeyondTheEndAreRefusedAndReported) {
+  TestAi t;
+  t.OpenStore();
+  // A new store may be written up to the cells every new store gets.
+  t.PutCell(2004, Word("new"));
+  EXPECT_EQ(StoreSize(t), 2004u * kCellSize);
+  t.PutCell(2005, Word("appended"));
+  EXPECT_EQ(StoreSize(t), 2005u * kCellSize);
+
+  // A corrupt header pointing far away must not grow the file by gigabytes.
+  t.ai().brain.NNExpandedFields = Word("far");
+  EXPECT_FALSE(WriteCell(t.ai(), 400'000'000));
+  EXPECT_FALSE(WriteCell(t.ai(), 2007));
+  EXPECT_EQ(StoreSize(t), 2005u * kCellSize);
+  EXPECT_TRUE(HasLineContaining(t.StatusLines(), "BD:         cell number refused: 400000000"));
+  EXPECT_EQ(t.ai().shell.LogFields[3], "BD:         cell number refused: 2007");
+}
+
+TEST(BrainFile, FailedWriteIsReported) {
+  TestAi t;
+  t.OpenStore();
+  CloseBrainFile(t.ai());
+  EXPECT_FALSE(WriteCell(t.ai(), 5));
+  EXPECT_TRUE(HasLineContaining(t.StatusLines(), "BD:         ERROR writing cell 5"));
+}
+
+TEST(BrainFile, FindNNELastEntryRaisesALowHeaderTo2000) {
+  struct Case { int stored; int expected; };
+  for (const auto& [stored, expected] : {Case{0, 2000}, Case{1999, 2000}, Case{-5, 2000}, Case{2000, 2000},
+                                         Case{3117, 3117}}) {
+    TestAi t;
+    t.OpenStore();
+    BrainCell header;
+    header.NodeToCell[0] = stored;
+    header.NodeToNode[0] = 77;
+    t.PutCell(1, header);
+    EXPECT_EQ(FindNNELastEntry(t.ai()), expected) << stored;
+    EXPECT_EQ(t.ai().brain.BDLastEntry, expected);
+    EXPECT_EQ(t.Cell(1).NodeToCell[0], expected) << "written back";
+    EXPECT_EQ(t.Cell(1).NodeToNode[0], 77);
+    EXPECT_EQ(t.ai().brain.NNExpandedFields.NodeToCell[0], expected) << "cell 1 stays in the buffer";
+  }
+}
+
+TEST(BrainFile, FindNNELastEntryOnAnEmptyStoreWritesTheHeader) {
+  TestAi t;
+  t.OpenStore();
+  t.ai().shell.DebugMode = 1;
+  t.ai().shell.AiName = "Test";
+  EXPECT_EQ(FindNNELastEntry(t.ai()), 2000);
+  EXPECT_EQ(StoreSize(t), kCellSize);
+  const auto& lines = t.platform().recordedDebug().lines;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "[Ai Test] FindNNELastEntry: 2000");
+}

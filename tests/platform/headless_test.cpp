@@ -1,0 +1,109 @@
+#include "platform/headless/headless_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace platform;
+
+TEST(Headless, WindowWithNumberedControlsDeliversEvents) {
+  HeadlessPlatform p;
+  std::vector<Event> seen;
+  const WindowId w = p.ui().OpenWindow({"Ai", {10, 20, 630, 240}}, [&](const Event& e) { seen.push_back(e); });
+  p.ui().AddControl(w, {1, ControlKind::Edit, {5, 5, 400, 20}, "output"});
+  p.ui().AddControl(w, {2, ControlKind::Edit, {5, 30, 400, 20}});
+
+  p.ui().SetText(w, 2, "hello Ai");
+  p.ui().SendEvent({EventKind::Control, w, 2, kNotifyEnter});
+
+  EXPECT_EQ(p.ui().GetText(w, 1), "output");
+  EXPECT_EQ(p.ui().GetText(w, 2), "hello Ai");
+  EXPECT_EQ(p.ui().GetText(w, 3), "") << "a missing control reads empty";
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].control, 2);
+  EXPECT_EQ(seen[0].code, kNotifyEnter);
+  EXPECT_EQ(p.ui().WindowRect(w), (Rect{10, 20, 630, 240}));
+  EXPECT_EQ(p.ui().ClientRect(w).height, 240);
+
+  p.ui().CloseWindow(w);
+  EXPECT_FALSE(p.ui().WindowExists(w));
+  p.ui().SendEvent({EventKind::Control, w, 2, kNotifyEnter});
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST(Headless, TimersFireAsVirtualTimeAdvances) {
+  HeadlessPlatform p;
+  std::vector<std::pair<int, std::int64_t>> fired;
+  const WindowId w = p.ui().OpenWindow({"Ai"}, [&](const Event& e) {
+    if (e.kind == EventKind::Timer) fired.emplace_back(e.control, p.clock().TickMs());
+  });
+  p.loop().SetTimer(w, 1, 3000);
+  p.loop().SetTimer(w, 4, 1000);
+
+  p.headlessLoop().Advance(2999);
+  EXPECT_EQ(fired.size(), 2u);   // timer 4 at 1000 and 2000
+  p.headlessLoop().Advance(1);
+  ASSERT_EQ(fired.size(), 4u);   // timer 4 and timer 1 fall due together at 3000
+  EXPECT_EQ(fired[2].second, 3000);
+  EXPECT_EQ(fired[3].second, 3000);
+
+  p.loop().KillTimer(w, 4);
+  p.headlessLoop().Advance(3000);
+  ASSERT_EQ(fired.size(), 5u);
+  EXPECT_EQ(fired.back(), (std::pair<int, std::int64_t>{1, 6000}));
+  EXPECT_TRUE(p.loop().TimerRunning(w, 1));
+  EXPECT_FALSE(p.loop().TimerRunning(w, 4));
+}
+
+TEST(Headless, VirtualClockGivesLocalCalendarTime) {
+  HeadlessPlatform p;
+  p.virtualClock().Set(2026, 12, 31, 23, 59, 58);
+  p.headlessLoop().Advance(2500);
+  const LocalTime t = p.clock().Now();
+  EXPECT_EQ(t.year, 2027);
+  EXPECT_EQ(t.month, 1);
+  EXPECT_EQ(t.day, 1);
+  EXPECT_EQ(t.hour, 0);
+  EXPECT_EQ(t.minute, 0);
+  EXPECT_EQ(t.second, 0);
+  EXPECT_EQ(t.millisecond, 500);
+  EXPECT_EQ(t.weekday, 5);   // a Friday
+}
+
+TEST(Headless, PumpPendingRunsClosuresPostedFromAnotherThread) {
+  HeadlessPlatform p;
+  int ran = 0;
+  std::thread worker([&] { p.loop().Post([&] { ++ran; }); });
+  worker.join();
+  EXPECT_EQ(ran, 0) << "posted work waits for the GUI thread";
+  p.loop().PumpPending();
+  EXPECT_EQ(ran, 1);
+  p.loop().PumpPending();
+  EXPECT_EQ(ran, 1);
+}
+
+TEST(Headless, WaitEventJumpsToTheNextTimerAndStopsOnQuit) {
+  HeadlessPlatform p;
+  int ticks = 0;
+  WindowId w = 0;
+  w = p.ui().OpenWindow({"Ai"}, [&](const Event& e) {
+    if (e.kind == EventKind::Timer && ++ticks == 3) p.loop().Quit();
+  });
+  p.loop().SetTimer(w, 1, 500);
+  while (p.loop().WaitEvent()) {}
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(p.clock().TickMs(), 1500);
+
+  HeadlessPlatform idle;
+  EXPECT_FALSE(idle.loop().WaitEvent()) << "nothing can ever arrive";
+}
+
+TEST(Headless, MessageBoxesAnswerFromTheScriptAndAreRecorded) {
+  HeadlessPlatform p;
+  p.headlessUi().ScriptMessageBoxAnswer(kIdNo);
+  EXPECT_EQ(p.ui().MessageBox("Delete the cell?", "Brain", kMbYesNo), kIdNo);
+  EXPECT_EQ(p.ui().MessageBox("Saved", "Brain", kMbOk), kIdOk) << "unscripted boxes take the default";
+  ASSERT_EQ(p.headlessUi().MessageBoxes().size(), 2u);
+  EXPECT_EQ(p.headlessUi().MessageBoxes()[0].text, "Delete the cell?");
+  EXPECT_EQ(p.headlessUi().MessageBoxes()[0].answer, kIdNo);
+}

@@ -1,0 +1,66 @@
+#include "shell/text.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "shell/text_file.h"
+#include "support/test_ai.h"
+
+using namespace ai_text;
+
+TEST(Text, NumberTextHasOneLeadingBlankUnlessNegative) {
+  EXPECT_EQ(NumText(0), " 0");
+  EXPECT_EQ(NumText(5), " 5");
+  EXPECT_EQ(NumText(-12), "-12");
+}
+
+TEST(Text, NumericValue) {
+  struct Case { const char* text; double value; };
+  for (const auto& [text, value] : {Case{"42", 42}, Case{"  \t-7", -7}, Case{" 3.25abc", 3.25}, Case{"abc", 0},
+                                    Case{"", 0}, Case{"-", 0}, Case{"12 34", 12}, Case{".5", 0.5}, Case{"x5", 0}}) {
+    EXPECT_DOUBLE_EQ(Val(text), value) << '"' << text << '"';
+  }
+  EXPECT_EQ(ValInt("2.5"), 2) << "nearest, ties to even";
+  EXPECT_EQ(ValInt("2.6"), 3);
+  EXPECT_EQ(ValInt("99999999999"), 2147483647);
+}
+
+TEST(Text, CutLowerTrimFind) {
+  EXPECT_EQ(Cut254(std::string(300, 'a')).size(), 254u);
+  EXPECT_EQ(Cut254("short"), "short");
+  EXPECT_EQ(LowerCase("Hello \xC9\x8A\xD7"), "hello \xE9\x9A\xD7");
+  EXPECT_EQ(Trim(" \t dog cat\t "), "dog cat");
+  EXPECT_EQ(InStr("the dog", "dog"), 5u);
+  EXPECT_EQ(InStr("dog dog", "dog", 2), 5u);
+  EXPECT_EQ(InStr("dog", ""), 0u) << "an empty text is never found";
+  EXPECT_EQ(InStr("dog", "cat"), 0u);
+}
+
+TEST(TextFile, WritesCrLfAndReadsAnyLineEnd) {
+  TempFolder dir;
+  const auto path = dir.path() / "lines.txt";
+  ASSERT_TRUE(WriteLines(path, {"one", "two"}));
+  ASSERT_TRUE(AppendLine(path, "three"));
+  std::ifstream in(path, std::ios::binary);
+  const std::string raw((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(raw, "one\r\ntwo\r\nthree\r\n");
+
+  std::ofstream(dir.path() / "mixed.txt", std::ios::binary) << "a\nb\r\nc\rd";
+  EXPECT_EQ(*ReadLines(dir.path() / "mixed.txt"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_FALSE(ReadLines(dir.path() / "missing.txt").has_value());
+}
+
+TEST(AiPaths, StartFolderPathsAndTrace) {
+  TestAi t;
+  EXPECT_EQ(HomePath(t.ai(), "data\\BrainDatabase.dat"), t.home() / "data/BrainDatabase.dat");
+  EXPECT_EQ(FieldPath(t.ai(), "/tmp/x.txt"), std::filesystem::path("/tmp/x.txt"));
+  EXPECT_EQ(FieldPath(t.ai(), "text/a.txt"), t.home() / "text/a.txt");
+
+  t.ai().shell.AiName = "Zed";
+  Trace(t.ai(), "quiet");
+  t.ai().shell.DebugMode = 1;
+  Trace(t.ai(), "SayPrint...hello");
+  ASSERT_EQ(t.platform().recordedDebug().lines.size(), 1u);
+  EXPECT_EQ(t.platform().recordedDebug().lines[0], "[Ai Zed] SayPrint...hello");
+}

@@ -1,0 +1,45 @@
+#include "support/test_ai.h"
+
+#include <stdlib.h>
+
+#include <stdexcept>
+
+#include "brain/brain_file.h"
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "ai-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+TestAi::TestAi(unsigned seed) : ai_(std::make_unique<Ai>(platform_, folder_.path(), seed)) {}
+
+void TestAi::OpenStore() {
+  std::filesystem::create_directories(home() / "data");
+  if (!brain::OpenBrainFile(*ai_)) throw std::runtime_error("cannot open the store");
+}
+
+brain::BrainCell TestAi::Cell(int n) {
+  const brain::BrainCell saved = ai_->brain.NNExpandedFields;
+  brain::ReadCell(*ai_, n);
+  brain::BrainCell cell = ai_->brain.NNExpandedFields;
+  ai_->brain.NNExpandedFields = saved;
+  return cell;
+}
+
+void TestAi::PutCell(int n, const brain::BrainCell& cell) {
+  ai_->brain.NNExpandedFields = cell;
+  brain::WriteCell(*ai_, n);
+}
+
+std::vector<std::string> TestAi::StatusLines() const {
+  std::vector<std::string> lines;
+  for (const auto& line : ai_->shell.ScroleLines)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
