@@ -5,6 +5,7 @@
 
 #include "brain/brain_cell.h"
 #include "brain/record_file.h"
+#include "brain/translation_file_registers.h"
 
 namespace brain {
 
@@ -12,7 +13,7 @@ inline constexpr int kHeaderCell = 1;       // BrainHeaderCell
 inline constexpr int kFirstTFCell = 2000;   // cells made while the Ai runs start here
 inline constexpr int kNewStoreLastCell = 2004;
 
-struct BrainRegisters {
+struct BrainRegisters : TranslationFileRegisters {
   BrainCell NNExpandedFields;   // the one record buffer every cell read fills and every write writes
   RecordFile BrainFile{kCellSize};
   std::string BrainFileName;    // full path of data/BrainDatabase.dat

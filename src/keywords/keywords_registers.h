@@ -1,8 +1,11 @@
 // Registers of the keywords area.
 #pragma once
 
+#include "keywords/keyword_cell_registers.h"
+#include "keywords/text_search_registers.h"
+
 namespace keywords {
 
-struct KeywordsRegisters {};
+struct KeywordsRegisters : KeywordCellRegisters, TextSearchRegisters {};
 
 }  // namespace keywords

@@ -1,8 +1,12 @@
 // Registers of the pipeline area.
 #pragma once
 
+#include "pipeline/html_page_registers.h"
+#include "pipeline/parameter_registers.h"
+#include "pipeline/reply_text_registers.h"
+
 namespace pipeline {
 
-struct PipelineRegisters {};
+struct PipelineRegisters : ReplyTextRegisters, HtmlPageRegisters, ParameterRegisters {};
 
 }  // namespace pipeline

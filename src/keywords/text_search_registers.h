@@ -1,0 +1,25 @@
+// Registers of the text-file search and the word store.
+#pragma once
+
+#include <fstream>
+#include <string>
+
+namespace keywords {
+
+inline constexpr int kSearchSetupCell = 819;
+
+struct TextSearchRegisters {
+  std::string SearchFileMode = "w";   // "w" new results file, "a" append
+  std::string SearchFileName;         // the file STFile searches
+  int SearchInfoFile = 0;             // the cell that names the list of files to search
+  std::ofstream SearchResultFile;     // the results file STFile writes to, held open by its caller
+  std::string SearchResultText;       // the last snippet written
+  std::string STMStatusText;          // the first snippet of the last file with a match
+  int SearchTextFileFlag = 0;         // 1 = the search was asked for by a reply method
+  std::string FixWeardFault;          // the search words, kept while the search runs
+  int ParamSearchFlag = 0;            // 1 while the input-parameters method searches
+  int FoundCount = 0;                 // matching lines in the current file
+  std::string WordStore;              // " " + every cell word + " ", built on first need
+};
+
+}  // namespace keywords
