@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "brain/word_index.h"
+
 #include "engine/activation.h"
 #include "shell/alarms.h"
 #include "shell/settings_file.h"
@@ -14,10 +16,15 @@ using ai_text::NumText;
 
 bool OpenBrainFile(Ai& ai) {
   ai.brain.BrainFileName = HomePath(ai, "data/BrainDatabase.dat").string();
-  return ai.brain.BrainFile.Open(ai.brain.BrainFileName);
+  const bool opened = ai.brain.BrainFile.Open(ai.brain.BrainFileName);
+  RebuildWordIndex(ai);
+  return opened;
 }
 
-void CloseBrainFile(Ai& ai) { ai.brain.BrainFile.Close(); }
+void CloseBrainFile(Ai& ai) {
+  ai.brain.BrainFile.Close();
+  ai.brain.TFWordIndex.Clear();
+}
 
 bool ReadCell(Ai& ai, int n) {
   if (n < 1) return false;
@@ -51,14 +58,17 @@ bool WriteCell(Ai& ai, int n) {
     ReportCellError(ai, "BD:         ERROR writing cell" + NumText(n));
     return false;
   }
+  WordIndexAfterWrite(ai, n);
   return true;
 }
 
 int FindNNELastEntry(Ai& ai) {
   ReadCell(ai, kHeaderCell);
   auto& last = ai.brain.NNExpandedFields.NodeToCell[0];
-  if (last < kFirstTFCell) last = kFirstTFCell;
-  WriteCell(ai, kHeaderCell);
+  if (last < kFirstTFCell) {   // an unchanged header is not written again
+    last = kFirstTFCell;
+    WriteCell(ai, kHeaderCell);
+  }
   ai.brain.BDLastEntry = last;
   Trace(ai, "FindNNELastEntry:" + NumText(last));
   return last;

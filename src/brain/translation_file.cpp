@@ -1,31 +1,177 @@
 #include "brain/translation_file.h"
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <system_error>
+
 #include "brain/brain_file.h"
+#include "brain/new_brain_data.h"
+#include "brain/word_index.h"
+#include "pipeline/show_pass.h"
+#include "shell/status_line.h"
 #include "shell/text.h"
 
 namespace brain {
 
-// A plain scan of the default range; the caller-name ranges and the second pass over the cells
-// added since the last sort come with the full word store.
+namespace {
+
+// Search ranges of the callers that look in one sort group. A bound is the header's node k cell
+// (k = 1..9; node 1 cell is the last cell number) or, when kFixed2000, cell 2000.
+constexpr int kFixed2000 = 0;
+struct CallerRange {
+  std::string_view caller;
+  int firstNode;
+  int lastNode;
+};
+constexpr std::array<CallerRange, 8> kCallerRanges{{
+    {"NNEBackward", 2, 1},         // everything after the type-133 group
+    {"RecvIt_qtf_LM", 2, 1},
+    {"PattenRecognition", kFixed2000, 8},   // types 32, 135 to 138 and 60
+    {"WSBSub01", 5, 4},            // types 118 to 121
+    {"WSBSub01_2", 5, 4},
+    {"WSBSub01_3", 5, 4},
+    {"RAS", 6, 5},                 // type 96
+    {"RAS_2", 6, 5},
+}};
+
+// Default first cell by TFSearchMode.
+int DefaultFirstCell(std::uint8_t mode) {
+  switch (mode) {
+    case 2: return 800;
+    case 3: return kFirstTFCell;
+    default: return 2;
+  }
+}
+
+// A text as it stands in a 255-byte text register: up to a zero, at most 254 characters.
+std::string AsTextRegister(std::string_view text) {
+  return ai_text::Cut254(text.substr(0, text.find('\0')));
+}
+
+}  // namespace
+
 int LookInTFFor(Ai& ai, std::string_view word, std::string_view callerName) {
   auto& b = ai.brain;
   Trace(ai, "LookInTFFor...called from: " + std::string(callerName) + ", looking for: " + std::string(word));
-  b.StagingFields[2] = std::string(word);
+  b.StagingFields[2] = AsTextRegister(word);
   b.IsItInTF = 0;
   b.FromTFCell = 0;
-  ReadCell(ai, kHeaderCell);
-  b.BrainSize = b.NNExpandedFields.NodeToCell[0];
-  const int first = b.TFSearchMode == 2 ? 800 : b.TFSearchMode == 3 ? kFirstTFCell : 2;
-  for (int n = first; n <= b.BrainSize; ++n) {
-    if (!ReadCell(ai, n)) break;
-    if (b.NNExpandedFields.Translation6 == b.StagingFields[2]) {
-      b.IsItInTF = 1;
-      b.FoundCell = b.FromTFCell = n;
-      break;
-    }
+
+  const WordIndex& index = StoreWordIndex(ai);
+  const WordIndex::Header& h = index.header();
+  b.BrainSize = h.NodeToCell[0];
+  const bool sorted = h.Node1ToNode > 0 && h.Node1ToNode < b.BrainSize;
+
+  // Pass 1: the caller's range, or the store up to its sorted part.
+  std::int64_t first = DefaultFirstCell(b.TFSearchMode);
+  std::int64_t last = sorted ? h.Node1ToNode : b.BrainSize;
+  for (const CallerRange& r : kCallerRanges) {
+    if (r.caller != callerName) continue;
+    first = r.firstNode == kFixed2000 ? kFirstTFCell : h.NodeToCell[std::size_t(r.firstNode - 1)];
+    last = h.NodeToCell[std::size_t(r.lastNode - 1)];
+    break;
+  }
+  int hit = index.First(b.StagingFields[2], first, last);
+  std::int64_t lastRead = std::max<std::int64_t>(first, 1) <= last ? last : kHeaderCell;
+
+  // Pass 2: the cells added since the last sort (on a store never sorted, the last cell).
+  if (hit == 0) {
+    const std::int64_t last2 = h.NodeToCell[0];
+    const std::int64_t first2 = sorted ? h.Node1ToNode : last2;
+    hit = index.First(b.StagingFields[2], first2, last2);
+    if (std::max<std::int64_t>(first2, 1) <= last2) lastRead = last2;
+    b.TFScanCell = int(std::max<std::int64_t>(first2, last2 + 1));
+  }
+
+  if (hit != 0) {
+    ReadCell(ai, hit);
+    const BrainCell& c = b.NNExpandedFields;
+    b.IsItInTF = 1;
+    b.FoundCell = b.FromTFCell = b.TFScanCell = hit;
+    b.From3TF = c.Translation3;
+    b.From4TF = c.Translation4;
+    b.From5TF = c.Translation5.str();
+    b.From6TF = c.Translation6.str();
+    b.From7TF = c.Translation7.str();
+    b.From8TF = c.Translation8.str();
+    b.From9TF = c.Translation9.str();
+    b.From10TF = c.Translation10.str();
+    b.From11TF = c.Translation11.str();
+    b.From12TF = c.Translation12.str();
+    b.FromTFTags = c.WeightsMiscVar04.str();
+  } else {
+    ReadCell(ai, int(lastRead));   // the buffer holds the last cell scanned
   }
   b.TFSearchMode = 0;
   return b.IsItInTF;
+}
+
+void PutInTF(Ai& ai) {
+  auto& b = ai.brain;
+  const auto clearStaging = [&b] {
+    b.StagingInts.fill(0);
+    for (auto& f : b.StagingFields) f.clear();
+  };
+
+  if (b.IsItInTF == 10) {
+    b.IsItInTF = 0;
+  } else {
+    b.IsItInTF = LookInTFFor(ai, b.StagingFields[2], "PutInTF");
+    if (b.IsItInTF == 1) {
+      Trace(ai, "LookInTFFor...IsItInTF = 1...aborting put in...");
+      Notifications(ai, "Word already in Brain aborting PutInTF...");
+      clearStaging();
+      return;
+    }
+  }
+  Trace(ai, "PutInTF");
+
+  // Raise the header from its value as stored now (all cell writes happen on the GUI thread).
+  ReadCell(ai, kHeaderCell);
+  const int previousLast = b.NNExpandedFields.NodeToCell[0];
+  const int n = previousLast + 1;
+  b.NNExpandedFields.NodeToCell[0] = n;
+  b.BrainSize = n;
+  if (!WriteCell(ai, kHeaderCell)) {
+    clearStaging();
+    return;
+  }
+
+  ReadCell(ai, kNewCellTemplateCell);
+  BrainCell& c = b.NNExpandedFields;
+  for (int k = 1; k <= 4; ++k) c.IntField(k) = b.StagingInts[std::size_t(k)];
+  for (int k = 5; k <= 12; ++k) c.TextFieldF(k) = b.StagingFields[std::size_t(k - 4)];
+  if (!b.StagingFields[9].empty()) c.WeightsMiscVar04 = b.StagingFields[9];
+  c.Emotion = "<f:1>";
+
+  const std::filesystem::path target = HomePath(ai, "weights/" + std::to_string(n) + ".nnt");
+  b.NNTrainingFileName = target.string();
+  std::error_code ec;
+  std::filesystem::copy_file(HomePath(ai, "weights/defalt.nnt"), target,
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) ShowMsg(ai, "Problem copying default training file" + target.string(), "PutInTF");
+
+  c.WeightsFile = WordIndex::OwnTrainingFileName(n);
+  if (!WriteCell(ai, n)) {
+    // The new cell could not be stored: give the header back its old last cell number.
+    const BrainCell unsaved = b.NNExpandedFields;
+    ReadCell(ai, kHeaderCell);
+    if (b.NNExpandedFields.NodeToCell[0] == n) {
+      b.NNExpandedFields.NodeToCell[0] = previousLast;
+      WriteCell(ai, kHeaderCell);
+    }
+    b.BrainSize = previousLast;
+    b.NNExpandedFields = unsaved;
+    clearStaging();
+    return;
+  }
+  b.NNECellNumber = n;
+  b.BDLastEntry = n;
+
+  NewTFToText(ai, "", "");
+  pipeline::ShowPass(ai);
+  clearStaging();
 }
 
 }  // namespace brain

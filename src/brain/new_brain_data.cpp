@@ -1,0 +1,54 @@
+#include "brain/new_brain_data.h"
+
+#include <fstream>
+
+#include "shell/status_line.h"
+#include "shell/text.h"
+
+namespace brain {
+
+using ai_text::NumText;
+
+namespace {
+
+std::int32_t IntValue(const BrainCell& cell, int k) {
+  switch (k) {
+    case 1: return cell.Translation1;
+    case 2: return cell.Translation2;
+    case 3: return cell.Translation3;
+    default: return cell.Translation4;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CellBlockLines(int n, const BrainCell& cell) {
+  std::vector<std::string> lines;
+  lines.reserve(kBlockLines.size() + 1);
+  lines.push_back(std::string(kBlockEntryTag) + NumText(n));
+  for (const BlockLine& line : kBlockLines) {
+    if (line.intField != 0)
+      lines.push_back(std::string(line.tag) + NumText(IntValue(cell, line.intField)));
+    else
+      lines.push_back(std::string(line.tag) + (cell.*line.textField).str());
+  }
+  return lines;
+}
+
+void NewTFToText(Ai& ai, std::string_view path, std::string_view mode) {
+  Trace(ai, "NewTFToText");
+  const std::string name = path.empty() ? HomePath(ai, "data/NewBrainData.txt").string() : FieldPath(ai, path).string();
+  const bool append = mode.empty() || mode.front() != 'w';
+  std::ofstream out(name, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+  if (!out) {
+    ai.shell.ScroleWords = "OUT:        problem writing file: " + name;
+    Scrole(ai);
+    return;
+  }
+  for (const std::string& line : CellBlockLines(ai.brain.NNECellNumber, ai.brain.NNExpandedFields)) out << line << "\r\n";
+  out.close();
+  ai.shell.ScroleWords = out ? "OUT:        writing cell data to file: " + name : "OUT:        problem writing file: " + name;
+  Scrole(ai);
+}
+
+}  // namespace brain

@@ -1,0 +1,193 @@
+#include "brain/word_index.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "shell/ai.h"
+
+namespace brain {
+
+namespace {
+
+constexpr std::uint32_t kEmptyWord = 0;   // id of the empty word, interned first
+
+std::string_view FieldText(const unsigned char* record, std::size_t at) {
+  const char* text = reinterpret_cast<const char*>(record + at);
+  return {text, ::strnlen(text, kTextSize)};
+}
+
+std::int32_t FieldInt(const unsigned char* record, std::size_t at) {
+  std::uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= std::uint32_t(record[at + i]) << (8 * i);
+  return static_cast<std::int32_t>(u);
+}
+
+// Reads up to want bytes at offset; returns the bytes read, or -1 on an error.
+ssize_t ReadAt(int fd, unsigned char* out, std::size_t want, off_t at) {
+  std::size_t done = 0;
+  while (done < want) {
+    const ssize_t got = ::pread(fd, out + done, want - done, at + off_t(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += std::size_t(got);
+  }
+  return ssize_t(done);
+}
+
+}  // namespace
+
+std::string WordIndex::OwnTrainingFileName(int n) { return std::to_string(n) + ".nnt"; }
+
+void WordIndex::Clear() {
+  ready_ = false;
+  count_ = 0;
+  writes_ = 0;
+  header_ = Header{};
+  ids_.clear();
+  cells_.clear();
+  wordOf_.assign(1, kEmptyWord);
+  ownName_.assign(1, 0);
+  Intern("");
+}
+
+std::uint32_t WordIndex::Intern(std::string_view word) {
+  auto it = ids_.find(word);
+  if (it != ids_.end()) return it->second;
+  const auto id = static_cast<std::uint32_t>(cells_.size());
+  ids_.emplace(std::string(word), id);
+  cells_.emplace_back();
+  return id;
+}
+
+void WordIndex::Add(std::uint32_t id, int n) {
+  auto& list = cells_[id];
+  if (list.empty() || list.back() < n) {
+    list.push_back(n);   // the usual case: cells are added at the end
+    return;
+  }
+  auto at = std::lower_bound(list.begin(), list.end(), n);
+  if (at == list.end() || *at != n) list.insert(at, n);
+}
+
+void WordIndex::Remove(std::uint32_t id, int n) {
+  auto& list = cells_[id];
+  auto at = std::lower_bound(list.begin(), list.end(), n);
+  if (at != list.end() && *at == n) list.erase(at);
+}
+
+void WordIndex::Set(int n, std::string_view word, bool ownTrainingName) {
+  if (n > count_) {
+    // Records between the old end and n read as zeros: empty word, empty training-file name.
+    wordOf_.resize(std::size_t(n) + 1, kEmptyWord);
+    ownName_.resize(std::size_t(n) + 1, 0);
+    auto& empty = cells_[kEmptyWord];
+    for (int gap = count_ + 1; gap < n; ++gap) empty.push_back(gap);
+    count_ = n;
+    const std::uint32_t id = Intern(word);
+    wordOf_[std::size_t(n)] = id;
+    Add(id, n);
+  } else {
+    const std::uint32_t old = wordOf_[std::size_t(n)];
+    const std::uint32_t id = Intern(word);
+    if (id != old) {
+      Remove(old, n);
+      Add(id, n);
+      wordOf_[std::size_t(n)] = id;
+    }
+  }
+  ownName_[std::size_t(n)] = ownTrainingName ? 1 : 0;
+}
+
+bool WordIndex::Build(const std::filesystem::path& store) {
+  Clear();
+  const int fd = ::open(store.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return false;
+  }
+  const std::int64_t records = (std::int64_t(st.st_size) + std::int64_t(kCellSize) - 1) / std::int64_t(kCellSize);
+  wordOf_.reserve(std::size_t(records) + 1);
+  ownName_.reserve(std::size_t(records) + 1);
+
+  // Whole records in large chunks: one read call per chunk instead of one per cell.
+  constexpr std::size_t kChunkRecords = 256;
+  std::vector<unsigned char> chunk(kChunkRecords * kCellSize);
+  bool ok = true;
+  for (std::int64_t first = 1; first <= records && ok; first += std::int64_t(kChunkRecords)) {
+    const std::size_t n = std::size_t(std::min<std::int64_t>(std::int64_t(kChunkRecords), records - first + 1));
+    const ssize_t got = ReadAt(fd, chunk.data(), n * kCellSize, off_t(first - 1) * off_t(kCellSize));
+    if (got < 0) {
+      ok = false;
+      break;
+    }
+    std::fill(chunk.begin() + got, chunk.begin() + std::ptrdiff_t(n * kCellSize), 0);   // a partial last record
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned char* record = chunk.data() + i * kCellSize;
+      const int cell = int(first + std::int64_t(i));
+      const std::string_view word = FieldText(record, offset::Translation(6));
+      const bool own = FieldText(record, offset::WeightsFile) == OwnTrainingFileName(cell);
+      Set(cell, word, own);
+      if (cell == 1) {
+        for (int k = 1; k <= kNodes; ++k) header_.NodeToCell[std::size_t(k - 1)] = FieldInt(record, offset::NodeCell(k));
+        header_.Node1ToNode = FieldInt(record, offset::NodeToNode(1));
+      }
+    }
+  }
+  ::close(fd);
+  if (!ok) {
+    Clear();
+    return false;
+  }
+  ready_ = true;
+  return true;
+}
+
+void WordIndex::Update(int n, const BrainCell& cell) {
+  if (!ready_ || n < 1) return;
+  ++writes_;
+  Set(n, cell.Translation6.view(), cell.WeightsFile == OwnTrainingFileName(n));
+  if (n == 1) {
+    header_.NodeToCell = cell.NodeToCell;
+    header_.Node1ToNode = cell.NodeToNode[0];
+  }
+}
+
+int WordIndex::First(std::string_view word, std::int64_t first, std::int64_t last) const {
+  first = std::max<std::int64_t>(first, 1);
+  if (first > last) return 0;
+  if (auto it = ids_.find(word); it != ids_.end()) {
+    const auto& list = cells_[it->second];
+    auto at = std::lower_bound(list.begin(), list.end(), first,
+                               [](std::int32_t cell, std::int64_t value) { return cell < value; });
+    if (at != list.end() && *at <= last) return *at;
+  }
+  // Cells beyond the end of the file read as empty records.
+  if (word.empty() && last > count_) return int(std::max<std::int64_t>(first, std::int64_t(count_) + 1));
+  return 0;
+}
+
+bool WordIndex::HasOwnTrainingFileName(int n) const {
+  return n >= 1 && n <= count_ && ownName_[std::size_t(n)] != 0;
+}
+
+const WordIndex& StoreWordIndex(Ai& ai) {
+  if (!ai.brain.TFWordIndex.ready() && ai.brain.BrainFile.IsOpen()) RebuildWordIndex(ai);
+  return ai.brain.TFWordIndex;
+}
+
+void RebuildWordIndex(Ai& ai) {
+  ai.brain.TFWordIndex.Clear();
+  if (ai.brain.BrainFile.IsOpen()) ai.brain.TFWordIndex.Build(ai.brain.BrainFileName);
+}
+
+void WordIndexAfterWrite(Ai& ai, int n) { ai.brain.TFWordIndex.Update(n, ai.brain.NNExpandedFields); }
+
+}  // namespace brain

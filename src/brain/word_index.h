@@ -1,0 +1,86 @@
+// In-memory index of the Brain Database: for every cell its word (f6) and whether its training-file
+// name is the one made of its own number, and a copy of the header's node fields. Built from the
+// file when the store is opened and kept in step by every cell write (brain::WriteCell), so that a
+// Translation File look-up finds the same first cell as a scan of the records, without the scan.
+//
+// Cells beyond the end of the file read as all-zero records, so the index treats them as cells with
+// an empty word and an empty training-file name.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "brain/brain_cell.h"
+
+struct Ai;
+
+namespace brain {
+
+class WordIndex {
+ public:
+  // The header's node fields as the index last saw them (cell 1).
+  struct Header {
+    std::array<std::int32_t, kNodes> NodeToCell{};   // [0] is the last cell number
+    std::int32_t Node1ToNode = 0;                    // last cell number at the last sort
+  };
+
+  WordIndex() { Clear(); }
+
+  // Forgets everything; the index is not ready until the next Build.
+  void Clear();
+  bool ready() const { return ready_; }
+
+  // Reads every record of the store file at path. False (and not ready) when it cannot be read.
+  bool Build(const std::filesystem::path& store);
+
+  // Records that cell n now holds cell (called after every successful write).
+  void Update(int n, const BrainCell& cell);
+
+  // The first cell in [first, last] whose word is exactly word; 0 when there is none.
+  // Cells below 1 never match.
+  int First(std::string_view word, std::int64_t first, std::int64_t last) const;
+
+  // True when the training-file name of cell n is its own number followed by ".nnt".
+  bool HasOwnTrainingFileName(int n) const;
+
+  const Header& header() const { return header_; }
+  int CellCount() const { return count_; }        // records in the file
+  std::uint64_t Writes() const { return writes_; }   // cell writes seen since the last Build
+
+  // The training-file name made of a cell's number: 2345 -> "2345.nnt".
+  static std::string OwnTrainingFileName(int n);
+
+ private:
+  struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::uint32_t Intern(std::string_view word);
+  void Add(std::uint32_t id, int n);
+  void Remove(std::uint32_t id, int n);
+  void Set(int n, std::string_view word, bool ownTrainingName);
+
+  bool ready_ = false;
+  int count_ = 0;
+  std::uint64_t writes_ = 0;
+  Header header_;
+  std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>> ids_;
+  std::vector<std::vector<std::int32_t>> cells_;   // per word id, ascending cell numbers
+  std::vector<std::uint32_t> wordOf_;               // per cell (index 0 unused)
+  std::vector<std::uint8_t> ownName_;               // per cell: training-file name is its own
+};
+
+// The index of ai's open store, built from the file first when it is not ready.
+const WordIndex& StoreWordIndex(Ai& ai);
+// Rebuilds the index from the open store (done when the store is opened). Code that changes the
+// store file other than through WriteCell calls this afterwards.
+void RebuildWordIndex(Ai& ai);
+// Keeps the index in step after cell n was written from the record buffer (WriteCell calls it).
+void WordIndexAfterWrite(Ai& ai, int n);
+
+}  // namespace brain
