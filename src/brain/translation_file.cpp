@@ -53,7 +53,8 @@ std::string AsTextRegister(std::string_view text) {
 
 int LookInTFFor(Ai& ai, std::string_view word, std::string_view callerName) {
   auto& b = ai.brain;
-  Trace(ai, "LookInTFFor...called from: " + std::string(callerName) + ", looking for: " + std::string(word));
+  if (ai.shell.DebugMode == 1)
+    Trace(ai, "LookInTFFor...called from: " + std::string(callerName) + ", looking for: " + std::string(word));
   b.StagingFields[2] = AsTextRegister(word);
   b.IsItInTF = 0;
   b.FromTFCell = 0;
