@@ -1,8 +1,24 @@
 // Registers of the devices area.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace devices {
 
-struct DevicesRegisters {};
+struct DevicesRegisters {
+  // The UDP link and the window-message channel.
+  std::string DirectInput;     // input that bypasses the input box (UDP receive, cell tags)
+  std::string UDPOut;          // text waiting to be sent to a peer
+  std::string UDPInputOut;
+  std::string WinMsgInput;
+  std::string QTFQuery;        // word waiting to be sent as a Translation File query
+  std::uint8_t UDPSendForce = 0;
+  // Sound and media.
+  std::uint8_t R2D2On = 0;     // play the event cells as beeps after each input
+  std::uint8_t SongCommand = 0;
+  std::uint8_t PlayState = 0;
+  std::string SongName;
+};
 
 }  // namespace devices

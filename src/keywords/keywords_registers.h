@@ -1,11 +1,12 @@
 // Registers of the keywords area.
 #pragma once
 
+#include "keywords/download_registers.h"
 #include "keywords/keyword_cell_registers.h"
 #include "keywords/text_search_registers.h"
 
 namespace keywords {
 
-struct KeywordsRegisters : KeywordCellRegisters, TextSearchRegisters {};
+struct KeywordsRegisters : KeywordCellRegisters, TextSearchRegisters, DownloadRegisters {};
 
 }  // namespace keywords

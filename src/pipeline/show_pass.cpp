@@ -1,8 +1,11 @@
-// Minimal body until the stage order of the input processing lands.
 #include "pipeline/show_pass.h"
 
 namespace pipeline {
 
-void ShowPass(Ai&) {}
+// The count is kept; drawing it in the main window arrives with the stage order.
+void ShowPass(Ai& ai) {
+  ++ai.pipeline.PassCount;
+  ai.shell.EventCount[57] = ai.pipeline.PassCount;
+}
 
 }  // namespace pipeline

@@ -90,6 +90,9 @@ class Ui {
   // A modal box; returns one of MessageBoxAnswer.
   virtual int MessageBox(std::string_view text, std::string_view title, int buttons) = 0;
 
+  // Puts a text on the system clipboard.
+  virtual void SetClipboardText(std::string_view text) = 0;
+
   // Delivers an event to the handler of its window (as the toolkit does for real input).
   virtual void SendEvent(const Event& e) = 0;
 };

@@ -2,17 +2,19 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/ui.h"
 #include "shell/fast_script_registers.h"
 #include "shell/main_timer_registers.h"
+#include "shell/settings_registers.h"
 
 namespace shell {
 
 inline constexpr int kEventCountSize = 501;   // positions 1..495 are shown by the statistics graph
 
-struct ShellRegisters : MainTimerRegisters, FastScriptRegisters {
+struct ShellRegisters : MainTimerRegisters, FastScriptRegisters, SettingsRegisters {
   int Run = 0;
   int DebugMode = 0;             // 0 off, 1 every trace line, 2 status lines only
   std::string AiName;            // begins every trace line
@@ -39,6 +41,22 @@ struct ShellRegisters : MainTimerRegisters, FastScriptRegisters {
   // K8055 board.
   int UseK8055 = 0;              // settings record 28
   int K8055Card = -1;            // the OpenDevice result; -1 until the board is opened
+  int ClearDigitalPending = 0;   // 1: outputs 1..4, 2: outputs 5..7 are cleared after the input
+
+  // Start, restart and the main window's state.
+  int RestartAi = 0;
+  std::uint8_t WindowHidden = 0;   // 1 while the main window is hidden in the tray
+  std::uint8_t ShowStatsOn = 0;
+
+  // Whether the user gave the text of each put-in slot (the command line): only then may the
+  // preset words act on it.
+  bool PutInFromUser = false, PutInFromUser2 = false;
+
+  // Scratch registers shared by all areas.
+  std::string MiscVar;
+  int MiscInt = 0;
+  std::string TempText;
+  std::string ShowMsgText;
 };
 
 }  // namespace shell

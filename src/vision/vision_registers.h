@@ -1,12 +1,16 @@
 // Registers of the vision area and the user window.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/ui.h"
 
 namespace vision {
 
 struct VisionRegisters {
   platform::WindowId UserWin = 0;   // the user window built from cells; 0 while it does not exist
+  int VisionScan = 1;
+  std::uint8_t FaceOn = 0;          // 1 = the talking face speaks each reply
 };
 
 }  // namespace vision

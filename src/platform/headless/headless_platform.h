@@ -64,6 +64,7 @@ class HeadlessUi final : public Ui {
   void SetFocus(WindowId w, int control) override;
 
   int MessageBox(std::string_view text, std::string_view title, int buttons) override;
+  void SetClipboardText(std::string_view text) override { clipboard_ = text; }
   void SendEvent(const Event& e) override;
 
   // Test side.
@@ -72,6 +73,7 @@ class HeadlessUi final : public Ui {
   const WindowState* Window(WindowId w) const;
   std::vector<WindowId> Windows() const;
   int FocusedControl(WindowId w) const;
+  const std::string& ClipboardText() const { return clipboard_; }
 
  private:
   WindowState* Find(WindowId w);
@@ -82,6 +84,7 @@ class HeadlessUi final : public Ui {
   WindowId next_ = 1;
   std::deque<int> answers_;
   std::vector<MessageBoxRecord> boxes_;
+  std::string clipboard_;
 };
 
 // Virtual time: starts at the given local time and moves only when Advance is called

@@ -1,0 +1,13 @@
+// Short-term memory of inputs and replies.
+#pragma once
+
+#include "shell/ai.h"
+
+namespace analysis {
+
+// Stores the input, its sentence code, the reply and its quality; run once per processed input.
+void PutInDataStore(Ai& ai);
+// Reacts to the time since the previous input; run once per processed input.
+void GapInTime(Ai& ai);
+
+}  // namespace analysis

@@ -1,0 +1,9 @@
+#include "devices/udp_link.h"
+
+namespace devices {
+
+// The link and the upload arrive with the devices.
+void DoUDP(Ai&) {}
+void FTPUpload(Ai&) {}
+
+}  // namespace devices

@@ -1,0 +1,13 @@
+// The UDP link between instances and the window-message channel.
+#pragma once
+
+#include "shell/ai.h"
+
+namespace devices {
+
+// One step of the link: set-up, sending of pending text and receiving.
+void DoUDP(Ai& ai);
+// Uploads the output file by FTP with the account of cell 927.
+void FTPUpload(Ai& ai);
+
+}  // namespace devices

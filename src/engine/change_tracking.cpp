@@ -1,0 +1,8 @@
+#include "engine/change_tracking.h"
+
+namespace engine {
+
+// Change tracking arrives with the cell engine; until then nothing is recorded.
+void NNECheckChange(Ai&) {}
+
+}  // namespace engine

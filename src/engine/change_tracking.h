@@ -1,0 +1,11 @@
+// Tracking of changed cell codes.
+#pragma once
+
+#include "shell/ai.h"
+
+namespace engine {
+
+// Records the changes of the cells listed in the change file; run once per processed input.
+void NNECheckChange(Ai& ai);
+
+}  // namespace engine

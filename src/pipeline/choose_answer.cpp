@@ -1,0 +1,152 @@
+#include "pipeline/choose_answer.h"
+
+#include "brain/brain_file.h"
+#include "pipeline/process_input.h"
+#include "pipeline/show_pass.h"
+#include "replies/emotion.h"
+#include "shell/status_line.h"
+#include "shell/text.h"
+
+namespace pipeline {
+
+using ai_text::NumText;
+
+namespace {
+
+// Reads cell n, changes it and writes it back; a cell that cannot be read is left alone.
+template <typename Change>
+void UpdateCell(Ai& ai, int n, Change change) {
+  if (!brain::ReadCell(ai, n)) return;
+  change(ai.brain.NNExpandedFields);
+  brain::WriteCell(ai, n);
+}
+
+void Say(Ai& ai, std::string text) {
+  ai.shell.ScroleWords = std::move(text);
+  Scrole(ai);
+}
+
+// Status lines longer than the status line takes are cut, so the choice is still shown.
+constexpr std::size_t kMaxStatusLine = 250;
+
+}  // namespace
+
+void ChooseAnswer(Ai& ai) {
+  auto& p = ai.pipeline;
+  auto& sh = ai.shell;
+  ShowPass(ai);
+
+  int bestQuality = 0;
+  int winner = 0;
+  std::string best = p.OutPutFiltre[1];
+  std::string second = p.OutPutFiltre[1];
+  int repeats = 0;
+  sh.ScroleWords.clear();
+
+  UpdateCell(ai, kSentenceCodeCell, [&](brain::BrainCell& c) { c.Translation8 = ai.analysis.STMSentenceCode; });
+  UpdateCell(ai, kPassNumberCell, [&](brain::BrainCell& c) { c.Translation8 = NumText(p.PassCount); });
+
+  // Boosts: each "1" of a boost cell's input code triples one slot's quality, for this choice only.
+  for (int boostCell = kFirstBoostCell; boostCell <= kLastBoostCell; ++boostCell) {
+    UpdateCell(ai, boostCell, [&](brain::BrainCell& c) {
+      const std::string code = c.InputCode.str();
+      if (code.size() == 9) {
+        for (int n = 1; n <= 9; ++n) {
+          if (code[n - 1] != '1') continue;
+          const int slot = (boostCell - kFirstBoostCell) * 9 + n;
+          p.OutputRQ[slot] *= 3;
+          c.Translation7 = NumText(slot);
+        }
+      }
+      c.InputCode = "000000000";
+    });
+  }
+
+  for (const OutputSlot& row : kOutputSlots) {
+    const int s = row.slot;
+    const std::string& text = p.OutPutFiltre[s];
+    if (s == 2) {
+      UpdateCell(ai, kBDHistoryCell, [&](brain::BrainCell& c) {
+        c.Translation8 = text;
+        if (!c.Translation7.empty()) p.STLockKey = c.Translation7.str();
+      });
+    } else if (row.historyCell != 0) {
+      UpdateCell(ai, row.historyCell, [&](brain::BrainCell& c) {
+        c.Translation10 = c.Translation7.view();
+        c.Translation7 = c.Translation8.view();
+        c.Translation8 = text;
+      });
+    }
+
+    if (!text.empty() && p.AllowRepeat == 0) {
+      for (int k = 1; k <= kPreviousAnswers; ++k) {
+        if (text != p.PreviousAnswers[k]) continue;
+        ++repeats;
+        if (sh.Switches[4] == 1) p.OutputRQ[s] = 0;
+      }
+    }
+    Trace(ai, "output, num, rq, words:" + NumText(s) + NumText(p.OutputRQ[s]) + " " + text);
+
+    if (p.OutputRQ[s] > bestQuality) {
+      second = best;
+      best = text;
+      bestQuality = p.OutputRQ[s];
+      winner = s;
+      sh.ScroleWords = ai_text::Cut254(
+          ("OUT: RQ:" + NumText(bestQuality) + "  RQW:" + NumText(p.SlotWeight) + std::string(row.label) + ", " + text)
+              .substr(0, kMaxStatusLine));
+      sh.LogFields[1] = sh.ScroleWords;
+      if (s == kQNVSlot) ++sh.EventCount[167];
+    } else if (p.OutputRQ[s] > 0 && text != best) {
+      second = text;
+    }
+  }
+
+  p.LastOutLine = sh.ScroleWords;
+  p.PreviousOutputProcess = winner != 0 ? std::string(kOutputSlots[winner - 1].code) : std::string();
+  Scrole(ai);
+
+  // Never the same reply twice in a row: the latest other candidate goes out instead.
+  const std::string lastReply = ai_text::LowerCase(p.LastReply);
+  if (p.AllowRepeat != 1 && ai_text::LowerCase(best) == lastReply && ai_text::LowerCase(second) != lastReply)
+    best = second;
+
+  p.ToPrint = best;
+  p.ReplyQuality = bestQuality;
+
+  if (++p.PreviousAnswerIndex > kPreviousAnswers) {
+    p.PreviousAnswerIndex = 1;
+    Say(ai, "OUT:        previous answer loop");
+  }
+  p.PreviousAnswers[p.PreviousAnswerIndex] = p.ToPrint;
+
+  if (repeats == 0 && (p.ToPrint.empty() || p.ReplyQuality == 0)) {
+    p.ToPrint = ai_text::Cut254(replies::EmotionResponse(ai, "ChooseAnswer"));
+    Say(ai, "OUT: RQ:" + NumText(p.ReplyQuality) + "  OU: EM, Emotion, " + p.ToPrint);
+  }
+
+  if (sh.ScroleWords.empty()) {
+    std::string line = "OUT: RQ:" + NumText(p.ReplyQuality) + "  RQW:" + NumText(p.SlotWeight) + ", OUT: " + p.ToPrint;
+    if (p.InputSentence == p.ToPrint) {
+      p.ToPrint = ai_text::Cut254(replies::EmotionResponse(ai, "ChooseAnswer"));
+      line = "OUT: RQ:" + NumText(p.ReplyQuality) + "  OU: EM, Emotion, " + p.ToPrint;
+    }
+    sh.LogFields[1] = line;
+    Say(ai, line);
+  }
+
+  if (repeats > 0) Say(ai, "OUT:        number of rejected outputs:" + NumText(repeats));
+}
+
+void CheckPreviousAnswer(Ai& ai) {
+  auto& sh = ai.shell;
+  if (sh.MiscVar.empty()) return;
+  sh.MiscInt = 0;
+  for (int k = 1; k <= kPreviousAnswers; ++k) {
+    if (sh.MiscVar != ai.pipeline.PreviousAnswers[k]) continue;
+    sh.MiscInt = 1;
+    Trace(ai, "CheckPreviousAnswer...output not added: " + sh.MiscVar);
+  }
+}
+
+}  // namespace pipeline

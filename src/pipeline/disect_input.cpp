@@ -1,0 +1,183 @@
+#include "pipeline/disect_input.h"
+
+#include <array>
+
+#include "analysis/sentence_codes.h"
+#include "brain/brain_file.h"
+#include "engine/code_builders.h"
+#include "pipeline/show_pass.h"
+#include "replies/six_points.h"
+#include "shell/event_stats.h"
+#include "shell/status_line.h"
+#include "shell/text.h"
+
+namespace pipeline {
+
+using ai_text::NumText;
+
+namespace {
+
+constexpr std::string_view kFirewallLine = "PRW:        preset words deactivated FIREWALL... ";
+
+// The preset words that control the program itself.
+struct PresetWord {
+  std::string_view word;
+  bool prefix;                                    // matches the text's beginning, not the whole text
+  void (*act)(Ai& ai, std::string_view text);
+};
+
+const std::array<PresetWord, 4> kPresetWords{{
+    {"exitai", false, [](Ai& ai, std::string_view) { ai.shell.Run = 0; }},
+    {"coalhole", false, [](Ai& ai, std::string_view) { ai.shell.Run = 0; }},
+    {"restartai", false,
+     [](Ai& ai, std::string_view) {
+       ai.shell.RestartAi = 1;
+       ai.shell.Run = 0;
+     }},
+    {"inputkeyword", true,
+     [](Ai& ai, std::string_view text) {
+       ai.shell.ShowMsgText = std::string(text.substr(std::min<std::size_t>(12, text.size())));
+       ShowMsg(ai, ai.shell.ShowMsgText, "Keyword");
+     }},
+}};
+
+void PresetWords(Ai& ai) {
+  const std::string text = ai.pipeline.ToPrint;
+  for (const PresetWord& preset : kPresetWords) {
+    const bool match = preset.prefix ? text.substr(0, preset.word.size()) == preset.word : text == preset.word;
+    if (!match) continue;
+    if (ai.shell.Firewall == 1) {
+      ai.shell.ScroleWords = kFirewallLine;
+      Scrole(ai);
+    } else {
+      preset.act(ai, text);
+    }
+  }
+}
+
+void StoreNumber(Ai& ai, int number) {
+  auto& numbers = ai.pipeline.InputNumbers;
+  (numbers[2] == 0 ? numbers[2] : numbers[3]) = number;
+}
+
+}  // namespace
+
+void DisectInput(Ai& ai) {
+  auto& p = ai.pipeline;
+  auto& an = ai.analysis;
+  auto& rp = ai.replies;
+
+  an.STOutputCodes.clear();
+  Trace(ai, "DisectInput...ToPrint: " + p.ToPrint);
+  if (p.PresetWordsAllowed == 1) {
+    p.PresetWordsAllowed = 0;
+    PresetWords(ai);
+  }
+  if (ai.shell.RQWeights[8] != 1) engine::NNCodeDetect(ai);
+  if (ai.shell.Run == 0) return;
+
+  // Split at blanks; tabs and punctuation stay inside the words.
+  std::array<int, kMaxWords + 1> type{};
+  p.SentenceCode.clear();
+  for (int k = 1; k <= kMaxWords; ++k) {
+    p.string5[k].clear();
+    rp.int6[k] = 0;
+    p.InputWordCells[k] = 0;
+    type[k] = -1;
+  }
+  for (int k = 1; k <= 7; ++k) rp.int7[k] = 0;
+  ShowPass(ai);
+
+  const std::string sentence = p.ToPrint;
+  int stored = 0;
+  std::string word;
+  for (std::size_t i = 0; i <= sentence.size() && stored < kMaxWords; ++i) {
+    if (i < sentence.size()) word += sentence[i];
+    if (i < sentence.size() && sentence[i] != ' ') continue;
+    p.ToPrint = ai_text::Trim(word);
+    word.clear();
+    if (p.ToPrint.empty()) continue;
+    ++stored;
+    an.StageOutputs[3] = p.ToPrint;
+    p.string5[stored] = p.ToPrint;
+    p.DisectWords[stored] = p.ToPrint;
+    p.InputWordCells[stored] = 0;   // a word found in no cell has no cell
+  }
+  p.NumberOfWords = stored;
+
+  // Every cell from 800 to the last cell: a cell whose word stands in the sentence marks each
+  // position holding exactly that word; the highest-numbered such cell wins.
+  int last = 0;
+  if (brain::ReadCell(ai, brain::kHeaderCell)) last = ai.brain.NNExpandedFields.NodeToCell[0];
+  ai.brain.BrainSize = last;
+  const std::string copy = sentence + " ";
+  const auto& cell = ai.brain.NNExpandedFields;
+  for (int n = kFirstWordCell; n <= last && stored > 0; ++n) {
+    if (!brain::ReadCell(ai, n)) break;
+    const std::string_view cellWord = cell.Translation6.view();
+    if (cellWord.empty() || !ai_text::Contains(copy, std::string(cellWord) + " ")) continue;
+    for (int k = 1; k <= stored; ++k) {
+      if (p.string5[k] != cellWord) continue;
+      p.InputWordCells[k] = n;
+      type[k] = cell.Translation4;
+      rp.SCAsNumber += cell.Translation4;
+      ai.shell.MiscInt = k;
+      ai.shell.MiscVar = std::string(cellWord) + " ";
+      analysis::CollectSTCodes(ai);
+    }
+  }
+
+  // The sentence code: one character per word.
+  for (int k = 1; k <= stored; ++k) {
+    const std::string& w = p.string5[k];
+    const int t = type[k];
+    const bool isNumber = ai_text::Val(w) != 0;
+    if (t != -1) {
+      if (isNumber) {
+        StoreNumber(ai, ai_text::ValInt(w));
+        p.SentenceCode += 'N';
+      } else if (t == 0) {
+        p.SentenceCode += '#';
+      } else if (const char code = char((t + 35) & 0xff); code != 0) {
+        p.SentenceCode += code;
+      }
+      rp.SCAsNumber += t;
+      const int position = t < 256 ? std::max(0, 200 + t) : 256;
+      ++ai.shell.EventCount[position];
+      const int wordCell = p.InputWordCells[k];
+      if (wordCell > 1) {
+        if (rp.DTWordCellCount < replies::kDTWordCells) ++rp.DTWordCellCount;
+        rp.DTWordCells[rp.DTWordCellCount] = wordCell;
+        p.LastInputWordCell = wordCell;
+        replies::NNETF(ai);
+      }
+    } else if (isNumber) {
+      StoreNumber(ai, ai_text::ValInt(w));
+      p.SentenceCode += 'N';
+      rp.SCAsNumber = ai_text::ValInt(w);
+    } else {
+      p.SentenceCode += 'B';
+      if (p.InputWordList.size() > 30) p.InputWordList.clear();
+      p.InputWordList = ai_text::Cut254(p.InputWordList + w + " ");
+    }
+  }
+
+  if (p.SentenceCode.size() < 242) ai.shell.ScroleWords = "SC:         " + p.SentenceCode;
+  Scrole(ai);
+  if (ai.shell.ShowStatsOn != 0) shell::ShowStats(ai);
+  Trace(ai, "SentenceCode: " + p.SentenceCode);
+}
+
+void NumbersToCell(Ai& ai) {
+  auto& numbers = ai.pipeline.InputNumbers;
+  if (brain::ReadCell(ai, kNumbersCell)) {
+    ai.brain.NNExpandedFields.Translation7 = NumText(numbers[2]);
+    ai.brain.NNExpandedFields.Translation8 = NumText(numbers[3]);
+    ai.shell.ScroleWords = "NUMBERS:   " + NumText(numbers[2]) + NumText(numbers[3]);
+    Scrole(ai);
+    brain::WriteCell(ai, kNumbersCell);
+  }
+  numbers[1] = numbers[2] = numbers[3] = 0;
+}
+
+}  // namespace pipeline

@@ -1,0 +1,172 @@
+#include "pipeline/say_print.h"
+
+#include "brain/brain_file.h"
+#include "devices/udp_link.h"
+#include "engine/activation.h"
+#include "pipeline/html_page.h"
+#include "pipeline/input_driver.h"
+#include "pipeline/process_input.h"
+#include "pipeline/show_pass.h"
+#include "shell/event_stats.h"
+#include "shell/input_entry.h"
+#include "shell/status_line.h"
+#include "shell/text.h"
+#include "vision/talking_face.h"
+
+namespace pipeline {
+
+using ai_text::NumText;
+
+namespace {
+
+constexpr int kDefaultTimerLength = 3000;
+constexpr int kDefaultSpeechDivisor = 40;
+
+char Upper1252(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 'a' && u <= 'z') return char(u - 32);
+  if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return char(u - 32);
+  switch (u) {
+    case 0x9A: return char(0x8A);
+    case 0x9C: return char(0x8C);
+    case 0x9E: return char(0x8E);
+    case 0xFF: return char(0x9F);
+    default: return c;
+  }
+}
+
+std::string TrimRightBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// Ticks during which input is refused after a reply, long enough for the reply to be spoken.
+int SRFilterWait(Ai& ai, std::size_t length) {
+  const int timerLength = ai.shell.TimerLength > 0 ? ai.shell.TimerLength : kDefaultTimerLength;
+  const std::int64_t w = std::int64_t(length) * 9500 / timerLength;
+  int divisor = 0;
+  if (brain::ReadCell(ai, kSpeechTimingCell)) divisor = ai.brain.NNExpandedFields.Translation3;
+  if (divisor == 0) divisor = kDefaultSpeechDivisor;
+  std::int64_t ticks = w / divisor;
+  if (ticks < 1) ticks = 1;
+  if (ticks == 1 && timerLength < 3000) ticks = 2;
+  return int(ticks);
+}
+
+}  // namespace
+
+void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
+  auto& p = ai.pipeline;
+  auto& sh = ai.shell;
+  const std::string caller(callerName);
+  Trace(ai, "SayPrint...ToPrint before " + p.ToPrint + ", from: " + caller);
+  // A text register holds 254 characters: the blank of a 254-character reply is cut.
+  if (!text.empty()) p.ToPrint = ai_text::Cut254(std::string(text) + " ");
+  const std::string entry = p.ToPrint;
+
+  if (p.ToPrint.empty()) {
+    sh.ScroleWords = "CON:        output empty, activating cell: 1744";
+    if (sh.DebugMode == 1) Scrole(ai);
+    engine::NNActivateCell(ai, kEmptyOutputCell, "CON");
+  }
+  if (sh.RQWeights[1] == 1) engine::NNActivateCell(ai, kBeforeOutputCell, "SayPrint");
+  Trace(ai, "SayPrint...ToPrint after " + p.ToPrint);
+  p.LastOutLine = p.ToPrint;
+
+  if (sh.RQWeights[10] == 1) p.SRFilterState = SRFilterWait(ai, p.ToPrint.size());
+
+  if (ai.analysis.BrainMode == 7 && sh.TempText != " YES ") {
+    ++sh.EventCount[43];
+    if (!p.InputSentence.empty()) p.ToPrint = p.InputSentence;
+  }
+  if (sh.AutoAiSetting != 1) p.ToPrint = FullStop(ai, p.ToPrint);
+  if (TrimRightBlanks(p.ToPrint) == ".") p.ToPrint.clear();
+
+  // A reply that answers the word waiting for a Translation File query is sent at once.
+  if (!ai.devices.QTFQuery.empty() && ai_text::LowerCase(p.ToPrint) == ai_text::LowerCase(ai.devices.QTFQuery) &&
+      sh.RQWeights[12] != 0) {
+    sh.ScroleWords = "OUT: SP:    waiting for LM reply before sending to window";
+    Scrole(ai);
+    ai.devices.UDPSendForce = 1;
+  }
+
+  ShowPass(ai);
+  Trace(ai, "SayPrint..." + p.SayPrintFrom + "...ToPrint: " + p.ToPrint);
+  ++sh.EventCount[42];
+
+  if (!p.ToPrint.empty()) {
+    p.ToPrint = ai_text::Trim(p.ToPrint);
+    if (sh.NoOutput != 1) {
+      ++sh.EventCount[44];
+      ai.platform.ui().SetText(sh.AiWin, kOutputBox, p.ToPrint);
+      if (sh.OutputToClipboard == 1) CopyOutputToClipboard(ai);
+    }
+  } else if (p.AlwaysAnswer == 1) {
+    sh.ScroleWords = p.ReplyQuality > 7 ? "AA:  RQ:" + NumText(p.ReplyQuality) + ", OU: None RQ > 7"
+                                        : std::string("CON:        AutoAi DISABLED");
+    if (sh.DebugMode == 1) Scrole(ai);
+  } else {
+    sh.ScroleWords = "OUT: RQ:" + NumText(p.ReplyQuality) + "  No output: AlwaysAnswer = 0, ToPrint EMPTY";
+    Scrole(ai);
+  }
+
+  PutToLog(ai);
+  ai.devices.UDPOut = p.ToPrint;
+
+  if (brain::ReadCell(ai, kLastReplyCell)) {
+    auto& cell = ai.brain.NNExpandedFields;
+    cell.Translation7 = ai_text::Contains(TrimRightBlanks(entry), " ") ? "1" : "0";
+    cell.Translation8 = entry;
+    brain::WriteCell(ai, kLastReplyCell);
+  }
+  if (sh.RQWeights[1] == 1) engine::NNActivateCell(ai, kAfterOutputCell, "SayPrint");
+
+  ai.platform.loop().PumpPending();
+
+  if (ai.vision.FaceOn == 1) vision::TalkFaceStart(ai);
+  if (sh.AutoAiSetting == 1) shell::PutInInput(ai, p.ToPrint);
+  if (sh.CreateHtmlOn == 1 && p.HtmlCell != -1) {
+    ai.devices.UDPOut = p.ToPrint;
+    CreateHtmlNew(ai, p.HtmlCell);
+  } else {
+    p.HtmlCell = kHtmlPageCell;
+  }
+  if (sh.Switches[12] == 1) devices::FTPUpload(ai);
+
+  p.LastReply = p.ToPrint;
+  if (!p.ToPrint.empty()) p.LastSaidText = p.ToPrint;
+  Trace(ai, "SayPrint...from: " + caller + ", ToPrint: " + p.ToPrint);
+  ai.devices.UDPOut = entry;
+  p.ToPrint.clear();
+  if (sh.ShowStatsOn == 1) shell::ShowStats(ai);
+  sh.TempText.clear();
+  if (!ai.analysis.NextPutIn.empty()) {
+    shell::PutInInput(ai, ai.analysis.NextPutIn);
+    ai.analysis.NextPutIn.clear();
+  }
+}
+
+std::string FullStop(Ai& ai, std::string_view sentence) {
+  if (sentence.size() > 250) {
+    ShowMsg(ai, "SentenceIn > 250", "FullStop");
+    return std::string(sentence);
+  }
+  Trace(ai, "FullStop in: " + std::string(sentence));
+  if (sentence.find('.') != std::string_view::npos) return std::string(sentence);
+  std::string out(sentence);
+  if (!out.empty()) out[0] = Upper1252(out[0]);
+  out = TrimRightBlanks(std::move(out));
+  out.erase(0, out.find_first_not_of(' ') == std::string::npos ? out.size() : out.find_first_not_of(' '));
+  out += '.';
+  Trace(ai, "FullStop out: " + out);
+  return out;
+}
+
+void CopyOutputToClipboard(Ai& ai) {
+  auto& ui = ai.platform.ui();
+  ui.SetClipboardText(ui.GetText(ai.shell.AiWin, kOutputBox));
+  const int ms = 1000 * int(ai.pipeline.ToPrint.size() / 4);
+  if (ms > 0) ai.platform.loop().SetTimer(ai.shell.AiWin, kClipboardTimer, ms);
+}
+
+}  // namespace pipeline

@@ -1,0 +1,15 @@
+// The Emotion reply method.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/ai.h"
+
+namespace replies {
+
+// The emotion reply: sets ReplyQuality to RQ weight 10 and returns the reply that the emotion
+// cell 935 leaves.
+std::string EmotionResponse(Ai& ai, std::string_view callerName);
+
+}  // namespace replies

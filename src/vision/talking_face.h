@@ -1,0 +1,11 @@
+// The talking face.
+#pragma once
+
+#include "shell/ai.h"
+
+namespace vision {
+
+// Starts the talking mouth for the words of UDPOut.
+void TalkFaceStart(Ai& ai);
+
+}  // namespace vision
