@@ -106,9 +106,11 @@ void ChooseAnswer(Ai& ai) {
   p.PreviousOutputProcess = winner != 0 ? std::string(kOutputSlots[winner - 1].code) : std::string();
   Scrole(ai);
 
-  // Never the same reply twice in a row: the latest other candidate goes out instead.
+  // Never the same reply twice in a row: the latest other candidate goes out instead. An empty
+  // winner repeats nothing, so it stays empty and the emotion reply is asked below.
   const std::string lastReply = ai_text::LowerCase(p.LastReply);
-  if (p.AllowRepeat != 1 && ai_text::LowerCase(best) == lastReply && ai_text::LowerCase(second) != lastReply)
+  if (p.AllowRepeat != 1 && !best.empty() && ai_text::LowerCase(best) == lastReply &&
+      ai_text::LowerCase(second) != lastReply)
     best = second;
 
   p.ToPrint = best;
