@@ -1,0 +1,149 @@
+#include "pipeline/say_print.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pipeline/pipeline_fixture.h"
+
+using namespace pipeline;
+
+namespace {
+
+class SayPrintTest : public PipelineTest {
+ protected:
+  void Say(const std::string& text) { SayPrint(ai(), text, "test"); }
+};
+
+TEST_F(SayPrintTest, AReplyIsTidiedShownAndRecorded) {
+  Say("hello there");
+  EXPECT_EQ(OutputBox(), "Hello there.");
+  const brain::BrainCell last = t.Cell(kLastReplyCell);
+  EXPECT_EQ(last.Translation8.str(), "hello there ");
+  EXPECT_EQ(last.Translation7.str(), "1");
+  EXPECT_EQ(ai().devices.UDPOut, "hello there ");
+  EXPECT_EQ(ai().pipeline.LastReply, "Hello there.");
+  EXPECT_EQ(ai().pipeline.LastSaidText, "Hello there.");
+  EXPECT_EQ(ai().pipeline.ToPrint, "");
+  EXPECT_EQ(ai().shell.EventCount[42], 1);
+  EXPECT_EQ(ai().shell.EventCount[44], 1);
+
+  Say("yes");
+  EXPECT_EQ(t.Cell(kLastReplyCell).Translation7.str(), "0");
+}
+
+TEST_F(SayPrintTest, FullStopCases) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"hello there", "Hello there."},
+      {"3.5 apples", "3.5 apples"},
+      {"  hello  ", "hello."},   // raised before the blanks go: the first letter stays small
+      {"\xe9t\xe9", "\xc9t\xe9."},
+      {"   ", "."},
+      {std::string(251, 'a'), std::string(251, 'a')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FullStop(ai(), c.in), c.out) << c.in;
+  EXPECT_TRUE(Shown("MSG:        FullStop, SentenceIn > 250"));
+}
+
+TEST_F(SayPrintTest, AnEmptyReplyActivatesCell1744) {
+  ai().pipeline.AlwaysAnswer = 0;
+  ai().pipeline.ReplyQuality = 3;
+  Say("");
+  EXPECT_TRUE(Shown("CON:        output empty, activating cell: 1744"));
+  EXPECT_TRUE(Traced("cell: 1744 caller: CON"));
+  EXPECT_TRUE(Shown("OUT: RQ: 3  No output: AlwaysAnswer = 0, ToPrint EMPTY"));
+  EXPECT_EQ(OutputBox(), "");
+  EXPECT_EQ(ai().pipeline.LastReply, "");
+}
+
+TEST_F(SayPrintTest, AReplyOfBlanksIsEmptiedWithoutCell1744) {
+  ai().pipeline.LastSaidText = "before";
+  Say("    ");
+  EXPECT_FALSE(Traced("cell: 1744"));
+  EXPECT_EQ(OutputBox(), "");
+  EXPECT_EQ(ai().pipeline.LastSaidText, "before");
+  EXPECT_EQ(t.Cell(kLastReplyCell).Translation8.str(), "     ");
+}
+
+TEST_F(SayPrintTest, TheSRFilterWaitFollowsTheReplyLength) {
+  ai().shell.RQWeights[10] = 1;
+  struct Case {
+    int length, timerLength, divisor, ticks;
+  } cases[] = {
+      {40, 3000, 0, 3}, {40, 2000, 0, 4}, {5, 2000, 0, 2}, {5, 3000, 0, 1}, {40, 3000, 10, 12}, {40, 0, 0, 3},
+  };
+  for (const Case& c : cases) {
+    brain::BrainCell timing;
+    timing.Translation3 = c.divisor;
+    t.PutCell(kSpeechTimingCell, timing);
+    ai().shell.TimerLength = c.timerLength;
+    Say(std::string(c.length - 1, 'x'));   // the blank of the entry makes up the length
+    EXPECT_EQ(ai().pipeline.SRFilterState, c.ticks) << c.length << " " << c.timerLength;
+  }
+}
+
+TEST_F(SayPrintTest, NothingLongerThanATextRegisterIsWritten) {
+  ai().shell.AutoAiSetting = 1;   // no full stop
+  const std::string reply(254, 'a');
+  Say(reply);
+  EXPECT_EQ(t.Cell(kLastReplyCell).Translation8.str(), reply);
+  EXPECT_EQ(ai().devices.UDPOut, reply);
+  EXPECT_EQ(OutputBox(), reply);
+}
+
+TEST_F(SayPrintTest, NoOutputStillLogsStoresAndPublishes) {
+  ai().shell.NoOutput = 1;
+  ai().shell.OutputToClipboard = 1;
+  ui().SetText(ai().shell.AiWin, kOutputBox, "earlier");
+  Say("quiet");
+  EXPECT_EQ(OutputBox(), "earlier");
+  EXPECT_EQ(ui().ClipboardText(), "");
+  EXPECT_EQ(t.Cell(kLastReplyCell).Translation8.str(), "quiet ");
+  EXPECT_EQ(ai().pipeline.LastReply, "Quiet.");
+  EXPECT_EQ(ai().shell.EventCount[44], 0);
+}
+
+TEST_F(SayPrintTest, TheShownReplyIsCopiedToTheClipboard) {
+  ai().shell.OutputToClipboard = 1;
+  Say("copy me please");
+  EXPECT_EQ(ui().ClipboardText(), "Copy me please.");
+  EXPECT_TRUE(t.platform().headlessLoop().TimerRunning(ai().shell.AiWin, kClipboardTimer));
+}
+
+TEST_F(SayPrintTest, AutoAiFeedsTheReplyBackWithoutAFullStop) {
+  ai().shell.AutoAiSetting = 1;
+  Say("tell me more");
+  EXPECT_EQ(OutputBox(), "tell me more");
+  EXPECT_EQ(ai().shell.PutInText, "tell me more");
+  EXPECT_FALSE(ai().shell.PutInFromUser);
+}
+
+TEST_F(SayPrintTest, EchoModeSaysTheInputUnlessAPeerSentIt) {
+  ai().analysis.BrainMode = 7;
+  ai().pipeline.InputSentence = "repeat after me";
+  Say("something else");
+  EXPECT_EQ(OutputBox(), "Repeat after me.");
+  ai().shell.TempText = " YES ";
+  Say("something else");
+  EXPECT_EQ(OutputBox(), "Something else.");
+  EXPECT_EQ(ai().shell.TempText, "");
+  EXPECT_EQ(ai().shell.EventCount[43], 1);
+}
+
+TEST_F(SayPrintTest, APageSkippedOnceIsWrittenAgainNextTime) {
+  ai().shell.CreateHtmlOn = 1;
+  ai().pipeline.HtmlCell = -1;
+  Say("no page");
+  EXPECT_EQ(ai().pipeline.HtmlCell, 831);
+}
+
+TEST_F(SayPrintTest, TheNextPutInIsQueuedAfterTheReply) {
+  ai().analysis.NextPutIn = "follow up";
+  Say("reply");
+  EXPECT_EQ(ai().shell.PutInText, "follow up");
+  EXPECT_EQ(ai().analysis.NextPutIn, "");
+}
+
+}  // namespace
