@@ -17,7 +17,7 @@ class DisectInputTest : public PipelineTest {
     ai().pipeline.ToPrint = text;
     DisectInput(ai());
   }
-  std::string Code() { return ai().analysis.SentenceCode; }
+  std::string Code() { return ai().pipeline.SentenceCode; }
 };
 
 TEST_F(DisectInputTest, WordsGetTheirCellsAndTheSentenceCodeTheirTypes) {
