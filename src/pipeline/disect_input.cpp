@@ -1,9 +1,13 @@
 #include "pipeline/disect_input.h"
 
+#include <algorithm>
 #include <array>
+#include <set>
+#include <vector>
 
 #include "analysis/sentence_codes.h"
 #include "brain/brain_file.h"
+#include "brain/word_index.h"
 #include "engine/code_builders.h"
 #include "pipeline/show_pass.h"
 #include "replies/six_points.h"
@@ -53,6 +57,24 @@ void PresetWords(Ai& ai) {
       preset.act(ai, text);
     }
   }
+}
+
+// The cells from 800 to the last cell whose word equals one of the stored words, ascending: only
+// these can mark a word, so the word index spares reading every cell of the store.
+std::vector<int> CandidateCells(Ai& ai, int stored, int last) {
+  std::vector<int> cells;
+  const brain::WordIndex& index = brain::StoreWordIndex(ai);
+  if (!index.ready()) {
+    for (int n = kFirstWordCell; n <= last; ++n) cells.push_back(n);
+    return cells;
+  }
+  std::set<std::string_view> words;
+  for (int k = 1; k <= stored; ++k) words.insert(ai.pipeline.string5[k]);
+  for (std::string_view word : words)
+    for (int n = index.First(word, kFirstWordCell, last); n != 0; n = n < last ? index.First(word, n + 1, last) : 0)
+      cells.push_back(n);
+  std::sort(cells.begin(), cells.end());
+  return cells;
 }
 
 void StoreNumber(Ai& ai, int number) {
@@ -112,7 +134,7 @@ void DisectInput(Ai& ai) {
   ai.brain.BrainSize = last;
   const std::string copy = sentence + " ";
   const auto& cell = ai.brain.NNExpandedFields;
-  for (int n = kFirstWordCell; n <= last && stored > 0; ++n) {
+  for (int n : CandidateCells(ai, stored, last)) {
     if (!brain::ReadCell(ai, n)) break;
     const std::string_view cellWord = cell.Translation6.view();
     if (cellWord.empty() || !ai_text::Contains(copy, std::string(cellWord) + " ")) continue;

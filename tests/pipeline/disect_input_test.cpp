@@ -62,6 +62,8 @@ TEST_F(DisectInputTest, SplittingCases) {
       {"Dog", 1, "B", "Dog"},          // letter case counts
       {"dog,", 1, "B", "dog,"},        // punctuation stays in the word
       {"dog\tcat", 1, "B", "dog\tcat"},
+      {"dog\t cat", 2, "BB", "cat"},   // a cell word must stand before a blank in the sentence
+      {"the dog", 2, "B%", "dog"},
       {"5 apples 0", 3, "NBB", "0"},   // the word 0 is not a number
   };
   for (const Case& c : cases) {

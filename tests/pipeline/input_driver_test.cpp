@@ -46,10 +46,12 @@ TEST_F(InputDriverTest, TypedTextIsTakenOnceItStaysUnchangedForOneTick) {
 }
 
 TEST_F(InputDriverTest, EnterTakesTheTextAtOnce) {
+  ai().shell.InputBoxFocus = 1;
   Type("what is a dog");
   Enter();
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_EQ(taken[0], "what is a dog");
+  EXPECT_EQ(ui().FocusedControl(ai().shell.AiWin), kInputBox);
 }
 
 TEST_F(InputDriverTest, BlankInputEndsTheTickAndLeavesLastInputSeen) {

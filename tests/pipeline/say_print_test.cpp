@@ -58,6 +58,31 @@ TEST_F(SayPrintTest, AnEmptyReplyActivatesCell1744) {
   EXPECT_EQ(ai().pipeline.LastReply, "");
 }
 
+TEST_F(SayPrintTest, AnEmptyReplyWithAlwaysAnswerNamesItsQuality) {
+  ai().pipeline.ReplyQuality = 8;
+  Say("");
+  EXPECT_TRUE(Shown("AA:  RQ: 8, OU: None RQ > 7"));
+  ai().pipeline.ReplyQuality = 7;
+  Say("");
+  EXPECT_TRUE(Shown("CON:        AutoAi DISABLED"));
+}
+
+TEST_F(SayPrintTest, HookCellsAroundTheOutputAndTheQueryAnswer) {
+  ai().shell.RQWeights[1] = 1;    // "Activate on output 1629 1178"
+  ai().shell.RQWeights[12] = 3;   // RQ weight 2
+  ai().devices.QTFQuery = "Dog.";
+  Say("dog");
+  EXPECT_TRUE(Traced("cell: 1629 caller: SayPrint"));
+  EXPECT_TRUE(Traced("cell: 1178 caller: SayPrint"));
+  EXPECT_EQ(ai().devices.UDPSendForce, 1);
+  EXPECT_TRUE(Shown("OUT: SP:    waiting for LM reply before sending to window"));
+
+  ai().devices.UDPSendForce = 0;
+  ai().devices.QTFQuery.clear();   // no query waiting: an empty reply sends nothing
+  Say("");
+  EXPECT_EQ(ai().devices.UDPSendForce, 0);
+}
+
 TEST_F(SayPrintTest, AReplyOfBlanksIsEmptiedWithoutCell1744) {
   ai().pipeline.LastSaidText = "before";
   Say("    ");
