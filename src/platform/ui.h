@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,12 +23,28 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// Window styles (WindowSpec::style). A window without kWindowCaption has no title bar.
+inline constexpr unsigned kWindowCaption = 1;     // title bar with a close box
+inline constexpr unsigned kWindowResizable = 2;   // sizing border
+inline constexpr unsigned kWindowMinMax = 4;      // minimise and maximise boxes
+inline constexpr unsigned kWindowBorder = 8;      // thin border
+inline constexpr unsigned kWindowNormal = kWindowCaption | kWindowResizable | kWindowMinMax;
+
 struct WindowSpec {
   std::string title;
-  Rect place;
+  Rect place;   // screen position and outer size
   bool visible = true;
   WindowId owner = 0;
+  unsigned style = kWindowNormal;
 };
+
+// Control styles (ControlSpec::style).
+inline constexpr unsigned kStyleBorder = 1;
+inline constexpr unsigned kStyleVScroll = 2;
+inline constexpr unsigned kStyleHScroll = 4;
+inline constexpr unsigned kStyleAutoScroll = 8;
+inline constexpr unsigned kStyleReportEnter = 16;   // Enter goes to the handler as kNotifyEnter
+inline constexpr unsigned kStyleReadOnly = 32;
 
 struct ControlSpec {
   int id = 0;
@@ -42,7 +59,17 @@ enum class EventKind { Timer, Close, Control, Menu, Mouse, Key, Tray, Size, Move
 // Notification codes of a Control event.
 inline constexpr int kNotifyClick = 0;        // button click, check box toggled
 inline constexpr int kNotifyEnter = 0xa00;    // Enter pressed in an edit box
-inline constexpr int kNotifyChange = 0x300;   // text of an edit box changed
+inline constexpr int kNotifyChange = 0x300;   // text of an edit box changed by the user
+inline constexpr int kNotifySelect = 1;       // selection of a list, combo box or list view changed
+inline constexpr int kNotifyScroll = 0x114;   // slider or scroll bar moved
+
+// Mouse messages: Event::code of Mouse events and of Tray events (the mouse action on the icon).
+inline constexpr int kMouseMove = 0x200;
+inline constexpr int kLeftDown = 0x201;
+inline constexpr int kLeftUp = 0x202;
+inline constexpr int kLeftDoubleClick = 0x203;
+inline constexpr int kRightDown = 0x204;
+inline constexpr int kRightUp = 0x205;
 
 struct Event {
   EventKind kind = EventKind::Custom;
@@ -54,6 +81,21 @@ struct Event {
 };
 
 using EventHandler = std::function<void(const Event&)>;
+
+struct Colour {
+  int red = 0, green = 0, blue = 0;
+  bool operator==(const Colour&) const = default;
+};
+
+struct Font {
+  std::string face;
+  int points = 10;
+  int weight = 400;    // 100 thin .. 400 normal .. 700 bold .. 900
+  int charset = 0;     // kept for the callers' sake; texts are code page 1252 either way
+  bool operator==(const Font&) const = default;
+};
+
+using PictureId = int;   // 0 is "no picture"
 
 // Message box buttons and answers, with the values the Ai's callers compare against.
 enum MessageBoxButtons { kMbOk = 0, kMbOkCancel = 1, kMbYesNoCancel = 3, kMbYesNo = 4 };
@@ -86,6 +128,26 @@ class Ui {
   virtual void MoveControl(WindowId w, int control, const Rect& place) = 0;
   virtual void ShowControl(WindowId w, int control, bool show) = 0;
   virtual void SetFocus(WindowId w, int control) = 0;
+
+  // Looks. Control 0 stands for the window itself: its font and the colours that drawing uses.
+  virtual void SetFont(WindowId w, int control, const Font& font) = 0;
+  virtual void SetColours(WindowId w, int control, Colour text, Colour back) = 0;
+  // Paints the whole client area in one colour, dropping whatever was drawn on it.
+  virtual void ClearWindow(WindowId w, Colour back) = 0;
+  // Draws on the window's client area (kept until the next ClearWindow).
+  virtual void DrawPicture(WindowId w, PictureId picture, int x, int y) = 0;   // in its own size
+  virtual void DrawText(WindowId w, int x, int y, std::string_view text) = 0;  // drawing colours
+
+  // Pictures: JPG, GIF, BMP, PNG and ICO files. 0 when the file is missing or unreadable.
+  virtual PictureId LoadPicture(const std::filesystem::path& file) = 0;
+  virtual void SetControlPicture(WindowId w, int control, PictureId picture) = 0;
+  virtual void SetWindowIcon(WindowId w, PictureId icon) = 0;
+
+  // The tray icon of a window (one per window): false when the icon is 0 (nothing is added).
+  // Mouse actions on it reach the window's handler as Tray events with the mouse message in code.
+  virtual bool AddTrayIcon(WindowId w, PictureId icon, std::string_view tip) = 0;
+  virtual void RemoveTrayIcon(WindowId w) = 0;
+  virtual bool HasTrayIcon(WindowId w) const = 0;
 
   // A modal box; returns one of MessageBoxAnswer.
   virtual int MessageBox(std::string_view text, std::string_view title, int buttons) = 0;

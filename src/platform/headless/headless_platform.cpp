@@ -140,6 +140,89 @@ std::vector<WindowId> HeadlessUi::Windows() const {
   return ids;
 }
 
+void HeadlessUi::SetFont(WindowId w, int control, const Font& font) {
+  Looks* looks = nullptr;
+  if (control == 0) {
+    if (WindowState* win = Find(w)) looks = &win->looks;
+  } else if (ControlState* c = FindControl(w, control)) {
+    looks = &c->looks;
+  }
+  if (!looks) return;
+  looks->font = font;
+  looks->hasFont = true;
+}
+
+void HeadlessUi::SetColours(WindowId w, int control, Colour text, Colour back) {
+  Looks* looks = nullptr;
+  if (control == 0) {
+    if (WindowState* win = Find(w)) looks = &win->looks;
+  } else if (ControlState* c = FindControl(w, control)) {
+    looks = &c->looks;
+  }
+  if (!looks) return;
+  looks->text = text;
+  looks->back = back;
+  looks->hasColours = true;
+}
+
+void HeadlessUi::ClearWindow(WindowId w, Colour back) {
+  if (WindowState* win = Find(w)) {
+    win->cleared = back;
+    win->wasCleared = true;
+    win->drawings.clear();
+  }
+}
+
+void HeadlessUi::DrawPicture(WindowId w, PictureId picture, int x, int y) {
+  WindowState* win = Find(w);
+  if (!win || pictures_.count(picture) == 0) return;   // a null picture draws nothing
+  win->drawings.push_back({picture, x, y, {}, {}, {}});
+}
+
+void HeadlessUi::DrawText(WindowId w, int x, int y, std::string_view text) {
+  if (WindowState* win = Find(w))
+    win->drawings.push_back({0, x, y, std::string(text), win->looks.text, win->looks.back});
+}
+
+PictureId HeadlessUi::LoadPicture(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) == 0) return 0;
+  const PictureId id = nextPicture_++;
+  pictures_[id] = file;
+  return id;
+}
+
+std::filesystem::path HeadlessUi::PictureFile(PictureId picture) const {
+  auto it = pictures_.find(picture);
+  return it == pictures_.end() ? std::filesystem::path() : it->second;
+}
+
+void HeadlessUi::SetControlPicture(WindowId w, int control, PictureId picture) {
+  if (ControlState* c = FindControl(w, control)) c->picture = picture;
+}
+
+void HeadlessUi::SetWindowIcon(WindowId w, PictureId icon) {
+  if (WindowState* win = Find(w)) win->icon = icon;
+}
+
+bool HeadlessUi::AddTrayIcon(WindowId w, PictureId icon, std::string_view tip) {
+  WindowState* win = Find(w);
+  if (!win || icon == 0) return false;
+  win->trayShown = true;
+  win->trayIcon = icon;
+  win->trayTip = std::string(tip);
+  return true;
+}
+
+void HeadlessUi::RemoveTrayIcon(WindowId w) {
+  if (WindowState* win = Find(w)) win->trayShown = false;
+}
+
+bool HeadlessUi::HasTrayIcon(WindowId w) const {
+  const WindowState* win = Window(w);
+  return win && win->trayShown;
+}
+
 int HeadlessUi::MessageBox(std::string_view text, std::string_view title, int buttons) {
   int answer = buttons == kMbYesNo || buttons == kMbYesNoCancel ? kIdYes : kIdOk;
   if (!answers_.empty()) {

@@ -14,6 +14,14 @@
 
 namespace platform {
 
+// Fonts and colours as last set; hasColours is false until SetColours is called.
+struct Looks {
+  Font font;
+  bool hasFont = false;
+  Colour text, back;
+  bool hasColours = false;
+};
+
 struct ControlState {
   ControlSpec spec;
   std::string text;
@@ -21,6 +29,16 @@ struct ControlState {
   bool visible = true;
   int value = 0;
   std::vector<std::string> items;
+  Looks looks;
+  PictureId picture = 0;
+};
+
+// One thing drawn on a window: a picture (picture != 0) or a text.
+struct Drawing {
+  PictureId picture = 0;
+  int x = 0, y = 0;
+  std::string text;
+  Colour textColour, backColour;
 };
 
 struct WindowState {
@@ -29,6 +47,14 @@ struct WindowState {
   bool visible = true;
   std::map<int, ControlState> controls;
   int focus = 0;
+  Looks looks;                 // font and drawing colours of the window
+  Colour cleared;              // colour of the last ClearWindow
+  bool wasCleared = false;
+  std::vector<Drawing> drawings;
+  PictureId icon = 0;
+  bool trayShown = false;
+  PictureId trayIcon = 0;
+  std::string trayTip;
 };
 
 struct MessageBoxRecord {
@@ -63,6 +89,18 @@ class HeadlessUi final : public Ui {
   void ShowControl(WindowId w, int control, bool show) override;
   void SetFocus(WindowId w, int control) override;
 
+  void SetFont(WindowId w, int control, const Font& font) override;
+  void SetColours(WindowId w, int control, Colour text, Colour back) override;
+  void ClearWindow(WindowId w, Colour back) override;
+  void DrawPicture(WindowId w, PictureId picture, int x, int y) override;
+  void DrawText(WindowId w, int x, int y, std::string_view text) override;
+  PictureId LoadPicture(const std::filesystem::path& file) override;
+  void SetControlPicture(WindowId w, int control, PictureId picture) override;
+  void SetWindowIcon(WindowId w, PictureId icon) override;
+  bool AddTrayIcon(WindowId w, PictureId icon, std::string_view tip) override;
+  void RemoveTrayIcon(WindowId w) override;
+  bool HasTrayIcon(WindowId w) const override;
+
   int MessageBox(std::string_view text, std::string_view title, int buttons) override;
   void SetClipboardText(std::string_view text) override { clipboard_ = text; }
   void SendEvent(const Event& e) override;
@@ -74,6 +112,9 @@ class HeadlessUi final : public Ui {
   std::vector<WindowId> Windows() const;
   int FocusedControl(WindowId w) const;
   const std::string& ClipboardText() const { return clipboard_; }
+  const ControlState* Control(WindowId w, int control) const { return FindControl(w, control); }
+  // The file a picture was loaded from (pictures are not decoded here).
+  std::filesystem::path PictureFile(PictureId picture) const;
 
  private:
   WindowState* Find(WindowId w);
@@ -82,6 +123,8 @@ class HeadlessUi final : public Ui {
 
   std::map<WindowId, WindowState> windows_;
   WindowId next_ = 1;
+  std::map<PictureId, std::filesystem::path> pictures_;
+  PictureId nextPicture_ = 1;
   std::deque<int> answers_;
   std::vector<MessageBoxRecord> boxes_;
   std::string clipboard_;

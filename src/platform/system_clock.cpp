@@ -1,0 +1,39 @@
+#include "platform/system_clock.h"
+
+#include <time.h>
+
+namespace platform {
+
+LocalTime SystemClock::Now() const {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm tm{};
+  localtime_r(&seconds, &tm);
+  LocalTime t;
+  t.year = tm.tm_year + 1900;
+  t.month = tm.tm_mon + 1;
+  t.day = tm.tm_mday;
+  t.hour = tm.tm_hour;
+  t.minute = tm.tm_min;
+  t.second = tm.tm_sec;
+  t.millisecond = int(ms < 0 ? ms + 1000 : ms);
+  t.weekday = tm.tm_wday;
+  return t;
+}
+
+std::int64_t SystemClock::TickMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
+}
+
+StderrDebugOutput::StderrDebugOutput(const std::string& traceFile) : file_(traceFile, std::ios::app) {}
+
+void StderrDebugOutput::Write(std::string_view line) {
+  std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
+  if (file_.is_open()) {
+    file_ << line << '\n';
+    file_.flush();
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,931 @@
+// The GUI backend on wxWidgets. Windows are frames holding one panel; controls sit on the panel at
+// the coordinates the callers give, the way the Ai places them. Every toolkit event becomes one
+// platform Event delivered to the window's handler. Texts are code page 1252 on our side and
+// UTF-8 in the toolkit.
+#include "platform/wx/wx_platform.h"
+
+#include <wx/wx.h>
+
+#include <wx/clipbrd.h>
+#include <wx/evtloop.h>
+#include <wx/gauge.h>
+#include <wx/listctrl.h>
+#include <wx/scrolbar.h>
+#include <wx/slider.h>
+#include <wx/statusbr.h>
+#include <wx/taskbar.h>
+#include <wx/uiaction.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/cp1252.h"
+
+namespace platform {
+
+namespace {
+
+wxString ToWx(std::string_view text) { return wxString::FromUTF8(Cp1252ToUtf8(text)); }
+std::string FromWx(const wxString& text) { return Utf8ToCp1252(text.utf8_string()); }
+wxColour ToWx(Colour c) { return wxColour(c.red & 255, c.green & 255, c.blue & 255); }
+
+// The toolkit is started once per process and kept until the process ends.
+class AiApp final : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+  // No "you are about to lose your work" assertions from the library in release use.
+  void OnAssertFailure(const wxChar*, int, const wxChar*, const wxChar*, const wxChar*) override {}
+};
+
+bool StartToolkit() {
+  static int started = -1;
+  if (started >= 0) return started == 1;
+  started = 0;
+  wxApp::SetInstance(new AiApp());
+  static int argc = 1;
+  static char name[] = "ai";
+  static char* argv[] = {name, nullptr};
+  wxDISABLE_DEBUG_SUPPORT();
+  if (!wxEntryStart(argc, argv)) return false;
+  if (!wxTheApp || !wxTheApp->CallOnInit()) return false;
+  wxInitAllImageHandlers();
+  wxLog::EnableLogging(false);   // image and font complaints stay out of the user's way
+  started = 1;
+  return true;
+}
+
+int WxStyle(unsigned style) {
+  int s = wxCLIP_CHILDREN;
+  if (style & kWindowCaption) s |= wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
+  if (style & kWindowResizable) s |= wxRESIZE_BORDER;
+  if (style & kWindowMinMax) s |= wxMINIMIZE_BOX | wxMAXIMIZE_BOX;
+  if (style & kWindowBorder) s |= wxBORDER_SIMPLE;
+  if (!(style & (kWindowCaption | kWindowBorder | kWindowResizable))) s |= wxBORDER_NONE;
+  return s;
+}
+
+struct Drawn {
+  PictureId picture = 0;
+  int x = 0, y = 0;
+  wxString text;
+  wxColour fore, back;
+};
+
+}  // namespace
+
+class WxUi;
+
+struct WxWindow {
+  WindowId id = 0;
+  wxFrame* frame = nullptr;
+  wxPanel* panel = nullptr;
+  EventHandler handler;
+  unsigned style = 0;
+  std::map<int, wxWindow*> controls;
+  std::map<int, ControlKind> kinds;
+  std::map<int, PictureId> controlPictures;
+  wxColour drawFore = *wxBLACK, drawBack = *wxWHITE;
+  std::vector<Drawn> drawn;
+  wxTaskBarIcon* tray = nullptr;
+  bool trayShown = false;
+};
+
+// The Ui and the EventLoop share the window table, so one object implements both.
+class WxUi final : public Ui, public EventLoop {
+ public:
+  explicit WxUi(WxOptions options) : options_(options) {
+    loop_ = new wxGUIEventLoop();
+    previous_ = wxEventLoopBase::GetActive();
+    wxEventLoopBase::SetActive(loop_);
+  }
+
+  ~WxUi() override {
+    for (auto& [id, win] : windows_) DestroyWindow(*win);
+    windows_.clear();
+    Bury();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();   // frees the frames destroyed above
+    wxEventLoopBase::SetActive(previous_);
+    delete loop_;
+  }
+
+  // ---- windows ----
+
+  WindowId OpenWindow(const WindowSpec& spec, EventHandler handler) override {
+    auto win = std::make_unique<WxWindow>();
+    win->id = next_++;
+    win->handler = std::move(handler);
+    win->style = spec.style;
+    wxWindow* owner = nullptr;
+    if (auto it = windows_.find(spec.owner); it != windows_.end()) owner = it->second->frame;
+    win->frame = new wxFrame(owner, wxID_ANY, ToWx(spec.title), wxPoint(spec.place.left, spec.place.top),
+                             wxSize(spec.place.width, spec.place.height), WxStyle(spec.style));
+    win->panel = new wxPanel(win->frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxWANTS_CHARS);
+    win->panel->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    const WindowId id = win->id;
+    WxWindow* raw = win.get();
+    win->panel->Bind(wxEVT_PAINT, [this, raw](wxPaintEvent&) { Paint(*raw); });
+    win->frame->Bind(wxEVT_CLOSE_WINDOW, [this, id](wxCloseEvent& e) {
+      // The handler decides: hide into the tray, or end the program and close the window itself.
+      if (e.CanVeto()) e.Veto();
+      Send(Event{EventKind::Close, id});
+    });
+    win->frame->Bind(wxEVT_SIZE, [this, id, raw](wxSizeEvent& e) {
+      e.Skip();
+      raw->panel->SetSize(raw->frame->GetClientSize());
+      FitStatusBars(*raw);
+      const wxSize client = raw->frame->GetClientSize();
+      Send(Event{EventKind::Size, id, 0, 0, client.x, client.y});
+    });
+    win->frame->Bind(wxEVT_MOVE, [this, id](wxMoveEvent& e) {
+      e.Skip();
+      Send(Event{EventKind::Move, id, 0, 0, e.GetPosition().x, e.GetPosition().y});
+    });
+    BindMouse(win->panel, id, 0);
+    win->panel->Bind(wxEVT_CHAR_HOOK, [this, id](wxKeyEvent& e) {
+      e.Skip();
+      Send(Event{EventKind::Key, id, 0, e.GetKeyCode()});
+    });
+    win->panel->SetSize(win->frame->GetClientSize());
+    windows_[id] = std::move(win);
+    if (spec.visible) raw->frame->Show();
+    return id;
+  }
+
+  void CloseWindow(WindowId w) override {
+    auto it = windows_.find(w);
+    if (it == windows_.end()) return;
+    DestroyWindow(*it->second);
+    graveyard_.push_back(std::move(it->second));   // its handler may be running right now
+    windows_.erase(it);
+  }
+
+  bool WindowExists(WindowId w) const override { return windows_.count(w) != 0; }
+
+  void ShowWindow(WindowId w, bool show) override {
+    if (WxWindow* win = Find(w)) {
+      win->frame->Show(show);
+      if (show && win->frame->IsIconized()) win->frame->Iconize(false);
+    }
+  }
+
+  bool IsVisible(WindowId w) const override {
+    const WxWindow* win = Find(w);
+    return win && win->frame->IsShown();
+  }
+
+  void MoveWindow(WindowId w, const Rect& place) override {
+    if (WxWindow* win = Find(w)) win->frame->SetSize(place.left, place.top, place.width, place.height);
+  }
+
+  Rect WindowRect(WindowId w) const override {
+    const WxWindow* win = Find(w);
+    if (!win) return {};
+    const wxRect r = win->frame->GetScreenRect();
+    return {r.x, r.y, r.width, r.height};
+  }
+
+  Rect ClientRect(WindowId w) const override {
+    const WxWindow* win = Find(w);
+    if (!win) return {};
+    const wxSize s = win->frame->GetClientSize();
+    return {0, 0, s.x, s.y};
+  }
+
+  void SetTitle(WindowId w, std::string_view title) override {
+    if (WxWindow* win = Find(w)) win->frame->SetTitle(ToWx(title));
+  }
+
+  // ---- controls ----
+
+  void AddControl(WindowId w, const ControlSpec& c) override {
+    WxWindow* win = Find(w);
+    if (!win) return;
+    if (auto old = win->controls.find(c.id); old != win->controls.end()) {
+      old->second->Destroy();
+      win->controls.erase(old);
+    }
+    wxWindow* parent = win->panel;
+    const wxPoint pos(c.place.left, c.place.top);
+    const wxSize size(c.place.width, c.place.height);
+    const wxString text = ToWx(c.text);
+    const int border = (c.style & kStyleBorder) ? wxBORDER_SUNKEN : wxBORDER_NONE;
+    wxWindow* ctrl = nullptr;
+    switch (c.kind) {
+      case ControlKind::Edit:
+      case ControlKind::MultiLineEdit:
+      case ControlKind::RichEdit: {
+        long s = border;
+        if (c.kind != ControlKind::Edit) s |= wxTE_MULTILINE;
+        if (c.kind == ControlKind::RichEdit) s |= wxTE_RICH2;
+        if (c.style & kStyleVScroll) s |= wxVSCROLL;
+        if (c.style & kStyleHScroll) s |= wxHSCROLL | wxTE_DONTWRAP;
+        if (c.style & kStyleReadOnly) s |= wxTE_READONLY;
+        if (c.style & kStyleReportEnter) s |= wxTE_PROCESS_ENTER;
+        auto* t = new wxTextCtrl(parent, wxID_ANY, text, pos, size, s);
+        const int id = c.id;
+        if (c.style & kStyleReportEnter) {
+          // Enter goes to the handler instead of into the text.
+          t->Bind(wxEVT_KEY_DOWN, [this, w, id](wxKeyEvent& e) {
+            if ((e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers())
+              Send(Event{EventKind::Control, w, id, kNotifyEnter});
+            else
+              e.Skip();
+          });
+          t->Bind(wxEVT_TEXT_ENTER, [this, w, id](wxCommandEvent&) {
+            Send(Event{EventKind::Control, w, id, kNotifyEnter});
+          });
+        }
+        t->Bind(wxEVT_TEXT, [this, w, id](wxCommandEvent&) { Send(Event{EventKind::Control, w, id, kNotifyChange}); });
+        ctrl = t;
+        break;
+      }
+      case ControlKind::Button: {
+        auto* b = new wxButton(parent, wxID_ANY, text, pos, size, wxBU_EXACTFIT);
+        const int id = c.id;
+        b->Bind(wxEVT_BUTTON, [this, w, id](wxCommandEvent&) { Send(Event{EventKind::Control, w, id, kNotifyClick}); });
+        ctrl = b;
+        break;
+      }
+      case ControlKind::CheckBox: {
+        auto* b = new wxCheckBox(parent, wxID_ANY, text, pos, size);
+        const int id = c.id;
+        b->Bind(wxEVT_CHECKBOX, [this, w, id](wxCommandEvent&) { Send(Event{EventKind::Control, w, id, kNotifyClick}); });
+        ctrl = b;
+        break;
+      }
+      case ControlKind::StaticText:
+      case ControlKind::WebView:   // no embedded browser yet: the page's address is shown
+        ctrl = new wxStaticText(parent, wxID_ANY, text, pos, size, border | wxST_NO_AUTORESIZE);
+        break;
+      case ControlKind::ListBox: {
+        auto* l = new wxListBox(parent, wxID_ANY, pos, size, 0, nullptr, border | wxLB_SINGLE);
+        const int id = c.id;
+        l->Bind(wxEVT_LISTBOX, [this, w, id](wxCommandEvent&) { Send(Event{EventKind::Control, w, id, kNotifySelect}); });
+        ctrl = l;
+        break;
+      }
+      case ControlKind::ComboBox: {
+        auto* l = new wxComboBox(parent, wxID_ANY, text, pos, size, 0, nullptr);
+        const int id = c.id;
+        l->Bind(wxEVT_COMBOBOX, [this, w, id](wxCommandEvent&) { Send(Event{EventKind::Control, w, id, kNotifySelect}); });
+        ctrl = l;
+        break;
+      }
+      case ControlKind::ListView: {
+        auto* l = new wxListCtrl(parent, wxID_ANY, pos, size, border | wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
+        l->AppendColumn(text, wxLIST_FORMAT_LEFT, c.place.width > 24 ? c.place.width - 24 : c.place.width);
+        const int id = c.id;
+        l->Bind(wxEVT_LIST_ITEM_SELECTED, [this, w, id](wxListEvent&) { Send(Event{EventKind::Control, w, id, kNotifySelect}); });
+        ctrl = l;
+        break;
+      }
+      case ControlKind::ScrollBar: {
+        auto* s = new wxScrollBar(parent, wxID_ANY, pos, size, c.place.width >= c.place.height ? wxSB_HORIZONTAL : wxSB_VERTICAL);
+        s->SetScrollbar(0, 1, 256, 16);
+        const int id = c.id;
+        s->Bind(wxEVT_SCROLL_CHANGED, [this, w, id](wxScrollEvent&) { Send(Event{EventKind::Control, w, id, kNotifyScroll}); });
+        s->Bind(wxEVT_SCROLL_THUMBTRACK, [this, w, id](wxScrollEvent&) { Send(Event{EventKind::Control, w, id, kNotifyScroll}); });
+        ctrl = s;
+        break;
+      }
+      case ControlKind::Slider: {
+        auto* s = new wxSlider(parent, wxID_ANY, 0, 0, 255, pos, size,
+                               c.place.width >= c.place.height ? wxSL_HORIZONTAL : wxSL_VERTICAL);
+        const int id = c.id;
+        s->Bind(wxEVT_SLIDER, [this, w, id](wxCommandEvent&) { Send(Event{EventKind::Control, w, id, kNotifyScroll}); });
+        ctrl = s;
+        break;
+      }
+      case ControlKind::ProgressBar:
+        ctrl = new wxGauge(parent, wxID_ANY, 100, pos, size);
+        break;
+      case ControlKind::StatusBar: {
+        auto* s = new wxStatusBar(parent, wxID_ANY, wxSTB_SHOW_TIPS | wxFULL_REPAINT_ON_RESIZE);
+        s->SetStatusText(text);
+        ctrl = s;
+        break;
+      }
+      case ControlKind::Picture:
+        ctrl = new wxStaticBitmap(parent, wxID_ANY, wxNullBitmap, pos, size, border);
+        break;
+    }
+    if (!ctrl) return;
+    if (c.kind != ControlKind::StatusBar) ctrl->SetSize(pos.x, pos.y, size.x, size.y);
+    BindMouse(ctrl, w, c.id);
+    win->controls[c.id] = ctrl;
+    win->kinds[c.id] = c.kind;
+    if (c.kind == ControlKind::StatusBar) FitStatusBars(*win);
+  }
+
+  bool HasControl(WindowId w, int control) const override { return Control(w, control) != nullptr; }
+
+  void SetText(WindowId w, int control, std::string_view text) override {
+    wxWindow* c = Control(w, control);
+    if (!c) return;
+    const wxString s = ToWx(text);
+    if (auto* t = dynamic_cast<wxTextCtrl*>(c)) {
+      t->ChangeValue(s);   // no change event: only the user's edits report one
+      if (t->IsMultiLine()) t->ShowPosition(t->GetLastPosition());
+    } else if (auto* sb = dynamic_cast<wxStatusBar*>(c)) {
+      sb->SetStatusText(s);
+    } else if (auto* cb = dynamic_cast<wxComboBox*>(c)) {
+      cb->ChangeValue(s);
+    } else {
+      c->SetLabel(s);
+    }
+  }
+
+  std::string GetText(WindowId w, int control) const override {
+    wxWindow* c = Control(w, control);
+    if (!c) return {};
+    if (auto* t = dynamic_cast<wxTextCtrl*>(c)) return FromWx(t->GetValue());
+    if (auto* sb = dynamic_cast<wxStatusBar*>(c)) return FromWx(sb->GetStatusText());
+    if (auto* cb = dynamic_cast<wxComboBox*>(c)) return FromWx(cb->GetValue());
+    if (auto* lb = dynamic_cast<wxListBox*>(c)) {
+      const int sel = lb->GetSelection();
+      return sel == wxNOT_FOUND ? std::string() : FromWx(lb->GetString(unsigned(sel)));
+    }
+    return FromWx(c->GetLabel());
+  }
+
+  void SetChecked(WindowId w, int control, bool checked) override {
+    if (auto* b = dynamic_cast<wxCheckBox*>(Control(w, control))) b->SetValue(checked);
+  }
+
+  bool IsChecked(WindowId w, int control) const override {
+    auto* b = dynamic_cast<wxCheckBox*>(Control(w, control));
+    return b && b->GetValue();
+  }
+
+  void SetValue(WindowId w, int control, int value) override {
+    wxWindow* c = Control(w, control);
+    if (auto* g = dynamic_cast<wxGauge*>(c)) {
+      if (value > g->GetRange()) g->SetRange(value);
+      g->SetValue(value < 0 ? 0 : value);
+    } else if (auto* s = dynamic_cast<wxSlider*>(c)) {
+      if (value > s->GetMax()) s->SetRange(s->GetMin(), value);
+      s->SetValue(value);
+    } else if (auto* sb = dynamic_cast<wxScrollBar*>(c)) {
+      const int range = value >= sb->GetRange() ? value + 1 : sb->GetRange();
+      sb->SetScrollbar(value, sb->GetThumbSize(), range, sb->GetPageSize());
+    } else if (auto* lb = dynamic_cast<wxListBox*>(c)) {
+      if (value >= 0 && unsigned(value) < lb->GetCount()) lb->SetSelection(value); else lb->SetSelection(wxNOT_FOUND);
+    } else if (auto* cb = dynamic_cast<wxComboBox*>(c)) {
+      if (value >= 0 && unsigned(value) < cb->GetCount()) cb->SetSelection(value);
+    } else if (auto* lv = dynamic_cast<wxListCtrl*>(c)) {
+      if (value >= 0 && value < lv->GetItemCount()) lv->SetItemState(value, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+  }
+
+  int GetValue(WindowId w, int control) const override {
+    wxWindow* c = Control(w, control);
+    if (auto* g = dynamic_cast<wxGauge*>(c)) return g->GetValue();
+    if (auto* s = dynamic_cast<wxSlider*>(c)) return s->GetValue();
+    if (auto* sb = dynamic_cast<wxScrollBar*>(c)) return sb->GetThumbPosition();
+    if (auto* lb = dynamic_cast<wxListBox*>(c)) return lb->GetSelection();
+    if (auto* cb = dynamic_cast<wxComboBox*>(c)) return cb->GetSelection();
+    if (auto* lv = dynamic_cast<wxListCtrl*>(c))
+      return int(lv->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+    return 0;
+  }
+
+  void SetItems(WindowId w, int control, const std::vector<std::string>& items) override {
+    wxWindow* c = Control(w, control);
+    wxArrayString list;
+    for (const auto& item : items) list.Add(ToWx(item));
+    if (auto* lb = dynamic_cast<wxListBox*>(c)) {
+      lb->Set(list);
+    } else if (auto* cb = dynamic_cast<wxComboBox*>(c)) {
+      const wxString value = cb->GetValue();
+      cb->Set(list);
+      cb->ChangeValue(value);
+    } else if (auto* lv = dynamic_cast<wxListCtrl*>(c)) {
+      lv->DeleteAllItems();
+      for (std::size_t i = 0; i < items.size(); ++i) lv->InsertItem(long(i), list[i]);
+    }
+  }
+
+  std::vector<std::string> GetItems(WindowId w, int control) const override {
+    wxWindow* c = Control(w, control);
+    std::vector<std::string> items;
+    if (auto* lb = dynamic_cast<wxItemContainer*>(c)) {
+      for (unsigned i = 0; i < lb->GetCount(); ++i) items.push_back(FromWx(lb->GetString(i)));
+    } else if (auto* lv = dynamic_cast<wxListCtrl*>(c)) {
+      for (long i = 0; i < lv->GetItemCount(); ++i) items.push_back(FromWx(lv->GetItemText(i)));
+    }
+    return items;
+  }
+
+  void MoveControl(WindowId w, int control, const Rect& place) override {
+    wxWindow* c = Control(w, control);
+    if (!c) return;
+    if (dynamic_cast<wxStatusBar*>(c)) {
+      if (WxWindow* win = Find(w)) FitStatusBars(*win);   // a status bar always fits its window
+      return;
+    }
+    c->SetSize(place.left, place.top, place.width, place.height);
+  }
+
+  void ShowControl(WindowId w, int control, bool show) override {
+    if (wxWindow* c = Control(w, control)) c->Show(show);
+  }
+
+  void SetFocus(WindowId w, int control) override {
+    if (wxWindow* c = Control(w, control)) c->SetFocus();
+  }
+
+  // ---- looks ----
+
+  void SetFont(WindowId w, int control, const Font& font) override {
+    wxWindow* target = control == 0 ? Panel(w) : Control(w, control);
+    if (!target) return;
+    wxFontInfo info(font.points > 0 ? font.points : 10);
+    if (!font.face.empty()) info.FaceName(ToWx(font.face));
+    wxFont f(info);
+    f.SetNumericWeight(font.weight < 1 ? 1 : font.weight > 1000 ? 1000 : font.weight);
+    target->SetFont(f);
+    target->Refresh();
+  }
+
+  void SetColours(WindowId w, int control, Colour text, Colour back) override {
+    if (control == 0) {
+      if (WxWindow* win = Find(w)) {
+        win->drawFore = ToWx(text);
+        win->drawBack = ToWx(back);
+      }
+      return;
+    }
+    wxWindow* c = Control(w, control);
+    if (!c) return;
+    c->SetForegroundColour(ToWx(text));
+    c->SetBackgroundColour(ToWx(back));
+    if (auto* t = dynamic_cast<wxTextCtrl*>(c)) {
+      // Text already in the box takes the new colours too, as a default text colour would.
+      t->SetDefaultStyle(wxTextAttr(ToWx(text), ToWx(back)));
+      if (t->GetLastPosition() > 0) t->SetStyle(0, t->GetLastPosition(), wxTextAttr(ToWx(text), ToWx(back)));
+    }
+    c->Refresh();
+  }
+
+  void ClearWindow(WindowId w, Colour back) override {
+    WxWindow* win = Find(w);
+    if (!win) return;
+    win->drawn.clear();
+    win->panel->SetBackgroundColour(ToWx(back));
+    win->panel->Refresh();
+  }
+
+  void DrawPicture(WindowId w, PictureId picture, int x, int y) override {
+    WxWindow* win = Find(w);
+    if (!win || pictures_.count(picture) == 0) return;
+    win->drawn.push_back({picture, x, y, {}, {}, {}});
+    win->panel->Refresh();
+  }
+
+  void DrawText(WindowId w, int x, int y, std::string_view text) override {
+    WxWindow* win = Find(w);
+    if (!win) return;
+    win->drawn.push_back({0, x, y, ToWx(text), win->drawFore, win->drawBack});
+    win->panel->Refresh();
+  }
+
+  PictureId LoadPicture(const std::filesystem::path& file) override {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return 0;
+    wxImage image;
+    // An icon file holds several sizes: take the largest.
+    const wxString name = wxString::FromUTF8(file.string());
+    if (file.extension() == ".ico" || file.extension() == ".ICO") {
+      const int count = wxImage::GetImageCount(name, wxBITMAP_TYPE_ICO);
+      int best = -1, bestWidth = 0;
+      for (int i = 0; i < count; ++i) {
+        wxImage candidate;
+        if (candidate.LoadFile(name, wxBITMAP_TYPE_ICO, i) && candidate.GetWidth() > bestWidth) {
+          bestWidth = candidate.GetWidth();
+          best = i;
+        }
+      }
+      if (best >= 0) image.LoadFile(name, wxBITMAP_TYPE_ICO, best);
+    } else {
+      image.LoadFile(name, wxBITMAP_TYPE_ANY);
+    }
+    if (!image.IsOk()) return 0;
+    const PictureId id = nextPicture_++;
+    pictures_[id] = wxBitmap(image);
+    return id;
+  }
+
+  void SetControlPicture(WindowId w, int control, PictureId picture) override {
+    wxWindow* c = Control(w, control);
+    auto it = pictures_.find(picture);
+    const wxBitmap bitmap = it == pictures_.end() ? wxNullBitmap : it->second;
+    if (auto* sb = dynamic_cast<wxStaticBitmap*>(c)) {
+      sb->SetBitmap(bitmap);
+    } else if (auto* b = dynamic_cast<wxButton*>(c)) {
+      if (bitmap.IsOk()) {
+        b->SetLabel(wxString());
+        b->SetBitmap(bitmap);
+      }
+    }
+  }
+
+  void SetWindowIcon(WindowId w, PictureId icon) override {
+    WxWindow* win = Find(w);
+    auto it = pictures_.find(icon);
+    if (!win || it == pictures_.end()) return;
+    wxIcon i;
+    i.CopyFromBitmap(it->second);
+    win->frame->SetIcon(i);
+  }
+
+  bool AddTrayIcon(WindowId w, PictureId icon, std::string_view tip) override {
+    WxWindow* win = Find(w);
+    auto it = pictures_.find(icon);
+    if (!win || it == pictures_.end()) return false;
+    if (!win->tray) {
+      win->tray = new wxTaskBarIcon();
+      const std::pair<wxEventTypeTag<wxTaskBarIconEvent>, int> actions[] = {
+          {wxEVT_TASKBAR_LEFT_DOWN, kLeftDown},     {wxEVT_TASKBAR_LEFT_UP, kLeftUp},
+          {wxEVT_TASKBAR_LEFT_DCLICK, kLeftDoubleClick}, {wxEVT_TASKBAR_RIGHT_DOWN, kRightDown},
+          {wxEVT_TASKBAR_RIGHT_UP, kRightUp},       {wxEVT_TASKBAR_MOVE, kMouseMove},
+      };
+      for (const auto& [type, message] : actions) {
+        const int code = message;
+        win->tray->Bind(type, [this, w, code](wxTaskBarIconEvent&) { Send(Event{EventKind::Tray, w, 1, code}); });
+      }
+    }
+    wxIcon i;
+    i.CopyFromBitmap(it->second);
+    win->tray->SetIcon(i, ToWx(tip));
+    win->trayShown = true;
+    return true;
+  }
+
+  void RemoveTrayIcon(WindowId w) override {
+    WxWindow* win = Find(w);
+    if (!win || !win->tray) return;
+    win->tray->RemoveIcon();
+    win->trayShown = false;
+  }
+
+  bool HasTrayIcon(WindowId w) const override {
+    const WxWindow* win = Find(w);
+    return win && win->trayShown;
+  }
+
+  // ---- message boxes ----
+
+  int MessageBox(std::string_view text, std::string_view title, int buttons) override {
+    int answer = buttons == kMbYesNo || buttons == kMbYesNoCancel ? kIdYes : kIdOk;
+    if (!answers_.empty() || options_.answerMessageBoxes) {
+      if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
+      }
+    } else {
+      long style = wxOK;
+      if (buttons == kMbOkCancel) style = wxOK | wxCANCEL;
+      if (buttons == kMbYesNo) style = wxYES_NO;
+      if (buttons == kMbYesNoCancel) style = wxYES_NO | wxCANCEL;
+      wxMessageDialog box(nullptr, ToWx(text), ToWx(title), style);
+      switch (box.ShowModal()) {
+        case wxID_YES: answer = kIdYes; break;
+        case wxID_NO: answer = kIdNo; break;
+        case wxID_CANCEL: answer = kIdCancel; break;
+        default: answer = kIdOk; break;
+      }
+    }
+    boxes_.push_back({std::string(text), std::string(title), buttons, answer});
+    return answer;
+  }
+
+  void SetClipboardText(std::string_view text) override {
+    if (wxTheClipboard->Open()) {
+      wxTheClipboard->SetData(new wxTextDataObject(ToWx(text)));
+      wxTheClipboard->Flush();   // the text stays on the clipboard after the Ai ends
+      wxTheClipboard->Close();
+    }
+  }
+
+  void SendEvent(const Event& e) override { Send(e); }
+
+  // ---- event loop ----
+
+  void SetTimer(WindowId w, int id, int ms) override {
+    WxWindow* win = Find(w);
+    if (!win) return;
+    auto& timer = timers_[{w, id}];
+    if (!timer) timer = std::make_unique<AiTimer>(*this, w, id);
+    timer->Start(ms < 1 ? 1 : ms, wxTIMER_CONTINUOUS);
+  }
+
+  void KillTimer(WindowId w, int id) override {
+    // The timer object stays: the tick being handled may be its own.
+    if (auto it = timers_.find({w, id}); it != timers_.end() && it->second) it->second->Stop();
+  }
+
+  bool TimerRunning(WindowId w, int id) const override {
+    auto it = timers_.find({w, id});
+    return it != timers_.end() && it->second && it->second->IsRunning();
+  }
+
+  bool WaitEvent() override {
+    if (quit_) return false;
+    Bury();
+    if (RunPosted()) return !quit_;
+    if (!loop_->Pending()) wxTheApp->ProcessPendingEvents();
+    if (!loop_->Dispatch()) return false;
+    RunPosted();
+    return !quit_;
+  }
+
+  void PumpPending() override {
+    loop_->YieldFor(wxEVT_CATEGORY_ALL);
+    RunPosted();
+  }
+
+  void Post(std::function<void()> work) override {
+    {
+      std::lock_guard lock(postedMutex_);
+      posted_.push_back(std::move(work));
+    }
+    wxWakeUpIdle();
+  }
+
+  void Quit() override {
+    quit_ = true;
+    wxWakeUpIdle();
+  }
+
+  // ---- used by WxPlatform ----
+
+  void ScriptAnswer(int answer) { answers_.push_back(answer); }
+  const std::vector<MessageBoxRecord>& Boxes() const { return boxes_; }
+  WxWindow* Find(WindowId w) {
+    auto it = windows_.find(w);
+    return it == windows_.end() ? nullptr : it->second.get();
+  }
+  const WxWindow* Find(WindowId w) const {
+    auto it = windows_.find(w);
+    return it == windows_.end() ? nullptr : it->second.get();
+  }
+  wxWindow* Control(WindowId w, int control) const {
+    const WxWindow* win = Find(w);
+    if (!win) return nullptr;
+    auto it = win->controls.find(control);
+    return it == win->controls.end() ? nullptr : it->second;
+  }
+  wxWindow* Panel(WindowId w) const {
+    const WxWindow* win = Find(w);
+    return win ? win->panel : nullptr;
+  }
+
+ private:
+  class AiTimer final : public wxTimer {
+   public:
+    AiTimer(WxUi& ui, WindowId w, int id) : ui_(ui), window_(w), id_(id) {}
+    void Notify() override { ui_.Send(Event{EventKind::Timer, window_, id_}); }
+
+   private:
+    WxUi& ui_;
+    WindowId window_;
+    int id_;
+  };
+
+  void Send(const Event& e) {
+    WxWindow* win = Find(e.window);
+    if (!win || !win->handler) return;
+    EventHandler handler = win->handler;   // the handler may close its own window
+    handler(e);
+  }
+
+  void BindMouse(wxWindow* target, WindowId w, int control) {
+    const std::pair<wxEventTypeTag<wxMouseEvent>, int> actions[] = {
+        {wxEVT_MOTION, kMouseMove},          {wxEVT_LEFT_DOWN, kLeftDown}, {wxEVT_LEFT_UP, kLeftUp},
+        {wxEVT_LEFT_DCLICK, kLeftDoubleClick}, {wxEVT_RIGHT_DOWN, kRightDown}, {wxEVT_RIGHT_UP, kRightUp},
+    };
+    for (const auto& [type, message] : actions) {
+      const int code = message;
+      target->Bind(type, [this, w, control, target, code](wxMouseEvent& e) {
+        e.Skip();
+        // Positions are client coordinates of the window, wherever the pointer is.
+        WxWindow* win = Find(w);
+        wxPoint p = e.GetPosition();
+        if (win && target != win->panel) p = win->panel->ScreenToClient(target->ClientToScreen(p));
+        Send(Event{EventKind::Mouse, w, control, code, p.x, p.y});
+      });
+    }
+  }
+
+  void FitStatusBars(WxWindow& win) {
+    const wxSize client = win.panel->GetClientSize();
+    for (auto& [id, ctrl] : win.controls) {
+      if (win.kinds[id] != ControlKind::StatusBar) continue;
+      const int h = ctrl->GetBestSize().y > 0 ? ctrl->GetBestSize().y : 20;
+      ctrl->SetSize(0, client.y - h, client.x, h);
+    }
+  }
+
+  void Paint(WxWindow& win) {
+    wxPaintDC dc(win.panel);
+    dc.SetBackground(wxBrush(win.panel->GetBackgroundColour()));
+    dc.Clear();
+    dc.SetFont(win.panel->GetFont());
+    for (const Drawn& d : win.drawn) {
+      if (d.picture) {
+        auto it = pictures_.find(d.picture);
+        if (it != pictures_.end()) dc.DrawBitmap(it->second, d.x, d.y, true);
+      } else {
+        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        dc.SetTextForeground(d.fore);
+        dc.SetTextBackground(d.back);
+        dc.DrawText(d.text, d.x, d.y);
+      }
+    }
+  }
+
+  void DestroyWindow(WxWindow& win) {
+    for (auto it = timers_.begin(); it != timers_.end();) {
+      if (it->first.first == win.id) {
+        it->second->Stop();
+        deadTimers_.push_back(std::move(it->second));
+        it = timers_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (win.tray) {
+      win.tray->RemoveIcon();
+      win.tray->Destroy();
+      win.tray = nullptr;
+    }
+    win.handler = nullptr;
+    if (win.frame) {
+      win.frame->Hide();      // gone from the screen now; the toolkit frees it when idle
+      win.frame->Destroy();
+    }
+    win.frame = nullptr;
+  }
+
+  // Frees what was closed while its own handler or timer was running.
+  void Bury() {
+    deadTimers_.clear();
+    graveyard_.clear();
+  }
+
+  bool RunPosted() {
+    std::deque<std::function<void()>> batch;
+    {
+      std::lock_guard lock(postedMutex_);
+      batch.swap(posted_);
+    }
+    for (auto& work : batch) work();
+    return !batch.empty();
+  }
+
+  WxOptions options_;
+  wxGUIEventLoop* loop_ = nullptr;
+  wxEventLoopBase* previous_ = nullptr;
+  std::map<WindowId, std::unique_ptr<WxWindow>> windows_;
+  std::vector<std::unique_ptr<WxWindow>> graveyard_;
+  std::map<std::pair<WindowId, int>, std::unique_ptr<AiTimer>> timers_;
+  std::vector<std::unique_ptr<AiTimer>> deadTimers_;
+  std::map<PictureId, wxBitmap> pictures_;
+  WindowId next_ = 1;
+  PictureId nextPicture_ = 1;
+  std::deque<int> answers_;
+  std::vector<MessageBoxRecord> boxes_;
+  std::mutex postedMutex_;
+  std::deque<std::function<void()>> posted_;
+  bool quit_ = false;
+};
+
+struct WxPlatform::Impl {
+  explicit Impl(WxOptions options) : ui(options) {}
+  WxUi ui;
+};
+
+bool WxPlatform::DisplayAvailable() { return StartToolkit(); }
+
+WxPlatform::WxPlatform(WxOptions options) {
+  if (!StartToolkit()) throw std::runtime_error("the window toolkit cannot start: no display");
+  impl_ = std::make_unique<Impl>(options);
+}
+
+WxPlatform::~WxPlatform() = default;
+
+Ui& WxPlatform::ui() { return impl_->ui; }
+EventLoop& WxPlatform::loop() { return impl_->ui; }
+
+void WxPlatform::ScriptMessageBoxAnswer(int answer) { impl_->ui.ScriptAnswer(answer); }
+const std::vector<MessageBoxRecord>& WxPlatform::MessageBoxes() const { return impl_->ui.Boxes(); }
+
+bool WxPlatform::TrayAvailable() const { return wxTaskBarIcon::IsAvailable(); }
+
+void WxPlatform::PumpFor(int ms) {
+  wxStopWatch watch;
+  while (watch.Time() < ms) {
+    impl_->ui.PumpPending();
+    wxMilliSleep(5);
+  }
+}
+
+namespace {
+
+int MaskShift(unsigned long mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+// What the screen shows of a rectangle, read back from the X server (the toolkit's own screen
+// device context reads nothing back under GTK 3).
+wxImage GrabScreen(const wxRect& r) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return wxImage();
+  wxImage image;
+  XImage* x = XGetImage(display, DefaultRootWindow(display), r.x, r.y, unsigned(r.width), unsigned(r.height),
+                        AllPlanes, ZPixmap);
+  if (x) {
+    image.Create(r.width, r.height);
+    const int rs = MaskShift(x->red_mask), gs = MaskShift(x->green_mask), bs = MaskShift(x->blue_mask);
+    for (int yy = 0; yy < r.height; ++yy) {
+      for (int xx = 0; xx < r.width; ++xx) {
+        const unsigned long p = XGetPixel(x, xx, yy);
+        image.SetRGB(xx, yy, (unsigned char)((p & x->red_mask) >> rs), (unsigned char)((p & x->green_mask) >> gs),
+                     (unsigned char)((p & x->blue_mask) >> bs));
+      }
+    }
+    XDestroyImage(x);
+  }
+  XCloseDisplay(display);
+  return image;
+}
+
+}  // namespace
+
+bool WxPlatform::SaveScreenshot(WindowId w, const std::filesystem::path& png) {
+  wxWindow* panel = impl_->ui.Panel(w);
+  if (!panel || !panel->IsShownOnScreen()) return false;
+  PumpFor(100);
+  const wxPoint origin = panel->GetScreenPosition();
+  const wxSize size = panel->GetClientSize();
+  const wxImage image = GrabScreen(wxRect(origin, size));
+  return image.IsOk() && image.SaveFile(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG);
+}
+
+Colour WxPlatform::PixelAt(WindowId w, int x, int y) {
+  wxWindow* panel = impl_->ui.Panel(w);
+  if (!panel) return {};
+  const wxPoint p = panel->ClientToScreen(wxPoint(x, y));
+  const wxImage image = GrabScreen(wxRect(p, wxSize(1, 1)));
+  return image.IsOk() ? Colour{image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)} : Colour{};
+}
+
+void WxPlatform::TypeInto(WindowId w, int control, std::string_view text, bool pressEnter) {
+  wxWindow* c = impl_->ui.Control(w, control);
+  if (!c) return;
+  wxWindow* top = wxGetTopLevelParent(c);
+  top->Raise();
+  wxUIActionSimulator sim;
+  // Without a window manager the keyboard follows the pointer: put it on the control first.
+  sim.MouseMove(c->GetScreenRect().GetPosition() + wxPoint(4, 4));
+  PumpFor(50);
+  c->SetFocus();
+  PumpFor(50);
+  const std::string utf8 = Cp1252ToUtf8(text);
+  sim.Text(utf8.c_str());
+  PumpFor(100);
+  if (pressEnter) {
+    sim.Char(WXK_RETURN);
+    PumpFor(100);
+  }
+}
+
+void WxPlatform::ClickAt(WindowId w, int x, int y, bool doubleClick) {
+  wxWindow* panel = impl_->ui.Panel(w);
+  if (!panel) return;
+  wxUIActionSimulator sim;
+  sim.MouseMove(panel->ClientToScreen(wxPoint(x, y)));
+  PumpFor(50);
+  if (doubleClick) sim.MouseDblClick(); else sim.MouseClick();
+  PumpFor(100);
+}
+
+Font WxPlatform::ControlFont(WindowId w, int control) const {
+  wxWindow* target = control == 0 ? impl_->ui.Panel(w) : impl_->ui.Control(w, control);
+  if (!target) return {};
+  const wxFont f = target->GetFont();
+  return Font{FromWx(f.GetFaceName()), f.GetPointSize(), f.GetNumericWeight(), 0};
+}
+
+}  // namespace platform

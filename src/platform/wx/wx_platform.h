@@ -1,0 +1,69 @@
+// The GUI backend: the platform interfaces drawn with wxWidgets (GTK 3). This header includes no
+// toolkit header, so callers build without the toolkit's flags; only this folder's sources do.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_platform.h"   // the simulated board, MessageBoxRecord
+#include "platform/platform.h"
+#include "platform/system_clock.h"
+
+namespace platform {
+
+struct WxOptions {
+  // Answer message boxes without showing them (recorded, default answer or the scripted one).
+  // Tests and unattended runs use it: under a virtual display nothing would ever close a box.
+  bool answerMessageBoxes = false;
+};
+
+class WxPlatform final : public Platform {
+ public:
+  // True when the toolkit can start here (a display can be opened). Starts it as a side effect.
+  static bool DisplayAvailable();
+
+  // Starts the toolkit once per process (throws std::runtime_error without a display).
+  explicit WxPlatform(WxOptions options = {});
+  ~WxPlatform() override;
+  WxPlatform(const WxPlatform&) = delete;
+  WxPlatform& operator=(const WxPlatform&) = delete;
+
+  Ui& ui() override;
+  EventLoop& loop() override;
+  Clock& clock() override { return clock_; }
+  DebugOutput& debug() override { return debug_; }
+  K8055Board& k8055() override { return board_; }
+  MidiDevices& midi() override { return midi_; }
+
+  // Test side.
+  void ScriptMessageBoxAnswer(int answer);
+  const std::vector<MessageBoxRecord>& MessageBoxes() const;
+  // Saves what the screen shows of the window's client area as a PNG file.
+  bool SaveScreenshot(WindowId w, const std::filesystem::path& png);
+  // Types the text into the control as a user would (keyboard events through the display server),
+  // then presses Enter when asked; pumps until the keys have arrived.
+  void TypeInto(WindowId w, int control, std::string_view text, bool pressEnter);
+  // Clicks the left mouse button at a point of the window's client area, twice when asked.
+  void ClickAt(WindowId w, int x, int y, bool doubleClick);
+  // True when a notification area (tray host) is running on the display.
+  bool TrayAvailable() const;
+  // Pumps events for about ms milliseconds of real time.
+  void PumpFor(int ms);
+  // The colour of one pixel of the window's client area as the screen shows it.
+  Colour PixelAt(WindowId w, int x, int y);
+  // The font the control (0: the window) uses, as the toolkit reports it.
+  Font ControlFont(WindowId w, int control) const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+  SystemClock clock_;
+  StderrDebugOutput debug_;
+  SimulatedK8055 board_;
+  FixedMidiDevices midi_;
+};
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs a command under a private virtual X display (Xvfb), started here and stopped afterwards.
+# With AI_TRAY=1 a tray host (trayer) runs on the display too, when it is installed.
+set -euo pipefail
+if ! command -v Xvfb >/dev/null; then
+  echo "with_xvfb.sh: Xvfb is not installed (scripts/deps.sh installs it)" >&2
+  exit 1
+fi
+tmp=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+# -displayfd picks a free display number and writes it once the server accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  [ -s "$tmp/display" ] && break
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "with_xvfb.sh: Xvfb did not start:" >&2
+    cat "$tmp/xvfb.log" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+if [ ! -s "$tmp/display" ]; then
+  echo "with_xvfb.sh: Xvfb gave no display number" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$tmp/display")"
+unset WAYLAND_DISPLAY
+export GDK_BACKEND=x11
+# GTK wants a runtime folder; a private one keeps it quiet.
+export XDG_RUNTIME_DIR="$tmp/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+"$@"

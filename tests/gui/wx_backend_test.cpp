@@ -1,0 +1,107 @@
+// The GUI backend on a real (virtual) display: windows, controls, events, timers, pictures.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/wx/wx_platform.h"
+
+using namespace platform;
+
+namespace {
+
+struct Recorder {
+  std::vector<Event> events;
+  EventHandler Handler() {
+    return [this](const Event& e) { events.push_back(e); };
+  }
+  bool Saw(EventKind kind, int control, int code) const {
+    for (const auto& e : events)
+      if (e.kind == kind && e.control == control && e.code == code) return true;
+    return false;
+  }
+};
+
+class WxBackend : public ::testing::Test {
+ protected:
+  WxPlatform wx{WxOptions{true}};
+  Ui& ui = wx.ui();
+  EventLoop& loop = wx.loop();
+};
+
+TEST_F(WxBackend, EnterInAnEditBoxReachesTheHandlerAndStaysOutOfTheText) {
+  Recorder rec;
+  const WindowId w = ui.OpenWindow({"Typing", {20, 20, 400, 200}}, rec.Handler());
+  ui.AddControl(w, {2, ControlKind::MultiLineEdit, {10, 10, 300, 40}, "", kStyleReportEnter});
+  ui.AddControl(w, {5, ControlKind::Button, {10, 60, 40, 24}, "OK"});
+  wx.PumpFor(300);
+  wx.TypeInto(w, 2, "dog is a noun", true);
+  EXPECT_EQ(ui.GetText(w, 2), "dog is a noun");
+  EXPECT_TRUE(rec.Saw(EventKind::Control, 2, kNotifyEnter));
+  EXPECT_TRUE(rec.Saw(EventKind::Control, 2, kNotifyChange));
+}
+
+TEST_F(WxBackend, TextsCrossAsCodePage1252) {
+  const WindowId w = ui.OpenWindow({"Texts", {20, 20, 300, 100}}, nullptr);
+  ui.AddControl(w, {1, ControlKind::Edit, {5, 5, 200, 24}});
+  const std::string text = "caf\xe9 \x80 5";   // e-acute and the euro sign in code page 1252
+  ui.SetText(w, 1, text);
+  EXPECT_EQ(ui.GetText(w, 1), text);
+}
+
+TEST_F(WxBackend, TimersRepeatAndStop) {
+  Recorder rec;
+  const WindowId w = ui.OpenWindow({"Timers", {20, 20, 200, 100}}, rec.Handler());
+  loop.SetTimer(w, 1, 20);
+  EXPECT_TRUE(loop.TimerRunning(w, 1));
+  wx.PumpFor(300);
+  loop.KillTimer(w, 1);
+  EXPECT_FALSE(loop.TimerRunning(w, 1));
+  int ticks = 0;
+  for (const auto& e : rec.events) ticks += e.kind == EventKind::Timer && e.control == 1;
+  EXPECT_GE(ticks, 3);
+  const int before = ticks;
+  wx.PumpFor(100);
+  ticks = 0;
+  for (const auto& e : rec.events) ticks += e.kind == EventKind::Timer && e.control == 1;
+  EXPECT_EQ(ticks, before);
+}
+
+TEST_F(WxBackend, WorkPostedFromAnotherThreadRunsOnTheLoop) {
+  const WindowId w = ui.OpenWindow({"Posted", {20, 20, 200, 100}}, nullptr);
+  loop.SetTimer(w, 1, 1000);   // something to wait for, should the post be missed
+  std::atomic<bool> ran{false};
+  std::thread other([&] { loop.Post([&] { ran = true; }); });
+  other.join();
+  EXPECT_TRUE(loop.WaitEvent());
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(WxBackend, CloseBoxAsksTheHandlerInsteadOfClosing) {
+  Recorder rec;
+  const WindowId w = ui.OpenWindow({"Close", {20, 20, 200, 100}}, rec.Handler());
+  wx.PumpFor(100);
+  ui.SendEvent(Event{EventKind::Close, w});
+  EXPECT_TRUE(rec.Saw(EventKind::Close, 0, 0));
+  EXPECT_TRUE(ui.WindowExists(w));
+  ui.CloseWindow(w);
+  EXPECT_FALSE(ui.WindowExists(w));
+}
+
+TEST_F(WxBackend, MessageBoxesAreAnsweredWithoutShowing) {
+  wx.ScriptMessageBoxAnswer(kIdNo);
+  EXPECT_EQ(ui.MessageBox("Sure?", "Question", kMbYesNo), kIdNo);
+  EXPECT_EQ(ui.MessageBox("Done", "Note", kMbOk), kIdOk);
+  ASSERT_EQ(wx.MessageBoxes().size(), 2u);
+  EXPECT_EQ(wx.MessageBoxes()[0].title, "Question");
+}
+
+TEST_F(WxBackend, ClearedBackgroundShowsOnScreen) {
+  const WindowId w = ui.OpenWindow({"Colours", {20, 20, 200, 120}, true, 0, 0}, nullptr);
+  ui.ClearWindow(w, {10, 20, 200});
+  wx.PumpFor(300);
+  const Colour c = wx.PixelAt(w, 100, 60);
+  EXPECT_EQ(c, (Colour{10, 20, 200}));
+}
+
+}  // namespace
