@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ui.h"
+
 namespace engine {
 
 struct EngineRegisters {
@@ -16,6 +18,7 @@ struct EngineRegisters {
   std::string AllNNEOutputs;
   std::string TagOnceList;
   int ToPrintTargetCell = 0;
+  platform::WindowId NNWin = 0;   // the network window; 0 while it does not exist
 };
 
 }  // namespace engine

@@ -143,6 +143,10 @@ class Ui {
   virtual void SetControlPicture(WindowId w, int control, PictureId picture) = 0;
   virtual void SetWindowIcon(WindowId w, PictureId icon) = 0;
 
+  // Moves the window with the mouse until the left button is released (a window without a
+  // title bar dragged by any spot).
+  virtual void BeginWindowDrag(WindowId w) = 0;
+
   // The tray icon of a window (one per window): false when the icon is 0 (nothing is added).
   // Mouse actions on it reach the window's handler as Tray events with the mouse message in code.
   virtual bool AddTrayIcon(WindowId w, PictureId icon, std::string_view tip) = 0;

@@ -1,6 +1,7 @@
 // Registers of the vision area and the user window.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/ui.h"
@@ -11,6 +12,7 @@ struct VisionRegisters {
   platform::WindowId UserWin = 0;   // the user window built from cells; 0 while it does not exist
   int VisionScan = 1;
   std::uint8_t FaceOn = 0;          // 1 = the talking face speaks each reply
+  std::array<int, 4> RefColour{};   // [1..3]: the numbers of the last colour text parsed
 };
 
 }  // namespace vision

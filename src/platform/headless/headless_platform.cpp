@@ -205,6 +205,10 @@ void HeadlessUi::SetWindowIcon(WindowId w, PictureId icon) {
   if (WindowState* win = Find(w)) win->icon = icon;
 }
 
+void HeadlessUi::BeginWindowDrag(WindowId w) {
+  if (WindowState* win = Find(w)) ++win->dragRequests;
+}
+
 bool HeadlessUi::AddTrayIcon(WindowId w, PictureId icon, std::string_view tip) {
   WindowState* win = Find(w);
   if (!win || icon == 0) return false;

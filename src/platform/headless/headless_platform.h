@@ -52,6 +52,7 @@ struct WindowState {
   bool wasCleared = false;
   std::vector<Drawing> drawings;
   PictureId icon = 0;
+  int dragRequests = 0;
   bool trayShown = false;
   PictureId trayIcon = 0;
   std::string trayTip;
@@ -97,6 +98,7 @@ class HeadlessUi final : public Ui {
   PictureId LoadPicture(const std::filesystem::path& file) override;
   void SetControlPicture(WindowId w, int control, PictureId picture) override;
   void SetWindowIcon(WindowId w, PictureId icon) override;
+  void BeginWindowDrag(WindowId w) override;
   bool AddTrayIcon(WindowId w, PictureId icon, std::string_view tip) override;
   void RemoveTrayIcon(WindowId w) override;
   bool HasTrayIcon(WindowId w) const override;

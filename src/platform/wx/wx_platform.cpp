@@ -147,6 +147,19 @@ class WxUi final : public Ui, public EventLoop {
       Send(Event{EventKind::Move, id, 0, 0, e.GetPosition().x, e.GetPosition().y});
     });
     BindMouse(win->panel, id, 0);
+    // A drag started by BeginWindowDrag moves the window until the left button comes up.
+    win->panel->Bind(wxEVT_MOTION, [this, id, raw](wxMouseEvent& e) {
+      e.Skip();
+      if (drag_.window == id && e.LeftIsDown()) raw->frame->Move(wxGetMousePosition() - drag_.offset);
+    });
+    auto endDrag = [this, id, raw](wxMouseEvent& e) {
+      e.Skip();
+      if (drag_.window != id) return;
+      drag_.window = 0;
+      if (raw->panel->HasCapture()) raw->panel->ReleaseMouse();
+    };
+    win->panel->Bind(wxEVT_LEFT_UP, endDrag);
+    win->panel->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { drag_.window = 0; });
     win->panel->Bind(wxEVT_CHAR_HOOK, [this, id](wxKeyEvent& e) {
       e.Skip();
       Send(Event{EventKind::Key, id, 0, e.GetKeyCode()});
@@ -535,6 +548,14 @@ class WxUi final : public Ui, public EventLoop {
     }
   }
 
+  void BeginWindowDrag(WindowId w) override {
+    WxWindow* win = Find(w);
+    if (!win || win->panel->HasCapture()) return;
+    drag_.window = w;
+    drag_.offset = wxGetMousePosition() - win->frame->GetPosition();
+    win->panel->CaptureMouse();
+  }
+
   void SetWindowIcon(WindowId w, PictureId icon) override {
     WxWindow* win = Find(w);
     auto it = pictures_.find(icon);
@@ -789,7 +810,13 @@ class WxUi final : public Ui, public EventLoop {
     return !batch.empty();
   }
 
+  struct Drag {
+    WindowId window = 0;
+    wxPoint offset;
+  };
+
   WxOptions options_;
+  Drag drag_;
   wxGUIEventLoop* loop_ = nullptr;
   wxEventLoopBase* previous_ = nullptr;
   std::map<WindowId, std::unique_ptr<WxWindow>> windows_;
