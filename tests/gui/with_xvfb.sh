@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command under a private virtual X display (Xvfb), started here and stopped afterwards.
-# With AI_TRAY=1 a tray host (trayer) runs on the display too, when it is installed.
+# A tray host (trayer) runs on the display too, so that tray icons have somewhere to appear.
 set -euo pipefail
 if ! command -v Xvfb >/dev/null; then
   echo "with_xvfb.sh: Xvfb is not installed (scripts/deps.sh installs it)" >&2
@@ -8,7 +8,12 @@ if ! command -v Xvfb >/dev/null; then
 fi
 tmp=$(mktemp -d)
 xvfb_pid=""
+tray_pid=""
 cleanup() {
+  if [ -n "$tray_pid" ]; then
+    kill "$tray_pid" 2>/dev/null || true
+    wait "$tray_pid" 2>/dev/null || true
+  fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -38,4 +43,9 @@ export GDK_BACKEND=x11
 # GTK wants a runtime folder; a private one keeps it quiet.
 export XDG_RUNTIME_DIR="$tmp/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+if command -v trayer >/dev/null; then
+  trayer --edge bottom --align left --widthtype request --height 32 --SetDockType false \
+    >"$tmp/trayer.log" 2>&1 &
+  tray_pid=$!
+fi
 "$@"

@@ -900,13 +900,47 @@ wxImage GrabScreen(const wxRect& r) {
 
 }  // namespace
 
+namespace {
+
+ScreenPixels ToPixels(const wxImage& image) {
+  ScreenPixels p;
+  if (!image.IsOk()) return p;
+  p.width = image.GetWidth();
+  p.height = image.GetHeight();
+  p.data.reserve(std::size_t(p.width) * std::size_t(p.height));
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) p.data.push_back(Colour{image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)});
+  return p;
+}
+
+}  // namespace
+
+ScreenPixels WxPlatform::GrabScreen(const Rect& area) {
+  if (area.width < 1 || area.height < 1) return {};
+  return ToPixels(::platform::GrabScreen(wxRect(area.left, area.top, area.width, area.height)));
+}
+
+ScreenPixels WxPlatform::GrabWindow(WindowId w) {
+  wxWindow* panel = impl_->ui.Panel(w);
+  if (!panel || !panel->IsShownOnScreen()) return {};
+  const wxPoint origin = panel->GetScreenPosition();
+  const wxSize size = panel->GetClientSize();
+  return GrabScreen(Rect{origin.x, origin.y, size.x, size.y});
+}
+
+ScreenPixels WxPlatform::LoadPng(const std::filesystem::path& png) {
+  wxImage image;
+  if (!image.LoadFile(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG)) return {};
+  return ToPixels(image);
+}
+
 bool WxPlatform::SaveScreenshot(WindowId w, const std::filesystem::path& png) {
   wxWindow* panel = impl_->ui.Panel(w);
   if (!panel || !panel->IsShownOnScreen()) return false;
   PumpFor(100);
   const wxPoint origin = panel->GetScreenPosition();
   const wxSize size = panel->GetClientSize();
-  const wxImage image = GrabScreen(wxRect(origin, size));
+  const wxImage image = ::platform::GrabScreen(wxRect(origin, size));
   return image.IsOk() && image.SaveFile(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG);
 }
 
@@ -914,8 +948,20 @@ Colour WxPlatform::PixelAt(WindowId w, int x, int y) {
   wxWindow* panel = impl_->ui.Panel(w);
   if (!panel) return {};
   const wxPoint p = panel->ClientToScreen(wxPoint(x, y));
-  const wxImage image = GrabScreen(wxRect(p, wxSize(1, 1)));
-  return image.IsOk() ? Colour{image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)} : Colour{};
+  const ScreenPixels pixels = GrabScreen(Rect{p.x, p.y, 1, 1});
+  return pixels.empty() ? Colour{} : pixels.data[0];
+}
+
+Rect WxPlatform::ScreenSize() const {
+  const wxSize s = wxGetDisplaySize();
+  return Rect{0, 0, s.x, s.y};
+}
+
+Rect WxPlatform::ControlPlace(WindowId w, int control) const {
+  wxWindow* c = impl_->ui.Control(w, control);
+  if (!c) return {};
+  const wxRect r = c->GetRect();
+  return Rect{r.x, r.y, r.width, r.height};
 }
 
 void WxPlatform::TypeInto(WindowId w, int control, std::string_view text, bool pressEnter) {

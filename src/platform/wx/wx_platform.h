@@ -13,6 +13,14 @@
 
 namespace platform {
 
+// Pixels read back from the screen or from a PNG file, row by row.
+struct ScreenPixels {
+  int width = 0, height = 0;
+  std::vector<Colour> data;
+  Colour At(int x, int y) const { return data[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+  bool empty() const { return data.empty(); }
+};
+
 struct WxOptions {
   // Answer message boxes without showing them (recorded, default answer or the scripted one).
   // Tests and unattended runs use it: under a virtual display nothing would ever close a box.
@@ -42,6 +50,12 @@ class WxPlatform final : public Platform {
   const std::vector<MessageBoxRecord>& MessageBoxes() const;
   // Saves what the screen shows of the window's client area as a PNG file.
   bool SaveScreenshot(WindowId w, const std::filesystem::path& png);
+  // What the screen shows of a rectangle of the screen, and of a window's client area.
+  ScreenPixels GrabScreen(const Rect& area);
+  ScreenPixels GrabWindow(WindowId w);
+  static ScreenPixels LoadPng(const std::filesystem::path& png);
+  // Where a control sits in its window's client area, as the toolkit has it.
+  Rect ControlPlace(WindowId w, int control) const;
   // Types the text into the control as a user would (keyboard events through the display server),
   // then presses Enter when asked; pumps until the keys have arrived.
   void TypeInto(WindowId w, int control, std::string_view text, bool pressEnter);
@@ -53,6 +67,7 @@ class WxPlatform final : public Platform {
   void PumpFor(int ms);
   // The colour of one pixel of the window's client area as the screen shows it.
   Colour PixelAt(WindowId w, int x, int y);
+  Rect ScreenSize() const;
   // The font the control (0: the window) uses, as the toolkit reports it.
   Font ControlFont(WindowId w, int control) const;
 

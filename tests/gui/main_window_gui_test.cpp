@@ -1,0 +1,185 @@
+// The main window through the GUI backend on a virtual display: typing into the input box, the
+// two forms, the layout switch, fonts and colours, the tray and the hint window. Screenshots are
+// kept in the build folder's artifacts folder.
+#include "shell/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "brain/brain_file.h"
+#include "platform/wx/wx_platform.h"
+#include "shell/ai.h"
+#include "support/test_ai.h"
+
+using namespace shell;
+using platform::Colour;
+using platform::Rect;
+
+namespace {
+
+std::filesystem::path ArtifactsDir() {
+  const char* dir = std::getenv("AI_ARTIFACTS_DIR");
+  std::filesystem::path p = dir ? dir : "artifacts";
+  std::filesystem::create_directories(p);
+  return p;
+}
+
+std::filesystem::path SourceDir() {
+  const char* dir = std::getenv("AI_SOURCE_DIR");
+  return dir ? dir : ".";
+}
+
+std::size_t DistinctColours(const platform::ScreenPixels& p) {
+  std::set<std::tuple<int, int, int>> seen;
+  for (const Colour& c : p.data) seen.insert({c.red, c.green, c.blue});
+  return seen.size();
+}
+
+std::size_t CountColour(const platform::ScreenPixels& p, Colour c) {
+  std::size_t n = 0;
+  for (const Colour& d : p.data) n += d == c;
+  return n;
+}
+
+class MainWindowGui : public ::testing::Test {
+ protected:
+  MainWindowGui() {
+    ai.shell.AiName = "Ai";
+    ai.shell.AiVersion = "test";
+    ai.shell.WinLeft = 10;
+    ai.shell.WinTop = 10;
+    ai.shell.WinWidth = 900;
+    // A fresh start folder with our icon in it, and cell 816 with readable colours.
+    std::filesystem::create_directories(folder.path() / "image");
+    std::filesystem::copy_file(SourceDir() / "image/VantrelAiIcon.ico", folder.path() / "image/VantrelAiIcon.ico");
+    std::filesystem::create_directories(folder.path() / "data");
+    EXPECT_TRUE(brain::OpenBrainFile(ai));
+    auto& cell = ai.brain.NNExpandedFields;
+    cell = brain::BrainCell{};
+    cell.Translation1 = 11;
+    cell.Translation2 = 400;
+    cell.Translation3 = 30;
+    cell.Translation4 = 220;
+    cell.Translation12 = "DejaVu Sans";
+    EXPECT_TRUE(brain::WriteCell(ai, kFontColoursCell));
+    ai.shell.AiIcon = wx.ui().LoadPicture(HomePath(ai, "image\\VantrelAiIcon.ico"));
+    ai.shell.TrayIcon = wx.ui().LoadPicture(HomePath(ai, "image\\VantrelAiIcon.ico"));
+  }
+  ~MainWindowGui() override { brain::CloseBrainFile(ai); }
+
+  void Open() {
+    OpenMainWindow(ai);
+    SetFontsColours(ai);
+    if (ai.shell.CheckBox6 != 1) ResizeMainControls(ai);
+    wx.PumpFor(300);
+  }
+
+  TempFolder folder;
+  platform::WxPlatform wx{platform::WxOptions{true}};
+  Ai ai{wx, folder.path()};
+  platform::Ui& ui = wx.ui();
+};
+
+TEST_F(MainWindowGui, TypingIntoTheInputBoxReachesTheHandlerAndTheScreen) {
+  Open();
+  ASSERT_NE(ai.shell.AiIcon, 0) << "our icon loads";
+  const Rect place = ui.WindowRect(ai.shell.AiWin);
+  EXPECT_EQ(place.width, 630);
+  EXPECT_EQ(place.height, 600);
+
+  wx.TypeInto(ai.shell.AiWin, kInputBox, "dog is a noun", true);
+  EXPECT_EQ(ui.GetText(ai.shell.AiWin, kInputBox), "dog is a noun");
+  EXPECT_EQ(ai.shell.EventControlId, kInputBox);
+  EXPECT_EQ(ai.shell.EventNotifyCode, platform::kNotifyEnter);
+
+  const auto shot = ArtifactsDir() / "main_window.png";
+  ASSERT_TRUE(wx.SaveScreenshot(ai.shell.AiWin, shot));
+  const platform::ScreenPixels pixels = platform::WxPlatform::LoadPng(shot);
+  ASSERT_FALSE(pixels.empty());
+  EXPECT_GT(DistinctColours(pixels), 10u) << "the screenshot is not blank";
+  // The window is cleared to the grey of cell 816, and the boxes show green text on it.
+  EXPECT_EQ(pixels.At(5, 5), (Colour{30, 30, 30}));
+  const Rect input = wx.ControlPlace(ai.shell.AiWin, kInputBox);
+  std::size_t green = 0;
+  for (int y = input.top; y < input.top + input.height; ++y)
+    for (int x = input.left; x < input.left + input.width; ++x) {
+      const Colour c = pixels.At(x, y);
+      green += c.green > 120 && c.red < 80 && c.blue < 80;
+    }
+  EXPECT_GT(green, 20u) << "the typed text is drawn in green";
+}
+
+TEST_F(MainWindowGui, LayoutFollowsTheClientHeight) {
+  Open();
+  const Rect tall = wx.ControlPlace(ai.shell.AiWin, kOutputLine);
+  const Rect client = ui.ClientRect(ai.shell.AiWin);
+  EXPECT_EQ(tall, (Rect{26, client.height - 20 - 125, client.width - 26, 84}));
+  ui.SetText(ai.shell.AiWin, kInputBox, "still typing");
+  // Shrinking the window makes the handler lay the controls out in the low column.
+  ui.MoveWindow(ai.shell.AiWin, {10, 10, 400, 250});
+  wx.PumpFor(300);
+  ASSERT_EQ(ui.ClientRect(ai.shell.AiWin).height, 250);
+  EXPECT_EQ(wx.ControlPlace(ai.shell.AiWin, kOutputLine), (Rect{26, 147, 374, 42}));
+  EXPECT_EQ(wx.ControlPlace(ai.shell.AiWin, kScrollBox), (Rect{26, 20, 374, 127}));
+  EXPECT_EQ(ui.GetText(ai.shell.AiWin, kInputBox), "still typing");
+  const Rect status = wx.ControlPlace(ai.shell.AiWin, kStatusBar);
+  EXPECT_EQ(status.top + status.height, 250) << "the status bar sits at the bottom edge";
+}
+
+TEST_F(MainWindowGui, SmallDisplayOpens280By140WithItsFont) {
+  ai.shell.CheckBox6 = 1;
+  Open();
+  const Rect place = ui.WindowRect(ai.shell.AiWin);
+  EXPECT_EQ(place.width, 280);
+  EXPECT_EQ(place.height, 140);
+  EXPECT_EQ(wx.ControlPlace(ai.shell.AiWin, kInputBox), (Rect{7, 115, 245, 21}));
+  EXPECT_EQ(wx.ControlFont(ai.shell.AiWin, kInputBox).points, 8);
+  ASSERT_TRUE(wx.SaveScreenshot(ai.shell.AiWin, ArtifactsDir() / "small_display.png"));
+  EXPECT_EQ(wx.PixelAt(ai.shell.AiWin, 50, 50), (Colour{0, 0, 0})) << "black background by default";
+}
+
+TEST_F(MainWindowGui, WindowHidesIntoTheTrayAndComesBack) {
+  Open();
+  // The tray host starts alongside the display; give it a moment.
+  for (int i = 0; i < 60 && !wx.TrayAvailable(); ++i) wx.PumpFor(50);
+  ASSERT_TRUE(wx.TrayAvailable()) << "a tray host runs on the test display";
+  ai.shell.SendToTrayOn = 1;
+  SendToTray(ai);
+  wx.PumpFor(500);
+  EXPECT_FALSE(ui.IsVisible(ai.shell.AiWin));
+  EXPECT_TRUE(ui.HasTrayIcon(ai.shell.AiWin));
+  // The tray sits at the bottom edge of the screen: our icon's ring green shows there.
+  const Rect screen = wx.ScreenSize();
+  const auto strip = wx.GrabScreen({0, screen.height - 40, screen.width, 40});
+  EXPECT_GT(CountColour(strip, Colour{60, 220, 40}) + CountColour(strip, Colour{61, 220, 40}), 0u)
+      << "the icon is drawn in the tray";
+  // A double click on the icon brings the window back.
+  ui.SendEvent({platform::EventKind::Tray, ai.shell.AiWin, 1, platform::kLeftDoubleClick});
+  wx.PumpFor(300);
+  EXPECT_TRUE(ui.IsVisible(ai.shell.AiWin));
+  EXPECT_FALSE(ui.HasTrayIcon(ai.shell.AiWin));
+  EXPECT_EQ(ai.shell.WindowHidden, 0);
+}
+
+TEST_F(MainWindowGui, HintWindowShowsItsText) {
+  Open();
+  CreateTooltips(ai);
+  SetFontsColours(ai);
+  wx.PumpFor(100);
+  EXPECT_FALSE(ui.IsVisible(ai.shell.TooltipsWin));
+  ui.MoveWindow(ai.shell.TooltipsWin, {200, 200, 6 * 16, 19});
+  ui.DrawText(ai.shell.TooltipsWin, 2, 0, "Auto Ai output  ");
+  ui.ShowWindow(ai.shell.TooltipsWin, true);
+  wx.PumpFor(300);
+  ASSERT_TRUE(wx.SaveScreenshot(ai.shell.TooltipsWin, ArtifactsDir() / "hint_window.png"));
+  const auto pixels = wx.GrabWindow(ai.shell.TooltipsWin);
+  ASSERT_FALSE(pixels.empty());
+  EXPECT_GT(CountColour(pixels, Colour{255, 255, 225}), 50u) << "light yellow background";
+  std::size_t dark = 0;
+  for (const Colour& c : pixels.data) dark += c.red < 100 && c.green < 100 && c.blue < 100;
+  EXPECT_GT(dark, 10u) << "the hint text is drawn in black";
+}
+
+}  // namespace
