@@ -135,10 +135,21 @@ void BM_StartUpIndexing(benchmark::State& state) {
   state.counters["cells"] = double(s.ai().brain.TFWordIndex.CellCount());
 }
 
+// For comparison: one random cell read into the record buffer, which every hit needs.
+void BM_ReadCellRandom(benchmark::State& state) {
+  BenchStore& s = StoreOf(int(state.range(0)));
+  std::mt19937 rng(1);
+  std::vector<int> cells;
+  for (int i = 0; i < 4096; ++i) cells.push_back(2000 + int(rng() % unsigned(s.cells() - 2000)));
+  std::size_t i = 0;
+  for (auto _ : state) brain::ReadCell(s.ai(), cells[i++ & 4095]);
+}
+
 // Registered size by size, so that only one store exists at a time.
 const bool registered = [] {
   for (int cells : {10'000, 100'000, 1'000'000}) {
     benchmark::RegisterBenchmark("BM_StartUpIndexing", BM_StartUpIndexing)->Arg(cells)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ReadCellRandom", BM_ReadCellRandom)->Arg(cells);
     benchmark::RegisterBenchmark("BM_LookUpFound", BM_LookUpFound)->Arg(cells);
     benchmark::RegisterBenchmark("BM_LookUpNotFound", BM_LookUpNotFound)->Arg(cells);
     benchmark::RegisterBenchmark("BM_PutInTF", BM_PutInTF)->Arg(cells)->Unit(benchmark::kMicrosecond);

@@ -45,8 +45,8 @@ int DefaultFirstCell(std::uint8_t mode) {
 }
 
 // A text as it stands in a 255-byte text register: up to a zero, at most 254 characters.
-std::string AsTextRegister(std::string_view text) {
-  return ai_text::Cut254(text.substr(0, text.find('\0')));
+std::string_view AsTextRegister(std::string_view text) {
+  return text.substr(0, std::min(text.find('\0'), ai_text::kMaxText));
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ int LookInTFFor(Ai& ai, std::string_view word, std::string_view callerName) {
   auto& b = ai.brain;
   if (ai.shell.DebugMode == 1)
     Trace(ai, "LookInTFFor...called from: " + std::string(callerName) + ", looking for: " + std::string(word));
-  b.StagingFields[2] = AsTextRegister(word);
+  b.StagingFields[2].assign(AsTextRegister(word));   // assign copes with word viewing this register
   b.IsItInTF = 0;
   b.FromTFCell = 0;
 
@@ -92,15 +92,15 @@ int LookInTFFor(Ai& ai, std::string_view word, std::string_view callerName) {
     b.FoundCell = b.FromTFCell = b.TFScanCell = hit;
     b.From3TF = c.Translation3;
     b.From4TF = c.Translation4;
-    b.From5TF = c.Translation5.str();
-    b.From6TF = c.Translation6.str();
-    b.From7TF = c.Translation7.str();
-    b.From8TF = c.Translation8.str();
-    b.From9TF = c.Translation9.str();
-    b.From10TF = c.Translation10.str();
-    b.From11TF = c.Translation11.str();
-    b.From12TF = c.Translation12.str();
-    b.FromTFTags = c.WeightsMiscVar04.str();
+    b.From5TF.assign(c.Translation5.view());
+    b.From6TF.assign(c.Translation6.view());
+    b.From7TF.assign(c.Translation7.view());
+    b.From8TF.assign(c.Translation8.view());
+    b.From9TF.assign(c.Translation9.view());
+    b.From10TF.assign(c.Translation10.view());
+    b.From11TF.assign(c.Translation11.view());
+    b.From12TF.assign(c.Translation12.view());
+    b.FromTFTags.assign(c.WeightsMiscVar04.view());
   } else {
     ReadCell(ai, int(lastRead));   // the buffer holds the last cell scanned
   }

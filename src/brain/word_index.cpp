@@ -49,36 +49,96 @@ void WordIndex::Clear() {
   count_ = 0;
   writes_ = 0;
   header_ = Header{};
-  ids_.clear();
-  cells_.clear();
+  slots_.assign(1024, Slot{});
+  words_.clear();
   wordOf_.assign(1, kEmptyWord);
   ownName_.assign(1, 0);
   Intern("");
 }
 
-std::uint32_t WordIndex::Intern(std::string_view word) {
-  auto it = ids_.find(word);
-  if (it != ids_.end()) return it->second;
-  const auto id = static_cast<std::uint32_t>(cells_.size());
-  ids_.emplace(std::string(word), id);
-  cells_.emplace_back();
-  return id;
-}
-
-void WordIndex::Add(std::uint32_t id, int n) {
-  auto& list = cells_[id];
-  if (list.empty() || list.back() < n) {
-    list.push_back(n);   // the usual case: cells are added at the end
+void WordIndex::CellList::Add(std::int32_t n) {
+  if (many.empty()) {
+    if (one == 0 || one == n) {
+      one = n;
+      return;
+    }
+    many = one < n ? std::vector<std::int32_t>{one, n} : std::vector<std::int32_t>{n, one};
+    one = 0;
     return;
   }
-  auto at = std::lower_bound(list.begin(), list.end(), n);
-  if (at == list.end() || *at != n) list.insert(at, n);
+  if (many.back() < n) {
+    many.push_back(n);   // the usual case: cells are added at the end
+    return;
+  }
+  auto at = std::lower_bound(many.begin(), many.end(), n);
+  if (*at != n) many.insert(at, n);
 }
 
-void WordIndex::Remove(std::uint32_t id, int n) {
-  auto& list = cells_[id];
-  auto at = std::lower_bound(list.begin(), list.end(), n);
-  if (at != list.end() && *at == n) list.erase(at);
+void WordIndex::CellList::Remove(std::int32_t n) {
+  if (many.empty()) {
+    if (one == n) one = 0;
+    return;
+  }
+  auto at = std::lower_bound(many.begin(), many.end(), n);
+  if (at == many.end() || *at != n) return;
+  many.erase(at);
+  if (many.size() == 1) {
+    one = many.front();
+    std::vector<std::int32_t>().swap(many);
+  }
+}
+
+std::int32_t WordIndex::CellList::FirstFrom(std::int64_t first) const {
+  if (many.empty()) return one >= first ? one : 0;
+  auto at = std::lower_bound(many.begin(), many.end(), first,
+                             [](std::int32_t cell, std::int64_t value) { return cell < value; });
+  return at == many.end() ? 0 : *at;
+}
+
+std::uint64_t WordIndex::Hash(std::string_view word) {
+  // FNV-1a, then a final mix so that both the low bits (slot) and the high bits (tag) spread.
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : word) h = (h ^ c) * 1099511628211ull;
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return h;
+}
+
+std::int64_t WordIndex::Find(std::string_view word) const {
+  const std::uint64_t h = Hash(word);
+  const auto tag = static_cast<std::uint32_t>(h >> 32);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = std::size_t(h) & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.idPlusOne == 0) return -1;
+    if (s.tag == tag && words_[s.idPlusOne - 1].text == word) return std::int64_t(s.idPlusOne - 1);
+  }
+}
+
+void WordIndex::Grow() {
+  std::vector<Slot> bigger(slots_.size() * 2);
+  const std::size_t mask = bigger.size() - 1;
+  for (std::uint32_t id = 0; id < words_.size(); ++id) {
+    const std::uint64_t h = Hash(words_[id].text);
+    std::size_t i = std::size_t(h) & mask;
+    while (bigger[i].idPlusOne != 0) i = (i + 1) & mask;
+    bigger[i] = Slot{static_cast<std::uint32_t>(h >> 32), id + 1};
+  }
+  slots_.swap(bigger);
+}
+
+std::uint32_t WordIndex::Intern(std::string_view word) {
+  if (const std::int64_t id = Find(word); id >= 0) return std::uint32_t(id);
+  if ((words_.size() + 1) * 2 > slots_.size()) Grow();
+  const auto id = static_cast<std::uint32_t>(words_.size());
+  words_.push_back(Word{std::string(word), {}});
+  const std::uint64_t h = Hash(word);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = std::size_t(h) & mask;
+  while (slots_[i].idPlusOne != 0) i = (i + 1) & mask;
+  slots_[i] = Slot{static_cast<std::uint32_t>(h >> 32), id + 1};
+  return id;
 }
 
 void WordIndex::Set(int n, std::string_view word, bool ownTrainingName) {
@@ -86,18 +146,17 @@ void WordIndex::Set(int n, std::string_view word, bool ownTrainingName) {
     // Records between the old end and n read as zeros: empty word, empty training-file name.
     wordOf_.resize(std::size_t(n) + 1, kEmptyWord);
     ownName_.resize(std::size_t(n) + 1, 0);
-    auto& empty = cells_[kEmptyWord];
-    for (int gap = count_ + 1; gap < n; ++gap) empty.push_back(gap);
+    for (int gap = count_ + 1; gap < n; ++gap) words_[kEmptyWord].cells.Add(gap);
     count_ = n;
     const std::uint32_t id = Intern(word);
     wordOf_[std::size_t(n)] = id;
-    Add(id, n);
+    words_[id].cells.Add(n);
   } else {
     const std::uint32_t old = wordOf_[std::size_t(n)];
     const std::uint32_t id = Intern(word);
     if (id != old) {
-      Remove(old, n);
-      Add(id, n);
+      words_[old].cells.Remove(n);
+      words_[id].cells.Add(n);
       wordOf_[std::size_t(n)] = id;
     }
   }
@@ -163,11 +222,9 @@ void WordIndex::Update(int n, const BrainCell& cell) {
 int WordIndex::First(std::string_view word, std::int64_t first, std::int64_t last) const {
   first = std::max<std::int64_t>(first, 1);
   if (first > last) return 0;
-  if (auto it = ids_.find(word); it != ids_.end()) {
-    const auto& list = cells_[it->second];
-    auto at = std::lower_bound(list.begin(), list.end(), first,
-                               [](std::int32_t cell, std::int64_t value) { return cell < value; });
-    if (at != list.end() && *at <= last) return *at;
+  if (const std::int64_t id = Find(word); id >= 0) {
+    const std::int32_t cell = words_[std::size_t(id)].cells.FirstFrom(first);
+    if (cell != 0 && cell <= last) return cell;
   }
   // Cells beyond the end of the file read as empty records.
   if (word.empty() && last > count_) return int(std::max<std::int64_t>(first, std::int64_t(count_) + 1));

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "brain/brain_cell.h"
@@ -56,23 +55,38 @@ class WordIndex {
   static std::string OwnTrainingFileName(int n);
 
  private:
-  struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  // The cells of one word, ascending: one cell inline (most words have one), more in a vector.
+  struct CellList {
+    std::int32_t one = 0;            // the only cell while many is empty; 0 = none
+    std::vector<std::int32_t> many;  // every cell when there are two or more
+    void Add(std::int32_t n);
+    void Remove(std::int32_t n);
+    std::int32_t FirstFrom(std::int64_t first) const;   // 0 when none
   };
+  struct Word {
+    std::string text;
+    CellList cells;
+  };
+  // Open-addressing table of word ids: upper hash bits as a tag, id + 1 (0 = free slot).
+  struct Slot {
+    std::uint32_t tag = 0;
+    std::uint32_t idPlusOne = 0;
+  };
+
+  static std::uint64_t Hash(std::string_view word);
+  std::int64_t Find(std::string_view word) const;   // the word's id, or -1
   std::uint32_t Intern(std::string_view word);
-  void Add(std::uint32_t id, int n);
-  void Remove(std::uint32_t id, int n);
+  void Grow();
   void Set(int n, std::string_view word, bool ownTrainingName);
 
   bool ready_ = false;
   int count_ = 0;
   std::uint64_t writes_ = 0;
   Header header_;
-  std::unordered_map<std::string, std::uint32_t, StringHash, std::equal_to<>> ids_;
-  std::vector<std::vector<std::int32_t>> cells_;   // per word id, ascending cell numbers
-  std::vector<std::uint32_t> wordOf_;               // per cell (index 0 unused)
-  std::vector<std::uint8_t> ownName_;               // per cell: training-file name is its own
+  std::vector<Slot> slots_;                 // size a power of two, at most half full
+  std::vector<Word> words_;                 // by id; id 0 is the empty word
+  std::vector<std::uint32_t> wordOf_;       // per cell (index 0 unused)
+  std::vector<std::uint8_t> ownName_;       // per cell: training-file name is its own
 };
 
 // The index of ai's open store, built from the file first when it is not ready.
