@@ -1,8 +1,351 @@
 #include "brain/reserved_cells.h"
 
+#include <cstdio>
+#include <functional>
+
+#include "brain/brain_file.h"
+#include "brain/word_index.h"
+#include "engine/nine_digit_code.h"
+#include "keywords/file_index.h"
+#include "pipeline/show_pass.h"
+
 namespace brain {
 
-// The reserved cells arrive with the word store; until then the date cell is not written.
-void UpdateDateCell(Ai&) {}
+namespace {
+
+constexpr std::array<std::string_view, 7> kWeekdays{"sunday", "monday", "tuesday", "wednesday",
+                                                     "thursday", "friday", "saturday"};
+constexpr std::array<std::string_view, 12> kMonths{"january", "february", "march", "april", "may", "june",
+                                                   "july", "august", "september", "october", "november",
+                                                   "december"};
+
+std::string TwoDigits(int n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", n);
+  return text;
+}
+
+std::string DateText(const platform::LocalTime& t) {   // dd-MM-yyyy
+  return TwoDigits(t.day) + "-" + TwoDigits(t.month) + "-" + std::to_string(t.year);
+}
+
+// The start folder as a text with its closing separator.
+std::string StartFolder(const Ai& ai) {
+  std::string folder = ai.home.string();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+bool SameContent(const BrainCell& a, const BrainCell& b) {
+  CellBytes x, y;
+  EncodeCell(a, x);
+  EncodeCell(b, y);
+  return x == y;
+}
+
+// Reads cell n, lets change alter the buffer and writes it back only when its content changed.
+void RewriteCell(Ai& ai, int n, const std::function<void(BrainCell&)>& change) {
+  ReadCell(ai, n);
+  const BrainCell before = ai.brain.NNExpandedFields;
+  change(ai.brain.NNExpandedFields);
+  if (!SameContent(before, ai.brain.NNExpandedFields)) WriteCell(ai, n);
+}
+
+// Writes the buffer as cell n unless cell n already holds the same content; the buffer is kept.
+void WriteCellIfChanged(Ai& ai, int n) {
+  const BrainCell wanted = ai.brain.NNExpandedFields;
+  ReadCell(ai, n);
+  const bool same = SameContent(wanted, ai.brain.NNExpandedFields);
+  ai.brain.NNExpandedFields = wanted;
+  if (!same) WriteCell(ai, n);
+}
+
+// --- Defaults of configuration cells ---------------------------------------------------------
+
+// One field default: a text, a number (f1..f4), or one of the web-address settings.
+struct FieldDefault {
+  int field = 0;   // 1..12; 0 ends the row
+  std::string_view text = {};
+  int number = 0;
+  std::string TranslationFileRegisters::*setting = nullptr;
+};
+
+// A cell's defaults. With a condition field, all fields are set when that field is empty; without
+// one (0), each field is set only when it is empty.
+struct CellDefaults {
+  int cell;
+  int whenEmpty;
+  std::array<FieldDefault, 5> fields;
+};
+
+const std::array<CellDefaults, 14> kCellDefaults{{
+    {809, 0, {{{9, "o-o"}}}},
+    {810, 0, {{{10, {}, 0, &TranslationFileRegisters::WebPageAddress}}}},
+    {815, 0, {{{7, "I'm confused by "}, {8, "I dont understand "}, {10, "I have no comment on that"}, {11, "Timer !"}}}},
+    {818, 0, {{{8, "the answer is "}, {10, "only the fist two numbers were used "}}}},
+    {822, 0, {{{11, "rq:4321423241000322420003332"}}}},
+    {841, 11, {{{4, {}, 67},
+                {8, "subject one translates as to do with the sea aquatic"},
+                {11, "sea water ocean ship boat fish fishing aqua lobsters hydro "}}}},
+    {860, 8, {{{3, {}, 3}, {8, "common word in input"}}}},
+    {861, 8, {{{3, {}, 3}, {8, "am i <noun> me a computer program"}, {11, "you a"}}}},
+    {920, 0, {{{7, "i have no feelings about that"}, {8, "ok"}, {9, "how else would you desctribe that"},
+               {10, "please teach me more"}, {11, "i have nothing funny to say about that"}}}},
+    {922, 0, {{{8, "has no word type TF entry field 4 = 0 please enter the word type number e.g 2=noun  "
+                   "3=adjec  4=verb  5=adverb"}}}},
+    {923, 0, {{{8, "give me another word to associate with"}, {9, "how do you feel about"},
+               {10, "what more can you tell me about the words"}}}},
+    {924, 0, {{{11, " 32 60 72 96 118 131 132 120 40 102 103 450 "}}}},
+    {931, 8, {{{8, {}, 0, &TranslationFileRegisters::DictionaryLookupAddress}, {7, "1."}, {2, {}, 1}}}},
+    {932, 8, {{{8, {}, 0, &TranslationFileRegisters::AnswersLookupAddress}, {7, "answers about"}, {1, {}, 7},
+               {2, {}, 1}}}},
+}};
+
+// Cells emptied by a reset (cell 814 "reset" or "resetalways", or the keyword "checkfixreset").
+constexpr std::array<int, 21> kResetCells{809, 810, 815, 818, 819, 822, 841, 860, 861, 910, 920,
+                                          922, 923, 924, 931, 932, 2000, 2001, 2002, 2003, 2004};
+
+bool FieldEmpty(BrainCell& c, int k) { return k <= 4 ? c.IntField(k) == 0 : c.TextFieldF(k).empty(); }
+
+void ApplyDefaults(Ai& ai, const CellDefaults& row) {
+  RewriteCell(ai, row.cell, [&](BrainCell& c) {
+    if (row.whenEmpty != 0 && !FieldEmpty(c, row.whenEmpty)) return;
+    for (const FieldDefault& d : row.fields) {
+      if (d.field == 0) break;
+      if (row.whenEmpty == 0 && !FieldEmpty(c, d.field)) continue;
+      if (d.field <= 4)
+        c.IntField(d.field) = d.number;
+      else
+        c.TextFieldF(d.field) = d.setting ? std::string_view(ai.brain.*d.setting) : d.text;
+    }
+  });
+}
+
+// Cells from first to last get the training-file name made of their own number. Cells that
+// already have it are known from the word index and are neither read nor written.
+void NameTrainingFiles(Ai& ai, int first, int last) {
+  const WordIndex& index = StoreWordIndex(ai);
+  for (int n = first; n <= last; ++n) {
+    if (index.HasOwnTrainingFileName(n)) continue;
+    RewriteCell(ai, n, [n](BrainCell& c) { c.WeightsFile = WordIndex::OwnTrainingFileName(n); });
+  }
+}
+
+}  // namespace
+
+std::string_view ReservedCellName(int n) {
+  const ReservedCell* best = nullptr;   // the narrowest row that holds n
+  for (const ReservedCell& r : kReservedCells)
+    if (n >= r.first && n <= r.last && (!best || r.last - r.first < best->last - best->first)) best = &r;
+  return best ? best->name : std::string_view{};
+}
+
+void ClearCellFields(Ai& ai) {
+  BrainCell& c = ai.brain.NNExpandedFields;
+  for (int k = 1; k <= 4; ++k) c.IntField(k) = 0;
+  for (int k = 5; k <= 12; ++k) c.TextFieldF(k) = "";
+  c.WeightsFile = "";
+  c.CellAction = "";
+  c.Emotion = "";
+  c.WeightsMiscVar03 = "";
+  c.WeightsMiscVar04 = "";
+}
+
+void UpdateDateCell(Ai& ai) {
+  pipeline::ShowPass(ai);
+  const platform::LocalTime t = ai.platform.clock().Now();
+  const std::string date = DateText(t);
+  RewriteCell(ai, kDateCell, [&](BrainCell& c) {
+    c.InputCode = engine::ConvertToBinary09(t.day * t.month);
+    c.Translation1 = 0;
+    c.Translation2 = 0;
+    c.Translation4 = 2;
+    c.Translation5 = "";
+    c.Translation6 = "date";
+    c.Translation7 = TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+    c.Translation8 = date;
+    c.Translation9 = StartFolder(ai) + date + ".html";
+    c.Translation10 = kWeekdays[std::size_t(t.weekday % 7)];
+    c.Translation11 = TwoDigits(t.day) + "-" + TwoDigits(t.month);
+    c.Translation12 = kMonths[std::size_t((t.month + 11) % 12)];
+  });
+}
+
+void SetSystemCells(Ai& ai) {
+  auto& b = ai.brain;
+  const std::string home = StartFolder(ai);
+  const std::string& name = ai.shell.AiName;
+  const std::string& computer = ai.shell.ComputerName;
+
+  FindNNELastEntry(ai);
+  RewriteCell(ai, kHeaderCell, [&](BrainCell& c) {
+    c.Translation1 = b.BDLastEntry;
+    c.Translation6 = "brain_length";
+    c.Translation12 = "WARNING NODE 1 CELL NUMBER CONTROLS SIZE OF BRAIN";
+  });
+  b.BrainSize = b.BDLastEntry;
+
+  RewriteCell(ai, kLogCell, [&](BrainCell& c) {
+    c.Translation1 = 2000;
+    c.Translation2 = 1;
+    c.Translation4 = 40;
+    c.Translation5 = "";
+    c.Translation6 = "log";
+    c.Translation7 = "";
+    c.Translation8 = "";
+    c.Translation9 = home + "logs/" + DateText(ai.platform.clock().Now()) + ".txt";
+    c.Translation10 = "";
+    c.Translation11 = "";
+    c.Translation12 = "Events are recorded in the log if ticked in settings";
+  });
+  RewriteCell(ai, kNameCell, [&](BrainCell& c) {
+    c.Translation4 = 2;
+    c.Translation5 = "";
+    c.Translation6 = "name";
+    c.Translation7 = name + " " + computer;
+    c.Translation12 = "my name is " + name + " on computer " + computer;
+  });
+  UpdateDateCell(ai);
+  RewriteCell(ai, kStartPathCell, [&](BrainCell& c) {
+    c.Translation1 = c.Translation2 = c.Translation3 = 0;
+    c.Translation4 = 40;
+    c.Translation5 = "";
+    c.Translation6 = "start_path";
+    c.Translation7 = "";
+    c.Translation8 = "";
+    c.Translation9 = home;
+    c.Translation10 = "";
+    c.Translation11 = "";
+    c.Translation12 = "start-path is the Ai start path the directory Ai is in";
+  });
+  RewriteCell(ai, kHelpCell, [&](BrainCell& c) {
+    c.Translation1 = 2003;
+    c.Translation2 = 1;
+    c.Translation4 = 2;
+    c.Translation6 = "help";
+    c.Translation9 = home + "help/AiHelp.chm";
+    c.Translation12 = "the help file is in the help folder called AiHelp.chm";
+  });
+  RewriteCell(ai, kTrainNNCell, [&](BrainCell& c) {
+    c.Translation1 = 0;
+    c.Translation2 = 1;
+    c.Translation3 = 0;
+    c.Translation4 = 40;
+    c.Translation5 = "";
+    c.Translation6 = "train_nn";
+    c.Translation7 = "";
+    c.Translation8 = "";
+    c.Translation9 = home + "data/train.txt";
+    c.Translation10 = "";
+    c.Translation11 = "";
+    c.Translation12 = "train_nn is train Neural Net type open train_nn";
+  });
+  RewriteCell(ai, kFontColoursCell, [&](BrainCell& c) {
+    c.Translation1 = 10;
+    c.Translation2 = 300;
+    c.Translation3 = 0;
+    c.Translation4 = 255;
+    c.Translation5 = "";
+    c.Translation6 = "font";
+    c.Translation9 = "";
+    if (c.Translation7.empty()) c.Translation7 = "rgb:0,255,0";
+    if (c.Translation8.empty()) c.Translation8 = "rgb:0,255,0";
+    if (c.Translation11.empty()) c.Translation11 = "Courier New  MS Sans Serif  Palace Script MT";
+    if (c.Translation12.empty()) c.Translation12 = "Courier New";
+  });
+
+  ReadCell(ai, kTrayEntryCell1);
+  ai.shell.TrayMenuText1 = b.NNExpandedFields.Translation7.str();
+  ReadCell(ai, kTrayEntryCell2);
+  ai.shell.TrayMenuText2 = b.NNExpandedFields.Translation7.str();
+
+  RewriteCell(ai, kFTPStatusCell, [](BrainCell& c) {
+    for (int k = 1; k <= 4; ++k) c.IntField(k) = 0;
+    for (int k = 5; k <= 12; ++k) c.TextFieldF(k) = "";
+    c.NodeToCell[0] = 0;
+  });
+}
+
+int SetDefaultCells(Ai& ai, std::string_view mode) {
+  auto& b = ai.brain;
+  ReadCell(ai, kHeaderCell);
+  int last = b.NNExpandedFields.NodeToCell[0];
+  int level = 0;
+  if (mode == "keyword") last = kFirstTFCell;
+  if (mode == "cfr") level = 1;
+
+  ReadCell(ai, kAutoExecCell);
+  if (b.NNExpandedFields.Translation7 == "reset") {   // a one-time reset
+    level = 2;
+    b.NNExpandedFields.Translation7 = "";
+    WriteCell(ai, kAutoExecCell);
+  } else if (b.NNExpandedFields.Translation7 == "resetalways") {
+    level = 2;
+  }
+
+  if (level == 1 || level == 2)
+    for (int cell : kResetCells) RewriteCell(ai, cell, [&ai](BrainCell&) { ClearCellFields(ai); });
+
+  NameTrainingFiles(ai, 1999, last);
+
+  for (const CellDefaults& row : kCellDefaults) ApplyDefaults(ai, row);
+
+  // The keyword cells of a new store, made from the emptied cell 2000. Each new cell gets the
+  // training-file name of its own number at once, as every cell from 1999 up has after a start.
+  if (last == kFirstTFCell || level == 2) {
+    RewriteCell(ai, kTemplateCell, [&ai](BrainCell&) {
+      ClearCellFields(ai);
+      ai.brain.NNExpandedFields.WeightsFile = WordIndex::OwnTrainingFileName(kTemplateCell);
+    });
+    const auto fromTemplate = [&](int n, const std::function<void(BrainCell&)>& fill) {
+      ReadCell(ai, kTemplateCell);
+      fill(b.NNExpandedFields);
+      b.NNExpandedFields.WeightsFile = WordIndex::OwnTrainingFileName(n);
+      WriteCellIfChanged(ai, n);
+    };
+    const std::string home = StartFolder(ai);
+    fromTemplate(kUpdateBrainCell, [&](BrainCell& c) {
+      c.Translation4 = 40;
+      c.Translation5 = c.Translation6 = "updatebrain";
+      c.Translation9 = home + "data/BrainData.txt";
+      c.Translation12 = "updates the Brain Database with new information from the text file BrainData.txt in the data folder";
+    });
+    fromTemplate(kFileIndexCell, [&](BrainCell& c) {
+      c.Translation4 = 40;
+      c.Translation5 = c.Translation6 = "fileindex";
+      c.Translation7 = "";
+      c.Translation8 = "";
+      c.Translation9 = home + "text/*.*";
+      c.Translation10 = home + "data/indexfiles.txt";
+      c.Translation11 = " TXT txt ";
+      c.Translation12 = "builds an index file so various routines have data to work with";
+    });
+    ai.keywords.KeywordCellNumber = kFileIndexCell;
+    ai.keywords.KeywordFileParam.clear();
+    ai.keywords.KeywordF10.clear();
+    ai.keywords.KeywordF11.clear();
+    keywords::BuildFileIndex(ai);
+
+    if (last == kFirstTFCell) {
+      fromTemplate(kWhatWordCell, [](BrainCell& c) {
+        c.Translation6 = "what";
+        c.Translation4 = 34;
+        c.Translation12 = "Which thing or concept";
+      });
+      fromTemplate(kIsWordCell, [](BrainCell& c) {
+        c.Translation6 = "is";
+        c.Translation4 = 47;
+        c.Translation12 = "have the quality of being used with an adjective or a predicate noun";
+      });
+      if (mode != "keyword")
+        RewriteCell(ai, kHeaderCell, [](BrainCell& c) {
+          if (c.NodeToCell[0] < kNewStoreLastCell) c.NodeToCell[0] = kNewStoreLastCell;
+        });
+    }
+  }
+
+  ClearCellFields(ai);
+  return last;
+}
 
 }  // namespace brain

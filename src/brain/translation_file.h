@@ -7,11 +7,10 @@
 
 #include <string_view>
 
+#include "brain/reserved_cells.h"
 #include "shell/ai.h"
 
 namespace brain {
-
-inline constexpr int kNewCellTemplateCell = 1501;
 
 // 1 when a cell of the search range has f6 equal to word (the first such cell fills the result
 // registers and the record buffer), else 0 (the buffer holds the last cell of the range).

@@ -19,6 +19,7 @@ struct ShellRegisters : MainTimerRegisters, FastScriptRegisters, SettingsRegiste
   int Run = 0;
   int DebugMode = 0;             // 0 off, 1 every trace line, 2 status lines only
   std::string AiName;            // begins every trace line
+  std::string ComputerName;      // lower case, read at start-up
 
   // Status line and log.
   std::string ScroleWords;
@@ -34,6 +35,7 @@ struct ShellRegisters : MainTimerRegisters, FastScriptRegisters, SettingsRegiste
   platform::WindowId AiWin = 0;
   int ScreenLeft = 0, ScreenTop = 0, WinWidth = 0, WinHeight = 0;
   int TrackNumber = 0;           // play-list position, settings record 46
+  std::string TrayMenuText1, TrayMenuText2;   // captions of the tray menu's user entries (cells 905, 906)
 
   // Timer 10: a delayed cell activation set by a keyword.
   std::string Timer10Cell;

@@ -1,0 +1,301 @@
+#include "brain/reserved_cells.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "brain/brain_file.h"
+#include "brain/word_index.h"
+#include "engine/nine_digit_code.h"
+#include "support/test_ai.h"
+
+using namespace brain;
+
+namespace {
+
+void Start(TestAi& t) {
+  SetSystemCells(t.ai());
+  SetDefaultCells(t.ai(), "startup");
+}
+
+TestAi& NewStore(TestAi& t) {
+  t.OpenStore();
+  t.ai().shell.AiName = "Test";
+  t.ai().shell.ComputerName = "box";
+  t.platform().virtualClock().Set(2026, 12, 31, 10, 20, 30);
+  return t;
+}
+
+std::string Home(TestAi& t) { return t.home().string() + "/"; }
+
+// Every record of the store file, by cell number.
+std::map<int, CellBytes> Snapshot(TestAi& t) {
+  std::map<int, CellBytes> cells;
+  const auto count = t.ai().brain.BrainFile.RecordCount();
+  for (int n = 1; n <= count; ++n) {
+    EncodeCell(t.Cell(n), cells[n]);
+  }
+  return cells;
+}
+
+}  // namespace
+
+TEST(ReservedCells, ANewStoreGetsItsFirstCellsAndDefaults) {
+  TestAi t;
+  NewStore(t);
+  Start(t);
+
+  const BrainCell header = t.Cell(1);
+  EXPECT_EQ(header.NodeToCell[0], 2004);
+  EXPECT_EQ(header.Translation1, 2000) << "the last cell number when the system cells were set";
+  EXPECT_EQ(header.Translation6.str(), "brain_length");
+  EXPECT_EQ(header.Translation12.str(), "WARNING NODE 1 CELL NUMBER CONTROLS SIZE OF BRAIN");
+
+  struct Word {
+    int cell;
+    const char* word;
+    int type;
+    const char* keyword;
+  };
+  for (const Word& w : {Word{2001, "is", 47, ""}, Word{2002, "what", 34, ""}, Word{2003, "fileindex", 40, "fileindex"},
+                        Word{2004, "updatebrain", 40, "updatebrain"}}) {
+    const BrainCell c = t.Cell(w.cell);
+    EXPECT_EQ(c.Translation6.str(), w.word) << w.cell;
+    EXPECT_EQ(c.Translation4, w.type) << w.cell;
+    EXPECT_EQ(c.Translation5.str(), w.keyword) << w.cell;
+  }
+  EXPECT_EQ(t.Cell(2002).Translation12.str(), "Which thing or concept");
+  EXPECT_EQ(t.Cell(2003).Translation9.str(), Home(t) + "text/*.*");
+  EXPECT_EQ(t.Cell(2003).Translation10.str(), Home(t) + "data/indexfiles.txt");
+  EXPECT_EQ(t.Cell(2003).Translation11.str(), " TXT txt ");
+  EXPECT_EQ(t.Cell(2004).Translation9.str(), Home(t) + "data/BrainData.txt");
+  EXPECT_EQ(t.ai().keywords.KeywordCellNumber, 2003);
+  for (int n = 1999; n <= 2004; ++n) EXPECT_EQ(t.Cell(n).WeightsFile.str(), std::to_string(n) + ".nnt") << n;
+
+  // The defaults of the configuration cells.
+  struct Field {
+    int cell;
+    int field;
+    std::string text;
+  };
+  const Field fields[] = {
+      {809, 9, "o-o"},
+      {810, 10, t.ai().brain.WebPageAddress},
+      {815, 7, "I'm confused by "},
+      {815, 8, "I dont understand "},
+      {815, 10, "I have no comment on that"},
+      {815, 11, "Timer !"},
+      {818, 8, "the answer is "},
+      {818, 10, "only the fist two numbers were used "},
+      {822, 11, "rq:4321423241000322420003332"},
+      {841, 8, "subject one translates as to do with the sea aquatic"},
+      {841, 11, "sea water ocean ship boat fish fishing aqua lobsters hydro "},
+      {860, 8, "common word in input"},
+      {861, 8, "am i <noun> me a computer program"},
+      {861, 11, "you a"},
+      {920, 7, "i have no feelings about that"},
+      {920, 9, "how else would you desctribe that"},
+      {920, 11, "i have nothing funny to say about that"},
+      {922, 8, "has no word type TF entry field 4 = 0 please enter the word type number e.g 2=noun  3=adjec  4=verb  5=adverb"},
+      {923, 10, "what more can you tell me about the words"},
+      {924, 11, " 32 60 72 96 118 131 132 120 40 102 103 450 "},
+      {931, 8, t.ai().brain.DictionaryLookupAddress},
+      {931, 7, "1."},
+      {932, 8, t.ai().brain.AnswersLookupAddress},
+      {932, 7, "answers about"},
+      {802, 6, "log"},
+      {802, 9, Home(t) + "logs/31-12-2026.txt"},
+      {803, 7, "Test box"},
+      {803, 12, "my name is Test on computer box"},
+      {806, 9, Home(t)},
+      {807, 9, Home(t) + "help/AiHelp.chm"},
+      {808, 9, Home(t) + "data/train.txt"},
+      {816, 7, "rgb:0,255,0"},
+      {816, 12, "Courier New"},
+  };
+  for (const Field& f : fields) EXPECT_EQ(t.Cell(f.cell).TextFieldF(f.field).str(), f.text) << f.cell << " f" << f.field;
+  EXPECT_EQ(t.Cell(841).Translation4, 67);
+  EXPECT_EQ(t.Cell(860).Translation3, 3);
+  EXPECT_EQ(t.Cell(931).Translation2, 1);
+  EXPECT_EQ(t.Cell(932).Translation1, 7);
+  EXPECT_EQ(t.Cell(807).Translation1, 2003);
+  const BrainCell font = t.Cell(816);
+  EXPECT_EQ((std::array{font.Translation1, font.Translation2, font.Translation3, font.Translation4}),
+            (std::array{10, 300, 0, 255}));
+
+  // The date cell on 31 December: the largest day-times-month product.
+  const BrainCell date = t.Cell(804);
+  EXPECT_EQ(date.InputCode.str(), engine::ConvertToBinary09(372));
+  EXPECT_EQ(date.Translation7.str(), "10:20:30");
+  EXPECT_EQ(date.Translation8.str(), "31-12-2026");
+  EXPECT_EQ(date.Translation9.str(), Home(t) + "31-12-2026.html");
+  EXPECT_EQ(date.Translation10.str(), "thursday");
+  EXPECT_EQ(date.Translation11.str(), "31-12");
+  EXPECT_EQ(date.Translation12.str(), "december");
+  EXPECT_EQ(t.ai().brain.NNExpandedFields.Translation6.str(), "") << "the buffer is left emptied";
+}
+
+TEST(ReservedCells, LaterStartsWriteOnlyCellsThatChange) {
+  TestAi t;
+  NewStore(t);
+  Start(t);
+  // Second start: the header's copy of the last cell number catches up with the new store (cell 1);
+  // third start: only the date cell's time has moved on.
+  for (const std::vector<int>& expected : {std::vector<int>{1, 804}, std::vector<int>{804}}) {
+    t.Advance(1000);
+    const auto before = Snapshot(t);
+    const auto writesBefore = t.ai().brain.TFWordIndex.Writes();
+    Start(t);
+    const auto after = Snapshot(t);
+    std::vector<int> changed;
+    for (const auto& [n, bytes] : after)
+      if (before.count(n) == 0 || before.at(n) != bytes) changed.push_back(n);
+    EXPECT_EQ(changed, expected);
+    EXPECT_EQ(t.ai().brain.TFWordIndex.Writes() - writesBefore, changed.size()) << "no unchanged cell written";
+  }
+}
+
+TEST(ReservedCells, UserValuesStayAndEmptiedOnesReturn) {
+  TestAi t;
+  NewStore(t);
+  Start(t);
+  BrainCell font = t.Cell(816);
+  font.Translation7 = "rgb:1,2,3";
+  font.Translation8 = "rgb:4,5,6";
+  font.Translation1 = 99;
+  t.PutCell(816, font);
+  BrainCell rq = t.Cell(822);
+  rq.Translation11 = "rq:9999999999999999999999999";
+  t.PutCell(822, rq);
+  BrainCell subject = t.Cell(841);
+  subject.Translation8 = "mine";   // f11 still set: the whole entry stays
+  t.PutCell(841, subject);
+  BrainCell wrongName = t.Cell(2003);
+  wrongName.WeightsFile = "other.nnt";
+  t.PutCell(2003, wrongName);
+
+  Start(t);
+  EXPECT_EQ(t.Cell(816).Translation7.str(), "rgb:1,2,3");
+  EXPECT_EQ(t.Cell(816).Translation8.str(), "rgb:4,5,6");
+  EXPECT_EQ(t.Cell(816).Translation1, 10) << "f1 to f4 are set at every start";
+  EXPECT_EQ(t.Cell(822).Translation11.str(), "rq:9999999999999999999999999");
+  EXPECT_EQ(t.Cell(841).Translation8.str(), "mine");
+  EXPECT_EQ(t.Cell(2003).WeightsFile.str(), "2003.nnt");
+
+  rq = t.Cell(822);
+  rq.Translation11 = "";
+  t.PutCell(822, rq);
+  subject = t.Cell(841);
+  subject.Translation11 = "";
+  t.PutCell(841, subject);
+  Start(t);
+  EXPECT_EQ(t.Cell(822).Translation11.str(), "rq:4321423241000322420003332");
+  EXPECT_EQ(t.Cell(841).Translation8.str(), "subject one translates as to do with the sea aquatic")
+      << "an emptied condition field brings back every field of the entry";
+}
+
+namespace {
+
+// An established store (last cell 2010) whose words and settings the user has changed.
+void GrownStore(TestAi& t) {
+  NewStore(t);
+  Start(t);
+  BrainCell h = t.Cell(1);
+  h.NodeToCell[0] = 2010;
+  t.PutCell(1, h);
+  for (int n = 2005; n <= 2010; ++n) t.PutCell(n, BrainCell{});
+  BrainCell is = t.Cell(2001);
+  is.Translation6 = "isnt";
+  t.PutCell(2001, is);
+  BrainCell fileIndex = t.Cell(2003);
+  fileIndex.Translation11 = " PDF ";
+  t.PutCell(2003, fileIndex);
+  BrainCell stock = t.Cell(815);
+  stock.Translation7 = "custom";
+  t.PutCell(815, stock);
+}
+
+void SetAutoExec(TestAi& t, const char* f7) {
+  BrainCell c = t.Cell(kAutoExecCell);
+  c.Translation7 = f7;
+  t.PutCell(kAutoExecCell, c);
+}
+
+}  // namespace
+
+TEST(ReservedCells, AOneTimeResetEmptiesTheListAndRewritesTheKeywordCells) {
+  TestAi t;
+  GrownStore(t);
+  SetAutoExec(t, "reset");
+  Start(t);
+  EXPECT_EQ(t.Cell(kAutoExecCell).Translation7.str(), "") << "the reset is consumed";
+  EXPECT_EQ(t.Cell(815).Translation7.str(), "I'm confused by ") << "emptied, then given its default";
+  EXPECT_EQ(t.Cell(2001).Translation6.str(), "") << "emptied; default words only on a new store";
+  EXPECT_EQ(t.Cell(2003).Translation11.str(), " TXT txt ");
+  EXPECT_EQ(t.Cell(2004).Translation6.str(), "updatebrain");
+  EXPECT_EQ(t.Cell(1).NodeToCell[0], 2010);
+
+  BrainCell stock = t.Cell(815);
+  stock.Translation7 = "custom";
+  t.PutCell(815, stock);
+  Start(t);
+  EXPECT_EQ(t.Cell(815).Translation7.str(), "custom") << "the start after a reset resets nothing";
+}
+
+TEST(ReservedCells, ResetAlwaysStaysAndCfrResetsOnce) {
+  TestAi t;
+  GrownStore(t);
+  SetAutoExec(t, "resetalways");
+  Start(t);
+  EXPECT_EQ(t.Cell(kAutoExecCell).Translation7.str(), "resetalways");
+  EXPECT_EQ(t.Cell(815).Translation7.str(), "I'm confused by ");
+
+  TestAi u;
+  GrownStore(u);
+  SetDefaultCells(u.ai(), "cfr");
+  EXPECT_EQ(u.Cell(815).Translation7.str(), "I'm confused by ");
+  EXPECT_EQ(u.Cell(2003).Translation6.str(), "") << "cfr alone empties the list without rewriting the keyword cells";
+}
+
+TEST(ReservedCells, KeywordModeTreatsTheStoreAsNewAndLeavesTheHeader) {
+  TestAi t;
+  GrownStore(t);
+  EXPECT_EQ(SetDefaultCells(t.ai(), "keyword"), 2000);
+  EXPECT_EQ(t.Cell(1).NodeToCell[0], 2010);
+  EXPECT_EQ(t.Cell(2001).Translation6.str(), "is");
+  EXPECT_EQ(t.Cell(2003).Translation11.str(), " TXT txt ");
+  EXPECT_EQ(t.Cell(815).Translation7.str(), "custom");
+}
+
+TEST(ReservedCells, ClearCellFieldsKeepsLinksCodesAndWeights) {
+  TestAi t;
+  BrainCell& c = t.ai().brain.NNExpandedFields;
+  c.NodeToCell[3] = 12;
+  c.OwnNumberStamp = 5;
+  c.InputCode = "111000111";
+  c.OutputCode = "000111000";
+  c.CellWeights[9] = 1.5f;
+  c.Translation2 = 4;
+  c.Translation9 = "file";
+  c.WeightsFile = "9.nnt";
+  c.WeightsMiscVar04 = "<tag>";
+  ClearCellFields(t.ai());
+  EXPECT_EQ(c.NodeToCell[3], 12);
+  EXPECT_EQ(c.OwnNumberStamp, 5);
+  EXPECT_EQ(c.InputCode.str(), "111000111");
+  EXPECT_EQ(c.OutputCode.str(), "000111000");
+  EXPECT_EQ(c.CellWeights[9], 1.5f);
+  EXPECT_EQ(c.Translation2, 0);
+  EXPECT_EQ(c.Translation9.str(), "");
+  EXPECT_EQ(c.WeightsFile.str(), "");
+  EXPECT_EQ(c.WeightsMiscVar04.str(), "");
+}
+
+TEST(ReservedCells, TableNamesTheNarrowestRole) {
+  const std::pair<int, std::string_view> cases[] = {
+      {1, "BrainHeaderCell"},    {804, "DateCell"},        {1006, "OutputHistoryCells"},
+      {1100, "EventCounterCells"}, {1700, "MidiNoteCells"}, {1501, "NewCellTemplateCell"},
+      {2003, "FileIndexCell"},   {5, ""},                  {2005, ""},
+  };
+  for (const auto& [cell, name] : cases) EXPECT_EQ(ReservedCellName(cell), name) << cell;
+}
