@@ -147,6 +147,8 @@ void Timer1(Ai& ai) {
   shell::TimerStatusLeds(ai);
   bool ready = false;
   bool fromUser = false;
+  const bool heldEnter = p.HeldEnter == 1;
+  p.HeldEnter = 0;
   p.InputBusy = 1;
 
   if (!sh.PutInText.empty()) {
@@ -217,10 +219,7 @@ void Timer1(Ai& ai) {
 
   if (p.InputSentence == p.LastInputSeen) ready = true;
   else p.LastInputSeen = p.InputSentence;
-  if (p.HeldEnter == 1) {
-    p.HeldEnter = 0;
-    ready = true;
-  }
+  if (heldEnter) ready = true;
   ai.devices.WinMsgInput = p.InputSentence;
   if (!ready) {
     p.InputBusy = 0;
