@@ -41,6 +41,9 @@ struct ShellRegisters : MainTimerRegisters, FastScriptRegisters, SettingsRegiste
   std::string Timer10Cell;
   int Timer10Count = 0;
 
+  // Settings records 91 to 128: element k is record 90 + k ([2] "Disable Defrag").
+  std::array<std::uint8_t, 39> RQWeights{};
+
   // K8055 board.
   int UseK8055 = 0;              // settings record 28
   int K8055Card = -1;            // the OpenDevice result; -1 until the board is opened

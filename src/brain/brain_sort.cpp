@@ -1,0 +1,378 @@
+#include "brain/brain_sort.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "brain/brain_file.h"
+#include "brain/cell_editor.h"
+#include "shell/status_line.h"
+#include "shell/text.h"
+
+namespace brain {
+
+namespace fs = std::filesystem;
+using ai_text::NumText;
+
+namespace {
+
+// The type groups in the order they are laid down from cell 2001 on; the header node that gets
+// the last new cell number of the group (0 = none); the start-up progress after the group.
+struct SortGroup {
+  std::array<int, 4> types;
+  int typeCount;   // 0: every type not in an earlier group, except -1
+  int headerNode;
+  int progress;
+};
+constexpr std::array<SortGroup, 10> kSortGroups{{
+    {{32}, 1, 9, 150},
+    {{135, 136, 137, 138}, 4, 9, 200},   // node 9 ends up holding the end of groups 1 and 2 together
+    {{60}, 1, 8, 160},
+    {{40}, 1, 7, 170},
+    {{72}, 1, 6, 180},
+    {{96}, 1, 5, 190},
+    {{118, 119, 120, 121}, 4, 4, 200},
+    {{132}, 1, 3, 210},
+    {{133}, 1, 2, 220},
+    {{}, 0, 0, 230},
+}};
+constexpr int kOtherGroup = 9;
+constexpr int kDropped = -1;
+constexpr int kMarkedType = -1;   // a cell of this type is dropped by the sort
+
+// The tags that carry a cell number, the number following up to ">".
+constexpr std::array<std::string_view, 5> kCellNumberTags{
+    "<activate cell:", "<activate-cell:", "<i=cell:", "<ifpi=i-ac:", "<o-udp-cell:"};
+// The text fields whose cell-number tags are renumbered.
+constexpr std::array<TextField BrainCell::*, 5> kTaggedFields{
+    &BrainCell::WeightsMiscVar04, &BrainCell::Translation7, &BrainCell::Translation8,
+    &BrainCell::Translation10, &BrainCell::Translation11};
+
+constexpr std::string_view kStartUpCaller = "StarUp";
+constexpr int kProgressBar = 1;   // control of the start-up window
+constexpr int kDisableDefrag = 2;   // RQWeights element of settings record 92
+
+int GroupOfType(int type) {
+  for (int g = 0; g < kOtherGroup; ++g) {
+    const SortGroup& group = kSortGroups[std::size_t(g)];
+    if (std::find(group.types.begin(), group.types.begin() + group.typeCount, type) !=
+        group.types.begin() + group.typeCount)
+      return g;
+  }
+  return type == kMarkedType ? kDropped : kOtherGroup;
+}
+
+std::int32_t TypeOfRecord(const CellBytes& b) {
+  const std::size_t at = offset::Translation(4);
+  std::uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= std::uint32_t(b[at + i]) << (8 * i);
+  return static_cast<std::int32_t>(u);
+}
+
+// Where each cell goes: table[old] = new (0 = dropped), order[new] = old.
+struct SortPlan {
+  int oldLast = 0;
+  int newLast = 0;
+  std::vector<int> table;
+  std::vector<int> order;
+  std::array<int, kSortGroups.size()> groupEnd{};
+};
+
+SortPlan PlanSort(const RecordFile& store, int oldLast, int removeGroup) {
+  SortPlan plan;
+  plan.oldLast = oldLast;
+  std::vector<std::int8_t> group(std::size_t(oldLast) + 1, kDropped);
+  std::array<int, kSortGroups.size()> count{};
+  CellBytes bytes{};
+  for (int n = kFirstTFCell + 1; n <= oldLast; ++n) {
+    store.Read(n, bytes);
+    int g = GroupOfType(TypeOfRecord(bytes));
+    if (g == removeGroup) g = kDropped;
+    group[std::size_t(n)] = std::int8_t(g);
+    if (g != kDropped) ++count[std::size_t(g)];
+  }
+  std::array<int, kSortGroups.size()> next{};
+  int end = kFirstTFCell;
+  for (std::size_t g = 0; g < kSortGroups.size(); ++g) {
+    next[g] = end + 1;
+    end += count[g];
+    plan.groupEnd[g] = end;
+  }
+  plan.newLast = end;
+  plan.table.assign(std::size_t(oldLast) + 1, 0);
+  plan.order.assign(std::size_t(end) + 1, 0);
+  for (int n = 1; n <= kFirstTFCell; ++n) plan.table[std::size_t(n)] = plan.order[std::size_t(n)] = n;
+  for (int n = kFirstTFCell + 1; n <= oldLast; ++n) {
+    const int g = group[std::size_t(n)];
+    if (g == kDropped) continue;
+    const int to = next[std::size_t(g)]++;
+    plan.table[std::size_t(n)] = to;
+    plan.order[std::size_t(to)] = n;
+  }
+  return plan;
+}
+
+int NewNumber(const SortPlan& plan, int old) {
+  return old >= 1 && old <= plan.oldLast ? plan.table[std::size_t(old)] : 0;
+}
+
+// A training file that follows its cell: copied first to a staging name, put in place after the
+// sorted store has replaced the old one.
+struct TrainingMove {
+  fs::path staged;
+  fs::path target;
+  bool hasSource = false;
+};
+
+fs::path TrainingFilePath(const Ai& ai, std::string_view name) {
+  const fs::path p{std::string(name)};
+  return p.is_absolute() ? p : HomePath(ai, "weights/" + std::string(name));
+}
+
+void Progress(Ai& ai, bool startUp, int position) {
+  auto& ui = ai.platform.ui();
+  if (startUp && ai.vision.UserWin != 0 && ui.WindowExists(ai.vision.UserWin))
+    ui.SetValue(ai.vision.UserWin, kProgressBar, position);
+}
+
+void Pump(Ai& ai) { ai.platform.loop().PumpPending(); }
+
+// The remove type asked for through cell 941 while the editor shows it; its group is dropped.
+int AskRemoveGroup(Ai& ai) {
+  if (ai.brain.NNECellNumber != kDefragRemoveTypeCell) return kDropped;
+  ReadCell(ai, kDefragRemoveTypeCell);
+  const int type = ai.brain.NNExpandedFields.Translation4;
+  if (type <= 0) return kDropped;
+  const std::string question = "Are you sure you want to remove all type" + NumText(type) +
+                               " entries? \r\nThis opperation can't be undone!";
+  if (ai.platform.ui().MessageBox(question, "Defrag...SortBrain", platform::kMbYesNo) != platform::kIdYes)
+    return kDropped;
+  Trace(ai, "SBSpecialFiltre:" + NumText(type));
+  NNEClearDialog(ai);
+  ai.brain.NNECellNumber = 2;
+  NNEShowCell(ai);
+  Pump(ai);
+  const int group = GroupOfType(type);
+  return group == kOtherGroup ? kDropped : group;
+}
+
+class SortRun {
+ public:
+  SortRun(Ai& ai, bool startUp) : ai_(ai), startUp_(startUp) {}
+  ~SortRun() { Discard(); }
+
+  // Builds the sorted store in the work file. False, with the message shown, on any failure.
+  bool Build(int oldLast, int removeGroup);
+  // Puts the work file in place of the store and the training files in place. False on failure.
+  bool Commit();
+
+ private:
+  bool Fail(std::string_view message) {
+    ShowMsg(ai_, message, "Stop");
+    Discard();
+    return false;
+  }
+  void Discard();
+  void Renumber(BrainCell& cell) const;
+  bool MoveTrainingFile(BrainCell& cell, int old, int to);
+
+  Ai& ai_;
+  bool startUp_;
+  SortPlan plan_;
+  RecordFile work_{kCellSize};
+  fs::path workPath_;
+  std::vector<TrainingMove> moves_;
+  bool committed_ = false;
+};
+
+void SortRun::Discard() {
+  if (committed_) return;
+  work_.Close();
+  std::error_code ec;
+  if (!workPath_.empty()) fs::remove(workPath_, ec);
+  for (const TrainingMove& m : moves_)
+    if (m.hasSource) fs::remove(m.staged, ec);
+  moves_.clear();
+}
+
+void SortRun::Renumber(BrainCell& cell) const {
+  for (int& link : cell.NodeToCell)
+    if (link != 0) link = NewNumber(plan_, link);
+  for (auto field : kTaggedFields) {
+    TextField& text = cell.*field;
+    if (text.empty() || FindCellTag(text.view()).empty()) continue;
+    text = RenumberCellTags(text.view(), plan_.table);
+  }
+}
+
+bool SortRun::MoveTrainingFile(BrainCell& cell, int old, int to) {
+  if (to == old || !IsOwnTrainingFile(cell.WeightsFile.view(), old)) return true;
+  TrainingMove move;
+  const fs::path source = TrainingFilePath(ai_, cell.WeightsFile.view());
+  move.staged = HomePath(ai_, "weights/" + std::to_string(old) + ".nntx");
+  move.target = HomePath(ai_, "weights/" + std::to_string(to) + ".nnt");
+  std::error_code ec;
+  move.hasSource = fs::is_regular_file(source, ec);
+  if (move.hasSource) {
+    fs::create_directories(move.staged.parent_path(), ec);
+    if (!fs::copy_file(source, move.staged, fs::copy_options::overwrite_existing, ec))
+      return Fail("Can't copy training file: " + source.string());
+  }
+  cell.WeightsFile = move.target.string();
+  moves_.push_back(std::move(move));
+  return true;
+}
+
+bool SortRun::Build(int oldLast, int removeGroup) {
+  RecordFile& store = ai_.brain.BrainFile;
+  plan_ = PlanSort(store, oldLast, removeGroup);
+  Progress(ai_, startUp_, 140);
+
+  workPath_ = HomePath(ai_, "data/SBBrainDatabase.dat");
+  std::error_code ec;
+  fs::remove(workPath_, ec);
+  if (!work_.Open(workPath_)) {
+    workPath_.clear();   // not ours to delete
+    return Fail("Can't open temp database file");
+  }
+
+  CellBytes bytes{};
+  BrainCell cell;
+  std::size_t nextGroup = 0;
+  for (int to = 1; to <= plan_.newLast; ++to) {
+    const int old = plan_.order[std::size_t(to)];
+    store.Read(old, bytes);
+    DecodeCell(bytes, cell);
+    cell.OwnNumberStamp = old;
+    if (to == kHeaderCell) {
+      for (std::size_t g = 0; g < kSortGroups.size(); ++g)
+        if (kSortGroups[g].headerNode != 0) cell.NodeToCell[std::size_t(kSortGroups[g].headerNode - 1)] = plan_.groupEnd[g];
+      cell.NodeToCell[0] = cell.NodeToNode[0] = plan_.newLast;
+    } else {
+      Renumber(cell);
+      if (old > kFirstTFCell && !MoveTrainingFile(cell, old, to)) return false;
+    }
+    EncodeCell(cell, bytes);
+    if (!work_.Write(to, bytes)) return Fail("Can't write temp database file");
+    for (; nextGroup < kSortGroups.size() && to >= plan_.groupEnd[nextGroup] && to > kFirstTFCell; ++nextGroup)
+      Progress(ai_, startUp_, kSortGroups[nextGroup].progress);
+  }
+  for (; nextGroup < kSortGroups.size(); ++nextGroup) Progress(ai_, startUp_, kSortGroups[nextGroup].progress);
+
+  // Records above the new last cell keep what they held: the file is never shortened.
+  const std::int64_t records = std::max<std::int64_t>(store.RecordCount(), oldLast);
+  for (std::int64_t r = plan_.newLast + 1; r <= records; ++r) {
+    store.Read(r, bytes);
+    if (!work_.Write(r, bytes)) return Fail("Can't write temp database file");
+  }
+  Progress(ai_, startUp_, 240);
+  if (!work_.Flush()) return Fail("Can't write temp database file");
+  work_.Close();
+  Progress(ai_, startUp_, 270);
+  return true;
+}
+
+bool SortRun::Commit() {
+  CloseBrainFile(ai_);
+  std::error_code ec;
+  fs::rename(workPath_, HomePath(ai_, "data/BrainDatabase.dat"), ec);
+  const bool reopened = OpenBrainFile(ai_);
+  if (ec) return Fail("Can't replace the Brain database with the sorted one: " + ec.message());
+  committed_ = true;
+  if (!reopened) ShowMsg(ai_, "Save Brain ERROR, the Ai may need to be restarted", "SortBrain");
+  for (const TrainingMove& m : moves_) {
+    if (m.hasSource) {
+      fs::rename(m.staged, m.target, ec);
+      if (ec) ShowMsg(ai_, "Can't move training file to: " + m.target.string(), "Stop");
+    } else {
+      fs::remove(m.target, ec);   // no file followed the cell: it must not take up another's
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsOwnTrainingFile(std::string_view name, int cell) {
+  const std::size_t slash = name.find_last_of("/\\");
+  const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  return base == std::to_string(cell) + ".nnt";
+}
+
+std::string FindCellTag(std::string_view text) {
+  std::string found;
+  for (std::string_view tag : kCellNumberTags)
+    if (text.find(tag) != std::string_view::npos) found = tag;
+  return found;
+}
+
+std::string RenumberCellTags(std::string_view text, const std::vector<int>& table) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto tag = std::find_if(kCellNumberTags.begin(), kCellNumberTags.end(),
+                                  [&](std::string_view t) { return text.substr(i, t.size()) == t; });
+    if (tag == kCellNumberTags.end()) {
+      out += text[i++];
+      continue;
+    }
+    out += *tag;
+    i += tag->size();
+    const std::size_t close = std::min(text.find('>', i), text.size());
+    const std::string_view number = text.substr(i, close - i);
+    const std::string trimmed = ai_text::Trim(number);
+    int to = 0;
+    if (!trimmed.empty() && trimmed.size() <= 9 &&
+        std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      const long old = std::stol(trimmed);
+      if (old >= 1 && old < long(table.size())) to = table[std::size_t(old)];
+    }
+    out += to != 0 ? std::to_string(to) : std::string(number);
+    i = close;
+  }
+  return out;
+}
+
+void SortBrain(Ai& ai, std::string_view callerName) {
+  const bool startUp = callerName == kStartUpCaller;
+  if (ai.shell.RQWeights[kDisableDefrag] == 1) {
+    Notifications(ai, "Defrag disable in settings process aborting...");
+    ai.shell.ScroleWords = "SB:  MSG:   Defrag is disable in settings";
+    Scrole(ai);
+    return;
+  }
+  Notifications(ai, "Defragmenting Brain database...");
+  Pump(ai);
+  if (!ai.brain.BrainFile.IsOpen()) return;
+  const int removeGroup = AskRemoveGroup(ai);
+
+  ReadCell(ai, kHeaderCell);
+  const BrainCell& header = ai.brain.NNExpandedFields;
+  const int oldLast = std::max(header.NodeToCell[0], kFirstTFCell);
+  if (header.NodeToNode[0] == 0) {
+    std::error_code ec;
+    fs::copy_file(HomePath(ai, "data/BrainDatabase.dat"), HomePath(ai, "data/BrainDatabase_COPY.dat"),
+                  fs::copy_options::overwrite_existing, ec);
+  }
+  if (startUp && header.NodeToCell[0] == header.NodeToNode[0]) return;
+
+  if (oldLast > ai.brain.BrainFile.RecordCount() + kFirstTFCell) {
+    ShowMsg(ai, "Can't sort: the last cell number" + NumText(oldLast) + " lies beyond the end of the Brain database",
+            "Stop");
+  } else {
+    SortRun run(ai, startUp);
+    if (run.Build(oldLast, removeGroup)) run.Commit();
+  }
+
+  Pump(ai);
+  std::error_code ec;
+  fs::remove(HomePath(ai, "data/SBSwopFile.dat"), ec);   // left by an older sort
+  Notifications(ai, "Finished");
+  Progress(ai, startUp, 280);
+  FindNNELastEntry(ai);
+}
+
+}  // namespace brain

@@ -1,0 +1,12 @@
+#include "brain/cell_editor.h"
+
+#include "brain/brain_file.h"
+
+namespace brain {
+
+// The editor dialog arrives later; until then showing a cell only reads it, as the form would.
+void NNEShowCell(Ai& ai) { ReadCell(ai, ai.brain.NNECellNumber); }
+
+void NNEClearDialog(Ai&) {}
+
+}  // namespace brain

@@ -1,0 +1,13 @@
+// The Brain cell editor dialog: shows and edits the cell NNECellNumber.
+#pragma once
+
+#include "shell/ai.h"
+
+namespace brain {
+
+// Reads cell NNECellNumber and fills the editor's form.
+void NNEShowCell(Ai& ai);
+// Empties the editor's form; the store is not touched.
+void NNEClearDialog(Ai& ai);
+
+}  // namespace brain

@@ -1,0 +1,160 @@
+#include "brain/csv_export.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "brain/brain_file.h"
+#include "brain/text_import.h"
+#include "shell/status_line.h"
+#include "shell/text.h"
+
+namespace brain {
+
+namespace {
+
+using TextOf = TextField BrainCell::*;
+
+constexpr std::array<std::int32_t BrainCell::*, 4> kNumberColumns{
+    &BrainCell::Translation1, &BrainCell::Translation2, &BrainCell::Translation3, &BrainCell::Translation4};
+constexpr std::array<TextOf, 8> kFieldColumns{
+    &BrainCell::Translation5, &BrainCell::Translation6, &BrainCell::Translation7, &BrainCell::Translation8,
+    &BrainCell::Translation9, &BrainCell::Translation10, &BrainCell::Translation11, &BrainCell::Translation12};
+constexpr std::array<TextOf, 9> kRecordTextColumns{
+    &BrainCell::InputCode, &BrainCell::PreviousInputCode, &BrainCell::OutputCode,
+    &BrainCell::PreviousOutputCode, &BrainCell::WeightsFile, &BrainCell::CellAction,
+    &BrainCell::Emotion, &BrainCell::WeightsMiscVar03, &BrainCell::WeightsMiscVar04};
+
+void AppendNumber(std::string& line, std::int32_t v) {
+  line += ai_text::NumText(v);
+  line += ',';
+}
+
+// A text column: a comma or a line break would split the line, so it goes out as a blank.
+void AppendText(std::string& line, const TextField& t) {
+  for (char ch : t.view()) line += (ch == ',' || ch == '\r' || ch == '\n') ? ' ' : ch;
+  line += ',';
+}
+
+std::string TwoDigits(int v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", v);
+  return buf;
+}
+
+}  // namespace
+
+std::string CellCSVLine(const BrainCell& c) {
+  std::string line;
+  line.reserve(1024);
+  for (auto f : kNumberColumns) AppendNumber(line, c.*f);
+  for (auto f : kFieldColumns) AppendText(line, c.*f);
+  for (int k = 0; k < kNodes; ++k) {
+    AppendNumber(line, c.NodeToCell[k]);
+    AppendNumber(line, c.NodeToNode[k]);
+  }
+  AppendNumber(line, c.OwnNumberStamp);
+  for (auto f : kRecordTextColumns) AppendText(line, c.*f);
+  line.pop_back();   // no comma after the last column
+  return line;
+}
+
+void CellFromCSVLine(std::string_view line, BrainCell& c) {
+  std::array<std::string_view, kCsvColumns> col{};   // missing columns stay empty
+  std::size_t start = 0;
+  for (int i = 0; i < kCsvColumns; ++i) {
+    const std::size_t comma = line.find(',', start);
+    col[std::size_t(i)] = line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  std::size_t i = 0;
+  for (auto f : kNumberColumns) c.*f = ReadNumber(col[i++]);
+  for (auto f : kFieldColumns) c.*f = col[i++];
+  for (int k = 0; k < kNodes; ++k) {
+    c.NodeToCell[k] = ReadNumber(col[i++]);
+    c.NodeToNode[k] = ReadNumber(col[i++]);
+  }
+  c.OwnNumberStamp = ReadNumber(col[i++]);
+  for (auto f : kRecordTextColumns) c.*f = col[i++];
+}
+
+std::filesystem::path DatedBackupPath(const Ai& ai) {
+  const platform::LocalTime now = ai.platform.clock().Now();
+  const std::string stem = "data/BrainDatabase_" + TwoDigits(now.day) + "-" + TwoDigits(now.month) + "-" +
+                           std::to_string(now.year);
+  std::filesystem::path path = HomePath(ai, stem + ".dat");
+  std::error_code ec;
+  for (int k = 2; std::filesystem::exists(path, ec); ++k) path = HomePath(ai, stem + "_" + std::to_string(k) + ".dat");
+  return path;
+}
+
+void TFToCSV(Ai& ai) {
+  ai.shell.ScroleWords = std::string("KEY:       ") + " WARNING! any commers in cell fields will be removed";
+  Scrole(ai);
+  ReadCell(ai, kHeaderCell);
+  ai.brain.BrainSize = ai.brain.BDLastEntry = ai.brain.NNExpandedFields.NodeToCell[0];
+
+  std::ofstream out(HomePath(ai, "TFToCSV.csv"), std::ios::binary | std::ios::trunc);
+  if (!out) {
+    ShowMsg(ai, "Can't create CSV file", "Stop");
+    return;
+  }
+  std::string chunk;
+  for (int n = kFirstTFCell; n <= ai.brain.BrainSize; ++n) {
+    ReadCell(ai, n);
+    chunk += CellCSVLine(ai.brain.NNExpandedFields);
+    chunk += "\r\n";
+    if (chunk.size() > (1u << 20)) {
+      out.write(chunk.data(), std::streamsize(chunk.size()));
+      chunk.clear();
+    }
+  }
+  out.write(chunk.data(), std::streamsize(chunk.size()));
+  out.close();
+  if (!out) ShowMsg(ai, "Can't create CSV file", "Stop");
+}
+
+void CSVToTF(Ai& ai) {
+  std::ifstream in(HomePath(ai, "TFToCSV.csv"), std::ios::binary);
+  if (!in) return;   // no file: nothing to import
+  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  // The copy of the store comes first; without it the import does not run.
+  const std::filesystem::path backup = DatedBackupPath(ai);
+  ai.brain.BrainFile.Flush();
+  std::error_code ec;
+  std::filesystem::copy_file(HomePath(ai, "data/BrainDatabase.dat"), backup, std::filesystem::copy_options::none, ec);
+  if (ec) {
+    ShowMsg(ai, "Can't create backup file: " + backup.string(), "Stop");
+    return;
+  }
+
+  ReadCell(ai, kHeaderCell);
+  ai.brain.BrainSize = ai.brain.NNExpandedFields.NodeToCell[0];
+  int n = kFirstTFCell - 1;
+  std::size_t at = 0;
+  while (at < all.size()) {
+    std::size_t end = all.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = all.size();
+    const std::string_view line(all.data() + at, end - at);
+    at = end;
+    if (at < all.size() && all[at] == '\r') ++at;                     // CR LF, CR or LF ends a line
+    if (at < all.size() && all[at] == '\n' && (at == end || all[end] == '\r')) ++at;
+    ++n;
+    ReadCell(ai, n);
+    CellFromCSVLine(line, ai.brain.NNExpandedFields);
+    WriteCell(ai, n);
+  }
+  if (n < kFirstTFCell) return;   // an empty file leaves the store as it was
+
+  ReadCell(ai, kHeaderCell);
+  ai.brain.NNExpandedFields.NodeToCell[0] = n;
+  ai.brain.BrainSize = ai.brain.BDLastEntry = n;
+  WriteCell(ai, kHeaderCell);
+}
+
+}  // namespace brain

@@ -1,0 +1,133 @@
+#include "brain/text_import.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+#include "brain/brain_file.h"
+#include "shell/status_line.h"
+#include "shell/text.h"
+#include "shell/text_file.h"
+
+namespace brain {
+
+namespace {
+
+using TextOf = TextField BrainCell::*;
+
+// The text lines of a block and the field each fills with the rest of its line.
+struct TextTag {
+  std::string_view tag;
+  TextOf field;
+};
+constexpr std::array<TextTag, 14> kTextTags{{
+    {"f5:", &BrainCell::Translation5},
+    {"f6:", &BrainCell::Translation6},
+    {"f7:", &BrainCell::Translation7},
+    {"f8:", &BrainCell::Translation8},
+    {"f9:", &BrainCell::Translation9},
+    {"f10:", &BrainCell::Translation10},
+    {"f11:", &BrainCell::Translation11},
+    {"f12:", &BrainCell::Translation12},
+    {"ic:", &BrainCell::InputCode},
+    {"wf:", &BrainCell::WeightsFile},
+    {"wmv01:", &BrainCell::CellAction},
+    {"wmv02:", &BrainCell::Emotion},
+    {"wmv03:", &BrainCell::WeightsMiscVar03},
+    {"wmv04:", &BrainCell::WeightsMiscVar04},
+}};
+
+struct NumberTag {
+  std::string_view tag;
+  std::int32_t BrainCell::*field;
+};
+constexpr std::array<NumberTag, 4> kNumberTags{{
+    {"f1:", &BrainCell::Translation1},
+    {"f2:", &BrainCell::Translation2},
+    {"f3:", &BrainCell::Translation3},
+    {"f4:", &BrainCell::Translation4},
+}};
+
+constexpr std::string_view kEntryTag = "entry:";
+constexpr std::string_view kLastTag = "wmv04:";   // the block's last line: the cell is written after it
+
+bool StartsWith(std::string_view line, std::string_view tag) { return line.substr(0, tag.size()) == tag; }
+
+void Status(Ai& ai, const std::string& text) {
+  ai.shell.ScroleWords = text;
+  Scrole(ai);
+}
+
+}  // namespace
+
+int ReadNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  std::int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1) break;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return int(value);
+}
+
+void UpdateBrain(Ai& ai, std::string& path) {
+  if (path.empty()) path = HomePath(ai, "data/NewBrainData.txt").string();
+  const auto lines = ai_text::ReadLines(FieldPath(ai, path));
+  if (!lines) {
+    Status(ai, "TBD:        problem reading file: " + path);
+    return;
+  }
+
+  ReadCell(ai, kHeaderCell);
+  int last = ai.brain.NNExpandedFields.NodeToCell[0];
+  auto& c = ai.brain.NNExpandedFields;
+  int n = 0;   // the cell of the block being read; 0 while there is none to write
+  for (const std::string& line : *lines) {
+    const std::string_view l = line;
+    if (StartsWith(l, kEntryTag)) {
+      n = ReadNumber(l.substr(kEntryTag.size()));
+      if (n < 2 || n > last + 1) {
+        Status(ai, "TBD:        cell number refused:" + ai_text::NumText(n));
+        n = 0;
+        continue;
+      }
+      ReadCell(ai, n);
+      continue;
+    }
+    bool known = false;
+    for (const auto& [tag, field] : kNumberTags) {
+      if (!StartsWith(l, tag)) continue;
+      c.*field = ReadNumber(l.substr(tag.size()));
+      known = true;
+      break;
+    }
+    if (known) continue;
+    for (const auto& [tag, field] : kTextTags) {
+      if (!StartsWith(l, tag)) continue;
+      c.*field = l.substr(tag.size());
+      if (tag == kLastTag && n > 1) {
+        WriteCell(ai, n);
+        if (n == last + 1) {
+          // The block added a cell after the last: the header takes it in, then the block's cell
+          // goes back into the buffer for a following block without an entry line.
+          last = n;
+          ReadCell(ai, kHeaderCell);
+          c.NodeToCell[0] = last;
+          WriteCell(ai, kHeaderCell);
+          ai.brain.BDLastEntry = last;
+          ReadCell(ai, n);
+        }
+      }
+      break;
+    }
+  }
+  Status(ai, "TBD:        writing to Brain data from: " + path);
+}
+
+}  // namespace brain

@@ -1,0 +1,298 @@
+#include "brain/brain_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "brain/brain_file.h"
+#include "brain/store_fixture.h"
+#include "support/test_ai.h"
+
+using namespace brain;
+using namespace store_fixture;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A store with one cell of each group, out of order, a marked cell, links, tags and training files.
+//   old  type  word    new
+//   2001    2  alpha   2011   (group 10)
+//   2002   32  the     2001
+//   2003   60  big     2004
+//   2004  135  oh      2003
+//   2005  133  cat     2010
+//   2006   40  run     2005
+//   2007   -1  gone    dropped
+//   2008   72  x72     2006
+//   2009   96  x96     2007
+//   2010  119  x119    2008
+//   2011  132  x132    2009
+//   2012   32  a       2002
+void MixedStore(TestAi& t) {
+  t.OpenStore();
+  EmptyStore(t, 2012);   // never sorted
+  const std::vector<std::pair<int, const char*>> cells = {
+      {2, "alpha"}, {32, "the"}, {60, "big"}, {135, "oh"}, {133, "cat"}, {40, "run"},
+      {-1, "gone"}, {72, "x72"}, {96, "x96"}, {119, "x119"}, {132, "x132"}, {32, "a"}};
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    BrainCell c = Typed(cells[i].first, cells[i].second);
+    c.WeightsFile = "defalt.nnt";
+    t.PutCell(2001 + int(i), c);
+  }
+  BrainCell cat = t.Cell(2005);
+  cat.NodeToCell[0] = 2002;
+  cat.NodeToCell[1] = 2007;    // the marked cell
+  cat.NodeToCell[2] = 99999;   // beyond the last cell
+  cat.NodeToNode[0] = 3;
+  cat.WeightsMiscVar04 =
+      "<i=cell:2012><activate-cell:2004> x <i=cell:2012> <f7-cell:2005><activate cell: 2001>"
+      "<o-udp-cell:2007><ifpi=i-ac:abc>";
+  t.PutCell(2005, cat);
+
+  BrainCell reserved = t.Cell(5);
+  reserved.NodeToCell[0] = 2012;
+  reserved.NodeToCell[1] = 1500;
+  reserved.Translation7 = "say <i=cell:2001>";
+  t.PutCell(5, reserved);
+
+  BrainCell a = t.Cell(2012);
+  a.WeightsFile = "2012.nnt";
+  t.PutCell(2012, a);
+  BrainCell the = t.Cell(2002);
+  the.WeightsFile = "2002.nnt";
+  t.PutCell(2002, the);
+  BrainCell alpha = t.Cell(2001);
+  alpha.WeightsFile = "12001.nnt";   // not the file of cell 2001
+  t.PutCell(2001, alpha);
+  WriteFile(t.home() / "weights/2012.nnt", "000000001:000000010\r\n");
+  WriteFile(t.home() / "weights/2002.nnt", "000000011:000000100\r\n");
+  WriteFile(t.home() / "weights/12001.nnt", "111111111:000000000\r\n");
+}
+
+platform::WindowId StartUpWindow(TestAi& t) {
+  auto& ui = t.platform().ui();
+  const platform::WindowId w = ui.OpenWindow({"start", {0, 0, 415, 450}}, [](const platform::Event&) {});
+  ui.AddControl(w, {1, platform::ControlKind::ProgressBar, {87, 400, 240, 20}});
+  t.ai().vision.UserWin = w;
+  return w;
+}
+
+}  // namespace
+
+TEST(SortBrain, GroupsCellsByTypeAndRecordsGroupEndsInTheHeader) {
+  TestAi t;
+  MixedStore(t);
+  const std::string before = StoreBytes(t);
+  SortBrain(t.ai(), "Keyword");
+
+  const std::vector<std::string> words = {"the", "a", "oh", "big", "run", "x72",
+                                          "x96", "x119", "x132", "cat", "alpha"};
+  for (std::size_t i = 0; i < words.size(); ++i) EXPECT_EQ(t.Cell(2001 + int(i)).Translation6.str(), words[i]) << i;
+
+  const BrainCell h = t.Cell(1);
+  EXPECT_EQ(h.NodeToCell[0], 2011);
+  EXPECT_EQ(h.NodeToNode[0], 2011);
+  // Node 9: groups 32 and 135-138 together; then 60, 40, 72, 96, 118-121, 132, 133.
+  const std::vector<int> ends = {2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010};
+  for (int k = 9, i = 0; k >= 2; --k, ++i) EXPECT_EQ(h.NodeToCell[k - 1], ends[std::size_t(i)]) << "node " << k;
+  EXPECT_EQ(t.ai().brain.BDLastEntry, 2011);
+
+  // Every cell carries its old number; none stays marked; the file keeps its length.
+  EXPECT_EQ(t.Cell(2010).OwnNumberStamp, 2005);
+  EXPECT_EQ(t.Cell(5).OwnNumberStamp, 5);
+  for (int n = 1; n <= 2011; ++n) ASSERT_NE(t.Cell(n).Translation4, -1) << n;
+  EXPECT_EQ(StoreBytes(t).size(), before.size());
+  EXPECT_FALSE(fs::exists(t.home() / "data/SBBrainDatabase.dat"));
+  EXPECT_FALSE(fs::exists(t.home() / "data/SBSwopFile.dat"));
+  EXPECT_TRUE(FileBytes(t.home() / "data/BrainDatabase_COPY.dat") == before);   // first sort ever
+}
+
+TEST(SortBrain, RenumbersLinksAndEveryCellNumberTag) {
+  TestAi t;
+  MixedStore(t);
+  SortBrain(t.ai(), "Keyword");
+
+  const BrainCell cat = t.Cell(2010);
+  EXPECT_EQ(cat.NodeToCell[0], 2001);   // "the"
+  EXPECT_EQ(cat.NodeToCell[1], 0);      // the marked cell is gone
+  EXPECT_EQ(cat.NodeToCell[2], 0);      // beyond the old last cell
+  EXPECT_EQ(cat.NodeToNode[0], 3);
+  EXPECT_EQ(cat.WeightsMiscVar04.str(),
+            "<i=cell:2002><activate-cell:2003> x <i=cell:2002> <f7-cell:2005><activate cell:2011>"
+            "<o-udp-cell:2007><ifpi=i-ac:abc>");
+
+  const BrainCell reserved = t.Cell(5);
+  EXPECT_EQ(reserved.NodeToCell[0], 2002);
+  EXPECT_EQ(reserved.NodeToCell[1], 1500);
+  EXPECT_EQ(reserved.Translation7.str(), "say <i=cell:2011>");
+}
+
+TEST(SortBrain, TrainingFilesFollowTheirCellsOnlyWhenNamedExactlyAfterThem) {
+  TestAi t;
+  MixedStore(t);
+  SortBrain(t.ai(), "Keyword");
+
+  const fs::path weights = t.home() / "weights";
+  EXPECT_EQ(t.Cell(2002).WeightsFile.str(), (weights / "2002.nnt").string());   // "a", was 2012
+  EXPECT_EQ(FileBytes(weights / "2002.nnt"), "000000001:000000010\r\n");
+  EXPECT_EQ(t.Cell(2001).WeightsFile.str(), (weights / "2001.nnt").string());   // "the", was 2002
+  EXPECT_EQ(FileBytes(weights / "2001.nnt"), "000000011:000000100\r\n");
+  EXPECT_EQ(t.Cell(2011).WeightsFile.str(), "12001.nnt");
+  EXPECT_EQ(FileBytes(weights / "12001.nnt"), "111111111:000000000\r\n");
+  EXPECT_EQ(t.Cell(2004).WeightsFile.str(), "defalt.nnt");
+  for (const auto& entry : fs::directory_iterator(weights))
+    EXPECT_NE(entry.path().extension(), ".nntx") << entry.path();
+}
+
+TEST(SortBrain, SameTypeStoreKeepsItsNumbers) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 2005);
+  for (int n = 2001; n <= 2005; ++n) t.PutCell(n, Typed(2, "w" + std::to_string(n)));
+  SortBrain(t.ai(), "Keyword");
+  for (int n = 2001; n <= 2005; ++n) EXPECT_EQ(t.Cell(n).Translation6.str(), "w" + std::to_string(n));
+  const BrainCell h = t.Cell(1);
+  for (int k = 2; k <= 9; ++k) EXPECT_EQ(h.NodeToCell[k - 1], 2000) << k;
+  EXPECT_EQ(h.NodeToCell[0], 2005);
+}
+
+TEST(SortBrain, StartUpSkipsWhenNoCellWasAddedAndShowsProgressOtherwise) {
+  TestAi t;
+  MixedStore(t);
+  const platform::WindowId w = StartUpWindow(t);
+  auto& ui = t.platform().ui();
+
+  SortBrain(t.ai(), "Keyword");   // not at start-up: no progress
+  EXPECT_EQ(ui.GetValue(w, 1), 0);
+
+  const std::string sorted = StoreBytes(t);
+  SortBrain(t.ai(), "StarUp");   // nothing added since: skipped
+  EXPECT_TRUE(StoreBytes(t) == sorted);
+  EXPECT_EQ(ui.GetValue(w, 1), 0);
+
+  t.PutCell(2012, Typed(32, "new"));
+  PutHeader(t, 2012, 2011);
+  SortBrain(t.ai(), "StarUp");
+  EXPECT_EQ(ui.GetValue(w, 1), 280);
+  EXPECT_EQ(t.Cell(2003).Translation6.str(), "new");   // joins the 32 group after "the" and "a"
+  EXPECT_EQ(t.Cell(1).NodeToNode[0], 2012);
+
+}
+
+TEST(SortBrain, OnlyTheExactStartUpNameSkips) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 2002, 2002);
+  t.ai().shell.DebugMode = 1;
+  auto finished = [&] {
+    const auto& lines = t.platform().recordedDebug().lines;
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find("Notifications:Finished") != std::string::npos; });
+  };
+  SortBrain(t.ai(), "StarUp");
+  EXPECT_EQ(finished(), 0);
+  SortBrain(t.ai(), "startup");
+  EXPECT_EQ(finished(), 1);
+}
+
+TEST(SortBrain, DisabledInSettingsDoesNothing) {
+  TestAi t;
+  MixedStore(t);
+  const std::string before = StoreBytes(t);
+  t.ai().shell.RQWeights[2] = 1;
+  SortBrain(t.ai(), "Keyword");
+  EXPECT_TRUE(StoreBytes(t) == before);
+  EXPECT_EQ(t.StatusLines().back(), "SB:  MSG:   Defrag is disable in settings");
+}
+
+TEST(SortBrain, RemoveTypeAskedThroughCell941DropsItsWholeGroup) {
+  struct Case { int removeType; int answer; int expectedLast; };
+  // The store has 135 and 136 (group 2) and 2 (group 10).
+  for (const auto& [removeType, answer, expectedLast] :
+       {Case{136, platform::kIdYes, 2001}, Case{136, platform::kIdNo, 2003}, Case{2, platform::kIdYes, 2003}}) {
+    TestAi t;
+    t.OpenStore();
+    EmptyStore(t, 2003);
+    t.PutCell(2001, Typed(135, "oh"));
+    t.PutCell(2002, Typed(2, "plain"));
+    t.PutCell(2003, Typed(136, "ah"));
+    t.PutCell(kDefragRemoveTypeCell, Typed(removeType, ""));
+    t.ai().brain.NNECellNumber = kDefragRemoveTypeCell;
+    t.platform().headlessUi().ScriptMessageBoxAnswer(answer);
+    SortBrain(t.ai(), "Keyword");
+
+    const auto& boxes = t.platform().headlessUi().MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Defrag...SortBrain");
+    EXPECT_EQ(boxes[0].text, "Are you sure you want to remove all type " + std::to_string(removeType) +
+                                 " entries? \r\nThis opperation can't be undone!");
+    EXPECT_EQ(t.Cell(1).NodeToCell[0], expectedLast) << removeType << " " << answer;
+    EXPECT_EQ(t.ai().brain.NNECellNumber, answer == platform::kIdYes ? 2 : kDefragRemoveTypeCell);
+    if (expectedLast == 2001) {
+      EXPECT_EQ(t.Cell(2001).Translation6.str(), "plain");
+    }
+  }
+}
+
+TEST(SortBrain, FailureLeavesTheStoreByteIdentical) {
+  // A training file that cannot be copied stops the sort halfway through the rebuild.
+  {
+    TestAi t;
+    MixedStore(t);
+    fs::create_directories(t.home() / "weights/2012.nntx/blocked");   // the staging name of 2012.nnt
+    const std::string before = StoreBytes(t);
+    SortBrain(t.ai(), "Keyword");
+    EXPECT_TRUE(StoreBytes(t) == before);
+    EXPECT_FALSE(fs::exists(t.home() / "data/SBBrainDatabase.dat"));
+    EXPECT_FALSE(fs::exists(t.home() / "weights/2002.nntx"));   // staged before the failure, then removed
+    EXPECT_NE(t.StatusLines().back().find("Can't copy training file"), std::string::npos);
+    EXPECT_EQ(t.Cell(2005).Translation6.str(), "cat");   // the store is still open and usable
+  }
+  // The work file cannot be made.
+  {
+    TestAi t;
+    MixedStore(t);
+    fs::create_directories(t.home() / "data/SBBrainDatabase.dat/blocked");
+    const std::string before = StoreBytes(t);
+    SortBrain(t.ai(), "Keyword");
+    EXPECT_TRUE(StoreBytes(t) == before);
+    EXPECT_EQ(t.StatusLines().back(), "MSG:        Stop, Can't open temp database file");
+  }
+}
+
+TEST(FindCellTag, ReturnsTheLastKindFound) {
+  EXPECT_EQ(FindCellTag("no tags <f7-cell:2005>"), "");
+  EXPECT_EQ(FindCellTag("<o-udp-cell:3><i=cell:2>"), "<o-udp-cell:");
+  EXPECT_EQ(FindCellTag("<activate cell:2001>"), "<activate cell:");
+}
+
+TEST(RenumberCellTags, ChangesEveryNumberThatHasANewOne) {
+  std::vector<int> table(2011, 0);
+  for (int n = 1; n <= 2000; ++n) table[std::size_t(n)] = n;
+  table[2005] = 2001;
+  table[2010] = 2002;
+  struct Case { const char* in; const char* out; };
+  for (const auto& [in, out] : {
+           Case{"<f7-cell:2005><i=cell:2005>", "<f7-cell:2005><i=cell:2001>"},
+           Case{"<i=cell:2005>a<i=cell:2010>", "<i=cell:2001>a<i=cell:2002>"},
+           Case{"<activate-cell:2005>", "<activate-cell:2001>"},
+           Case{"<ifpi=i-ac:2010><o-udp-cell:2005>", "<ifpi=i-ac:2002><o-udp-cell:2001>"},
+           Case{"<i=cell:2006>", "<i=cell:2006>"},         // dropped: keeps its number
+           Case{"<i=cell:99999>", "<i=cell:99999>"},       // beyond the table
+           Case{"<i=cell:x2005>", "<i=cell:x2005>"},       // not a number
+           Case{"<i=cell:0>", "<i=cell:0>"},
+           Case{"<i=cell:2005", "<i=cell:2001"},           // no closing ">"
+           Case{"<i=cell:1500>", "<i=cell:1500>"},
+       })
+    EXPECT_EQ(RenumberCellTags(in, table), out) << in;
+}
+
+TEST(IsOwnTrainingFile, NameMustBeExactlyTheCellNumber) {
+  EXPECT_TRUE(IsOwnTrainingFile("2001.nnt", 2001));
+  EXPECT_TRUE(IsOwnTrainingFile("/x/weights/2001.nnt", 2001));
+  EXPECT_TRUE(IsOwnTrainingFile("C:\\ai\\weights\\2001.nnt", 2001));
+  EXPECT_FALSE(IsOwnTrainingFile("12001.nnt", 2001));
+  EXPECT_FALSE(IsOwnTrainingFile("2001.nntx", 2001));
+  EXPECT_FALSE(IsOwnTrainingFile("defalt.nnt", 2001));
+}
