@@ -50,3 +50,24 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& text) {
 }
 
 }  // namespace store_fixture
+
+namespace store_fixture {
+
+// Whether a debug line holds text (trace lines need DebugMode 1).
+inline bool Traced(TestAi& t, const std::string& text) {
+  for (const auto& line : t.platform().recordedDebug().lines)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// The main window with its input box (control 2).
+inline platform::WindowId MainWindow(TestAi& t, const std::string& input = "") {
+  auto& ui = t.platform().ui();
+  const platform::WindowId w = ui.OpenWindow({"Ai", {0, 0, 630, 240}}, [](const platform::Event&) {});
+  ui.AddControl(w, {2, platform::ControlKind::Edit, {0, 0, 600, 20}});
+  ui.SetText(w, 2, input);
+  t.ai().shell.AiWin = w;
+  return w;
+}
+
+}  // namespace store_fixture

@@ -1,0 +1,204 @@
+#include "brain/csv_export.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "brain/brain_file.h"
+#include "brain/store_fixture.h"
+#include "support/test_ai.h"
+
+using namespace brain;
+using namespace store_fixture;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string RandomText(std::mt19937& rng) {
+  static const std::string chars = "abcXYZ 019,\",'<>:;=\t\r\n\xe9\xfc";
+  const int length = std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? 0 : std::uniform_int_distribution<int>(0, 254)(rng);
+  std::string text;
+  for (int i = 0; i < length; ++i) text += chars[std::uniform_int_distribution<std::size_t>(0, chars.size() - 1)(rng)];
+  return text;
+}
+
+int RandomNumber(std::mt19937& rng) { return std::uniform_int_distribution<int>(-5, 300000)(rng); }
+
+BrainCell RandomCell(std::mt19937& rng) {
+  BrainCell c;
+  for (int k = 1; k <= 4; ++k) c.IntField(k) = RandomNumber(rng);
+  for (int k = 5; k <= 12; ++k) c.TextFieldF(k) = RandomText(rng);
+  for (int k = 0; k < kNodes; ++k) {
+    c.NodeToCell[k] = RandomNumber(rng);
+    c.NodeToNode[k] = RandomNumber(rng);
+  }
+  c.OwnNumberStamp = RandomNumber(rng);
+  for (TextField* f : {&c.InputCode, &c.PreviousInputCode, &c.OutputCode, &c.PreviousOutputCode, &c.WeightsFile,
+                       &c.CellAction, &c.Emotion, &c.WeightsMiscVar03, &c.WeightsMiscVar04})
+    *f = RandomText(rng);
+  for (float& w : c.CellWeights) w = std::uniform_real_distribution<float>(-1, 1)(rng);
+  return c;
+}
+
+// What the text becomes in the file: separators and line breaks turn into blanks.
+std::string Exported(const TextField& t) {
+  std::string s = t.str();
+  for (char& ch : s)
+    if (ch == ',' || ch == '\r' || ch == '\n') ch = ' ';
+  return s;
+}
+
+void ExpectSameExportedFields(const BrainCell& a, const BrainCell& b, int n) {
+  for (int k = 1; k <= 4; ++k) EXPECT_EQ(const_cast<BrainCell&>(a).IntField(k), const_cast<BrainCell&>(b).IntField(k)) << n;
+  for (int k = 5; k <= 12; ++k)
+    EXPECT_EQ(Exported(const_cast<BrainCell&>(a).TextFieldF(k)), const_cast<BrainCell&>(b).TextFieldF(k).str()) << n << " f" << k;
+  EXPECT_EQ(a.NodeToCell, b.NodeToCell) << n;
+  EXPECT_EQ(a.NodeToNode, b.NodeToNode) << n;
+  EXPECT_EQ(a.OwnNumberStamp, b.OwnNumberStamp) << n;
+  EXPECT_EQ(Exported(a.InputCode), b.InputCode.str()) << n;
+  EXPECT_EQ(Exported(a.PreviousOutputCode), b.PreviousOutputCode.str()) << n;
+  EXPECT_EQ(Exported(a.WeightsFile), b.WeightsFile.str()) << n;
+  EXPECT_EQ(Exported(a.Emotion), b.Emotion.str()) << n;
+  EXPECT_EQ(Exported(a.WeightsMiscVar04), b.WeightsMiscVar04.str()) << n;
+}
+
+std::vector<std::string> CsvLines(TestAi& t) {
+  std::vector<std::string> lines;
+  const std::string all = FileBytes(t.home() / "TFToCSV.csv");
+  std::size_t at = 0, end;
+  while ((end = all.find("\r\n", at)) != std::string::npos) {
+    lines.push_back(all.substr(at, end - at));
+    at = end + 2;
+  }
+  EXPECT_EQ(at, all.size());
+  return lines;
+}
+
+std::size_t Columns(const std::string& line) { return std::size_t(std::count(line.begin(), line.end(), ',')) + 1; }
+
+}  // namespace
+
+TEST(CellCSVLine, FortyColumnsNumbersWithBlankAndNoSeparatorInsideAText) {
+  BrainCell c;
+  c.Translation1 = 3;
+  c.Translation4 = -1;
+  c.Translation8 = "one, two,\r\nthree";
+  c.NodeToCell[8] = 2005;
+  c.WeightsMiscVar04 = "<i=cell:2005>";
+  const std::string line = CellCSVLine(c);
+  EXPECT_EQ(Columns(line), 40u);
+  EXPECT_EQ(line.substr(0, 15), " 3, 0, 0,-1,,,,");
+  EXPECT_NE(line.find(",one  two   three,"), std::string::npos);
+  EXPECT_EQ(line.find('\r'), std::string::npos);
+  EXPECT_NE(line.find(", 2005, 0, 0,,,,,,,,,<i=cell:2005>"), std::string::npos);
+}
+
+TEST(CellCSVLine, AShortLineLeavesTheMissingColumnsEmpty) {
+  BrainCell c;
+  CellFromCSVLine(" 7, 8,,-2,key,word", c);
+  EXPECT_EQ(c.Translation1, 7);
+  EXPECT_EQ(c.Translation4, -2);
+  EXPECT_EQ(c.Translation6.str(), "word");
+  c.Translation1 = 3;
+  c.Translation7 = "left over";
+  CellFromCSVLine(" 1", c);
+  EXPECT_EQ(c.Translation1, 1);
+  EXPECT_EQ(c.Translation6.str(), "");
+  EXPECT_EQ(c.Translation7.str(), "");
+}
+
+TEST(CSV, ExportThenImportGivesBackTheCells) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 2300);
+  std::mt19937 rng(7);
+  std::vector<BrainCell> cells;
+  for (int n = 2000; n <= 2300; ++n) {
+    cells.push_back(RandomCell(rng));
+    t.PutCell(n, cells.back());
+  }
+  const std::string before = StoreBytes(t);
+
+  TFToCSV(t.ai());
+  EXPECT_TRUE(StoreBytes(t) == before);   // exporting changes nothing in the store
+  const auto lines = CsvLines(t);
+  ASSERT_EQ(lines.size(), 301u);
+  for (const auto& line : lines) ASSERT_EQ(Columns(line), 40u);
+
+  // Spoil every exported field, keep the weights, then import.
+  for (int n = 2000; n <= 2300; ++n) {
+    BrainCell spoiled;
+    spoiled.CellWeights = cells[std::size_t(n - 2000)].CellWeights;
+    spoiled.Translation6 = "spoiled";
+    spoiled.Translation1 = 99;
+    t.PutCell(n, spoiled);
+  }
+  CSVToTF(t.ai());
+  EXPECT_EQ(t.Cell(1).NodeToCell[0], 2300);
+  for (int n = 2000; n <= 2300; ++n) {
+    const BrainCell got = t.Cell(n);
+    ExpectSameExportedFields(cells[std::size_t(n - 2000)], got, n);
+    EXPECT_EQ(got.CellWeights, cells[std::size_t(n - 2000)].CellWeights) << n;
+  }
+}
+
+TEST(CSV, ImportSetsTheLastCellAndKeepsEachDaysFirstBackup) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 2010);
+  t.platform().virtualClock().Set(2026, 3, 7, 10, 0, 0);
+  const std::string original = StoreBytes(t);
+  WriteFile(t.home() / "TFToCSV.csv", " 1, 2, 3, 4,k,first\r\n 0, 0, 0, 0,,second\r\n 0, 0, 0, 0,,third\r\n");
+
+  CSVToTF(t.ai());
+  EXPECT_EQ(t.Cell(1).NodeToCell[0], 2002);
+  EXPECT_EQ(t.ai().brain.BDLastEntry, 2002);
+  EXPECT_EQ(t.Cell(2000).Translation6.str(), "first");
+  EXPECT_EQ(t.Cell(2002).Translation6.str(), "third");
+  const fs::path first = t.home() / "data/BrainDatabase_07-03-2026.dat";
+  EXPECT_TRUE(FileBytes(first) == original);
+
+  const std::string afterFirst = StoreBytes(t);
+  CSVToTF(t.ai());
+  EXPECT_TRUE(FileBytes(first) == original);   // never overwritten the same day
+  EXPECT_TRUE(FileBytes(t.home() / "data/BrainDatabase_07-03-2026_2.dat") == afterFirst);
+}
+
+TEST(CSV, TagProgramDoesNotLeakIntoTheNextCell) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 2001);
+  BrainCell tagged = Typed(1, "tagged");
+  tagged.WeightsMiscVar04 = "<i=cell:2001>";
+  t.PutCell(2000, tagged);
+  BrainCell next = Typed(1, "next");
+  next.Translation1 = 3;
+  t.PutCell(2001, next);
+  TFToCSV(t.ai());
+  CSVToTF(t.ai());
+  EXPECT_EQ(t.Cell(2001).Translation1, 3);
+  EXPECT_EQ(t.Cell(2001).WeightsMiscVar04.str(), "");
+  EXPECT_EQ(t.Cell(2000).WeightsMiscVar04.str(), "<i=cell:2001>");
+  EXPECT_EQ(t.Cell(1).NodeToCell[0], 2001);
+}
+
+TEST(CSV, MissingOrEmptyFileChangesNothingAndUncreatableFileIsReported) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 2003);
+  const std::string before = StoreBytes(t);
+  CSVToTF(t.ai());   // no file
+  EXPECT_TRUE(StoreBytes(t) == before);
+  for (const auto& entry : fs::directory_iterator(t.home() / "data"))
+    EXPECT_EQ(entry.path().filename().string().rfind("BrainDatabase_", 0), std::string::npos);   // no backup
+
+  WriteFile(t.home() / "TFToCSV.csv", "");
+  CSVToTF(t.ai());
+  EXPECT_EQ(t.Cell(1).NodeToCell[0], 2003);
+
+  fs::remove(t.home() / "TFToCSV.csv");
+  fs::create_directories(t.home() / "TFToCSV.csv/blocked");
+  TFToCSV(t.ai());
+  EXPECT_EQ(t.StatusLines().back(), "MSG:        Stop, Can't create CSV file");
+}
