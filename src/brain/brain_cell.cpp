@@ -7,7 +7,7 @@ namespace brain {
 
 void TextField::Set(std::string_view text) {
   const std::size_t n = std::min(text.size(), kTextSize - 1);
-  std::memcpy(bytes_.data(), text.data(), n);
+  if (n > 0) std::memcpy(bytes_.data(), text.data(), n);   // an empty view may have no data
   bytes_[n] = 0;
 }
 
