@@ -20,7 +20,6 @@ struct BrainRegisters : TranslationFileRegisters {
   int BDLastEntry = kFirstTFCell;
   int BrainSize = 0;
   int LastSaveHour = 0;
-  int NNECellNumber = 0;        // the cell the cell editor shows
 };
 
 }  // namespace brain

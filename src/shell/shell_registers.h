@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 
 #include "platform/ui.h"
@@ -40,9 +39,6 @@ struct ShellRegisters : MainTimerRegisters, FastScriptRegisters, SettingsRegiste
   // Timer 10: a delayed cell activation set by a keyword.
   std::string Timer10Cell;
   int Timer10Count = 0;
-
-  // Settings records 91 to 128: element k is record 90 + k ([2] "Disable Defrag").
-  std::array<std::uint8_t, 39> RQWeights{};
 
   // K8055 board.
   int UseK8055 = 0;              // settings record 28

@@ -7,6 +7,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/store_fixture.h"
+#include "brain/translation_file.h"
 #include "support/test_ai.h"
 
 using namespace brain;
@@ -126,6 +127,23 @@ TEST(SortBrain, RenumbersLinksAndEveryCellNumberTag) {
   EXPECT_EQ(reserved.NodeToCell[0], 2002);
   EXPECT_EQ(reserved.NodeToCell[1], 1500);
   EXPECT_EQ(reserved.Translation7.str(), "say <i=cell:2011>");
+}
+
+TEST(SortBrain, WordLookUpFindsCellsAtTheirNewNumbers) {
+  TestAi t;
+  MixedStore(t);
+  ASSERT_EQ(LookInTFFor(t.ai(), "cat", "Keyword"), 1);
+  EXPECT_EQ(t.ai().brain.FoundCell, 2005);
+  SortBrain(t.ai(), "Keyword");
+  struct Case { const char* word; const char* caller; int cell; };
+  for (const auto& [word, caller, cell] : {Case{"cat", "Keyword", 2010}, Case{"the", "Keyword", 2001},
+                                           Case{"x96", "RAS", 2007}, Case{"x119", "WSBSub01", 2008},
+                                           Case{"gone", "Keyword", 0}}) {
+    EXPECT_EQ(LookInTFFor(t.ai(), word, caller), cell != 0 ? 1 : 0) << word;
+    if (cell != 0) {
+      EXPECT_EQ(t.ai().brain.FoundCell, cell) << word;
+    }
+  }
 }
 
 TEST(SortBrain, TrainingFilesFollowTheirCellsOnlyWhenNamedExactlyAfterThem) {

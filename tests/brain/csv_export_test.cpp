@@ -7,6 +7,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/store_fixture.h"
+#include "brain/translation_file.h"
 #include "support/test_ai.h"
 
 using namespace brain;
@@ -156,6 +157,8 @@ TEST(CSV, ImportSetsTheLastCellAndKeepsEachDaysFirstBackup) {
   EXPECT_EQ(t.ai().brain.BDLastEntry, 2002);
   EXPECT_EQ(t.Cell(2000).Translation6.str(), "first");
   EXPECT_EQ(t.Cell(2002).Translation6.str(), "third");
+  EXPECT_EQ(LookInTFFor(t.ai(), "second", "Keyword"), 1);
+  EXPECT_EQ(t.ai().brain.FoundCell, 2001);
   const fs::path first = t.home() / "data/BrainDatabase_07-03-2026.dat";
   EXPECT_TRUE(FileBytes(first) == original);
 
