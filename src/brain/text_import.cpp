@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "brain/brain_file.h"
+#include "brain/new_brain_data.h"
 #include "shell/status_line.h"
 #include "shell/text.h"
 #include "shell/text_file.h"
@@ -13,43 +14,8 @@ namespace brain {
 
 namespace {
 
-using TextOf = TextField BrainCell::*;
-
-// The text lines of a block and the field each fills with the rest of its line.
-struct TextTag {
-  std::string_view tag;
-  TextOf field;
-};
-constexpr std::array<TextTag, 14> kTextTags{{
-    {"f5:", &BrainCell::Translation5},
-    {"f6:", &BrainCell::Translation6},
-    {"f7:", &BrainCell::Translation7},
-    {"f8:", &BrainCell::Translation8},
-    {"f9:", &BrainCell::Translation9},
-    {"f10:", &BrainCell::Translation10},
-    {"f11:", &BrainCell::Translation11},
-    {"f12:", &BrainCell::Translation12},
-    {"ic:", &BrainCell::InputCode},
-    {"wf:", &BrainCell::WeightsFile},
-    {"wmv01:", &BrainCell::CellAction},
-    {"wmv02:", &BrainCell::Emotion},
-    {"wmv03:", &BrainCell::WeightsMiscVar03},
-    {"wmv04:", &BrainCell::WeightsMiscVar04},
-}};
-
-struct NumberTag {
-  std::string_view tag;
-  std::int32_t BrainCell::*field;
-};
-constexpr std::array<NumberTag, 4> kNumberTags{{
-    {"f1:", &BrainCell::Translation1},
-    {"f2:", &BrainCell::Translation2},
-    {"f3:", &BrainCell::Translation3},
-    {"f4:", &BrainCell::Translation4},
-}};
-
-constexpr std::string_view kEntryTag = "entry:";
-constexpr std::string_view kLastTag = "wmv04:";   // the block's last line: the cell is written after it
+// The block's last line: the cell is written after it.
+constexpr std::string_view kLastTag = kBlockLines.back().tag;
 
 bool StartsWith(std::string_view line, std::string_view tag) { return line.substr(0, tag.size()) == tag; }
 
@@ -90,8 +56,8 @@ void UpdateBrain(Ai& ai, std::string& path) {
   int n = 0;   // the cell of the block being read; 0 while there is none to write
   for (const std::string& line : *lines) {
     const std::string_view l = line;
-    if (StartsWith(l, kEntryTag)) {
-      n = ReadNumber(l.substr(kEntryTag.size()));
+    if (StartsWith(l, kBlockEntryTag)) {
+      n = ReadNumber(l.substr(kBlockEntryTag.size()));
       if (n < 2 || n > last + 1) {
         Status(ai, "TBD:        cell number refused:" + ai_text::NumText(n));
         n = 0;
@@ -100,18 +66,15 @@ void UpdateBrain(Ai& ai, std::string& path) {
       ReadCell(ai, n);
       continue;
     }
-    bool known = false;
-    for (const auto& [tag, field] : kNumberTags) {
-      if (!StartsWith(l, tag)) continue;
-      c.*field = ReadNumber(l.substr(tag.size()));
-      known = true;
-      break;
-    }
-    if (known) continue;
-    for (const auto& [tag, field] : kTextTags) {
-      if (!StartsWith(l, tag)) continue;
-      c.*field = l.substr(tag.size());
-      if (tag == kLastTag && n > 1) {
+    for (const BlockLine& tag : kBlockLines) {
+      if (!StartsWith(l, tag.tag)) continue;
+      const std::string_view value = l.substr(tag.tag.size());
+      if (tag.intField != 0) {
+        c.IntField(tag.intField) = ReadNumber(value);
+      } else {
+        c.*tag.textField = value;
+      }
+      if (tag.tag == kLastTag && n > 1) {
         WriteCell(ai, n);
         if (n == last + 1) {
           // The block added a cell after the last: the header takes it in, then the block's cell

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "brain/brain_file.h"
+#include "brain/new_brain_data.h"
 #include "brain/store_fixture.h"
 #include "support/test_ai.h"
 
@@ -100,4 +103,38 @@ TEST(UpdateBrain, UnreadableFileIsReported) {
   std::string path = (t.home() / "missing.txt").string();
   UpdateBrain(t.ai(), path);
   EXPECT_EQ(t.StatusLines().back(), "TBD:        problem reading file: " + path);
+}
+
+TEST(UpdateBrain, ReadsBackTheBlocksTheTextExportWrote) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 2003);
+  BrainCell a = Typed(40, "dog");
+  a.Translation1 = 2;
+  a.Translation7 = "a \"pet\", really";
+  a.Translation12 = std::string(254, 'd');
+  a.WeightsMiscVar04 = "<i=cell:2002>";
+  a.InputCode = "000000011";
+  BrainCell b = Typed(-1, "cat");
+  b.Emotion = "<f:1>";
+  const std::string path = (t.home() / "export.txt").string();
+  for (const auto& [n, cell, mode] : {std::tuple{2001, a, "w"}, std::tuple{2003, b, "a"}}) {
+    t.PutCell(n, cell);
+    t.ai().brain.NNExpandedFields = cell;
+    t.ai().brain.NNECellNumber = n;
+    NewTFToText(t.ai(), path, mode);
+    t.PutCell(n, Typed(0, "spoiled"));
+  }
+  std::string p = path;
+  UpdateBrain(t.ai(), p);
+  for (const auto& [n, cell] : {std::pair{2001, a}, std::pair{2003, b}}) {
+    BrainCell got = t.Cell(n);
+    BrainCell want = cell;
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(got.IntField(k), want.IntField(k)) << n;
+    for (int k = 5; k <= 12; ++k) EXPECT_EQ(got.TextFieldF(k).str(), want.TextFieldF(k).str()) << n << " f" << k;
+    EXPECT_EQ(got.InputCode.str(), want.InputCode.str());
+    EXPECT_EQ(got.Emotion.str(), want.Emotion.str());
+    EXPECT_EQ(got.WeightsMiscVar04.str(), want.WeightsMiscVar04.str());
+  }
+  EXPECT_EQ(t.Cell(2002).Translation6.str(), "");   // not named: untouched
 }
