@@ -1,11 +1,15 @@
 // Registers of the analysis area.
 #pragma once
 
+#include <string>
+
 #include "analysis/sentence_code_registers.h"
 #include "analysis/short_term_memory_registers.h"
 
 namespace analysis {
 
-struct AnalysisRegisters : ShortTermMemoryRegisters, SentenceCodeRegisters {};
+struct AnalysisRegisters : ShortTermMemoryRegisters, SentenceCodeRegisters {
+  std::string STCodeList;   // code list of this input in lower case, logged
+};
 
 }  // namespace analysis

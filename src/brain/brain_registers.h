@@ -6,6 +6,7 @@
 #include "brain/brain_cell.h"
 #include "brain/record_file.h"
 #include "brain/translation_file_registers.h"
+#include "platform/ui.h"
 
 namespace brain {
 
@@ -20,6 +21,8 @@ struct BrainRegisters : TranslationFileRegisters {
   int BDLastEntry = kFirstTFCell;
   int BrainSize = 0;
   int LastSaveHour = 0;
+
+  platform::WindowId BrainDialog = 0;   // the cell editor dialog; 0 until it is built
 };
 
 }  // namespace brain

@@ -19,6 +19,9 @@ struct DevicesRegisters {
   std::uint8_t SongCommand = 0;
   std::uint8_t PlayState = 0;
   std::string SongName;
+  int UDPState = 0;          // -1: the UDP link is set up again at the next tick
+  int UDPErrorSkip = 0;      // 1 once the link has been closed because UDP is off
+  int AnalogBar1 = 0, AnalogBar2 = 0;   // bar lengths of the K8055 analog display
 };
 
 }  // namespace devices

@@ -5,5 +5,7 @@ namespace devices {
 // The link and the upload arrive with the devices.
 void DoUDP(Ai&) {}
 void FTPUpload(Ai&) {}
+void UDPCloseDown(Ai&) {}
+void UDPHostSetUp(Ai&) {}
 
 }  // namespace devices

@@ -9,5 +9,9 @@ namespace devices {
 void DoUDP(Ai& ai);
 // Uploads the output file by FTP with the account of cell 927.
 void FTPUpload(Ai& ai);
+// Closes the link's sockets.
+void UDPCloseDown(Ai& ai);
+// Finds the local address (Auto RX) and sets the link up for it.
+void UDPHostSetUp(Ai& ai);
 
 }  // namespace devices

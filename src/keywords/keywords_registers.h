@@ -7,6 +7,8 @@
 
 namespace keywords {
 
-struct KeywordsRegisters : KeywordCellRegisters, TextSearchRegisters, DownloadRegisters {};
+struct KeywordsRegisters : KeywordCellRegisters, TextSearchRegisters, DownloadRegisters {
+  int FilesSearchedCount = 0;   // files searched since the settings were last saved
+};
 
 }  // namespace keywords

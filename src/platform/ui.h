@@ -97,6 +97,8 @@ struct Font {
 
 using PictureId = int;   // 0 is "no picture"
 
+class Canvas;
+
 // Message box buttons and answers, with the values the Ai's callers compare against.
 enum MessageBoxButtons { kMbOk = 0, kMbOkCancel = 1, kMbYesNoCancel = 3, kMbYesNo = 4 };
 enum MessageBoxAnswer { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
@@ -123,6 +125,8 @@ class Ui {
   virtual bool IsChecked(WindowId w, int control) const = 0;
   virtual void SetValue(WindowId w, int control, int value) = 0;   // sliders, scroll bars, progress
   virtual int GetValue(WindowId w, int control) const = 0;
+  // The range of a slider, scroll bar or progress bar.
+  virtual void SetRange(WindowId, int /*control*/, int /*low*/, int /*high*/) {}
   virtual void SetItems(WindowId w, int control, const std::vector<std::string>& items) = 0;
   virtual std::vector<std::string> GetItems(WindowId w, int control) const = 0;
   virtual void MoveControl(WindowId w, int control, const Rect& place) = 0;
@@ -161,6 +165,15 @@ class Ui {
 
   // Delivers an event to the handler of its window (as the toolkit does for real input).
   virtual void SendEvent(const Event& e) = 0;
+
+  // The drawing surface of a window's client area (sized to it), or nullptr when the backend gives
+  // the window none; CanvasChanged asks the backend to show what was drawn.
+  virtual Canvas* WindowCanvas(WindowId) { return nullptr; }
+  virtual void CanvasChanged(WindowId) {}
+
+  // Every status line as it is shown, for backends that print or record them (the terminal front
+  // end prints them; the headless backend keeps them for tests).
+  virtual void StatusLineShown(std::string_view) {}
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/status_line.h"
+
 std::filesystem::path HomePath(const Ai& ai, std::string_view relative) {
   std::string rel(relative);
   std::replace(rel.begin(), rel.end(), '\\', '/');
@@ -15,5 +17,5 @@ std::filesystem::path FieldPath(const Ai& ai, std::string_view name) {
 
 void Trace(Ai& ai, std::string_view text) {
   if (ai.shell.DebugMode != 1) return;
-  ai.platform.debug().Write("[Ai " + ai.shell.AiName + "] " + std::string(text));
+  ai.platform.debug().Write("[Ai " + ai.shell.AiName + "] " + shell::HideSecrets(ai, text));
 }

@@ -1,8 +1,63 @@
 #include "shell/event_stats.h"
 
+#include <algorithm>
+
+#include "brain/brain_file.h"
+#include "engine/nine_digit_code.h"
+#include "platform/canvas.h"
+
 namespace shell {
 
-// The graph arrives with the statistics; until then nothing is drawn.
-void ShowStats(Ai&) {}
+namespace {
+
+constexpr int kWordTypeBase = 200;
+constexpr int kLargeWordTypes = 256;
+constexpr int kEditorInputCode = 201;          // controls of the cell editor
+constexpr int kEditorPreviousInputCode = 230;
+
+}  // namespace
+
+void CountWordType(Ai& ai, int type) {
+  const int position = type < kLargeWordTypes ? kWordTypeBase + type : kLargeWordTypes;
+  ai.shell.EventCount[std::size_t(std::clamp(position, 0, kEventCountSize - 1))] += 1;
+}
+
+void StoreEventCounts(Ai& ai) {
+  auto& counts = ai.shell.EventCount;
+  auto& cell = ai.brain.NNExpandedFields;
+  auto& ui = ai.platform.ui();
+  for (int k = 1; k <= kMirroredCounters; ++k) {
+    counts[std::size_t(k)] = std::clamp(counts[std::size_t(k)], 0, engine::kMaxNineDigitValue);
+    brain::ReadCell(ai, kFirstCounterCell + k);
+    const std::string code = engine::ConvertToBinary09(counts[std::size_t(k)]);
+    // A write that would change nothing is left out: the same file content without 175 writes
+    // on every tick.
+    if (cell.InputCode == code && cell.PreviousInputCode == code) continue;
+    cell.PreviousInputCode = cell.InputCode.str();
+    cell.InputCode = code;
+    brain::WriteCell(ai, kFirstCounterCell + k);
+    if (ai.brain.NNECellNumber == kFirstCounterCell + k && ai.brain.BrainDialog != 0) {
+      ui.SetText(ai.brain.BrainDialog, kEditorInputCode, cell.InputCode.view());
+      ui.SetText(ai.brain.BrainDialog, kEditorPreviousInputCode, cell.PreviousInputCode.view());
+    }
+  }
+}
+
+void ShowStats(Ai& ai) {
+  auto& sh = ai.shell;
+  if (sh.CheckBox6 == 1 || sh.ImageWindowShown != 1) return;
+  auto& ui = ai.platform.ui();
+  const platform::WindowId win = ai.vision.ImageWin;
+  platform::Canvas* canvas = win != 0 ? ui.WindowCanvas(win) : nullptr;
+  if (!canvas) return;
+  const int h = ui.ClientRect(win).height, w = ui.ClientRect(win).width;
+  constexpr platform::Rgb kBar{0, 255, 0}, kBase{255, 0, 0};
+  for (int k = 1; k <= kGraphCounters; ++k) {
+    const int v = std::clamp(sh.EventCount[std::size_t(k)], 0, h);
+    canvas->Line(k, h - 2, k, h - 3 - v, kBar);
+    canvas->Line(k, h - 1, w, h - 1, kBase);
+  }
+  ui.CanvasChanged(win);
+}
 
 }  // namespace shell

@@ -1,8 +1,477 @@
 #include "shell/settings_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "brain/cell_editor.h"
+#include "devices/udp_link.h"
+#include "platform/canvas.h"
+#include "shell/event_stats.h"
+#include "shell/main_window.h"
+#include "shell/rq_weights.h"
+#include "shell/status_lights.h"
+#include "shell/status_line.h"
+#include "shell/text.h"
+#include "vision/vision_windows.h"
+
 namespace shell {
 
-// The settings records arrive with the settings file; until then nothing is stored.
-bool StoreSettingsTexts(Ai&, const std::vector<std::pair<int, std::string>>&) { return true; }
+using ai_text::Cut254;
+using ai_text::NumText;
+using ai_text::ValInt;
+
+// ---- the record ----
+
+std::string SettingsRecord::text() const {
+  const auto end = std::find(Text.begin(), Text.end(), '\0');
+  return std::string(Text.begin(), end);
+}
+
+void SettingsRecord::SetText(std::string_view text) {
+  Text.fill('\0');
+  std::memcpy(Text.data(), text.data(), std::min(text.size(), kSettingsTextSize - 1));
+}
+
+void EncodeSettingsRecord(const SettingsRecord& record, SettingsRecordBytes& out) {
+  const auto v = static_cast<std::uint32_t>(record.Value);
+  for (int i = 0; i < 4; ++i) out[std::size_t(i)] = static_cast<unsigned char>(v >> (8 * i));
+  std::memcpy(out.data() + 4, record.Text.data(), kSettingsTextSize);
+}
+
+void DecodeSettingsRecord(const SettingsRecordBytes& in, SettingsRecord& record) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= std::uint32_t(in[std::size_t(i)]) << (8 * i);
+  record.Value = static_cast<std::int32_t>(v);
+  std::memcpy(record.Text.data(), in.data() + 4, kSettingsTextSize);
+}
+
+// ---- the file ----
+
+std::optional<SettingsFile> SettingsFile::OpenForReading(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  return SettingsFile(fd);
+}
+
+std::optional<SettingsFile> SettingsFile::OpenForWriting(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return std::nullopt;
+  ::fchmod(fd, 0600);   // the file holds passwords: an older, wider mode is narrowed too
+  return SettingsFile(fd);
+}
+
+SettingsFile::~SettingsFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+SettingsRecord SettingsFile::Read(int n) const {
+  SettingsRecordBytes bytes{};
+  std::size_t done = 0;
+  const off_t at = off_t(n - 1) * off_t(kSettingsRecordSize);
+  while (n >= 1 && done < bytes.size()) {
+    const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done, at + off_t(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += std::size_t(got);
+  }
+  std::fill(bytes.begin() + std::ptrdiff_t(done), bytes.end(), 0);
+  SettingsRecord record;
+  DecodeSettingsRecord(bytes, record);
+  return record;
+}
+
+bool SettingsFile::Write(int n, const SettingsRecord& record) {
+  if (n < 1) return false;
+  SettingsRecordBytes bytes;
+  EncodeSettingsRecord(record, bytes);
+  std::size_t done = 0;
+  const off_t at = off_t(n - 1) * off_t(kSettingsRecordSize);
+  while (done < bytes.size()) {
+    const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, at + off_t(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += std::size_t(put);
+  }
+  return true;
+}
+
+std::filesystem::path SettingsFilePath(const Ai& ai) { return HomePath(ai, "data/AiSettings.dat"); }
+
+int TimerLengthFrom(std::string_view text) {
+  const int ms = ValInt(text);
+  return ms < 500 ? 3000 : ms;
+}
+
+// ---- the record table ----
+
+namespace {
+
+// Records that hold a check box state (or a whole number) in their value. A byte setting takes
+// the value's low byte. dialog: the settings dialog has a control with the record's id.
+struct ValueSetting {
+  int record;
+  std::uint8_t ShellRegisters::*byte;
+  int ShellRegisters::*whole;
+  bool dialog;
+};
+
+constexpr ValueSetting kValueSettings[] = {
+    {2, nullptr, &ShellRegisters::InputBoxFocus, false},
+    {6, &ShellRegisters::CheckBox6, nullptr, true},
+    {8, &ShellRegisters::CloseToTray, nullptr, true},
+    {10, &ShellRegisters::NoOutput, nullptr, true},
+    {12, &ShellRegisters::Firewall, nullptr, true},
+    {13, &ShellRegisters::AutoInputOff, nullptr, true},
+    {15, &ShellRegisters::SetInputFocusOn, nullptr, true},
+    {16, &ShellRegisters::CreateHtmlOn, nullptr, true},
+    {17, &ShellRegisters::AutoAiSetting, nullptr, true},
+    {18, &ShellRegisters::UDPOn, nullptr, true},
+    {19, &ShellRegisters::UDPSendOn, nullptr, true},
+    {20, &ShellRegisters::UDPReceiveOn, nullptr, true},
+    {21, &ShellRegisters::SCLearning, nullptr, true},
+    {22, &ShellRegisters::LogOn, nullptr, true},
+    {23, &ShellRegisters::LogScroll, nullptr, true},
+    {24, &ShellRegisters::StatsSetting, nullptr, true},
+    {25, &ShellRegisters::ImageWindowOn, nullptr, true},
+    {26, &ShellRegisters::ShowBrainAtStart, nullptr, true},
+    {27, &ShellRegisters::OutputToClipboard, nullptr, true},
+    {28, nullptr, &ShellRegisters::UseK8055, true},
+    {29, &ShellRegisters::UseDMX, nullptr, true},
+    {90, &ShellRegisters::UseMessageBoxes, nullptr, true},
+};
+
+// Records that hold an edit box text. Records 44 and 45 (window width and height) are numbers
+// kept as text and handled on their own.
+struct TextSetting {
+  int record;
+  std::string ShellRegisters::*text;
+  bool dialog;
+};
+
+constexpr TextSetting kTextSettings[] = {
+    {31, &ShellRegisters::TimerLoopText, true},   {33, &ShellRegisters::UDPRXPassword, true},
+    {34, &ShellRegisters::TimerLengthText, true}, {35, &ShellRegisters::STMLengthText, true},
+    {37, &ShellRegisters::AiName, true},          {38, &ShellRegisters::WinLeftText, false},
+    {39, &ShellRegisters::WinTopText, false},     {40, &ShellRegisters::UDPTXPassword, true},
+    {41, &ShellRegisters::UDPTXIP, true},         {42, &ShellRegisters::UDPPortText, true},
+    {43, &ShellRegisters::UDPLocalIP, true},      {46, &ShellRegisters::TrackText, true},
+    {47, &ShellRegisters::MaxNNGenerations, true},
+};
+
+constexpr int kWinWidthRecord = 44, kWinHeightRecord = 45;
+constexpr int kFirstWeightRecord = 90;   // RQWeights k is record 90 + k
+constexpr int kFirstSwitchRecord = 209;  // Switches k is record 209 + k
+
+int Get(const ShellRegisters& sh, const ValueSetting& s) { return s.byte ? sh.*s.byte : sh.*s.whole; }
+void Set(ShellRegisters& sh, const ValueSetting& s, int value) {
+  if (s.byte)
+    sh.*s.byte = static_cast<std::uint8_t>(value & 0xff);
+  else
+    sh.*s.whole = value;
+}
+
+const ValueSetting* FindValueSetting(int record) {
+  for (const auto& s : kValueSettings)
+    if (s.record == record) return &s;
+  return nullptr;
+}
+
+const TextSetting* FindTextSetting(int record) {
+  for (const auto& s : kTextSettings)
+    if (s.record == record) return &s;
+  return nullptr;
+}
+
+// Writes the value of one record, keeping its text half as the file holds it.
+void WriteValue(SettingsFile& file, int record, int value) {
+  SettingsRecord r = file.Read(record);
+  r.Value = value;
+  file.Write(record, r);
+}
+
+// Writes the text of one record, keeping its value half as the file holds it.
+void WriteText(SettingsFile& file, int record, std::string_view text) {
+  SettingsRecord r = file.Read(record);
+  r.SetText(text);
+  file.Write(record, r);
+}
+
+// The register value a record holds; 0 for records no register keeps.
+int RegisterValue(const ShellRegisters& sh, int record) {
+  if (const ValueSetting* s = FindValueSetting(record)) return Get(sh, *s);
+  if (record > kFirstWeightRecord && record < kFirstWeightRecord + kRQWeightsSize)
+    return sh.RQWeights[std::size_t(record - kFirstWeightRecord)];
+  if (record > kFirstSwitchRecord && record < kFirstSwitchRecord + kSwitchesSize)
+    return sh.Switches[std::size_t(record - kFirstSwitchRecord)];
+  return 0;
+}
+
+std::string RegisterText(const ShellRegisters& sh, int record) {
+  if (const TextSetting* s = FindTextSetting(record)) return sh.*s->text;
+  if (record == kWinWidthRecord) return NumText(sh.WinWidth);
+  if (record == kWinHeightRecord) return NumText(sh.WinHeight);
+  return {};
+}
+
+}  // namespace
+
+// ---- loading and saving ----
+
+bool WriteAllSettings(Ai& ai) {
+  auto file = SettingsFile::OpenForWriting(SettingsFilePath(ai));
+  if (!file) return false;
+  bool ok = true;
+  for (int record = 1; record <= kLastSettingsRecord; ++record) {
+    SettingsRecord r;
+    r.Value = RegisterValue(ai.shell, record);
+    r.SetText(RegisterText(ai.shell, record));
+    ok = file->Write(record, r) && ok;
+  }
+  return ok;
+}
+
+void LoadSettings(Ai& ai) {
+  auto& sh = ai.shell;
+  const std::filesystem::path path = SettingsFilePath(ai);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec) && !ec) {
+    // A new Ai: start with the default weights, so that it can answer, and keep them in a file.
+    if (const auto weights = ParseRQWeights(kRQDefaultsText)) ApplyRQWeights(ai, *weights);
+    WriteAllSettings(ai);
+  } else if (auto file = SettingsFile::OpenForReading(path)) {
+    for (const auto& s : kValueSettings) Set(sh, s, file->Read(s.record).Value);
+    for (const auto& s : kTextSettings) sh.*s.text = Cut254(file->Read(s.record).text());
+    sh.WinWidth = ValInt(file->Read(kWinWidthRecord).text());
+    sh.WinHeight = ValInt(file->Read(kWinHeightRecord).text());
+    for (int k = 1; k < kRQWeightsSize; ++k)
+      sh.RQWeights[std::size_t(k)] = std::uint8_t(file->Read(kFirstWeightRecord + k).Value & 0xff);
+    for (int k = 1; k < kSwitchesSize; ++k)
+      sh.Switches[std::size_t(k)] = std::uint8_t(file->Read(kFirstSwitchRecord + k).Value & 0xff);
+
+    sh.TrackNumber = ValInt(sh.TrackText);
+    if (sh.WinWidth < 200 || sh.WinWidth > 2000) sh.WinWidth = 630;
+    if (sh.WinHeight < 40 || sh.WinHeight > 2000) sh.WinHeight = 240;
+    if (ValInt(sh.WinLeftText) != -4) {
+      sh.WinLeft = sh.ScreenLeft = ValInt(sh.WinLeftText);
+      sh.WinTop = sh.ScreenTop = ValInt(sh.WinTopText);
+    }
+    sh.TimerLength = TimerLengthFrom(sh.TimerLengthText);
+  }
+  sh.ShowStatsOn = sh.StatsSetting == 1 ? 1 : 0;
+  sh.ImageWindowShown = sh.ImageWindowOn == 1 ? 1 : 0;
+}
+
+bool StoreSettingsTexts(Ai& ai, const std::vector<std::pair<int, std::string>>& texts) {
+  auto file = SettingsFile::OpenForWriting(SettingsFilePath(ai));
+  if (!file) return false;
+  for (const auto& [record, text] : texts) WriteText(*file, record, text);
+  return true;
+}
+
+bool StoreSettingsValues(Ai& ai, const std::vector<std::pair<int, int>>& values) {
+  auto file = SettingsFile::OpenForWriting(SettingsFilePath(ai));
+  if (!file) return false;
+  for (const auto& [record, value] : values) WriteValue(*file, record, value);
+  return true;
+}
+
+namespace {
+
+constexpr int kAutoInputLedX = 100;
+constexpr int kBrainDialogMaxLabel = 227;
+
+// The settings dialog's controls, read by id.
+struct DialogControls {
+  Ai& ai;
+  bool Box(int id) const {
+    return ai.platform.ui().IsChecked(ai.shell.SettingsDialog, id);
+  }
+  std::string Edit(int id) const {
+    return Cut254(ai.platform.ui().GetText(ai.shell.SettingsDialog, id));
+  }
+};
+
+// Writes every record the dialog edits, and the records 1..47 and 90..100 it has no control for.
+void WriteDialogToFile(Ai& ai, const DialogControls& dialog, SettingsFile& file) {
+  auto& sh = ai.shell;
+  for (int record = 1; record <= 29; ++record) {
+    const ValueSetting* s = FindValueSetting(record);
+    WriteValue(file, record, s && s->dialog ? dialog.Box(record) : 0);
+  }
+  WriteValue(file, 90, dialog.Box(90));
+  for (int record = 91; record <= 100; ++record) {
+    const int state = dialog.Box(record);
+    WriteValue(file, record, state);
+    sh.RQWeights[std::size_t(record - kFirstWeightRecord)] = std::uint8_t(state);
+  }
+  for (int record = 101; record <= 128; ++record)
+    WriteValue(file, record, sh.RQWeights[std::size_t(record - kFirstWeightRecord)]);
+  for (int record = 30; record <= 47; ++record) {
+    const TextSetting* s = FindTextSetting(record);
+    WriteText(file, record, s && s->dialog ? dialog.Edit(record) : std::string());
+  }
+  for (int record = 210; record <= 225; ++record) WriteValue(file, record, dialog.Box(record));
+}
+
+}  // namespace
+
+void SaveSettings(Ai& ai) {
+  auto& sh = ai.shell;
+  auto& ui = ai.platform.ui();
+  auto& dev = ai.devices;
+  dev.AnalogBar1 = std::min(dev.AnalogBar1, 92);
+  dev.AnalogBar2 = std::min(dev.AnalogBar2, 92);
+  ai.keywords.FilesSearchedCount = 0;
+  // Every setting is read from the dialog: without it there is nothing to save.
+  if (sh.SettingsDialog == 0 || !ui.WindowExists(sh.SettingsDialog)) return;
+  const DialogControls dialog{ai};
+
+  if (auto file = SettingsFile::OpenForWriting(SettingsFilePath(ai))) WriteDialogToFile(ai, dialog, *file);
+  for (int k = 1; k < kSwitchesSize; ++k) sh.Switches[std::size_t(k)] = dialog.Box(kFirstSwitchRecord + k);
+
+  // The user window.
+  if (ai.vision.UserWin != 0) ui.ShowWindow(ai.vision.UserWin, sh.Switches[5] == 1);
+
+  // Main window and input.
+  const std::uint8_t previousSmallDisplay = sh.CheckBox6;
+  sh.InputBoxFocus = 0;
+  sh.CheckBox6 = dialog.Box(6);
+  sh.CloseToTray = dialog.Box(8);
+  sh.SendToTrayOn = sh.CloseToTray == 1 ? 1 : 0;
+  SendToTray(ai);
+  sh.NoOutput = dialog.Box(10);
+  sh.Firewall = dialog.Box(12);
+  sh.AutoInputOff = dialog.Box(13);
+  if (sh.CheckBox6 == 1) {
+    if (platform::Canvas* canvas = ui.WindowCanvas(sh.AiWin)) {
+      const platform::Rgb fill = sh.AutoInputOff == 1 ? platform::Rgb{41, 57, 41} : platform::Rgb{0, 255, 0};
+      canvas->Rectangle({kAutoInputLedX, 2, 8, 8}, {0, 0, 0}, fill);
+      ui.CanvasChanged(sh.AiWin);
+    }
+  }
+  sh.SetInputFocusOn = dialog.Box(15);
+  sh.CreateHtmlOn = dialog.Box(16);
+  sh.AutoAiSetting = dialog.Box(17);
+
+  // The UDP link is set up again when its switch or an address changed.
+  if (dialog.Box(18) != (sh.UDPOn == 1) || dialog.Edit(43) != sh.UDPLocalIP) {
+    dev.UDPState = -1;
+    sh.UDPOn = dialog.Box(18);
+    sh.UDPLocalIP = dialog.Edit(43);
+  }
+  if (dialog.Edit(41) != sh.UDPTXIP || dialog.Edit(42) != sh.UDPPortText) {
+    sh.UDPTXIP = dialog.Edit(41);
+    sh.UDPPortText = dialog.Edit(42);
+    sh.ScroleWords = "UDP: CLOSE: reset, restart UDP...";
+    Scrole(ai);
+    dev.UDPState = -1;
+  }
+  if (sh.UDPOn == 0 && dev.UDPErrorSkip == 0) {
+    devices::UDPCloseDown(ai);
+    dev.UDPErrorSkip = 1;
+  }
+  if (sh.Switches[13] == 1) devices::UDPHostSetUp(ai);
+  sh.UDPTXIP = dialog.Edit(41);
+  sh.UDPPortText = dialog.Edit(42);
+  sh.UDPLocalIP = dialog.Edit(43);
+
+  sh.UDPSendOn = dialog.Box(19);
+  sh.UDPReceiveOn = dialog.Box(20);
+  sh.SCLearning = dialog.Box(21);
+  sh.LogOn = dialog.Box(22);
+  sh.LogScroll = dialog.Box(23);
+  sh.StatsSetting = dialog.Box(24);
+  sh.ImageWindowOn = dialog.Box(25);
+  sh.ImageWindowShown = sh.ImageWindowOn;
+
+  // The cell editor.
+  if (dialog.Box(26)) {
+    ai.brain.NNECellNumber = 2;
+    brain::NNEShowCell(ai);
+  } else if (ai.brain.BrainDialog != 0) {
+    ui.ShowWindow(ai.brain.BrainDialog, false);
+  }
+  sh.ShowBrainAtStart = dialog.Box(26);
+
+  sh.OutputToClipboard = dialog.Box(27);
+  if (dialog.Box(28) != (sh.UseK8055 == 1) || dialog.Box(29) != (sh.UseDMX == 1))
+    sh.PendingNotice = "Restart the Ai for settings to take effect...";
+  sh.UseK8055 = dialog.Box(28);
+  sh.UseDMX = dialog.Box(29);
+  sh.UseMessageBoxes = dialog.Box(90);
+
+  // Texts.
+  sh.TimerLoopText = dialog.Edit(31);
+  sh.UDPRXPassword = dialog.Edit(33);
+  sh.TimerLengthText = dialog.Edit(34);
+  sh.TimerLength = TimerLengthFrom(sh.TimerLengthText);   // never below 500 ms: the timer must not spin
+  sh.STMLengthText = dialog.Edit(35);
+  sh.AiName = dialog.Edit(37);
+  sh.WinLeftText = dialog.Edit(38);
+  sh.WinTopText = dialog.Edit(39);
+  sh.UDPTXPassword = dialog.Edit(40);
+  sh.WinLeft = sh.ScreenLeft = ValInt(sh.WinLeftText);
+  sh.WinTop = sh.ScreenTop = ValInt(sh.WinTopText);
+  sh.TrackText = dialog.Edit(46);
+  sh.TrackNumber = ValInt(sh.TrackText);
+  sh.MaxNNGenerations = dialog.Edit(47);
+  if (ai.brain.BrainDialog != 0)
+    ui.SetText(ai.brain.BrainDialog, kBrainDialogMaxLabel, "Max: " + sh.MaxNNGenerations + "     ");
+  ai.analysis.STMLength = std::clamp(ValInt(sh.STMLengthText), 2, 99);
+
+  vision::ShowImageWindow(ai);
+
+  // A change between the normal and the small display rebuilds the main window.
+  if (sh.CheckBox6 != previousSmallDisplay) {
+    if (sh.CheckBox6 == 0) {
+      sh.WinWidth = 630;
+      sh.WinHeight = 240;
+    }
+    ai.platform.loop().KillTimer(sh.AiWin, 1);
+    if (sh.AiWin != 0) ui.CloseWindow(sh.AiWin);
+    if (ai.vision.ImageWin != 0) ui.CloseWindow(ai.vision.ImageWin);
+    OpenMainWindow(ai);
+    SetFontsColours(ai);
+    if (sh.CheckBox6 == 1) {
+      if (ai.vision.ImageWin != 0) ui.ShowWindow(ai.vision.ImageWin, false);
+      ClearLeds(ai);
+    }
+    if (sh.MainTimerStopped != 1) {
+      ai.platform.loop().SetTimer(sh.AiWin, 1, sh.TimerLength);
+      if (sh.WindowHidden != 1) ui.SetFocus(sh.AiWin, 2);
+    }
+  }
+
+  sh.ShowStatsOn = sh.StatsSetting == 1 ? 1 : 0;
+  if (sh.ShowStatsOn == 1 && sh.CheckBox6 != 1) ShowStats(ai);
+  sh.ImageWindowShown = sh.ImageWindowOn == 1 ? 1 : 0;
+
+  ai.platform.loop().PumpPending();
+  if (sh.CheckBox6 != 1) {
+    // The layout clears the pending notice; the restart notice of this save must still be shown.
+    const std::string notice = sh.PendingNotice;
+    ResizeMainControls(ai);
+    if (sh.PendingNotice.empty()) sh.PendingNotice = notice;
+  }
+
+  // The drawing window of the image array.
+  if (ai.vision.DXWin != 0) {
+    ui.CloseWindow(ai.vision.DXWin);
+    ai.vision.DXWin = 0;
+  }
+  if (sh.RQWeights[5] == 1) vision::CreateDXWindow(ai);
+
+  if (sh.AiWin != 0 && ui.WindowExists(sh.AiWin)) {
+    ai.platform.loop().SetTimer(sh.AiWin, 1, sh.TimerLength);
+    if (sh.WindowHidden != 1) ui.SetFocus(sh.AiWin, 2);
+  }
+}
 
 }  // namespace shell

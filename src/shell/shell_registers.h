@@ -26,8 +26,12 @@ struct ShellRegisters : MainTimerRegisters, FastScriptRegisters, SettingsRegiste
   std::string LastScroleWords;
   std::array<std::string, 40> ScroleLines{};
   int ScroleOverloadCount = 0;
+  std::string SmallOutputText;   // compact copy of the last "OUT: RQ:" line for the small display
   std::array<std::string, 5> LogFields{};
+  std::string LogFileName, LogFilePath;
+  std::string BrainErrorText;    // a brain error of the current tick for the next log entry
   std::string PendingNotice;
+  bool LogFailureReport = false; // a failed log write is being reported (stops the reports feeding each other)
 
   std::array<int, kEventCountSize> EventCount{};   // [174] minute and [175] hour of the last tick
 

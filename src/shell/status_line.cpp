@@ -1,29 +1,235 @@
-// Minimal status line until the full scroll box, log and message services land: lines are kept
-// in ScroleLines (newest last) and traced; the log entry and notices are not written yet.
 #include "shell/status_line.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "shell/main_window.h"
+#include "shell/text.h"
+
+namespace shell {
+
+namespace {
+
+using ai_text::Contains;
+using ai_text::InStr;
+using ai_text::NumText;
+
+constexpr std::size_t kMaxStatusText = 250;
+constexpr int kUserStatusBar = 1;       // the status bar of UserWin
+
+// The small display's status LEDs: a status text lights the LED at x when it contains (or, for
+// an exact row, equals) the text of the row.
+struct LedRow {
+  std::string_view text;
+  bool exact;
+  int x;
+};
+constexpr LedRow kLeds[] = {
+    {"OU: WSB", false, 220},   {"OU: TF", false, 210},   {"OU: EI", false, 200},
+    {"OU: KP", false, 190},    {"OU: PR", false, 190},   {"OU: NN", false, 180},
+    {"OU: RAS", false, 170},   {"OU: CON", false, 160},  {"OU: AutoAi", false, 150},
+    {"PUT: IN:", false, 130},  {"creating HTML page", false, 120},
+    {"MSG: TXT:   checking...", true, 110},
+};
+constexpr platform::Rgb kLedOn{0, 255, 0};
+constexpr platform::Rgb kLedOutline{0, 0, 0};
+
+void LightLeds(Ai& ai, std::string_view text) {
+  auto& ui = ai.platform.ui();
+  platform::Canvas* canvas = ui.WindowCanvas(ai.shell.AiWin);
+  if (!canvas) return;
+  bool drawn = false;
+  for (const LedRow& led : kLeds) {
+    if (led.exact ? text != led.text : !Contains(text, led.text)) continue;
+    canvas->Rectangle({led.x, 2, 8, 8}, kLedOutline, kLedOn);
+    drawn = true;
+  }
+  if (drawn) ui.CanvasChanged(ai.shell.AiWin);
+}
+
+std::string TwoDigits(int n) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", n);
+  return buf;
+}
+
+std::string DateText(const platform::LocalTime& t) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.day, t.month, t.year);
+  return buf;
+}
+
+std::string TimeText(const platform::LocalTime& t) {
+  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+}
+
+// Appends lines to today's log, creating the logs folder when it is missing. False when the file
+// cannot be written.
+bool AppendToDailyLog(Ai& ai, const std::vector<std::string>& lines) {
+  auto& sh = ai.shell;
+  sh.LogFileName = DailyLogName(ai);
+  const std::filesystem::path path = HomePath(ai, "logs/" + sh.LogFileName);
+  sh.LogFilePath = path.string();
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  if (!out) return false;
+  for (const auto& line : lines) out << HideSecrets(ai, line) << "\r\n";
+  out.flush();
+  return bool(out);
+}
+
+// Runs a report of a failed log write unless one is already running: the reports of Scrole,
+// ShowMsg and PutToLog would otherwise set each other off without end.
+template <typename Report>
+void ReportLogFailure(Ai& ai, Report report) {
+  if (ai.shell.LogFailureReport) return;
+  ai.shell.LogFailureReport = true;
+  report();
+  ai.shell.LogFailureReport = false;
+}
+
+}  // namespace
+
+int ScroleBoxEntries(int clientHeight) {
+  const int n = clientHeight / 17 - (clientHeight > 230 ? 10 : 7);
+  return std::clamp(n, 1, 38);
+}
+
+std::string CompactOutputLine(std::string_view line, int passCount) {
+  std::string t(line);
+  const std::size_t p = InStr(t, "OU:", InStr(t, "OUT: RQ:") + 1);   // counted from 1
+  if (p == 0) return t;
+  if (t.size() > p + 8) t.resize(p + 8);
+  // Positions p-2 .. p+7 become "," and the four characters after "OU:", padded with blanks.
+  std::string tag = "," + (t.size() >= p + 3 ? t.substr(p + 2, 4) : std::string());
+  tag.resize(10, ' ');
+  for (std::size_t i = 0; i < 10; ++i) {
+    const std::size_t at = p - 3 + i;   // position p-2+i, counted from 0
+    if (at < t.size()) t[at] = tag[i];
+  }
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  t += (!t.empty() && t.back() == ',') ? " PS:" : ", PS:";
+  return t + NumText(passCount);
+}
+
+std::string DailyLogName(Ai& ai) { return DateText(ai.platform.clock().Now()) + ".txt"; }
+
+std::string HideSecrets(const Ai& ai, std::string_view text) {
+  std::string out(text);
+  for (const std::string* secret : {&ai.shell.UDPRXPassword, &ai.shell.UDPTXPassword}) {
+    if (secret->empty()) continue;
+    for (std::size_t at = out.find(*secret); at != std::string::npos; at = out.find(*secret, at + 5))
+      out.replace(at, secret->size(), "*****");
+  }
+  return out;
+}
+
+}  // namespace shell
+
+using namespace shell;
 
 void Scrole(Ai& ai) {
   auto& sh = ai.shell;
+  auto& ui = ai.platform.ui();
+  sh.ScroleWords = HideSecrets(ai, sh.ScroleWords);
   if (sh.ScroleWords.empty() || sh.ScroleWords == sh.LastScroleWords) return;
   if (sh.DebugMode == 2) ai.platform.debug().Write("[Ai " + sh.AiName + "] " + sh.ScroleWords);
-  std::rotate(sh.ScroleLines.begin(), sh.ScroleLines.begin() + 1, sh.ScroleLines.end());
-  sh.ScroleLines.back() = sh.ScroleWords;
-  sh.LastScroleWords = sh.ScroleWords;
+
+  // The client area of the main window; before it exists, the stored window height stands in.
+  const bool haveWindow = sh.AiWin != 0 && ui.WindowExists(sh.AiWin);
+  const int clientHeight = haveWindow ? ui.ClientRect(sh.AiWin).height : sh.WinHeight;
+
+  if (sh.ScroleWords.size() > kMaxStatusText) {
+    sh.ScroleWords = "SCR:        Scrole words var overload...";
+    sh.LogFields[3] = "scrolewords overload error...scrole...";
+    Trace(ai, "Scrole...Scrole words var overload");
+    sh.ScroleOverloadCount += 1;
+  }
+  const std::size_t out = InStr(sh.ScroleWords, "OUT: RQ:");
+  if (out != 0 && InStr(sh.ScroleWords, "OU:", out + 1) != 0)
+    sh.SmallOutputText = CompactOutputLine(sh.ScroleWords, ai.pipeline.PassCount);
   Trace(ai, "Scrole..." + sh.ScroleWords);
+
+  if (sh.CheckBox6 == 1) {
+    LightLeds(ai, sh.ScroleWords);
+  } else {
+    const int n = ScroleBoxEntries(clientHeight);
+    for (int i = 1; i <= n - 2; ++i) sh.ScroleLines[i] = sh.ScroleLines[i + 1];
+    sh.ScroleLines[n - 1] = sh.ScroleWords;
+    if (haveWindow) {
+      std::string box;
+      for (int i = 1; i <= n - 2; ++i) box += " " + sh.ScroleLines[i] + "\r\n";
+      box += " " + sh.ScroleWords;
+      ui.SetText(sh.AiWin, kScrollBox, "");
+      ui.SetText(sh.AiWin, kScrollBox, box);
+    }
+  }
+  sh.LastScroleWords = sh.ScroleWords;
+  ui.StatusLineShown(sh.ScroleWords);
+
+  if (sh.LogScroll == 1 && !AppendToDailyLog(ai, {sh.ScroleWords}))
+    ReportLogFailure(ai, [&] { ShowMsg(ai, "Problem writing scroll to log", "Error...Scrole"); });
 }
 
-void PutToLog(Ai&) {}
+void PutToLog(Ai& ai) {
+  auto& sh = ai.shell;
+  if (sh.LogOn != 1) return;
+  const auto& pl = ai.pipeline;
+  const platform::LocalTime now = ai.platform.clock().Now();
+
+  std::vector<std::string> lines{
+      "****",
+      "date: " + DateText(now) + "  time: " + TimeText(now) + " pass:" + NumText(pl.PassCount) + " " +
+          sh.BrainErrorText + " RQ:" + NumText(pl.ReplyQuality) + "  SC: " + ai.analysis.STMSentenceCode +
+          "  ST: " + ai.analysis.STCodeList};
+  const bool brainError = Contains(sh.BrainErrorText, "Error..cell");
+  if (brainError) lines.push_back("has there been a brain error trigger: " + sh.BrainErrorText);
+  if (!sh.LogFields[1].empty()) lines.push_back(sh.LogFields[1]);
+  if (!pl.InputSentence.empty()) lines.push_back("input: " + pl.InputSentence);
+  if (!pl.ToPrint.empty()) lines.push_back("output: " + pl.ToPrint);
+  if (!sh.LogFields[4].empty()) lines.push_back("message: " + sh.LogFields[4]);
+  if (!sh.LogFields[3].empty()) lines.push_back("error: " + sh.LogFields[3]);
+
+  if (!AppendToDailyLog(ai, lines)) {
+    sh.EventCount[47] += 1;
+    sh.LogFields[3] = "Problem adding text To Log ";
+    ReportLogFailure(ai, [&] {
+      sh.ScroleWords = "PTL:        Problem adding text To Log ";
+      Scrole(ai);
+    });
+    return;
+  }
+  sh.EventCount[46] += 1;
+  if (brainError) sh.BrainErrorText.clear();
+  ai.analysis.StageOutputs[9] = pl.ToPrint;
+  if (Contains(sh.ScroleWords, "Logged")) {
+    sh.ScroleWords = "PTL:        Logged To File. ";
+    Scrole(ai);
+  }
+}
 
 void ShowMsg(Ai& ai, std::string_view message, std::string_view title) {
-  ai.shell.ScroleWords = "MSG:        " + std::string(title) + ", " + std::string(message);
-  Scrole(ai);
-  ai.shell.LogFields[3] = std::string(title) + " - " + std::string(message);
+  auto& sh = ai.shell;
+  if (sh.UseMessageBoxes == 1) {
+    ai.platform.ui().MessageBox(HideSecrets(ai, message), title, platform::kMbOk);
+  } else {
+    sh.ScroleWords = ai_text::Cut254("MSG:        " + std::string(title) + ", " + std::string(message));
+    Scrole(ai);
+  }
+  sh.LogFields[3] = ai_text::Cut254(std::string(title) + " - " + std::string(message));
   PutToLog(ai);
 }
 
 void Notifications(Ai& ai, std::string_view text) {
+  auto& ui = ai.platform.ui();
+  const std::string shown = HideSecrets(ai, text);
+  if (ai.shell.AiWin != 0) ui.SetText(ai.shell.AiWin, kStatusBar, shown);
+  if (ai.vision.UserWin != 0) ui.SetText(ai.vision.UserWin, kUserStatusBar, shown);
   if (text == "Finished") ai.shell.PendingNotice = " ";
-  Trace(ai, "Notifications:" + std::string(text));
+  Trace(ai, "Notifications:" + shown);
 }

@@ -1,15 +1,29 @@
 // The status line, the daily log, messages and notices.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "shell/ai.h"
 
 // Shows the text in ScroleWords once (a repeat of the last line is dropped).
 void Scrole(Ai& ai);
-// Writes one entry of the daily log from the registers and LogFields.
+// Writes one entry of the daily log from the registers and LogFields when "Log activity" is on.
 void PutToLog(Ai& ai);
 // A message with a title: a message box when message boxes are on, else a status line.
 void ShowMsg(Ai& ai, std::string_view message, std::string_view title);
 // A one-line notice in the status bars.
 void Notifications(Ai& ai, std::string_view text);
+
+namespace shell {
+
+// The number of scroll-box entries for a client height: lines 1 to n-1 are shown.
+int ScroleBoxEntries(int clientHeight);
+// The compact form of an output line ("OUT: RQ:" ... "OU: " tag) for the small display.
+std::string CompactOutputLine(std::string_view line, int passCount);
+// logs/dd-MM-yyyy.txt for today.
+std::string DailyLogName(Ai& ai);
+// The text with every stored password replaced by stars, for status lines, the log and traces.
+std::string HideSecrets(const Ai& ai, std::string_view text);
+
+}  // namespace shell

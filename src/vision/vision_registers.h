@@ -13,6 +13,8 @@ struct VisionRegisters {
   int VisionScan = 1;
   std::uint8_t FaceOn = 0;          // 1 = the talking face speaks each reply
   std::array<int, 4> RefColour{};   // [1..3]: the numbers of the last colour text parsed
+  platform::WindowId ImageWin = 0;   // the image window; 0 while it does not exist
+  platform::WindowId DXWin = 0;      // the drawing window of the image array; 0 while closed
 };
 
 }  // namespace vision

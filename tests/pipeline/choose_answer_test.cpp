@@ -99,7 +99,7 @@ TEST_F(ChooseAnswerTest, RepeatsOfTheLastNineReplies) {
     ai().pipeline.PreviousAnswers[3] = "hello";
     ai().shell.Switches[4] = c.outputFilter;
     ai().pipeline.AllowRepeat = c.allowRepeat;
-    ai().shell.ScroleLines = {};
+    t.ClearStatusLines();
     ai().shell.LastScroleWords.clear();
     ClearSlots();
     Slot(4, "hello", 7);

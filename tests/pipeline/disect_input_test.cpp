@@ -128,7 +128,7 @@ TEST_F(DisectInputTest, PresetWordsActOnlyOnTheUsersOwnInput) {
     ai().shell.Run = 1;
     ai().shell.RestartAi = 0;
     ai().shell.Firewall = c.firewall;
-    ai().shell.ScroleLines = {};
+    t.ClearStatusLines();
     ai().shell.LastScroleWords.clear();
     ai().pipeline.PresetWordsAllowed = c.allowed;
     Disect(c.text);

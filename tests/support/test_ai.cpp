@@ -37,9 +37,4 @@ void TestAi::PutCell(int n, const brain::BrainCell& cell) {
   brain::WriteCell(*ai_, n);
 }
 
-std::vector<std::string> TestAi::StatusLines() const {
-  std::vector<std::string> lines;
-  for (const auto& line : ai_->shell.ScroleLines)
-    if (!line.empty()) lines.push_back(line);
-  return lines;
-}
+std::vector<std::string> TestAi::StatusLines() { return platform_.headlessUi().StatusLines(); }

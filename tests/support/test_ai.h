@@ -37,7 +37,9 @@ class TestAi {
   // Writes a cell through the record buffer.
   void PutCell(int n, const brain::BrainCell& cell);
   // The status lines shown so far, oldest first.
-  std::vector<std::string> StatusLines() const;
+  std::vector<std::string> StatusLines();
+  // Forgets the status lines shown so far (the repeat rule still compares with the last one).
+  void ClearStatusLines() { platform_.headlessUi().ClearStatusLines(); }
   // Moves virtual time on, firing timers on the way.
   void Advance(std::int64_t ms) { platform_.headlessLoop().Advance(ms); }
 

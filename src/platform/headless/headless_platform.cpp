@@ -41,7 +41,10 @@ WindowId HeadlessUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
   return id;
 }
 
-void HeadlessUi::CloseWindow(WindowId w) { windows_.erase(w); }
+void HeadlessUi::CloseWindow(WindowId w) {
+  windows_.erase(w);
+  canvases_.erase(w);
+}
 bool HeadlessUi::WindowExists(WindowId w) const { return windows_.count(w) != 0; }
 
 void HeadlessUi::ShowWindow(WindowId w, bool show) {
@@ -106,6 +109,13 @@ void HeadlessUi::SetValue(WindowId w, int control, int value) {
 int HeadlessUi::GetValue(WindowId w, int control) const {
   const ControlState* c = FindControl(w, control);
   return c ? c->value : 0;
+}
+
+void HeadlessUi::SetRange(WindowId w, int control, int low, int high) {
+  if (ControlState* c = FindControl(w, control)) {
+    c->low = low;
+    c->high = high;
+  }
 }
 
 void HeadlessUi::SetItems(WindowId w, int control, const std::vector<std::string>& items) {
@@ -242,6 +252,14 @@ void HeadlessUi::SendEvent(const Event& e) {
   if (!win || !win->handler) return;
   EventHandler handler = win->handler;   // the handler may close its own window
   handler(e);
+}
+
+Canvas* HeadlessUi::WindowCanvas(WindowId w) {
+  if (!WindowExists(w)) return nullptr;
+  const Rect client = ClientRect(w);
+  Canvas& canvas = canvases_[w];
+  if (canvas.width() != client.width || canvas.height() != client.height) canvas.Resize(client.width, client.height);
+  return &canvas;
 }
 
 // ---- virtual clock ----

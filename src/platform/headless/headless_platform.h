@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -28,6 +29,7 @@ struct ControlState {
   bool checked = false;
   bool visible = true;
   int value = 0;
+  int low = 0, high = 100;
   std::vector<std::string> items;
   Looks looks;
   PictureId picture = 0;
@@ -84,6 +86,7 @@ class HeadlessUi final : public Ui {
   bool IsChecked(WindowId w, int control) const override;
   void SetValue(WindowId w, int control, int value) override;
   int GetValue(WindowId w, int control) const override;
+  void SetRange(WindowId w, int control, int low, int high) override;
   void SetItems(WindowId w, int control, const std::vector<std::string>& items) override;
   std::vector<std::string> GetItems(WindowId w, int control) const override;
   void MoveControl(WindowId w, int control, const Rect& place) override;
@@ -106,8 +109,12 @@ class HeadlessUi final : public Ui {
   int MessageBox(std::string_view text, std::string_view title, int buttons) override;
   void SetClipboardText(std::string_view text) override { clipboard_ = text; }
   void SendEvent(const Event& e) override;
+  Canvas* WindowCanvas(WindowId w) override;
+  void StatusLineShown(std::string_view line) override { statusLines_.emplace_back(line); }
 
   // Test side.
+  const std::vector<std::string>& StatusLines() const { return statusLines_; }
+  void ClearStatusLines() { statusLines_.clear(); }
   void ScriptMessageBoxAnswer(int answer) { answers_.push_back(answer); }
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
   const WindowState* Window(WindowId w) const;
@@ -130,6 +137,8 @@ class HeadlessUi final : public Ui {
   std::deque<int> answers_;
   std::vector<MessageBoxRecord> boxes_;
   std::string clipboard_;
+  std::map<WindowId, Canvas> canvases_;
+  std::vector<std::string> statusLines_;
 };
 
 // Virtual time: starts at the given local time and moves only when Advance is called

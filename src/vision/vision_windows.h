@@ -1,0 +1,13 @@
+// The image window and the drawing window of the image array.
+#pragma once
+
+#include "shell/ai.h"
+
+namespace vision {
+
+// Shows the image window when its setting is on.
+void ShowImageWindow(Ai& ai);
+// Opens the drawing window of the image array and draws the background picture.
+void CreateDXWindow(Ai& ai);
+
+}  // namespace vision

@@ -1,0 +1,96 @@
+#include "shell/event_stats.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/canvas.h"
+#include "shell/todo_reminder.h"
+#include "support/test_ai.h"
+
+using namespace shell;
+
+TEST(EventCount, WordTypesAreCountedInsideTheArray) {
+  struct Case { int type, position; };
+  for (const auto [type, position] : {Case{5, 205}, Case{-1, 199}, Case{55, 255}, Case{56, 256}, Case{300, 256},
+                                      Case{-200, 0}, Case{-5000, 0}, Case{255, 455}}) {
+    TestAi t;
+    CountWordType(t.ai(), type);
+    EXPECT_EQ(t.ai().shell.EventCount[std::size_t(position)], 1) << type;
+  }
+}
+
+TEST(StoreEventCounts, ClampsAndMirrorsCountersIntoTheirCells) {
+  TestAi t;
+  t.OpenStore();
+  auto& counts = t.ai().shell.EventCount;
+  counts[5] = 600;
+  counts[6] = -3;
+  counts[175] = 10;
+  counts[176] = 600;
+  StoreEventCounts(t.ai());
+  EXPECT_EQ(counts[5], 511);
+  EXPECT_EQ(counts[6], 0);
+  EXPECT_EQ(counts[176], 600) << "positions above 175 are neither clamped nor mirrored";
+  EXPECT_EQ(t.Cell(1005).InputCode.str(), "111111111");
+  EXPECT_EQ(t.Cell(1006).InputCode.str(), "000000000");
+  EXPECT_EQ(t.Cell(1175).InputCode.str(), "000001010");
+  EXPECT_EQ(t.Cell(1176).InputCode.str(), "");
+}
+
+TEST(StoreEventCounts, CellsHoldTheCodeAndTheOneBeforeAsEveryTickWouldLeaveThem) {
+  TestAi t;
+  t.OpenStore();
+  struct Step { int count; const char *input, *previous; };
+  const Step steps[] = {{3, "000000011", "000000000"}, {3, "000000011", "000000011"},
+                        {3, "000000011", "000000011"}, {4, "000000100", "000000011"}};
+  StoreEventCounts(t.ai());   // the first tick fills empty cells
+  for (const auto& [count, input, previous] : steps) {
+    t.ai().shell.EventCount[7] = count;
+    StoreEventCounts(t.ai());
+    EXPECT_EQ(t.Cell(1007).InputCode.str(), input) << count;
+    EXPECT_EQ(t.Cell(1007).PreviousInputCode.str(), previous) << count;
+  }
+}
+
+TEST(ShowStats, DrawsOneBarPerCounterOnARedBaseLine) {
+  TestAi t;
+  auto& ui = t.platform().ui();
+  const auto win = ui.OpenWindow({"image", {0, 0, 300, 100}}, nullptr);
+  t.ai().vision.ImageWin = win;
+  auto& counts = t.ai().shell.EventCount;
+  counts[1] = 10;
+  counts[2] = 500;
+  counts[3] = -4;
+  ShowStats(t.ai());
+  const platform::Canvas& c = *ui.WindowCanvas(win);
+  const platform::Rgb green{0, 255, 0}, red{255, 0, 0}, black{};
+  EXPECT_EQ(c.Pixel(1, 98), green);
+  EXPECT_EQ(c.Pixel(1, 88), green);
+  EXPECT_EQ(c.Pixel(1, 87), black) << "10 high";
+  EXPECT_EQ(c.Pixel(2, 0), green) << "a count above the height reaches the top";
+  EXPECT_EQ(c.Pixel(3, 98), green);
+  EXPECT_EQ(c.Pixel(3, 97), black);
+  EXPECT_EQ(c.Pixel(1, 99), red);
+  EXPECT_EQ(c.Pixel(298, 99), red);
+}
+
+TEST(ShowStats, NothingOnTheSmallDisplayOrWithoutTheImageWindow) {
+  for (const bool small : {true, false}) {
+    TestAi t;
+    auto& ui = t.platform().ui();
+    const auto win = ui.OpenWindow({"image", {0, 0, 300, 100}}, nullptr);
+    t.ai().vision.ImageWin = win;
+    t.ai().shell.CheckBox6 = small ? 1 : 0;
+    t.ai().shell.ImageWindowShown = small ? 1 : 0;
+    t.ai().shell.EventCount[1] = 10;
+    ShowStats(t.ai());
+    EXPECT_EQ(ui.WindowCanvas(win)->Pixel(1, 99), platform::Rgb{});
+  }
+}
+
+TEST(DateTimeParts, ClockIntoCounters) {
+  TestAi t;
+  t.platform().virtualClock().Set(2026, 3, 9, 14, 27, 5);
+  DateTimeParts(t.ai());
+  const auto& c = t.ai().shell.EventCount;
+  EXPECT_EQ((std::array<int, 5>{c[171], c[172], c[173], c[174], c[175]}), (std::array<int, 5>{9, 3, 26, 27, 14}));
+}
