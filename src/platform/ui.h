@@ -99,6 +99,13 @@ using PictureId = int;   // 0 is "no picture"
 
 class Canvas;
 
+// One entry of a pop-up menu; id 0 is a separator line.
+struct MenuItem {
+  int id = 0;
+  std::string text;
+  bool operator==(const MenuItem&) const = default;
+};
+
 // Message box buttons and answers, with the values the Ai's callers compare against.
 enum MessageBoxButtons { kMbOk = 0, kMbOkCancel = 1, kMbYesNoCancel = 3, kMbYesNo = 4 };
 enum MessageBoxAnswer { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
@@ -129,6 +136,8 @@ class Ui {
   virtual void SetRange(WindowId, int /*control*/, int /*low*/, int /*high*/) {}
   virtual void SetItems(WindowId w, int control, const std::vector<std::string>& items) = 0;
   virtual std::vector<std::string> GetItems(WindowId w, int control) const = 0;
+  // Range of a progress bar, slider or scroll bar (0..100 until set).
+  virtual void SetRange(WindowId w, int control, int low, int high) = 0;
   virtual void MoveControl(WindowId w, int control, const Rect& place) = 0;
   virtual void ShowControl(WindowId w, int control, bool show) = 0;
   virtual void SetFocus(WindowId w, int control) = 0;
@@ -156,6 +165,15 @@ class Ui {
   virtual bool AddTrayIcon(WindowId w, PictureId icon, std::string_view tip) = 0;
   virtual void RemoveTrayIcon(WindowId w) = 0;
   virtual bool HasTrayIcon(WindowId w) const = 0;
+
+  // A pop-up menu at the mouse pointer (over the window's tray icon when the window is in the
+  // tray). The entry picked reaches the window's handler as a Menu event with its id.
+  virtual void PopupMenu(WindowId w, const std::vector<MenuItem>& items) = 0;
+
+  // A modal file requester over window w; the filter is in the form "Text files (*.txt)|*.txt|"
+  // (a closing "||" is allowed). Returns the chosen path, "" when cancelled.
+  virtual std::string FileRequester(WindowId w, std::string_view title, std::string_view filter,
+                                    const std::filesystem::path& startFolder, bool save) = 0;
 
   // A modal box; returns one of MessageBoxAnswer.
   virtual int MessageBox(std::string_view text, std::string_view title, int buttons) = 0;

@@ -21,7 +21,7 @@ namespace {
 
 std::filesystem::path ArtifactsDir() {
   const char* dir = std::getenv("AI_ARTIFACTS_DIR");
-  std::filesystem::path p = dir ? dir : "artifacts";
+  std::filesystem::path p = dir ? dir : std::filesystem::temp_directory_path() / "ai-gui-artifacts";
   std::filesystem::create_directories(p);
   return p;
 }
@@ -77,7 +77,7 @@ class MainWindowGui : public ::testing::Test {
   }
 
   TempFolder folder;
-  platform::WxPlatform wx{platform::WxOptions{true}};
+  platform::WxPlatform wx{platform::WxOptions{.unattended = true}};
   Ai ai{wx, folder.path()};
   platform::Ui& ui = wx.ui();
 };

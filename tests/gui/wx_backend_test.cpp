@@ -24,7 +24,7 @@ struct Recorder {
 
 class WxBackend : public ::testing::Test {
  protected:
-  WxPlatform wx{WxOptions{true}};
+  WxPlatform wx{WxOptions{.unattended = true}};
   Ui& ui = wx.ui();
   EventLoop& loop = wx.loop();
 };
@@ -102,6 +102,107 @@ TEST_F(WxBackend, ClearedBackgroundShowsOnScreen) {
   wx.PumpFor(300);
   const Colour c = wx.PixelAt(w, 100, 60);
   EXPECT_EQ(c, (Colour{10, 20, 200}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WxBackend, PopupMenuPickReachesTheHandlerAsAMenuEvent) {
+  Recorder rec;
+  const WindowId w = ui.OpenWindow({"Menu", {20, 20, 200, 100}}, rec.Handler());
+  const std::vector<MenuItem> items = {{305, "Ai"}, {0, ""}, {308, "Restore"}, {310, "Exit"}};
+  wx.ScriptMenuPick(308);
+  ui.PopupMenu(w, items);
+  EXPECT_TRUE(rec.Saw(EventKind::Menu, 308, 0));
+  ui.PopupMenu(w, items);   // unattended: closed without a pick
+  ASSERT_EQ(wx.Menus().size(), 2u);
+  EXPECT_EQ(wx.Menus()[1].picked, 0);
+  EXPECT_EQ(wx.Menus()[1].items, items);
+}
+
+TEST_F(WxBackend, FileRequesterAnswersFromTheScriptOrCancels) {
+  const WindowId w = ui.OpenWindow({"Files", {20, 20, 200, 100}}, nullptr);
+  wx.ScriptRequesterAnswer("/tmp/a.nnt");
+  EXPECT_EQ(ui.FileRequester(w, "Save Training Data", "NNE Training File (*.nnt)|*.nnt", "/tmp", true), "/tmp/a.nnt");
+  EXPECT_EQ(ui.FileRequester(w, "Find File", "Any file (*.*)|*.*||", "/", false), "");
+  ASSERT_EQ(wx.Requesters().size(), 2u);
+  EXPECT_TRUE(wx.Requesters()[0].save);
+  EXPECT_EQ(wx.Requesters()[1].title, "Find File");
+}
+
+TEST_F(WxBackend, ProgressBarAndSliderKeepTheirRange) {
+  const WindowId w = ui.OpenWindow({"Ranges", {20, 20, 300, 100}}, nullptr);
+  ui.AddControl(w, {1, ControlKind::ProgressBar, {87, 10, 240, 20}});
+  ui.AddControl(w, {2, ControlKind::Slider, {10, 40, 200, 30}});
+  ui.AddControl(w, {3, ControlKind::ScrollBar, {10, 75, 200, 16}});
+  ui.SetRange(w, 1, 0, 300);
+  ui.SetValue(w, 1, 150);
+  EXPECT_EQ(ui.GetValue(w, 1), 150);
+  ui.SetValue(w, 1, 900);
+  EXPECT_EQ(ui.GetValue(w, 1), 300) << "held at the top of the range";
+  ui.SetRange(w, 2, -50, 50);
+  ui.SetValue(w, 2, -20);
+  EXPECT_EQ(ui.GetValue(w, 2), -20);
+  ui.SetRange(w, 3, 10, 20);
+  ui.SetValue(w, 3, 15);
+  EXPECT_EQ(ui.GetValue(w, 3), 15);
+}
+
+TEST_F(WxBackend, ListsHoldTheirItemsAndSelection) {
+  const WindowId w = ui.OpenWindow({"Lists", {20, 20, 300, 200}}, nullptr);
+  const std::vector<std::string> items = {"one", "two", "thr\xe9"};
+  for (const auto kind : {ControlKind::ListBox, ControlKind::ComboBox, ControlKind::ListView}) {
+    ui.AddControl(w, {7, kind, {10, 10, 200, 100}});
+    ui.SetItems(w, 7, items);
+    EXPECT_EQ(ui.GetItems(w, 7), items);
+    ui.SetValue(w, 7, 1);
+    EXPECT_EQ(ui.GetValue(w, 7), 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WxBackend, MainLoopWaitsForTimerTicksUntilTheHandlerStopsIt) {
+  int ticks = 0;
+  bool run = true;
+  WindowId w = 0;
+  w = ui.OpenWindow({"Loop", {20, 20, 200, 100}}, [&](const Event& e) {
+    if (e.kind == EventKind::Timer && ++ticks == 3) run = false;
+  });
+  loop.SetTimer(w, 1, 30);
+  while (run && loop.WaitEvent()) {
+  }
+  EXPECT_EQ(ticks, 3);
+  loop.Quit();
+  EXPECT_FALSE(loop.WaitEvent()) << "nothing is dispatched after Quit";
+}
+
+TEST_F(WxBackend, PumpingInsideATickServesOtherTimersButNeverTheSameOne) {
+  int outer = 0, inner = 0, nested = 0;
+  bool inOuter = false;
+  WindowId w = 0;
+  w = ui.OpenWindow({"Pump", {20, 20, 200, 100}}, [&](const Event& e) {
+    if (e.kind != EventKind::Timer) return;
+    if (e.control == 2) {
+      ++inner;
+      return;
+    }
+    if (inOuter) ++nested;
+    ++outer;
+    inOuter = true;
+    wx.PumpFor(300);   // long work that pumps at fixed points
+    inOuter = false;
+    loop.KillTimer(w, 1);
+  });
+  loop.SetTimer(w, 1, 20);
+  loop.SetTimer(w, 2, 20);
+  wx.PumpFor(600);
+  EXPECT_EQ(outer, 1);
+  EXPECT_EQ(nested, 0);
+  EXPECT_GE(inner, 5) << "timer 2 kept firing while timer 1's tick pumped";
 }
 
 }  // namespace

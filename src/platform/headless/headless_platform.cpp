@@ -127,6 +127,13 @@ std::vector<std::string> HeadlessUi::GetItems(WindowId w, int control) const {
   return c ? c->items : std::vector<std::string>{};
 }
 
+void HeadlessUi::SetRange(WindowId w, int control, int low, int high) {
+  if (ControlState* c = FindControl(w, control)) {
+    c->low = low;
+    c->high = high;
+  }
+}
+
 void HeadlessUi::MoveControl(WindowId w, int control, const Rect& place) {
   if (ControlState* c = FindControl(w, control)) c->spec.place = place;
 }
@@ -235,6 +242,27 @@ void HeadlessUi::RemoveTrayIcon(WindowId w) {
 bool HeadlessUi::HasTrayIcon(WindowId w) const {
   const WindowState* win = Window(w);
   return win && win->trayShown;
+}
+
+void HeadlessUi::PopupMenu(WindowId w, const std::vector<MenuItem>& items) {
+  int picked = 0;
+  if (!menuPicks_.empty()) {
+    picked = menuPicks_.front();
+    menuPicks_.pop_front();
+  }
+  menus_.push_back({w, items, picked});
+  if (picked != 0) SendEvent(Event{EventKind::Menu, w, picked});
+}
+
+std::string HeadlessUi::FileRequester(WindowId w, std::string_view title, std::string_view filter,
+                                      const std::filesystem::path& startFolder, bool save) {
+  std::string answer;
+  if (!requesterAnswers_.empty()) {
+    answer = requesterAnswers_.front();
+    requesterAnswers_.pop_front();
+  }
+  requesters_.push_back({w, std::string(title), std::string(filter), startFolder, save, answer});
+  return answer;
 }
 
 int HeadlessUi::MessageBox(std::string_view text, std::string_view title, int buttons) {

@@ -60,6 +60,20 @@ struct WindowState {
   std::string trayTip;
 };
 
+struct RequesterRecord {
+  WindowId window = 0;
+  std::string title, filter;
+  std::filesystem::path startFolder;
+  bool save = false;
+  std::string answer;
+};
+
+struct MenuRecord {
+  WindowId window = 0;
+  std::vector<MenuItem> items;
+  int picked = 0;
+};
+
 struct MessageBoxRecord {
   std::string text, title;
   int buttons = 0;
@@ -89,6 +103,7 @@ class HeadlessUi final : public Ui {
   void SetRange(WindowId w, int control, int low, int high) override;
   void SetItems(WindowId w, int control, const std::vector<std::string>& items) override;
   std::vector<std::string> GetItems(WindowId w, int control) const override;
+  void SetRange(WindowId w, int control, int low, int high) override;
   void MoveControl(WindowId w, int control, const Rect& place) override;
   void ShowControl(WindowId w, int control, bool show) override;
   void SetFocus(WindowId w, int control) override;
@@ -106,6 +121,9 @@ class HeadlessUi final : public Ui {
   void RemoveTrayIcon(WindowId w) override;
   bool HasTrayIcon(WindowId w) const override;
 
+  void PopupMenu(WindowId w, const std::vector<MenuItem>& items) override;
+  std::string FileRequester(WindowId w, std::string_view title, std::string_view filter,
+                            const std::filesystem::path& startFolder, bool save) override;
   int MessageBox(std::string_view text, std::string_view title, int buttons) override;
   void SetClipboardText(std::string_view text) override { clipboard_ = text; }
   void SendEvent(const Event& e) override;
@@ -116,6 +134,12 @@ class HeadlessUi final : public Ui {
   const std::vector<std::string>& StatusLines() const { return statusLines_; }
   void ClearStatusLines() { statusLines_.clear(); }
   void ScriptMessageBoxAnswer(int answer) { answers_.push_back(answer); }
+  // The next file requester returns this path; with none scripted it is cancelled ("").
+  void ScriptRequesterAnswer(std::string path) { requesterAnswers_.push_back(std::move(path)); }
+  // The next pop-up menu picks this id; with none scripted it is closed without a pick.
+  void ScriptMenuPick(int id) { menuPicks_.push_back(id); }
+  const std::vector<RequesterRecord>& Requesters() const { return requesters_; }
+  const std::vector<MenuRecord>& Menus() const { return menus_; }
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
   const WindowState* Window(WindowId w) const;
   std::vector<WindowId> Windows() const;
@@ -135,6 +159,10 @@ class HeadlessUi final : public Ui {
   std::map<PictureId, std::filesystem::path> pictures_;
   PictureId nextPicture_ = 1;
   std::deque<int> answers_;
+  std::deque<std::string> requesterAnswers_;
+  std::deque<int> menuPicks_;
+  std::vector<RequesterRecord> requesters_;
+  std::vector<MenuRecord> menus_;
   std::vector<MessageBoxRecord> boxes_;
   std::string clipboard_;
   std::map<WindowId, Canvas> canvases_;

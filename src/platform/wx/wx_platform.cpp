@@ -8,6 +8,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/evtloop.h>
+#include <wx/filedlg.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/scrolbar.h>
@@ -19,6 +20,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -88,7 +90,7 @@ struct WxWindow {
   unsigned style = 0;
   std::map<int, wxWindow*> controls;
   std::map<int, ControlKind> kinds;
-  std::map<int, PictureId> controlPictures;
+  std::map<int, std::pair<int, int>> ranges;   // low and high of gauges and scroll bars
   wxColour drawFore = *wxBLACK, drawBack = *wxWHITE;
   std::vector<Drawn> drawn;
   wxTaskBarIcon* tray = nullptr;
@@ -300,7 +302,7 @@ class WxUi final : public Ui, public EventLoop {
       }
       case ControlKind::ScrollBar: {
         auto* s = new wxScrollBar(parent, wxID_ANY, pos, size, c.place.width >= c.place.height ? wxSB_HORIZONTAL : wxSB_VERTICAL);
-        s->SetScrollbar(0, 1, 256, 16);
+        s->SetScrollbar(0, 1, 101, 10);
         const int id = c.id;
         s->Bind(wxEVT_SCROLL_CHANGED, [this, w, id](wxScrollEvent&) { Send(Event{EventKind::Control, w, id, kNotifyScroll}); });
         s->Bind(wxEVT_SCROLL_THUMBTRACK, [this, w, id](wxScrollEvent&) { Send(Event{EventKind::Control, w, id, kNotifyScroll}); });
@@ -308,7 +310,7 @@ class WxUi final : public Ui, public EventLoop {
         break;
       }
       case ControlKind::Slider: {
-        auto* s = new wxSlider(parent, wxID_ANY, 0, 0, 255, pos, size,
+        auto* s = new wxSlider(parent, wxID_ANY, 0, 0, 100, pos, size,
                                c.place.width >= c.place.height ? wxSL_HORIZONTAL : wxSL_VERTICAL);
         const int id = c.id;
         s->Bind(wxEVT_SLIDER, [this, w, id](wxCommandEvent&) { Send(Event{EventKind::Control, w, id, kNotifyScroll}); });
@@ -376,17 +378,29 @@ class WxUi final : public Ui, public EventLoop {
     return b && b->GetValue();
   }
 
+  void SetRange(WindowId w, int control, int low, int high) override {
+    WxWindow* win = Find(w);
+    wxWindow* c = Control(w, control);
+    if (!win || !c || high < low) return;
+    win->ranges[control] = {low, high};
+    if (auto* g = dynamic_cast<wxGauge*>(c)) {
+      g->SetRange(high - low > 0 ? high - low : 1);
+    } else if (auto* s = dynamic_cast<wxSlider*>(c)) {
+      s->SetRange(low, high);
+    } else if (auto* sb = dynamic_cast<wxScrollBar*>(c)) {
+      sb->SetScrollbar(0, 1, high - low + 1, sb->GetPageSize());
+    }
+  }
+
   void SetValue(WindowId w, int control, int value) override {
     wxWindow* c = Control(w, control);
+    const int low = Low(w, control);
     if (auto* g = dynamic_cast<wxGauge*>(c)) {
-      if (value > g->GetRange()) g->SetRange(value);
-      g->SetValue(value < 0 ? 0 : value);
+      g->SetValue(std::clamp(value - low, 0, g->GetRange()));
     } else if (auto* s = dynamic_cast<wxSlider*>(c)) {
-      if (value > s->GetMax()) s->SetRange(s->GetMin(), value);
-      s->SetValue(value);
+      s->SetValue(std::clamp(value, s->GetMin(), s->GetMax()));
     } else if (auto* sb = dynamic_cast<wxScrollBar*>(c)) {
-      const int range = value >= sb->GetRange() ? value + 1 : sb->GetRange();
-      sb->SetScrollbar(value, sb->GetThumbSize(), range, sb->GetPageSize());
+      sb->SetThumbPosition(std::clamp(value - low, 0, sb->GetRange() - 1));
     } else if (auto* lb = dynamic_cast<wxListBox*>(c)) {
       if (value >= 0 && unsigned(value) < lb->GetCount()) lb->SetSelection(value); else lb->SetSelection(wxNOT_FOUND);
     } else if (auto* cb = dynamic_cast<wxComboBox*>(c)) {
@@ -398,9 +412,9 @@ class WxUi final : public Ui, public EventLoop {
 
   int GetValue(WindowId w, int control) const override {
     wxWindow* c = Control(w, control);
-    if (auto* g = dynamic_cast<wxGauge*>(c)) return g->GetValue();
+    if (auto* g = dynamic_cast<wxGauge*>(c)) return g->GetValue() + Low(w, control);
     if (auto* s = dynamic_cast<wxSlider*>(c)) return s->GetValue();
-    if (auto* sb = dynamic_cast<wxScrollBar*>(c)) return sb->GetThumbPosition();
+    if (auto* sb = dynamic_cast<wxScrollBar*>(c)) return sb->GetThumbPosition() + Low(w, control);
     if (auto* lb = dynamic_cast<wxListBox*>(c)) return lb->GetSelection();
     if (auto* cb = dynamic_cast<wxComboBox*>(c)) return cb->GetSelection();
     if (auto* lv = dynamic_cast<wxListCtrl*>(c))
@@ -600,11 +614,51 @@ class WxUi final : public Ui, public EventLoop {
     return win && win->trayShown;
   }
 
-  // ---- message boxes ----
+  // ---- pop-up menus, requesters and message boxes ----
+
+  void PopupMenu(WindowId w, const std::vector<MenuItem>& items) override {
+    WxWindow* win = Find(w);
+    if (!win) return;
+    int picked = 0;
+    if (!menuPicks_.empty()) {
+      picked = menuPicks_.front();
+      menuPicks_.pop_front();
+    } else if (!options_.unattended) {
+      wxMenu menu;
+      for (const MenuItem& item : items) {
+        if (item.id == 0) menu.AppendSeparator(); else menu.Append(item.id, ToWx(item.text));
+      }
+      menu.Bind(wxEVT_MENU, [&picked](wxCommandEvent& e) { picked = e.GetId(); });
+      // Both return once the menu is closed, with or without a pick.
+      if (win->trayShown && win->tray) win->tray->PopupMenu(&menu); else win->frame->PopupMenu(&menu);
+    }
+    menus_.push_back({w, items, picked});
+    if (picked != 0) Send(Event{EventKind::Menu, w, picked});
+  }
+
+  std::string FileRequester(WindowId w, std::string_view title, std::string_view filter,
+                            const std::filesystem::path& startFolder, bool save) override {
+    std::string answer;
+    if (!requesterAnswers_.empty()) {
+      answer = requesterAnswers_.front();
+      requesterAnswers_.pop_front();
+    } else if (!options_.unattended) {
+      std::string wildcard(filter);
+      while (!wildcard.empty() && wildcard.back() == '|') wildcard.pop_back();
+      if (wildcard.empty()) wildcard = "Any file (*.*)|*";
+      const WxWindow* win = Find(w);
+      const long style = save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+      wxFileDialog dialog(win ? win->frame : nullptr, ToWx(title), wxString::FromUTF8(startFolder.string()),
+                          wxString(), ToWx(wildcard), style);
+      if (dialog.ShowModal() == wxID_OK) answer = FromWx(dialog.GetPath());
+    }
+    requesters_.push_back({w, std::string(title), std::string(filter), startFolder, save, answer});
+    return answer;
+  }
 
   int MessageBox(std::string_view text, std::string_view title, int buttons) override {
     int answer = buttons == kMbYesNo || buttons == kMbYesNoCancel ? kIdYes : kIdOk;
-    if (!answers_.empty() || options_.answerMessageBoxes) {
+    if (!answers_.empty() || options_.unattended) {
       if (!answers_.empty()) {
         answer = answers_.front();
         answers_.pop_front();
@@ -661,7 +715,9 @@ class WxUi final : public Ui, public EventLoop {
     Bury();
     if (RunPosted()) return !quit_;
     if (!loop_->Pending()) wxTheApp->ProcessPendingEvents();
-    if (!loop_->Dispatch()) return false;
+    // One pass of the toolkit's main context, waiting for something to happen. Its result only
+    // says whether a toolkit main loop was asked to quit, and none runs here.
+    loop_->Dispatch();
     RunPosted();
     return !quit_;
   }
@@ -688,6 +744,10 @@ class WxUi final : public Ui, public EventLoop {
 
   void ScriptAnswer(int answer) { answers_.push_back(answer); }
   const std::vector<MessageBoxRecord>& Boxes() const { return boxes_; }
+  void ScriptRequester(std::string path) { requesterAnswers_.push_back(std::move(path)); }
+  const std::vector<RequesterRecord>& Requesters() const { return requesters_; }
+  void ScriptMenu(int id) { menuPicks_.push_back(id); }
+  const std::vector<MenuRecord>& Menus() const { return menus_; }
   WxWindow* Find(WindowId w) {
     auto it = windows_.find(w);
     return it == windows_.end() ? nullptr : it->second.get();
@@ -718,6 +778,13 @@ class WxUi final : public Ui, public EventLoop {
     WindowId window_;
     int id_;
   };
+
+  int Low(WindowId w, int control) const {
+    const WxWindow* win = Find(w);
+    if (!win) return 0;
+    auto it = win->ranges.find(control);
+    return it == win->ranges.end() ? 0 : it->second.first;
+  }
 
   void Send(const Event& e) {
     WxWindow* win = Find(e.window);
@@ -828,6 +895,10 @@ class WxUi final : public Ui, public EventLoop {
   PictureId nextPicture_ = 1;
   std::deque<int> answers_;
   std::vector<MessageBoxRecord> boxes_;
+  std::deque<std::string> requesterAnswers_;
+  std::vector<RequesterRecord> requesters_;
+  std::deque<int> menuPicks_;
+  std::vector<MenuRecord> menus_;
   std::mutex postedMutex_;
   std::deque<std::function<void()>> posted_;
   bool quit_ = false;
@@ -852,6 +923,10 @@ EventLoop& WxPlatform::loop() { return impl_->ui; }
 
 void WxPlatform::ScriptMessageBoxAnswer(int answer) { impl_->ui.ScriptAnswer(answer); }
 const std::vector<MessageBoxRecord>& WxPlatform::MessageBoxes() const { return impl_->ui.Boxes(); }
+void WxPlatform::ScriptRequesterAnswer(std::string path) { impl_->ui.ScriptRequester(std::move(path)); }
+const std::vector<RequesterRecord>& WxPlatform::Requesters() const { return impl_->ui.Requesters(); }
+void WxPlatform::ScriptMenuPick(int id) { impl_->ui.ScriptMenu(id); }
+const std::vector<MenuRecord>& WxPlatform::Menus() const { return impl_->ui.Menus(); }
 
 bool WxPlatform::TrayAvailable() const { return wxTaskBarIcon::IsAvailable(); }
 

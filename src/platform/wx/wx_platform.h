@@ -22,9 +22,10 @@ struct ScreenPixels {
 };
 
 struct WxOptions {
-  // Answer message boxes without showing them (recorded, default answer or the scripted one).
-  // Tests and unattended runs use it: under a virtual display nothing would ever close a box.
-  bool answerMessageBoxes = false;
+  // Modal things (message boxes, file requesters, pop-up menus) are answered without being shown:
+  // recorded, with the scripted answer or the default one (OK or Yes; cancelled; nothing picked).
+  // Tests and unattended runs use it: under a virtual display nothing would ever close them.
+  bool unattended = false;
 };
 
 class WxPlatform final : public Platform {
@@ -48,6 +49,10 @@ class WxPlatform final : public Platform {
   // Test side.
   void ScriptMessageBoxAnswer(int answer);
   const std::vector<MessageBoxRecord>& MessageBoxes() const;
+  void ScriptRequesterAnswer(std::string path);
+  const std::vector<RequesterRecord>& Requesters() const;
+  void ScriptMenuPick(int id);
+  const std::vector<MenuRecord>& Menus() const;
   // Saves what the screen shows of the window's client area as a PNG file.
   bool SaveScreenshot(WindowId w, const std::filesystem::path& png);
   // What the screen shows of a rectangle of the screen, and of a window's client area.
