@@ -8,6 +8,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/cell_editor.h"
+#include "brain/word_index.h"
 #include "shell/status_line.h"
 #include "shell/text.h"
 
@@ -246,6 +247,7 @@ bool SortRun::Build(int oldLast, int removeGroup) {
     store.Read(old, bytes);
     DecodeCell(bytes, cell);
     cell.OwnNumberStamp = old;
+    if (to > kHeaderCell) Notifications(ai_, "Looking for references to cell:" + NumText(to));
     if (to == kHeaderCell) {
       for (std::size_t g = 0; g < kSortGroups.size(); ++g)
         if (kSortGroups[g].headerNode != 0) cell.NodeToCell[std::size_t(kSortGroups[g].headerNode - 1)] = plan_.groupEnd[g];
@@ -298,7 +300,7 @@ bool SortRun::Commit() {
 bool IsOwnTrainingFile(std::string_view name, int cell) {
   const std::size_t slash = name.find_last_of("/\\");
   const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
-  return base == std::to_string(cell) + ".nnt";
+  return base == WordIndex::OwnTrainingFileName(cell);
 }
 
 std::string FindCellTag(std::string_view text) {

@@ -11,11 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "brain/reserved_cells.h"
 #include "shell/ai.h"
 
 namespace brain {
-
-inline constexpr int kDefragRemoveTypeCell = 941;   // DefragRemoveTypeCell
 
 // callerName "StarUp" skips the sort when no cell was added since the last one and moves the
 // start-up window's progress bar.

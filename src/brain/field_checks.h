@@ -4,11 +4,11 @@
 
 #include <string_view>
 
+#include "brain/reserved_cells.h"
 #include "shell/ai.h"
 
 namespace brain {
 
-inline constexpr int kCellErrorsCell = 1179;   // CellErrorsCell
 inline constexpr std::string_view kStartPathMarker = "<getstartpath>";
 
 // Counts fields out of range in cells 1 to the header's f1 and the links of cells to themselves;
