@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -126,8 +127,10 @@ void CheckBrainFields(Ai& ai, std::string_view mode) {
   ai.brain.BDLastEntry = ai.brain.NNExpandedFields.Translation1;
   const int last = ai.brain.BDLastEntry;
 
+  // Records beyond the end of the file read as zeros and hold no error: the scan stops at the end.
+  const int scanned = int(std::min<std::int64_t>(last, ai.brain.BrainFile.RecordCount()));
   int errors = 0, selfLinks = 0;
-  for (int n = 1; n <= last; ++n) {
+  for (int n = 1; n <= scanned; ++n) {
     if (!ReadCell(ai, n)) continue;
     const int found = FieldErrors(ai.brain.NNExpandedFields, n, last);
     selfLinks += CBFActionTwo(ai, n);

@@ -245,3 +245,15 @@ TEST(StartPath, MarkerAndStartFolderConvertBothWays) {
   ChangeToGetStartPath(t.ai());
   EXPECT_EQ(t.Cell(2001).Translation9.str(), "<getstartpath>data\\x.txt");
 }
+
+TEST(CheckBrainFields, AHeaderCopyFarBeyondTheFileEndsTheScanAtTheEndOfTheFile) {
+  TestAi t;
+  CleanStore(t);
+  BrainCell h = t.Cell(1);
+  h.Translation1 = 2000000000;
+  t.PutCell(1, h);
+  t.PutCell(2004, Typed(-2, "neg"));
+  CheckBrainFields(t.ai(), "startup");
+  EXPECT_EQ(t.ai().brain.BDLastEntry, 2000000000);
+  EXPECT_TRUE(Traced(t, ErrorCountLine(1)));
+}
