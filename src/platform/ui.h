@@ -132,8 +132,6 @@ class Ui {
   virtual bool IsChecked(WindowId w, int control) const = 0;
   virtual void SetValue(WindowId w, int control, int value) = 0;   // sliders, scroll bars, progress
   virtual int GetValue(WindowId w, int control) const = 0;
-  // The range of a slider, scroll bar or progress bar.
-  virtual void SetRange(WindowId, int /*control*/, int /*low*/, int /*high*/) {}
   virtual void SetItems(WindowId w, int control, const std::vector<std::string>& items) = 0;
   virtual std::vector<std::string> GetItems(WindowId w, int control) const = 0;
   // Range of a progress bar, slider or scroll bar (0..100 until set).

@@ -127,13 +127,6 @@ std::vector<std::string> HeadlessUi::GetItems(WindowId w, int control) const {
   return c ? c->items : std::vector<std::string>{};
 }
 
-void HeadlessUi::SetRange(WindowId w, int control, int low, int high) {
-  if (ControlState* c = FindControl(w, control)) {
-    c->low = low;
-    c->high = high;
-  }
-}
-
 void HeadlessUi::MoveControl(WindowId w, int control, const Rect& place) {
   if (ControlState* c = FindControl(w, control)) c->spec.place = place;
 }

@@ -103,7 +103,6 @@ class HeadlessUi final : public Ui {
   void SetRange(WindowId w, int control, int low, int high) override;
   void SetItems(WindowId w, int control, const std::vector<std::string>& items) override;
   std::vector<std::string> GetItems(WindowId w, int control) const override;
-  void SetRange(WindowId w, int control, int low, int high) override;
   void MoveControl(WindowId w, int control, const Rect& place) override;
   void ShowControl(WindowId w, int control, bool show) override;
   void SetFocus(WindowId w, int control) override;
