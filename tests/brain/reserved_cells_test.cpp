@@ -87,7 +87,7 @@ TEST(ReservedCells, ANewStoreGetsItsFirstCellsAndDefaults) {
       {815, 11, "Timer !"},
       {818, 8, "the answer is "},
       {818, 10, "only the fist two numbers were used "},
-      {822, 11, "rq:4321423241000322420003332"},
+      {822, 11, "rq:4321423241000322420003332240"},
       {841, 8, "subject one translates as to do with the sea aquatic"},
       {841, 11, "sea water ocean ship boat fish fishing aqua lobsters hydro "},
       {860, 8, "common word in input"},
@@ -189,7 +189,7 @@ TEST(ReservedCells, UserValuesStayAndEmptiedOnesReturn) {
   subject.Translation11 = "";
   t.PutCell(841, subject);
   Start(t);
-  EXPECT_EQ(t.Cell(822).Translation11.str(), "rq:4321423241000322420003332");
+  EXPECT_EQ(t.Cell(822).Translation11.str(), "rq:4321423241000322420003332240");
   EXPECT_EQ(t.Cell(841).Translation8.str(), "subject one translates as to do with the sea aquatic")
       << "an emptied condition field brings back every field of the entry";
 }

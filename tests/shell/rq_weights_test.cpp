@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "brain/brain_file.h"
+#include "brain/reserved_cells.h"
 #include "shell/settings_file.h"
 #include "support/test_ai.h"
 
@@ -122,4 +123,13 @@ TEST(SaveRQToTF, SaveToBrainAddsACellOnceThenSaysWhereItIs) {
   EXPECT_EQ(t.ai().brain.BDLastEntry, cell) << "nothing added";
   EXPECT_EQ(t.StatusLines().back(), std::string("MSG:        Message...SaveRQToTF, ") + std::string(kRQDefaultsText) +
                                         " is already in the BD cell: " + std::to_string(cell));
+}
+
+TEST(RQDefaults, ANewStoreGivesWeightsThatSwitchTheReplyMethodsOn) {
+  TestAi t;
+  t.OpenStore();
+  brain::SetDefaultCells(t.ai(), "startup");
+  RQDefaults(t.ai());
+  EXPECT_EQ(RQWeightText(t.ai()), kRQDefaultsText);
+  EXPECT_EQ(t.ai().shell.ScroleWords, "RQW:        Reply Quality weights set... ");
 }
