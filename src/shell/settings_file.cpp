@@ -334,21 +334,24 @@ void SaveSettings(Ai& ai) {
   const DialogControls dialog{ai};
 
   if (auto file = SettingsFile::OpenForWriting(SettingsFilePath(ai))) WriteDialogToFile(ai, dialog, *file);
-  for (int k = 1; k < kSwitchesSize; ++k) sh.Switches[std::size_t(k)] = dialog.Box(kFirstSwitchRecord + k);
 
-  // The user window.
+  // What the changes below are measured against.
+  const std::uint8_t previousSmallDisplay = sh.CheckBox6;
+  const bool udpChanged = dialog.Box(18) != (sh.UDPOn == 1) || dialog.Edit(43) != sh.UDPLocalIP;
+  const bool peerChanged = dialog.Edit(41) != sh.UDPTXIP || dialog.Edit(42) != sh.UDPPortText;
+  const bool boardsChanged = dialog.Box(28) != (sh.UseK8055 == 1) || dialog.Box(29) != (sh.UseDMX == 1);
+
+  // Every setting the dialog edits goes into its register.
+  for (const auto& setting : kValueSettings)
+    if (setting.dialog) Set(sh, setting, dialog.Box(setting.record));
+  for (const auto& setting : kTextSettings) sh.*setting.text = setting.dialog ? dialog.Edit(setting.record) : "";
+  for (int k = 1; k < kSwitchesSize; ++k) sh.Switches[std::size_t(k)] = dialog.Box(kFirstSwitchRecord + k);
+  sh.InputBoxFocus = 0;
+
   if (ai.vision.UserWin != 0) ui.ShowWindow(ai.vision.UserWin, sh.Switches[5] == 1);
 
-  // Main window and input.
-  const std::uint8_t previousSmallDisplay = sh.CheckBox6;
-  sh.InputBoxFocus = 0;
-  sh.CheckBox6 = dialog.Box(6);
-  sh.CloseToTray = dialog.Box(8);
   sh.SendToTrayOn = sh.CloseToTray == 1 ? 1 : 0;
   SendToTray(ai);
-  sh.NoOutput = dialog.Box(10);
-  sh.Firewall = dialog.Box(12);
-  sh.AutoInputOff = dialog.Box(13);
   if (sh.CheckBox6 == 1) {
     if (platform::Canvas* canvas = ui.WindowCanvas(sh.AiWin)) {
       const platform::Rgb fill = sh.AutoInputOff == 1 ? platform::Rgb{41, 57, 41} : platform::Rgb{0, 255, 0};
@@ -356,19 +359,10 @@ void SaveSettings(Ai& ai) {
       ui.CanvasChanged(sh.AiWin);
     }
   }
-  sh.SetInputFocusOn = dialog.Box(15);
-  sh.CreateHtmlOn = dialog.Box(16);
-  sh.AutoAiSetting = dialog.Box(17);
 
   // The UDP link is set up again when its switch or an address changed.
-  if (dialog.Box(18) != (sh.UDPOn == 1) || dialog.Edit(43) != sh.UDPLocalIP) {
-    dev.UDPState = -1;
-    sh.UDPOn = dialog.Box(18);
-    sh.UDPLocalIP = dialog.Edit(43);
-  }
-  if (dialog.Edit(41) != sh.UDPTXIP || dialog.Edit(42) != sh.UDPPortText) {
-    sh.UDPTXIP = dialog.Edit(41);
-    sh.UDPPortText = dialog.Edit(42);
+  if (udpChanged) dev.UDPState = -1;
+  if (peerChanged) {
     sh.ScroleWords = "UDP: CLOSE: reset, restart UDP...";
     Scrole(ai);
     dev.UDPState = -1;
@@ -378,50 +372,20 @@ void SaveSettings(Ai& ai) {
     dev.UDPErrorSkip = 1;
   }
   if (sh.Switches[13] == 1) devices::UDPHostSetUp(ai);
-  sh.UDPTXIP = dialog.Edit(41);
-  sh.UDPPortText = dialog.Edit(42);
-  sh.UDPLocalIP = dialog.Edit(43);
 
-  sh.UDPSendOn = dialog.Box(19);
-  sh.UDPReceiveOn = dialog.Box(20);
-  sh.SCLearning = dialog.Box(21);
-  sh.LogOn = dialog.Box(22);
-  sh.LogScroll = dialog.Box(23);
-  sh.StatsSetting = dialog.Box(24);
-  sh.ImageWindowOn = dialog.Box(25);
   sh.ImageWindowShown = sh.ImageWindowOn;
-
-  // The cell editor.
-  if (dialog.Box(26)) {
+  if (sh.ShowBrainAtStart == 1) {
     ai.brain.NNECellNumber = 2;
     brain::NNEShowCell(ai);
   } else if (ai.brain.BrainDialog != 0) {
     ui.ShowWindow(ai.brain.BrainDialog, false);
   }
-  sh.ShowBrainAtStart = dialog.Box(26);
+  if (boardsChanged) sh.PendingNotice = "Restart the Ai for settings to take effect...";
 
-  sh.OutputToClipboard = dialog.Box(27);
-  if (dialog.Box(28) != (sh.UseK8055 == 1) || dialog.Box(29) != (sh.UseDMX == 1))
-    sh.PendingNotice = "Restart the Ai for settings to take effect...";
-  sh.UseK8055 = dialog.Box(28);
-  sh.UseDMX = dialog.Box(29);
-  sh.UseMessageBoxes = dialog.Box(90);
-
-  // Texts.
-  sh.TimerLoopText = dialog.Edit(31);
-  sh.UDPRXPassword = dialog.Edit(33);
-  sh.TimerLengthText = dialog.Edit(34);
   sh.TimerLength = TimerLengthFrom(sh.TimerLengthText);   // never below 500 ms: the timer must not spin
-  sh.STMLengthText = dialog.Edit(35);
-  sh.AiName = dialog.Edit(37);
-  sh.WinLeftText = dialog.Edit(38);
-  sh.WinTopText = dialog.Edit(39);
-  sh.UDPTXPassword = dialog.Edit(40);
   sh.WinLeft = sh.ScreenLeft = ValInt(sh.WinLeftText);
   sh.WinTop = sh.ScreenTop = ValInt(sh.WinTopText);
-  sh.TrackText = dialog.Edit(46);
   sh.TrackNumber = ValInt(sh.TrackText);
-  sh.MaxNNGenerations = dialog.Edit(47);
   if (ai.brain.BrainDialog != 0)
     ui.SetText(ai.brain.BrainDialog, kBrainDialogMaxLabel, "Max: " + sh.MaxNNGenerations + "     ");
   ai.analysis.STMLength = std::clamp(ValInt(sh.STMLengthText), 2, 99);

@@ -214,3 +214,22 @@ TEST(SaveSettings, WithoutTheDialogNothingIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(SettingsFilePath(t.ai())));
   EXPECT_EQ(t.ai().shell.LogOn, 1);
 }
+
+TEST(SaveSettings, ANewPeerAddressRestartsTheLink) {
+  TestAi t;
+  auto& ui = t.platform().ui();
+  const auto d = MakeDialog(t);
+  SaveSettings(t.ai());
+  t.ai().devices.UDPState = 2;
+  EXPECT_EQ(t.ai().devices.UDPErrorSkip, 1) << "UDP off: the link was closed once";
+
+  SaveSettings(t.ai());
+  EXPECT_EQ(t.ai().devices.UDPState, 2) << "nothing changed";
+  EXPECT_TRUE(t.StatusLines().empty());
+
+  ui.SetText(d, 41, "127.0.0.9");
+  SaveSettings(t.ai());
+  EXPECT_EQ(t.ai().devices.UDPState, -1);
+  EXPECT_EQ(t.StatusLines(), std::vector<std::string>{"UDP: CLOSE: reset, restart UDP..."});
+  EXPECT_EQ(t.ai().shell.UDPTXIP, "127.0.0.9");
+}
