@@ -164,8 +164,7 @@ void DisectInput(Ai& ai) {
         p.SentenceCode += code;
       }
       rp.SCAsNumber += t;
-      const int position = t < 256 ? std::max(0, 200 + t) : 256;
-      ++ai.shell.EventCount[position];
+      shell::CountWordType(ai, t);
       const int wordCell = p.InputWordCells[k];
       if (wordCell > 1) {
         if (rp.DTWordCellCount < replies::kDTWordCells) ++rp.DTWordCellCount;
