@@ -90,3 +90,15 @@ TEST(ToDoReminder, MissingFileIsReportedAndLeavesTheTempFileEmpty) {
   EXPECT_EQ(t.StatusLines().back(), "TODO:       Unable to find file: nowhere/todo.dat");
   EXPECT_EQ(t.ai().shell.LogFields[3], "TODO:       Unable to find file: nowhere/todo.dat");
 }
+
+TEST(ToDoReminder, KeywordCellOfType68PutsItsTextInForEveryDueItem) {
+  TestAi t;
+  auto& ai = t.ai();
+  ai.keywords.KeywordFileParam = WriteToDoFile(t, 4, kItems).string();
+  ai.keywords.KeywordF10 = "show my list";
+  ai.brain.NNExpandedFields.Translation4 = 68;
+  ToDoReminder(ai);
+  EXPECT_EQ(ai.shell.PutInText, "show my list");
+  EXPECT_EQ(ai.shell.PutInText2, "show my list");
+  EXPECT_EQ(ai.pipeline.ToPrint, "") << "no reply text: the reply is left alone";
+}
