@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "pipeline/pipeline_fixture.h"
+#include "shell/text_file.h"
 
 using namespace pipeline;
 
@@ -30,6 +34,25 @@ TEST_F(SayPrintTest, AReplyIsTidiedShownAndRecorded) {
 
   Say("yes");
   EXPECT_EQ(t.Cell(kLastReplyCell).Translation7.str(), "0");
+}
+
+TEST_F(SayPrintTest, EveryReplyIsLoggedWithTheChoiceThatMadeIt) {
+  ai().shell.LogOn = 1;
+  std::filesystem::create_directories(t.home() / "logs");
+  reply = "fine thanks";
+  Type("how are you");
+  Enter();
+  std::vector<std::string> log;
+  for (const auto& entry : std::filesystem::directory_iterator(t.home() / "logs")) {
+    auto lines = ai_text::ReadLines(entry.path());
+    ASSERT_TRUE(lines.has_value());
+    log.insert(log.end(), lines->begin(), lines->end());
+  }
+  const auto has = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
+  EXPECT_TRUE(has("****"));
+  EXPECT_TRUE(has("OUT: RQ: 5  RQW: 0, OU: KP,  Keyword & Patten, fine thanks"));
+  EXPECT_TRUE(has("input: how are you"));
+  EXPECT_TRUE(has("output: Fine thanks."));
 }
 
 TEST_F(SayPrintTest, FullStopCases) {
