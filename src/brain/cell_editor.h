@@ -9,5 +9,7 @@ namespace brain {
 void NNEShowCell(Ai& ai);
 // Empties the editor's form; the store is not touched.
 void NNEClearDialog(Ai& ai);
+// Stores the cell shown in the editor (NNECellNumber) from the editor's controls and shows it again.
+void NNESaveCell(Ai& ai);
 
 }  // namespace brain

@@ -1,0 +1,192 @@
+#include "brain/training_file.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "brain/brain_file.h"
+#include "brain/cell_editor.h"
+#include "brain/reserved_cells.h"
+#include "engine/cell_network.h"
+#include "engine/genetic_training.h"
+#include "shell/status_line.h"
+#include "shell/text_file.h"
+
+namespace brain {
+
+namespace {
+
+// Blanks and tabs removed at the end only.
+std::string TrimRight(std::string_view text) {
+  const auto end = text.find_last_not_of(" \t");
+  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+}
+
+bool EditorExists(Ai& ai) { return ai.brain.BrainDialog != 0 && ai.platform.ui().WindowExists(ai.brain.BrainDialog); }
+
+std::string EditorText(Ai& ai, int control) {
+  return EditorExists(ai) ? ai.platform.ui().GetText(ai.brain.BrainDialog, control) : std::string();
+}
+
+void SetEditorText(Ai& ai, int control, std::string_view text) {
+  if (EditorExists(ai)) ai.platform.ui().SetText(ai.brain.BrainDialog, control, text);
+}
+
+// Replaces the file with text followed by one CR LF. False when it cannot be written.
+bool WriteTextFile(const std::filesystem::path& path, std::string_view text) {
+  if (path.empty()) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << text << "\r\n";
+  out.close();
+  return bool(out);
+}
+
+// weights/defalt.nnt as one empty line.
+bool CreateDefaultTrainingFile(Ai& ai) { return WriteTextFile(HomePath(ai, "weights/defalt.nnt"), ""); }
+
+}  // namespace
+
+TrainingPairs ParseTrainingLines(const std::vector<std::string>& lines) {
+  TrainingPairs result;
+  for (std::size_t i = 0; i < lines.size() && int(result.pairs.size()) < kMaxTrainingPairs; ++i) {
+    const std::string& line = lines[i];
+    if (line.empty()) continue;
+    const auto colon = line.find(':');
+    if (colon != 9) {   // no ":", or an input of other than nine characters
+      result.errorLine = int(i + 1);
+      result.errorText = line;
+      break;
+    }
+    result.pairs.push_back({line.substr(0, colon), line.substr(colon + 1)});
+  }
+  return result;
+}
+
+std::optional<TrainingPairs> ReadTrainingFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  const auto lines = ai_text::ReadLines(path);
+  if (!lines) return std::nullopt;
+  return ParseTrainingLines(*lines);
+}
+
+std::filesystem::path TrainingFilePath(const Ai& ai, std::string_view name) {
+  if (name.empty()) name = kDefaultTrainingFile;
+  const std::filesystem::path p{std::string(name)};
+  if (name.find(':') != std::string_view::npos || p.is_absolute()) return p;
+  return HomePath(ai, "weights/" + std::string(name));
+}
+
+void SetupNNE(Ai& ai) {
+  auto& b = ai.brain;
+  ReadCell(ai, kNewCellTemplateCell);
+  std::error_code ec;
+  const std::filesystem::path templateFile = HomePath(ai, "weights/" + b.NNExpandedFields.WeightsFile.str());
+  const bool exists = !b.NNExpandedFields.WeightsFile.empty() && std::filesystem::is_regular_file(templateFile, ec) &&
+                      std::ifstream(templateFile).good();
+  if (exists) {
+    SetEditorText(ai, kEditorStatusBar, "Defalt NNE file exists");
+  } else {
+    bool created = CreateDefaultTrainingFile(ai);
+    if (!created) {
+      // Most often the weights folder is missing: make it and try once more.
+      std::filesystem::create_directories(HomePath(ai, "weights"), ec);
+      created = CreateDefaultTrainingFile(ai);
+    }
+    if (created) {
+      BrainCell& c = b.NNExpandedFields;
+      for (int k = 1; k <= 4; ++k) c.IntField(k) = 0;
+      for (int k = 5; k <= 12; ++k) c.TextFieldF(k) = "";
+      c.NodeToCell[0] = 0;
+      c.WeightsFile = kDefaultTrainingFile;
+      c.Translation6 = "defalt";
+      c.Emotion = "";
+      WriteCell(ai, kNewCellTemplateCell);
+      b.NNTrainingFileName = kDefaultTrainingFile;
+      SetEditorText(ai, kEditorStatusBar, "Creating new NNE defalt training and weights files...");
+    } else {
+      ShowMsg(ai,
+              "Unable to create defalt Training file: " + HomePath(ai, "weights/").string() +
+                  "defalt.nnt, new weights folder created, restarting the Ai may solve this problem",
+              "Setup NNE");
+    }
+  }
+
+  ReadCell(ai, kNewCellTemplateCell);
+  if (b.NNExpandedFields.WeightsFile.empty()) b.NNExpandedFields.WeightsFile = kDefaultTrainingFile;
+  WriteCell(ai, kNewCellTemplateCell);
+
+  b.NNECellNumber = kNewCellTemplateCell;
+  engine::TrainNNButton(ai);
+
+  // The training pumps window messages, so the buffer may hold another cell by now: read the
+  // template again before its trained weights go in.
+  ReadCell(ai, kNewCellTemplateCell);
+  ai.keywords.KeywordFileParam = HomePath(ai, "weights/defalt.nnw").string();
+  engine::StoreNNWeights(ai);
+  engine::SaveNNWeights(ai);
+  WriteCell(ai, kNewCellTemplateCell);
+
+  b.NNExpandedFields.Translation6 = "";
+  WriteCell(ai, kFTPStatusCell);
+}
+
+void NNELoadTrain(Ai& ai) {
+  const std::string name = ai.brain.NNExpandedFields.WeightsFile.str();
+  if (name.empty()) {
+    Trace(ai, "NNELoadTrain...NULL filename, aborting file read...");
+    return;
+  }
+  const std::filesystem::path path = TrainingFilePath(ai, name);
+  std::error_code ec;
+  const auto lines = std::filesystem::is_regular_file(path, ec) ? ai_text::ReadLines(path) : std::nullopt;
+  if (!lines) {
+    Trace(ai, "NNELoadTrain...ReadFile...FAIL");
+    SetEditorText(ai, kEditorTrainingText, "");
+    return;
+  }
+  std::string text;
+  for (const std::string& line : *lines) {
+    if (text.size() >= kTrainingTextLimit) break;   // the box holds no more; the rest is dropped
+    text.append(line, 0, kTrainingLineLimit).append("\r\n");
+  }
+  SetEditorText(ai, kEditorTrainingText, TrimRight(text));
+  Trace(ai, "NNELoadTrain...ReadFile...OK");
+}
+
+void NNESaveTrain(Ai& ai) {
+  auto& b = ai.brain;
+  const std::string name = std::to_string(b.NNECellNumber) + ".nnt";
+  b.NNExpandedFields.WeightsFile = name;   // the editor's store that follows writes it
+  const std::string text = EditorText(ai, kEditorTrainingText);
+  if (WriteTextFile(HomePath(ai, "weights/" + name), TrimRight(text))) {
+    Trace(ai, "NNESaveTrain...SaveFile...OK");
+    return;
+  }
+
+  Trace(ai, "NNESaveTrain...SaveFile AS");
+  const std::string chosen = ai.platform.ui().FileRequester(b.BrainDialog, "Save Training Data",
+                                                            "NNE Training File (*.nnt)|*.nnt",
+                                                            HomePath(ai, "weights"), true);
+  if (!WriteTextFile(chosen, TrimRight(text.empty() ? std::string(kDefaultTrainingPair) : text))) {
+    Trace(ai, "NNESaveTrain...SaveFile...FAIL");
+    return;
+  }
+  const std::string weights = chosen.substr(0, chosen.size() >= 3 ? chosen.size() - 3 : 0) + "nnw";
+  if (!WriteTextFile(weights, "0")) {
+    Trace(ai, "NNESaveWeights...SaveFile...FAIL");
+    return;
+  }
+  SetEditorText(ai, kEditorWeightsPath, weights + "        ");
+  NNESaveCell(ai);
+}
+
+void NNEAddTrainingLine(Ai& ai) {
+  std::string input = EditorText(ai, kEditorInputCode);
+  std::string output = EditorText(ai, kEditorOutputCode);
+  if (input.empty()) input = "000000000";
+  if (output.empty()) output = "000000000";
+  SetEditorText(ai, kEditorTrainingText, EditorText(ai, kEditorTrainingText) + input + ":" + output + "\r\n");
+}
+
+}  // namespace brain

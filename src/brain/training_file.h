@@ -1,0 +1,63 @@
+// Training files of the cell networks: weights/<cell>.nnt, one pair of nine-digit codes a line
+// ("111000111:000111000"), and the default file weights/defalt.nnt that seeds every new cell's file.
+// SetupNNE makes sure the default file and the template cell 1501 exist at start-up; the cell
+// editor loads, saves and extends a training text through NNELoadTrain, NNESaveTrain and
+// NNEAddTrainingLine.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/ai.h"
+
+namespace brain {
+
+inline constexpr std::string_view kDefaultTrainingFile = "defalt.nnt";
+inline constexpr std::string_view kDefaultTrainingPair = "111000111:000111000";
+inline constexpr int kMaxTrainingPairs = 100;          // the trainer's pair table
+inline constexpr std::size_t kTrainingLineLimit = 255;  // a longer line is cut
+inline constexpr std::size_t kTrainingTextLimit = 32509;   // 32766 less room for one more line
+
+// Controls of the cell editor used here.
+inline constexpr int kEditorInputCode = 201;
+inline constexpr int kEditorWeightsPath = 203;
+inline constexpr int kEditorOutputCode = 217;
+inline constexpr int kEditorTrainingText = 221;
+inline constexpr int kEditorStatusBar = 233;
+
+struct TrainingPair {
+  std::string input;    // nine characters
+  std::string output;
+};
+
+// The pairs of a training file as the trainer takes them: empty lines are skipped, a line is split
+// at its first ":", the input must have nine characters, at most 100 pairs are taken. A line
+// without ":" or with an input of another length stops the reading with a format error.
+struct TrainingPairs {
+  std::vector<TrainingPair> pairs;
+  int errorLine = 0;        // 1-based line of the format error; 0 when none
+  std::string errorText;    // that line
+};
+TrainingPairs ParseTrainingLines(const std::vector<std::string>& lines);
+// The file read and parsed; nothing when it cannot be opened.
+std::optional<TrainingPairs> ReadTrainingFile(const std::filesystem::path& path);
+
+// Where a training-file name points: a name holding ":" or an absolute one is used unchanged,
+// anything else lies in weights/ under the start folder; an empty name means the default file.
+std::filesystem::path TrainingFilePath(const Ai& ai, std::string_view name);
+
+// At start-up: makes sure the template's training file (or weights/defalt.nnt) exists, repairs the
+// template cell 1501, trains and stores its network and rewrites cell 1502 as its copy without a word.
+void SetupNNE(Ai& ai);
+// The training file named by the record buffer's WeightsFile into the editor's training text.
+void NNELoadTrain(Ai& ai);
+// The editor's training text into weights/<NNECellNumber>.nnt, or a file chosen by the user when
+// that cannot be written.
+void NNESaveTrain(Ai& ai);
+// Appends the editor's input and output codes as one pair to its training text.
+void NNEAddTrainingLine(Ai& ai);
+
+}  // namespace brain

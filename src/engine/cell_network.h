@@ -1,0 +1,24 @@
+// The per-cell 9-9-9 network: the one working network NNWorking, the copies between it and the
+// weights of the record buffer, and the forward pass.
+//
+// Weights element i of NNExpandedFields.CellWeights, for layer 2 (hidden) and 3 (output), neuron n
+// and input k (all from 1): i = 81 * (layer - 2) + 9 * (n - 1) + k. Elements 0 and 163..169 are
+// not the network's and are never touched here.
+#pragma once
+
+#include "shell/ai.h"
+
+namespace engine {
+
+inline constexpr int kNetWeights = 162;
+
+// Record buffer weights 1..162 into the working network (only while NNEnabled is 1), then ShowNNScore.
+void LoadNNWeights(Ai& ai);
+// Working network into record buffer weights 1..162 (only while NNEnabled is 1), then ShowNNScore.
+// The caller reads the target cell before and writes it after.
+void SaveNNWeights(Ai& ai);
+void StoreNNWeights(Ai& ai);
+// Layers 2 and 3 from the values of layer 1; a neuron fires when its float32 sum is above 0.
+void NNForwardPass(Ai& ai);
+
+}  // namespace engine
