@@ -118,13 +118,15 @@ void BM_LookUpNotFound(benchmark::State& state) {
 void BM_PutInTF(benchmark::State& state) {
   BenchStore& s = StoreOf(int(state.range(0)));
   auto& b = s.ai().brain;
-  int next = 0;
+  brain::ReadCell(s.ai(), brain::kHeaderCell);
+  const int first = b.NNExpandedFields.NodeToCell[0];   // earlier runs have grown the store
+  int next = first;
   for (auto _ : state) {
     b.StagingInts = {0, 0, 0, 0, 2};
-    b.StagingFields[2] = "new" + std::to_string(next++);
+    b.StagingFields[2] = "new" + std::to_string(++next);
     brain::PutInTF(s.ai());
   }
-  if (b.BDLastEntry != s.cells() + next) state.SkipWithError("a cell was not appended");
+  if (b.BDLastEntry != next) state.SkipWithError("a cell was not appended");
 }
 
 void BM_StartUpIndexing(benchmark::State& state) {
