@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brain/brain_file.h"
+#include "brain/word_index.h"
 #include "engine/activation.h"
 #include "shell/status_line.h"
 #include "shell/text.h"
@@ -157,10 +158,16 @@ void BrainCellErrors(Ai& ai) {
   c.NodeToCell[1] = c.NodeToCell[0];
   WriteCell(ai, kCellErrorsCell);
 
+  // The word index knows every cell's word, so the cells without one are found without a scan.
+  const WordIndex& index = StoreWordIndex(ai);
   int count = 0;
   std::vector<int> first;
-  for (int n = kFirstTFCell; n <= last; ++n) {
-    if (!ReadCell(ai, n) || !c.Translation6.empty()) continue;
+  for (int n = index.First("", kFirstTFCell, last); n != 0; n = index.First("", std::int64_t(n) + 1, last)) {
+    if (n > index.CellCount()) {   // every record beyond the end of the file reads as empty
+      for (int m = n; m <= last && first.size() < 9; ++m) first.push_back(m);
+      count += last - n + 1;
+      break;
+    }
     ++count;
     if (first.size() < 9) first.push_back(n);
   }

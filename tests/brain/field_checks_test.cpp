@@ -140,6 +140,15 @@ TEST(BrainCellErrors, RecordsCellsWithoutAWordInCell1179) {
   BrainCellErrors(t.ai());   // same count: no activation
   EXPECT_EQ(t.Cell(kCellErrorsCell).NodeToCell[1], 3);
   EXPECT_FALSE(Traced(t, "NNActivateCell"));
+
+  // Cells the header counts beyond the end of the file have no word either.
+  PutHeader(t, 2010);
+  t.PutCell(2004, Typed(1, "given"));
+  BrainCellErrors(t.ai());
+  c = t.Cell(kCellErrorsCell);
+  EXPECT_EQ(c.NodeToCell[0], 6);
+  const std::vector<int> now = {2002, 2006, 2007, 2008, 2009, 2010, 0};
+  for (int k = 3; k <= 9; ++k) EXPECT_EQ(c.NodeToCell[k - 1], now[std::size_t(k - 3)]) << k;
 }
 
 TEST(SetNodeToCells, AsksThenClearsTheNamedLinks) {
