@@ -54,6 +54,7 @@ constexpr std::array<TextField BrainCell::*, 5> kTaggedFields{
 constexpr std::string_view kStartUpCaller = "StarUp";
 constexpr int kProgressBar = 1;   // control of the start-up window
 constexpr int kDisableDefrag = 2;   // RQWeights element of settings record 92
+constexpr int kNoticeEvery = 100;   // cells between two notices of the renumbering
 
 int GroupOfType(int type) {
   for (int g = 0; g < kOtherGroup; ++g) {
@@ -247,7 +248,8 @@ bool SortRun::Build(int oldLast, int removeGroup) {
     store.Read(old, bytes);
     DecodeCell(bytes, cell);
     cell.OwnNumberStamp = old;
-    if (to > kHeaderCell) Notifications(ai_, "Looking for references to cell:" + NumText(to));
+    if (to > kHeaderCell && (to % kNoticeEvery == 0 || to == plan_.newLast))   // a notice per cell would slow a window
+      Notifications(ai_, "Looking for references to cell:" + NumText(to));
     if (to == kHeaderCell) {
       for (std::size_t g = 0; g < kSortGroups.size(); ++g)
         if (kSortGroups[g].headerNode != 0) cell.NodeToCell[std::size_t(kSortGroups[g].headerNode - 1)] = plan_.groupEnd[g];
