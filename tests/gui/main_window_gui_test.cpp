@@ -9,6 +9,7 @@
 #include <set>
 
 #include "brain/brain_file.h"
+#include "platform/canvas.h"
 #include "platform/wx/wx_platform.h"
 #include "shell/ai.h"
 #include "support/test_ai.h"
@@ -180,6 +181,26 @@ TEST_F(MainWindowGui, HintWindowShowsItsText) {
   std::size_t dark = 0;
   for (const Colour& c : pixels.data) dark += c.red < 100 && c.green < 100 && c.blue < 100;
   EXPECT_GT(dark, 10u) << "the hint text is drawn in black";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowGui, CanvasDrawingShowsOverTheWindowWithoutHidingIt) {
+  ai.shell.CheckBox6 = 1;
+  Open();   // black background on the small display
+  ui.DrawPicture(ai.shell.AiWin, ai.shell.AiIcon, 20, 40);   // clear of the controls
+  platform::Canvas* canvas = ui.WindowCanvas(ai.shell.AiWin);
+  ASSERT_NE(canvas, nullptr);
+  canvas->Rectangle({150, 2, 8, 8}, {0, 0, 0}, {0, 255, 0});   // a status light
+  ui.CanvasChanged(ai.shell.AiWin);
+  wx.PumpFor(300);
+  EXPECT_EQ(wx.PixelAt(ai.shell.AiWin, 153, 5), (Colour{0, 255, 0}));
+  EXPECT_EQ(wx.PixelAt(ai.shell.AiWin, 150, 2), (Colour{0, 0, 0}));
+  EXPECT_EQ(wx.PixelAt(ai.shell.AiWin, 180, 50), (Colour{0, 0, 0})) << "the background stays";
+  EXPECT_EQ(wx.PixelAt(ai.shell.AiWin, 47, 56), (Colour{60, 220, 40})) << "the picture stays";
+  ASSERT_TRUE(wx.SaveScreenshot(ai.shell.AiWin, ArtifactsDir() / "small_display_lights.png"));
 }
 
 }  // namespace

@@ -21,11 +21,13 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/canvas.h"
 #include "platform/cp1252.h"
 
 namespace platform {
@@ -95,6 +97,11 @@ struct WxWindow {
   std::vector<Drawn> drawn;
   wxTaskBarIcon* tray = nullptr;
   bool trayShown = false;
+  // The pixel surface of the client area: made on first use from what the window shows, and
+  // painted in place of the background and pictures once something was drawn into it.
+  std::unique_ptr<Canvas> canvas;
+  bool canvasShown = false;
+  wxBitmap canvasBitmap;
 };
 
 // The Ui and the EventLoop share the window table, so one object implements both.
@@ -505,6 +512,10 @@ class WxUi final : public Ui, public EventLoop {
     if (!win) return;
     win->drawn.clear();
     win->panel->SetBackgroundColour(ToWx(back));
+    if (win->canvas) {
+      win->canvas->Resize(win->canvas->width(), win->canvas->height(), ToRgb(back));
+      ShowCanvas(*win);
+    }
     win->panel->Refresh();
   }
 
@@ -512,6 +523,32 @@ class WxUi final : public Ui, public EventLoop {
     WxWindow* win = Find(w);
     if (!win || pictures_.count(picture) == 0) return;
     win->drawn.push_back({picture, x, y, {}, {}, {}});
+    if (win->canvas) {
+      BlitPicture(*win->canvas, picture, x, y);
+      ShowCanvas(*win);
+    }
+    win->panel->Refresh();
+  }
+
+  Canvas* WindowCanvas(WindowId w) override {
+    WxWindow* win = Find(w);
+    if (!win) return nullptr;
+    const wxSize size = win->panel->GetClientSize();
+    if (!win->canvas || win->canvas->width() != size.x || win->canvas->height() != size.y) {
+      // Start from what the window shows: its background and the pictures drawn on it.
+      win->canvas = std::make_unique<Canvas>(size.x, size.y, ToRgb(win->panel->GetBackgroundColour()));
+      for (const Drawn& d : win->drawn)
+        if (d.picture) BlitPicture(*win->canvas, d.picture, d.x, d.y);
+      if (win->canvasShown) ShowCanvas(*win);
+    }
+    return win->canvas.get();
+  }
+
+  void CanvasChanged(WindowId w) override {
+    WxWindow* win = Find(w);
+    if (!win || !win->canvas) return;
+    win->canvasShown = true;
+    ShowCanvas(*win);
     win->panel->Refresh();
   }
 
@@ -545,6 +582,7 @@ class WxUi final : public Ui, public EventLoop {
     if (!image.IsOk()) return 0;
     const PictureId id = nextPicture_++;
     pictures_[id] = wxBitmap(image);
+    images_[id] = image;
     return id;
   }
 
@@ -779,6 +817,37 @@ class WxUi final : public Ui, public EventLoop {
     int id_;
   };
 
+  static Rgb ToRgb(const wxColour& c) { return Rgb{c.Red(), c.Green(), c.Blue()}; }
+  static Rgb ToRgb(Colour c) {
+    return Rgb{std::uint8_t(c.red & 255), std::uint8_t(c.green & 255), std::uint8_t(c.blue & 255)};
+  }
+
+  // Copies a picture's opaque pixels into a canvas.
+  void BlitPicture(Canvas& canvas, PictureId picture, int x, int y) const {
+    auto it = images_.find(picture);
+    if (it == images_.end()) return;
+    const wxImage& image = it->second;
+    const bool alpha = image.HasAlpha();
+    const bool mask = image.HasMask();
+    for (int yy = 0; yy < image.GetHeight(); ++yy) {
+      for (int xx = 0; xx < image.GetWidth(); ++xx) {
+        if (alpha && image.GetAlpha(xx, yy) < 128) continue;
+        if (mask && image.IsTransparent(xx, yy)) continue;
+        canvas.SetPixel(x + xx, y + yy, Rgb{image.GetRed(xx, yy), image.GetGreen(xx, yy), image.GetBlue(xx, yy)});
+      }
+    }
+  }
+
+  void ShowCanvas(WxWindow& win) {
+    if (!win.canvas || win.canvas->width() < 1 || win.canvas->height() < 1) return;
+    const auto& rgb = win.canvas->rgb();
+    // wxImage takes ownership of a malloc'ed buffer.
+    auto* data = static_cast<unsigned char*>(std::malloc(rgb.size()));
+    if (!data) return;
+    std::copy(rgb.begin(), rgb.end(), data);
+    win.canvasBitmap = wxBitmap(wxImage(win.canvas->width(), win.canvas->height(), data));
+  }
+
   int Low(WindowId w, int control) const {
     const WxWindow* win = Find(w);
     if (!win) return 0;
@@ -825,7 +894,9 @@ class WxUi final : public Ui, public EventLoop {
     dc.SetBackground(wxBrush(win.panel->GetBackgroundColour()));
     dc.Clear();
     dc.SetFont(win.panel->GetFont());
+    if (win.canvasShown && win.canvasBitmap.IsOk()) dc.DrawBitmap(win.canvasBitmap, 0, 0, false);
     for (const Drawn& d : win.drawn) {
+      if (d.picture && win.canvasShown) continue;   // already in the canvas
       if (d.picture) {
         auto it = pictures_.find(d.picture);
         if (it != pictures_.end()) dc.DrawBitmap(it->second, d.x, d.y, true);
@@ -891,6 +962,7 @@ class WxUi final : public Ui, public EventLoop {
   std::map<std::pair<WindowId, int>, std::unique_ptr<AiTimer>> timers_;
   std::vector<std::unique_ptr<AiTimer>> deadTimers_;
   std::map<PictureId, wxBitmap> pictures_;
+  std::map<PictureId, wxImage> images_;
   WindowId next_ = 1;
   PictureId nextPicture_ = 1;
   std::deque<int> answers_;
