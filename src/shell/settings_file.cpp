@@ -170,11 +170,13 @@ constexpr int kFirstWeightRecord = 90;   // RQWeights k is record 90 + k
 constexpr int kFirstSwitchRecord = 209;  // Switches k is record 209 + k
 
 int Get(const ShellRegisters& sh, const ValueSetting& s) { return s.byte ? sh.*s.byte : sh.*s.whole; }
+constexpr int kInputBoxFocusRecord = 2;   // the one setting that keeps its whole value
+
 void Set(ShellRegisters& sh, const ValueSetting& s, int value) {
   if (s.byte)
     sh.*s.byte = static_cast<std::uint8_t>(value & 0xff);
   else
-    sh.*s.whole = value;
+    sh.*s.whole = s.record == kInputBoxFocusRecord ? value : value & 0xff;
 }
 
 const ValueSetting* FindValueSetting(int record) {

@@ -125,9 +125,10 @@ TEST(LoadSettings, StoredPositionMinusFourKeepsTheWindowWhereItIs) {
 
 TEST(LoadSettings, ByteSettingsTakeTheLowByte) {
   TestAi t;
-  StoreSettingsValues(t.ai(), {{22, 0x101}, {111, 12}, {213, 1}, {2, 0x101}});
+  StoreSettingsValues(t.ai(), {{22, 0x101}, {28, 0x201}, {111, 12}, {213, 1}, {2, 0x101}});
   LoadSettings(t.ai());
   EXPECT_EQ(t.ai().shell.LogOn, 1);
+  EXPECT_EQ(t.ai().shell.UseK8055, 1);
   EXPECT_EQ(t.ai().shell.RQWeights[21], 12) << "no range test on load";
   EXPECT_EQ(t.ai().shell.Switches[4], 1);
   EXPECT_EQ(t.ai().shell.InputBoxFocus, 0x101) << "record 2 is a whole int32";
