@@ -117,6 +117,13 @@ std::string CompactOutputLine(std::string_view line, int passCount) {
   return t + NumText(passCount);
 }
 
+void ScroleOverloadWarning(Ai& ai) {
+  if (ai.shell.ScroleOverloadCount <= 3) return;
+  ai.shell.ScroleWords = "THE AI HAS BECOME UNSTABLE AND MAY CRASH PLEASE RESTART THE AI";
+  Scrole(ai);
+  ai.shell.ScroleOverloadCount = 0;
+}
+
 std::string DailyLogName(Ai& ai) { return DateText(ai.platform.clock().Now()) + ".txt"; }
 
 std::string HideSecrets(const Ai& ai, std::string_view text) {

@@ -17,6 +17,10 @@ void Notifications(Ai& ai, std::string_view text);
 
 namespace shell {
 
+// The background tick's instability warning: shown when more than three over-long status texts
+// were refused, after which the count starts again (so the warning does not repeat on every tick).
+void ScroleOverloadWarning(Ai& ai);
+
 // The number of scroll-box entries for a client height: lines 1 to n-1 are shown.
 int ScroleBoxEntries(int clientHeight);
 // The compact form of an output line ("OUT: RQ:" ... "OU: " tag) for the small display.

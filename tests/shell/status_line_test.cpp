@@ -52,6 +52,23 @@ TEST(Scrole, OverlongTextIsReplacedAndCountedEachTimeOffered) {
   EXPECT_EQ(t.StatusLines().back(), "SCR:        Scrole words var overload...");
 }
 
+TEST(Scrole, InstabilityWarningAfterMoreThanThreeOverloadsThenDecays) {
+  TestAi t;
+  const std::string warning = "THE AI HAS BECOME UNSTABLE AND MAY CRASH PLEASE RESTART THE AI";
+  const auto warnings = [&] {
+    const auto lines = t.StatusLines();
+    return std::count(lines.begin(), lines.end(), warning);
+  };
+  for (int i = 0; i < 3; ++i) Show(t, std::string(251, char('a' + i)));
+  shell::ScroleOverloadWarning(t.ai());
+  EXPECT_EQ(warnings(), 0);
+  Show(t, std::string(251, 'z'));
+  shell::ScroleOverloadWarning(t.ai());
+  shell::ScroleOverloadWarning(t.ai());
+  EXPECT_EQ(warnings(), 1) << "shown once, then the count starts again";
+  EXPECT_EQ(t.ai().shell.ScroleOverloadCount, 0);
+}
+
 TEST(Scrole, ScrollBoxEntriesFollowTheWindowHeight) {
   struct Case { int height, entries; };
   for (const auto [height, entries] : {Case{600, 25}, Case{200, 4}, Case{1000, 38}, Case{0, 1}, Case{231, 3}, Case{230, 6}})
