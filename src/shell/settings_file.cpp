@@ -379,8 +379,9 @@ void SaveSettings(Ai& ai) {
   if (sh.ShowBrainAtStart == 1) {
     ai.brain.NNECellNumber = 2;
     brain::NNEShowCell(ai);
-  } else if (ai.brain.BrainDialog != 0) {
-    ui.ShowWindow(ai.brain.BrainDialog, false);
+  } else {
+    if (ai.brain.BrainDialog != 0) ui.ShowWindow(ai.brain.BrainDialog, false);
+    if (ai.engine.NNWin != 0) ui.ShowWindow(ai.engine.NNWin, false);
   }
   if (boardsChanged) sh.PendingNotice = "Restart the Ai for settings to take effect...";
 
