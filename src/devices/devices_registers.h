@@ -22,6 +22,9 @@ struct DevicesRegisters {
   int UDPState = 0;          // -1: the UDP link is set up again at the next tick
   int UDPErrorSkip = 0;      // 1 once the link has been closed because UDP is off
   int AnalogBar1 = 0, AnalogBar2 = 0;   // bar lengths of the K8055 analog display
+  // Board outputs driven by cells.
+  int DOutNNEOn = 0;   // cell 1504 drives the board's digital outputs
+  int AOutNNEOn = 0;   // cells 1603 and 1604 drive the board's analog outputs
 };
 
 }  // namespace devices

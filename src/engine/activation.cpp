@@ -1,12 +1,356 @@
 #include "engine/activation.h"
 
+#include <algorithm>
+
+#include "brain/brain_file.h"
+#include "brain/field_checks.h"
+#include "devices/board_outputs.h"
+#include "engine/activation_tags.h"
+#include "engine/cell_network.h"
+#include "engine/code_builders.h"
+#include "engine/network_window.h"
+#include "engine/nine_digit_code.h"
+#include "engine/tag_interpreter.h"
+#include "pipeline/process_input.h"
+#include "shell/status_line.h"
 #include "shell/text.h"
+#include "vision/image_scan.h"
+#include "vision/user_window.h"
 
 namespace engine {
 
-// The cell engine arrives later; until then an activation is only traced.
+using ai_text::Contains;
+using ai_text::NumText;
+
+namespace {
+
+bool Tracing(const Ai& ai) { return ai.shell.DebugMode == 1; }
+
+brain::BrainCell& Buffer(Ai& ai) { return ai.brain.NNExpandedFields; }
+
+void ReadCurrent(Ai& ai) { brain::ReadCell(ai, ai.engine.ProcessCellNumber); }
+void WriteCurrent(Ai& ai) { brain::WriteCell(ai, ai.engine.ProcessCellNumber); }
+
+// Keeps the count of activations on the stack; NNEBusy stays 1 while an outer one still runs.
+class DepthGuard {
+ public:
+  explicit DepthGuard(Ai& ai) : ai_(ai) { ++ai_.engine.ActivationDepth; }
+  ~DepthGuard() {
+    --ai_.engine.ActivationDepth;
+    ai_.engine.NNEBusy = ai_.engine.ActivationDepth > 0 ? 1 : 0;
+  }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+ private:
+  Ai& ai_;
+};
+
+void LimitReached(Ai& ai, const std::string& text) {
+  ai.shell.ScroleWords = text;
+  Scrole(ai);
+  ai.shell.LogFields[3] = text;
+  PutToLog(ai);
+}
+
+bool HasImageInput(Ai& ai) {
+  return ai.engine.ProcessCellNumber == kUserWindowClickCell ||
+         Contains(Buffer(ai).WeightsMiscVar04.view(), "<stow>");
+}
+
+// The click cell samples the picture at the click, any other cell the window's fixed spot; the
+// sampled block becomes the weights, which are loaded at once.
+void SampleImage(Ai& ai) {
+  auto& cell = Buffer(ai);
+  if (ai.engine.ProcessCellNumber == kUserWindowClickCell)
+    vision::ImageToNNInputs(ai, cell.Translation1, cell.Translation2, "lc");
+  else
+    vision::ImageToNNInputs(ai, 152, 106, "win");
+  LoadNNWeights(ai);
+}
+
+// Carries the digits of NNOut along the node links: node k sends character 10 - k of the output
+// into character 10 - t of the input code of the linked cell (node 1 is the rightmost digit).
+void PropagateNodes(Ai& ai) {
+  auto& e = ai.engine;
+  ReadCurrent(ai);
+  for (int k = 1; k <= 9; ++k) {
+    const int target = Buffer(ai).NodeToCell[std::size_t(k - 1)];
+    int node = Buffer(ai).NodeToNode[std::size_t(k - 1)];
+    if (node > 9) node = 0;   // not a node: no link for this activation, the record is kept
+    if (node < 1 || target == 0) continue;
+    if (target < 1 || target > ai.brain.BDLastEntry) {
+      RefuseCellNumber(ai, target, "NNActivateCell...node link of cell" + NumText(e.ProcessCellNumber));
+      continue;
+    }
+    const std::size_t from = std::size_t(10 - k), to = std::size_t(10 - node);   // 1-based
+    brain::ReadCell(ai, target);
+    auto& code = Buffer(ai).InputCode;
+    std::string text = code.empty() ? std::string("000000000") : code.str();
+    if (text.size() >= to && e.NNOut.size() >= from) text[to - 1] = e.NNOut[from - 1];
+    code = text;
+    brain::WriteCell(ai, target);
+    ReadCurrent(ai);
+  }
+}
+
+// One network row: input digits into the working network, the forward pass (or the copy), the
+// node propagation and, for a vision scan, the comparison with the reference cell. False ends the
+// rows of the cycle.
+bool NetworkRow(Ai& ai, int row, std::string_view callerName, int& matches) {
+  auto& e = ai.engine;
+  const std::string action = Buffer(ai).CellAction.str();
+  if (ai.vision.VisionScan == 9) Buffer(ai).InputCode = e.NNEVSMisc01[std::size_t(row)];
+  if (Tracing(ai)) Trace(ai, "NNExpandedFields.InputCode: " + Buffer(ai).InputCode.str());
+  if (Contains(Buffer(ai).WeightsMiscVar04.view(), "<i=cell:")) NNETagsChangeInCode(ai);
+  const bool image = HasImageInput(ai);
+  if (image) {
+    SampleImage(ai);
+    if (e.ProcessCellNumber == kUserWindowClickCell) {
+      Buffer(ai).InputCode = ConvertToBinary09(Buffer(ai).Translation3);
+      if (Contains(Buffer(ai).WeightsMiscVar04.view(), "<i=cell:")) NNETagsChangeInCode(ai);
+    }
+  }
+  const std::string_view input = Buffer(ai).InputCode.view();
+  for (std::size_t i = 1; i <= 9; ++i) {
+    const char c = i <= input.size() ? input[i - 1] : '0';
+    const int value = (c >= '0' && c <= '9') ? c - '0' : 0;
+    e.NNWorking.input[i] = value;
+    e.NNInputBits[i] = std::uint8_t(value);
+    e.NNIn += char('0' + value);
+  }
+  if (image) SampleImage(ai);
+  if (Contains(action, "cell IN to cell OUT")) {
+    e.NNOut = e.NNIn;
+  } else {
+    NNForwardPass(ai);
+    ShowNNScore(ai);
+    NNCodes(ai);
+    if (Tracing(ai))
+      Trace(ai, "NNIn:" + e.NNIn + " cell:" + NumText(e.ProcessCellNumber) + " from:" + std::string(callerName) +
+                    " NNOut:" + e.NNOut + " VisionScan:" + NumText(ai.vision.VisionScan));
+  }
+  PropagateNodes(ai);
+  if (ai.vision.VisionScan != 9) return true;
+  brain::ReadCell(ai, kVisionReferenceCell);
+  const bool same = Buffer(ai).Translation11 == std::string_view(e.NNOut);
+  ReadCurrent(ai);
+  if (same) {
+    ++matches;
+    return true;
+  }
+  Trace(ai, "Vision Scan...FAIL...VSCCount:" + NumText(matches));
+  return false;
+}
+
+void ApplyActions(Ai& ai, const std::string& action) {
+  auto& toPrint = ai.pipeline.ToPrint;
+  if (Contains(action, "all NNE outputs")) {
+    const std::string& all = ai.engine.AllNNEOutputs;
+    if (!all.empty() && all.size() < 220) toPrint = all;
+    ai.pipeline.ReplyQuality = ai.shell.RQWeights[32];
+  }
+  if (Contains(action, "no code")) toPrint = Buffer(ai).Translation6.str();
+  if (Contains(action, "words:")) toPrint = action.size() > 6 ? action.substr(6) : std::string();
+}
+
+// One activation cycle of ProcessCellNumber. False when the cell was refused (the chain ends).
+bool ActivationCycle(Ai& ai, std::string_view callerName) {
+  auto& e = ai.engine;
+  auto& sh = ai.shell;
+  const int cell = e.ProcessCellNumber;
+  e.ToPrintTargetCell = 0;
+  if (cell < 1 || cell > ai.brain.BDLastEntry) {
+    RefuseCellNumber(ai, cell, callerName);
+    return false;
+  }
+  if (cell == brain::kHeaderCell) {   // reached through a chain: the header cell never runs
+    ShowInEditor(ai, kEditorStatusBar, "Cell 1 is used by the program and cant be activated...");
+    return false;
+  }
+  if (cell == kUserWindowCell) {
+    vision::CloseUserWindows(ai);
+    vision::CreateUserWindow(ai);
+    if (sh.RQWeights[5] == 1) {
+      vision::CloseDXWindow(ai);
+      vision::CreateDXWindow(ai);
+    }
+  }
+  if (Tracing(ai)) Trace(ai, std::string(callerName) + " NNActivateCell...ProcessCellNumber:" + NumText(cell));
+  const std::string activating = std::string(callerName) + " activating cell:" + NumText(cell);
+  if (ai.pipeline.InTimerTick == 0) {
+    sh.MiscVar = activating;
+    Notifications(ai, sh.MiscVar);
+  }
+  ShowInEditor(ai, kEditorStatusBar, activating);
+  e.NextCellNumber = 0;
+  e.NNIn.clear();
+  if (cell > 1509 && cell < 1600) devices::ScanDMXNNE(ai, cell);
+
+  ReadCurrent(ai);
+  auto& fields = Buffer(ai);
+  e.SavedPreviousInputCode = fields.PreviousInputCode.str();
+  fields.PreviousInputCode = fields.InputCode.view();
+  fields.PreviousOutputCode = fields.OutputCode.view();
+  WriteCurrent(ai);
+  ReadCurrent(ai);
+
+  ai.keywords.KeywordFileParam = fields.WeightsFile.str();
+  if (!ai.keywords.KeywordFileParam.empty()) LoadNNWeights(ai);
+  if (!e.NNUseThisCode.empty()) {
+    if (Tracing(ai)) Trace(ai, "NNUseThisCode from Ai input: " + e.NNUseThisCode);
+    fields.InputCode = e.NNUseThisCode;
+    WriteCurrent(ai);
+    ReadCurrent(ai);
+    if (cell == ai.brain.NNECellNumber) ShowInEditor(ai, kEditorInputCode, fields.InputCode.view());
+    e.NNUseThisCode.clear();
+  }
+
+  const int rows = std::clamp(ai.vision.VisionScan, 0, 9);
+  const bool visionScan = ai.vision.VisionScan == 9;
+  int matches = 0;
+  for (int row = 1; row <= rows; ++row)
+    if (!NetworkRow(ai, row, callerName, matches)) break;
+  if (visionScan) {
+    Trace(ai, "Vision Scan...VSCCount:" + NumText(matches));
+    if (matches == 9) Trace(ai, "Vision Scan...ALL OK...VSCCount:" + NumText(matches));
+  }
+
+  ai.vision.VisionScan = 1;
+  ShowInEditor(ai, kEditorOutputCode, e.NNOut);
+  ReadCurrent(ai);
+  fields.OutputCode = e.NNOut;
+  WriteCurrent(ai);
+  ReadCurrent(ai);
+  const std::string action = fields.CellAction.str();
+  if (Contains(action, "cell OUT to cell IN")) {
+    fields.InputCode = e.NNOut;
+    WriteCurrent(ai);
+    ReadCurrent(ai);
+    if (cell == ai.brain.NNECellNumber) ShowInEditor(ai, kEditorInputCode, fields.InputCode.view());
+  }
+  if (Contains(action, "associated to TF cell:") && Tracing(ai))
+    Trace(ai, "Associated to TF cell:" + (action.size() > 22 ? action.substr(22, 7) : std::string()));
+
+  // The replies seen during this input, as the tags of this cycle find ToPrint.
+  const std::string& toPrint = ai.pipeline.ToPrint;
+  if (toPrint.size() + e.AllNNEOutputs.size() < 200 && !Contains(e.AllNNEOutputs, toPrint))
+    e.AllNNEOutputs += " " + toPrint;
+  if (Tracing(ai)) Trace(ai, "AllNNEOutputs: " + e.AllNNEOutputs);
+  ApplyActions(ai, action);
+
+  if (cell == kFaceDrawCell && ai.vision.FaceOn == 1) vision::DrawFace(ai, "", "", 110, 110);
+  NNETags(ai);
+  if (Tracing(ai)) Trace(ai, "Just after NNETags...ToPrint: " + toPrint);
+  pipeline::TransInputUsingField3(ai);
+  if (Tracing(ai)) Trace(ai, "Just after TransInputUsingField3...ToPrint: " + toPrint);
+  SpecialCellFunctions(ai);
+  if (Tracing(ai)) {
+    Trace(ai, "Just after SpecialCellFunctions...ToPrint: " + toPrint);
+    Trace(ai, "NNActivateCell...Just after SpecialCellFunctions...RQ:" + NumText(ai.pipeline.ReplyQuality) +
+                  ", ToPrint: " + toPrint);
+  }
+  return true;
+}
+
+}  // namespace
+
 void NNActivateCell(Ai& ai, int cell, std::string_view callerName) {
-  Trace(ai, "NNActivateCell...cell:" + ai_text::NumText(cell) + " caller: " + std::string(callerName));
+  auto& e = ai.engine;
+  e.ProcessCellNumber = cell;
+  if (cell == brain::kHeaderCell) {
+    ShowInEditor(ai, kEditorStatusBar, "Cell 1 is used by the program and cant be activated...");
+    return;
+  }
+  if (e.ActivationDepth >= kMaxActivationDepth) {
+    LimitReached(ai, "NNE:        activations nested too deep, cell" + NumText(cell) + " not activated, call from: " +
+                         std::string(callerName));
+    return;
+  }
+  if (cell == kInCellFiltreCell) InCellFiltre(ai);
+  if (Contains(e.TagOnceList, NumText(cell) + " ")) {
+    ShowInEditor(ai, kEditorStatusBar, "TagOnce triggered cell activation aborted...");
+    return;
+  }
+  DepthGuard depth(ai);
+  e.NNEBusy = 1;
+  e.NodeCells.fill(0);
+
+  for (int cycles = 1;; ++cycles) {
+    if (!ActivationCycle(ai, callerName)) return;   // refused: the cycles already run keep their effects
+    if (e.NextCellNumber == 0) break;
+    if (cycles >= kMaxChainCycles) {
+      LimitReached(ai, "NNE:        chain of cells stopped after" + NumText(kMaxChainCycles) + " cycles at cell" +
+                           NumText(e.ProcessCellNumber) + ", call from: " + std::string(callerName));
+      break;
+    }
+    e.ProcessCellNumber = e.NextCellNumber;
+  }
+
+  if (Tracing(ai)) Trace(ai, "NNActivateCell...Just after until...ProcessCellNumber:" + NumText(e.ProcessCellNumber));
+  ReadCurrent(ai);
+  for (std::size_t k = 1; k <= 9; ++k)
+    if (k <= e.NNOut.size() && e.NNOut[k - 1] == '1') e.NodeCells[k] = Buffer(ai).NodeToCell[k - 1];
+  if (Tracing(ai))
+    Trace(ai, "NNActivateCell...EndOfRoutine...RQ:" + NumText(ai.pipeline.ReplyQuality) + ", ToPrint: " +
+                  ai.pipeline.ToPrint);
+  if (!ai.pipeline.ToPrint.empty()) {
+    const std::string text = std::string(callerName) + " activating cell:" + NumText(e.ProcessCellNumber) +
+                             ", output: " + ai.pipeline.ToPrint;
+    ShowInEditor(ai, kEditorStatusBar, text);
+    ai.shell.MiscVar = text;
+    Notifications(ai, text);
+  }
+  ai.platform.loop().PumpPending();
+}
+
+void PostActivateCell(Ai& ai, int cell, std::string callerName, std::string useThisCode) {
+  ai.platform.loop().Post([&ai, cell, callerName = std::move(callerName), code = std::move(useThisCode)]() {
+    if (!code.empty()) ai.engine.NNUseThisCode = code;
+    NNActivateCell(ai, cell, callerName);
+  });
+}
+
+void InCellFiltre(Ai& ai) {
+  Notifications(ai, "Starting InCell filtre...");
+  brain::ReadCell(ai, brain::kHeaderCell);
+  const int last = Buffer(ai).NodeToCell[0];
+  brain::ReadCell(ai, kInCellFiltreCell);
+  for (int n = 1; n <= 9; ++n) {
+    const int linked = Buffer(ai).NodeToCell[std::size_t(n - 1)];
+    if (linked == 0) continue;
+    brain::SetNodeToCells(ai, linked, n, brain::kFirstTFCell, last);
+    brain::ReadCell(ai, kInCellFiltreCell);
+  }
+  Notifications(ai, "Finished");
+}
+
+void SpecialCellFunctions(Ai& ai) {
+  const int cell = ai.engine.ProcessCellNumber;
+  if (cell == kDigitalOutCell && ai.devices.DOutNNEOn == 1) devices::DigitalOutFromCell(ai);
+  if ((cell == kAnalogOutCells[0] || cell == kAnalogOutCells[1]) && ai.devices.AOutNNEOn == 1)
+    devices::AnalogOutFromCells(ai);
+}
+
+void RefuseCellNumber(Ai& ai, int cell, std::string_view callerName) {
+  auto& sh = ai.shell;
+  const std::string text = std::string(cell < 1 ? "Error..cell number below 1...cell:"
+                                                : "Error..cell number higher than BD last entry...cell:") +
+                           NumText(cell) + " call from: " + std::string(callerName);
+  sh.MiscVar = text;
+  sh.BrainErrorText = text;
+  Notifications(ai, text);
+  ShowInEditor(ai, kEditorStatusBar, text);
+  PutToLog(ai);
+  sh.BrainErrorText.clear();
+  sh.MiscVar.clear();
+}
+
+void ShowInEditor(Ai& ai, int control, std::string_view text) {
+  const platform::WindowId w = ai.brain.BrainDialog;
+  if (w == 0) return;
+  auto& ui = ai.platform.ui();
+  if (ui.HasControl(w, control)) ui.SetText(w, control, text);
 }
 
 }  // namespace engine

@@ -1,15 +1,143 @@
 #include "engine/code_builders.h"
 
+#include <random>
+
+#include "brain/brain_file.h"
+#include "engine/nine_digit_code.h"
 #include "shell/status_line.h"
+#include "shell/text.h"
 
 namespace engine {
 
+namespace {
+
+constexpr int kAiInputCodeCell = 1500;
+constexpr int kInputFilterCell = 1509;
+
+// Input neuron n stands for StageOutputs element kFeatureElement[n].
+constexpr int kFeatureElement[10] = {0, 18, 12, 13, 14, 15, 17, 16, 11, 10};
+
+// Adds the characters of text to number: position 0 reads as position 1, so the first character
+// counts twice; a number above 510 is halved after each addition.
+int AddCharacters(int number, std::string_view text, int divisor) {
+  for (std::size_t position = 0; position <= text.size(); ++position) {
+    const std::size_t index = position == 0 ? 0 : position - 1;
+    if (index < text.size()) number += static_cast<unsigned char>(text[index]) / divisor;
+    if (number > 510) number /= 2;
+  }
+  return number;
+}
+
+}  // namespace
+
+void NNCodes(Ai& ai) {
+  auto& e = ai.engine;
+  auto& count = ai.shell.EventCount;
+  std::string in, out;
+  for (std::size_t n = 1; n <= 9; ++n) {
+    count[150 + n] += e.NNInputBits[n];
+    count[159 + n] += e.NNOutputBits[n];
+    in += std::to_string(e.NNInputBits[n]);
+    out += std::to_string(e.NNOutputBits[n]);
+    e.NNWorking.input[n] = 0;
+    e.NNInputBits[n] = 0;
+    e.NNOutputBits[n] = 0;
+  }
+  e.NNIn = in;
+  e.NNOut = out;
+  if (ai.shell.DebugMode == 1) Trace(ai, "NN codes: " + in + ":" + out);
+}
+
+void NNUseAiInput(Ai& ai) {
+  auto& e = ai.engine;
+  for (std::size_t n = 1; n <= 9; ++n) {
+    if (ai.analysis.StageOutputs[std::size_t(kFeatureElement[n])].empty()) continue;
+    e.NNInputBits[n] = 1;
+    e.NNWorking.input[n] = 1;
+  }
+  std::string bits;
+  for (std::size_t n = 1; n <= 9; ++n) bits += std::to_string(e.NNInputBits[n]);
+  brain::ReadCell(ai, kAiInputCodeCell);
+  ai.brain.NNExpandedFields.InputCode = bits;
+  brain::WriteCell(ai, kAiInputCodeCell);
+
+  int number = AddCharacters(0, ai.pipeline.SentenceCode, 1);
+  number = AddCharacters(number, ai.pipeline.InputSentence, 10);
+  const std::string code = ConvertToBinary09(number);
+  brain::ReadCell(ai, kInputFilterCell);
+  ai.brain.NNExpandedFields.InputCode = code;
+  brain::WriteCell(ai, kInputFilterCell);
+  if (ai.shell.DebugMode == 1) Trace(ai, "NNUseAiInput number:" + ai_text::NumText(number) + ", code: " + code);
+}
+
+std::string TextToCode9(std::string_view text) {
+  int sum = 0;
+  for (char c : text) {
+    sum += static_cast<unsigned char>(c);
+    if (sum > 255) break;
+  }
+  if (sum > 500) sum = 500;
+  return ConvertToBinary09(sum);
+}
+
+void NNETagsWordsIC(Ai& ai) {
+  auto& e = ai.engine;
+  e.NNIn = TextToCode9(ai.pipeline.ToPrint);
+  brain::ReadCell(ai, e.ProcessCellNumber);
+  ai.brain.NNExpandedFields.InputCode = e.NNIn;
+  brain::WriteCell(ai, e.ProcessCellNumber);
+}
+
+void TimeInputCode(Ai& ai, int cell) {
+  if (!brain::ReadCell(ai, cell)) return;
+  auto& fields = ai.brain.NNExpandedFields;
+  const platform::LocalTime now = ai.platform.clock().Now();
+  int value = 0;
+  switch (fields.Translation1) {
+    case 0: value = now.hour; break;
+    case 1: value = now.minute; break;
+    case 2: value = now.second; break;
+    default: return;   // no part of the clock is selected: the cell stays as it is
+  }
+  const char digits[3] = {char('0' + value / 10), char('0' + value % 10), 0};
+  fields.Translation10 = digits;
+  fields.InputCode = ConvertToBinary09(value);
+  brain::WriteCell(ai, cell);
+}
+
+std::string Decission(Ai& ai, int channelSelector, int simulate) {
+  auto sample = [&]() {
+    if (ai.shell.UseK8055 != 0 && simulate != 1) {
+      auto& board = ai.platform.k8055();
+      const int channel1 = board.ReadAnalogChannel(1);
+      const int channel2 = board.ReadAnalogChannel(2);
+      return channelSelector == 1 ? channel1 : channel2;
+    }
+    return std::uniform_int_distribution<int>(0, 255)(ai.rng);
+  };
+  int up = 0, down = 0;
+  int previous = sample();
+  for (int i = 1; i < 50; ++i) {
+    const int next = sample();
+    if (next > previous) ++up;
+    if (next < previous) ++down;
+    previous = next;
+  }
+  std::string code;
+  if (up > down) code = "110000000";
+  if (down > up) code = "001100000";
+  if (up == down) code = "000011000";
+  if (up == 0 && down == 0) code = "000000110";
+  if (ai.shell.DebugMode == 1) Trace(ai, "Decission...DOutput: " + code);
+  return code;
+}
+
 void NNCodeDetect(Ai& ai) {
+  auto& e = ai.engine;
+  if (!e.NNCodeInInput.empty()) return;
   const std::string& text = ai.pipeline.ToPrint;
-  if (!ai.engine.NNCodeInInput.empty() || text.size() != 9) return;
-  for (char c : text)
-    if (c != '0' && c != '1') return;
-  ai.engine.NNCodeInInput = text;
+  if (text.size() != 9 || text.find_first_not_of("01") != std::string::npos) return;
+  e.NNCodeInInput = text;
   ai.shell.ScroleWords = "DI:         Nural Network code detected";
   Scrole(ai);
 }

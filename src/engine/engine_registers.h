@@ -1,24 +1,64 @@
-// Registers of the engine area.
+// Registers of the cell engine: the activation, the tag interpreter, the working network, the code
+// builders and the network window.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui.h"
 
 namespace engine {
 
+// The one working network: nine inputs, nine hidden and nine output step neurons, no bias.
+// Index 0 of layer, neuron and input is unused so that the numbers read as they are written.
+struct NeuralNet {
+  std::array<std::int32_t, 10> input{};                                 // layer 1, value of input n
+  std::array<std::array<std::array<float, 10>, 10>, 4> weight{};        // [layer 2|3][neuron][input]
+  std::array<std::array<std::int32_t, 10>, 4> output{};                 // [layer 2|3][neuron], 0 or 1
+};
+
 struct EngineRegisters {
-  std::uint8_t NNEBusy = 0;        // 1 while a cell activation runs
+  // Activation.
   int ProcessCellNumber = 0;
-  std::string NNCodeInInput;       // the nine-digit network code found in the input
+  int NextCellNumber = 0;
+  std::string NNIn, NNOut;
   std::string NNUseThisCode;
-  std::string NNTrainingFileName;
-  std::uint8_t NNWorkMatrixFlag = 0;
+  std::array<std::string, 10> NNEVSMisc01{};   // elements 1..9: input codes of a nine-row scan
+  std::string SavedPreviousInputCode;
   std::string AllNNEOutputs;
   std::string TagOnceList;
+  std::uint8_t NNEBusy = 0;   // 1 while an activation runs
+  std::array<int, 10> NodeCells{};             // entries 1..9
   int ToPrintTargetCell = 0;
+  int ActivationDepth = 0;                     // activations running on the stack right now
+
+  // Tag interpreter.
+  std::string NNETagStr01;
+  std::string SwopVar;
+  std::uint8_t NNWorkMatrixFlag = 0;
+  int NNEEventOn = 0;
+  std::string NNEFilterWords;
+
+  // Cell network and training.
+  NeuralNet NNWorking;
+  int NNEnabled = 1;
+  int NNStopFlag = 0;
+  int NNDoneFlag = 0;
+  int NNRestartFlag = 0;   // the shell's NNTrainPending
+  int NNBestScore = 0;
+  int NNMaxScore = 0;
+  int NNGeneration = 0;
+
+  // Code builders.
+  std::array<std::uint8_t, 10> NNInputBits{};    // elements 1..9
+  std::array<std::uint8_t, 10> NNOutputBits{};   // elements 1..9
+  std::string NNCodeInInput;
+
+  // Network window.
   platform::WindowId NNWin = 0;   // the network window; 0 while it does not exist
+  std::vector<std::string> NNRankItems;          // the ranking list, largest text first
 };
 
 }  // namespace engine

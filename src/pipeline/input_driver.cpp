@@ -378,7 +378,7 @@ const ResetRow kResetRows[] = {
       ai.engine.AllNNEOutputs.clear();
       ai.engine.NNCodeInInput.clear();
       ai.engine.NNUseThisCode.clear();
-      ai.engine.NNTrainingFileName.clear();
+      ai.brain.NNTrainingFileName.clear();
     },
     [](Ai& ai) { ai.replies.DoPOnce = 0; },
     [](Ai& ai) { ai.pipeline.InTimerTick = 0; },

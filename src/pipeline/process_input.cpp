@@ -30,4 +30,7 @@ void ReadBrainMode(Ai& ai) {
   if (brain::ReadCell(ai, kBrainModeCell)) ai.analysis.BrainMode = ai.brain.NNExpandedFields.Translation1;
 }
 
+// The order-field reply arrives with the stage-order work; until then it answers nothing.
+void TransInputUsingField3(Ai&) {}
+
 }  // namespace pipeline

@@ -13,5 +13,7 @@ void ProcessInput(Ai& ai, std::string_view callerName);
 void RefreshPass(Ai& ai);
 // BrainMode from f1 of cell 832.
 void ReadBrainMode(Ai& ai);
+// Answers from the cell in the record buffer by its order field (f3): f8 or f7 as the reply.
+void TransInputUsingField3(Ai& ai);
 
 }  // namespace pipeline

@@ -15,6 +15,7 @@ struct VisionRegisters {
   std::array<int, 4> RefColour{};   // [1..3]: the numbers of the last colour text parsed
   platform::WindowId ImageWin = 0;   // the image window; 0 while it does not exist
   platform::WindowId DXWin = 0;      // the drawing window of the image array; 0 while closed
+  std::array<int, 10> BrowserCells{};   // element i: the cell of embedded browser i (1..9)
 };
 
 }  // namespace vision

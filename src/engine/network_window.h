@@ -1,0 +1,35 @@
+// The hidden network window: its ranking list (kept in descending text order), its Restart button
+// and close event wired to the training, and ShowNNScore, which latches the output layer of the
+// working network into NNOutputBits and writes the training score into the cell editor.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/ui.h"
+#include "shell/ai.h"
+
+namespace engine {
+
+inline constexpr int kNNRankListId = 20;
+inline constexpr int kNNRestartButtonId = 2;
+inline constexpr int kEditorScoreLine = 225;
+inline constexpr int kEditorGenerationsLine = 226;
+
+// Creates NNWin hidden, with its ranking list; sets four decimals for number texts.
+void OpenNNWindow(Ai& ai);
+void CloseNNWindow(Ai& ai);
+void NNWindowHandler(Ai& ai, const platform::Event& e);
+void NNRestartButton(Ai& ai);
+void ShowNNScore(Ai& ai);
+
+// The score lines of the cell editor.
+std::string NNScoreLine(const Ai& ai);
+std::string NNGenerationsLine(const Ai& ai);
+
+// The ranking list: items are kept sorted, the largest text (by character code) as item 0.
+void NNRankClear(Ai& ai);
+void NNRankInsert(Ai& ai, std::string_view text);
+std::string NNRankItem(const Ai& ai, int k);   // "" beyond the end
+
+}  // namespace engine

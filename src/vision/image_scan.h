@@ -1,0 +1,16 @@
+// Image sampling into cell networks and the DirectX window.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/ai.h"
+
+namespace vision {
+
+// Samples an 18 x 9 pixel block at x, y (mode "win" or "lc") into weights 1..162 of the buffered cell.
+void ImageToNNInputs(Ai& ai, int x, int y, std::string_view mode);
+void CreateDXWindow(Ai& ai);
+void CloseDXWindow(Ai& ai);
+
+}  // namespace vision
