@@ -111,6 +111,9 @@ bool NetworkRow(Ai& ai, int row, std::string_view callerName, int& matches) {
       if (Contains(Buffer(ai).WeightsMiscVar04.view(), "<i=cell:")) NNETagsChangeInCode(ai);
     }
   }
+  // Each row reads nine digits of its own; NNIn holds this row's digits only, so that a copy cell
+  // of a nine-row scan hands on nine digits per row.
+  e.NNIn.clear();
   const std::string_view input = Buffer(ai).InputCode.view();
   for (std::size_t i = 1; i <= 9; ++i) {
     const char c = i <= input.size() ? input[i - 1] : '0';
