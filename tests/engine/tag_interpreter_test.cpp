@@ -57,6 +57,7 @@ struct Jump {
   const char* tag;
   bool jumps;
 };
+void PrintTo(const Jump& j, std::ostream* os) { *os << j.tag; }
 
 class FieldJumpTest : public TagTest, public ::testing::WithParamInterface<Jump> {};
 
