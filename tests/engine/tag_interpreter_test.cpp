@@ -208,7 +208,7 @@ TEST_F(InOutTrainTest, AKnownPairRewritesTheFileWithoutEmptyLinesAndDoesNotTrain
   Run("<inouttrain>", "000000101", cell_);
   EXPECT_EQ(*ai_text::ReadLines(File()), (std::vector<std::string>{"000000001:000000001", "000000101:000000101"}));
   EXPECT_EQ(ai().shell.LogFields[4], "Tags...InOutTrain...training data already exists");
-  EXPECT_EQ(ai().engine.NNTrainingFileName, "");
+  EXPECT_EQ(ai().brain.NNTrainingFileName, "");
 }
 
 TEST_F(InOutTrainTest, ANewPairIsAddedAndTheCellTrained) {
@@ -216,7 +216,7 @@ TEST_F(InOutTrainTest, ANewPairIsAddedAndTheCellTrained) {
   ai().engine.NNStopFlag = 1;
   Run("<inouttrain>", "000000011", cell_);
   EXPECT_EQ(*ai_text::ReadLines(File()), (std::vector<std::string>{"000000001:000000001", "000000011:000000011"}));
-  EXPECT_EQ(ai().engine.NNTrainingFileName, "2001.nnt");
+  EXPECT_EQ(ai().brain.NNTrainingFileName, "2001.nnt");
   EXPECT_EQ(ai().engine.NNStopFlag, 0);
 }
 
