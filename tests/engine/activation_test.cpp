@@ -229,18 +229,18 @@ TEST_F(EngineTest, AVisionScanStopsAtTheFirstRowThatDiffersFromTheReference) {
   t.PutCell(2001, CopyCell(""));
   auto& e = ai().engine;
   for (int r = 1; r <= 9; ++r) e.NNEVSMisc01[std::size_t(r)] = r == 3 ? "000000111" : "000000011";
-  e.VisionScan = 9;
+  ai().vision.VisionScan = 9;
   ai().shell.DebugMode = 1;
   NNActivateCell(ai(), 2001, "Test");
   EXPECT_TRUE(Traced("Vision Scan...FAIL...VSCCount: 2"));
   EXPECT_TRUE(Traced("Vision Scan...VSCCount: 2"));
   EXPECT_FALSE(Traced("ALL OK"));
-  EXPECT_EQ(e.VisionScan, 1);
+  EXPECT_EQ(ai().vision.VisionScan, 1);
   EXPECT_EQ(t.Cell(2001).OutputCode, "000000111");
   EXPECT_TRUE(t.Cell(2001).InputCode.empty());   // the rows' codes stay in the buffer
 
   for (int r = 1; r <= 9; ++r) e.NNEVSMisc01[std::size_t(r)] = "000000011";
-  e.VisionScan = 9;
+  ai().vision.VisionScan = 9;
   NNActivateCell(ai(), 2001, "Test");
   EXPECT_TRUE(Traced("Vision Scan...ALL OK...VSCCount: 9"));
 }

@@ -35,7 +35,7 @@ TEST_F(CodeBuildersTest, NNUseAiInputWithNothingFoundWritesZeroCodes) {
 }
 
 TEST_F(CodeBuildersTest, NNUseAiInputSetsOneBitPerFeatureInNeuronOrder) {
-  auto& stage = ai().pipeline.StageOutputs;
+  auto& stage = ai().analysis.StageOutputs;
   stage[18] = "BWord";      // neuron 1
   stage[16] = "question";   // neuron 7
   stage[10] = "is";         // neuron 9

@@ -125,7 +125,7 @@ TEST_F(TagTest, SayprintTwiceSaysOnceAndKeepsToPrint) {
   Run("<sayprint><sayprint>");
   EXPECT_EQ(ToPrint(), "hello");
   int said = 0;
-  for (const auto& line : TraceLines()) said += line.find("SayPrint...NNActivateCell") != std::string::npos;
+  for (const auto& line : TraceLines()) said += line.find("SayPrint...ToPrint before hello, from: NNActivateCell") != std::string::npos;
   EXPECT_EQ(said, 1);
 }
 
@@ -144,11 +144,11 @@ TEST_F(TagTest, SwopVarTagsAllowRepeatAndOutToIn) {
   Run("<toprint+swopvar><allowrepeat><outtoin>");
   EXPECT_EQ(ToPrint(), "tpsv");
   EXPECT_EQ(ai().pipeline.AllowRepeat, 1);
-  EXPECT_EQ(ai().pipeline.DirectInput, "tpsv");
+  EXPECT_EQ(ai().devices.DirectInput, "tpsv");
 
   Run("<swopvar=toprint><clear><outtoin>");   // DirectInput is taken: kept
   EXPECT_EQ(ai().engine.SwopVar, "tpsv");
-  EXPECT_EQ(ai().pipeline.DirectInput, "tpsv");
+  EXPECT_EQ(ai().devices.DirectInput, "tpsv");
   Run("<toprint=swopvar>");
   EXPECT_EQ(ToPrint(), "tpsv");
 }

@@ -131,7 +131,7 @@ TEST_F(ChooseAnswerTest, WithoutACandidateTheEmotionReplyIsAsked) {
   EXPECT_EQ(ai().pipeline.PreviousOutputProcess, "");
   EXPECT_EQ(ai().pipeline.PreviousAnswerIndex, 1);   // an empty reply takes its place in the ring
   EXPECT_TRUE(Shown("OUT: RQ: 6  OU: EM, Emotion, "));
-  EXPECT_TRUE(Traced("cell: 935 caller: EmotionResponse"));
+  EXPECT_TRUE(Traced("EmotionResponse NNActivateCell...ProcessCellNumber: 935"));
 
   // A quality without a text still wins, and the empty reply is made by the emotion method (also
   // when the last reply was empty: an empty winner repeats nothing).

@@ -262,7 +262,7 @@ TEST_F(InputDriverTest, ActivateOnInputRunsCell1602) {
   ai().shell.RQWeights[4] = 1;
   Type("hello");
   Enter();
-  EXPECT_TRUE(Traced("cell: 1602 caller: Timer1"));
+  EXPECT_TRUE(Traced("Timer1 NNActivateCell...ProcessCellNumber: 1602"));
 }
 
 TEST_F(InputDriverTest, ResetVarsReturnsThePerInputRegistersToRest) {

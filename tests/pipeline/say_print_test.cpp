@@ -75,7 +75,7 @@ TEST_F(SayPrintTest, AnEmptyReplyActivatesCell1744) {
   ai().pipeline.ReplyQuality = 3;
   Say("");
   EXPECT_TRUE(Shown("CON:        output empty, activating cell: 1744"));
-  EXPECT_TRUE(Traced("cell: 1744 caller: CON"));
+  EXPECT_TRUE(Traced("CON NNActivateCell...ProcessCellNumber: 1744"));
   EXPECT_TRUE(Shown("OUT: RQ: 3  No output: AlwaysAnswer = 0, ToPrint EMPTY"));
   EXPECT_EQ(OutputBox(), "");
   EXPECT_EQ(ai().pipeline.LastReply, "");
@@ -109,7 +109,7 @@ TEST_F(SayPrintTest, HookCellsAroundTheOutputAndTheQueryAnswer) {
 TEST_F(SayPrintTest, AReplyOfBlanksIsEmptiedWithoutCell1744) {
   ai().pipeline.LastSaidText = "before";
   Say("    ");
-  EXPECT_FALSE(Traced("cell: 1744"));
+  EXPECT_FALSE(Traced("NNActivateCell...ProcessCellNumber: 1744"));
   EXPECT_EQ(OutputBox(), "");
   EXPECT_EQ(ai().pipeline.LastSaidText, "before");
   EXPECT_EQ(t.Cell(kLastReplyCell).Translation8.str(), "     ");
