@@ -95,8 +95,8 @@ TEST_F(SayPrintTest, HookCellsAroundTheOutputAndTheQueryAnswer) {
   ai().shell.RQWeights[12] = 3;   // RQ weight 2
   ai().devices.QTFQuery = "Dog.";
   Say("dog");
-  EXPECT_TRUE(Traced("cell: 1629 caller: SayPrint"));
-  EXPECT_TRUE(Traced("cell: 1178 caller: SayPrint"));
+  EXPECT_TRUE(Traced("SayPrint NNActivateCell...ProcessCellNumber: 1629"));
+  EXPECT_TRUE(Traced("SayPrint NNActivateCell...ProcessCellNumber: 1178"));
   EXPECT_EQ(ai().devices.UDPSendForce, 1);
   EXPECT_TRUE(Shown("OUT: SP:    waiting for LM reply before sending to window"));
 
