@@ -133,7 +133,7 @@ TEST(BrainCellErrors, RecordsCellsWithoutAWordInCell1179) {
   EXPECT_EQ(c.NodeToCell[1], 0);
   const std::vector<int> expected = {2002, 2004, 2006, 0, 0, 0, 0};
   for (int k = 3; k <= 9; ++k) EXPECT_EQ(c.NodeToCell[k - 1], expected[std::size_t(k - 3)]) << k;
-  EXPECT_TRUE(Traced(t, "NNActivateCell...cell: 1179 caller: BrainCellErrors"));
+  EXPECT_TRUE(Traced(t, "BrainCellErrors NNActivateCell...ProcessCellNumber: 1179"));
   EXPECT_TRUE(Traced(t, "BrainCellErrors...COUNT MISMATCH...activating cell: 1179"));
 
   t.platform().recordedDebug().lines.clear();
