@@ -16,6 +16,7 @@
 #include "shell/text.h"
 #include "vision/image_scan.h"
 #include "vision/user_window.h"
+#include "vision/vision_windows.h"
 
 namespace engine {
 

@@ -64,7 +64,6 @@ struct ShellRegisters : MainTimerRegisters, FastScriptRegisters, SettingsRegiste
   int MiscInt = 0;
   std::string TempText;
   std::string ShowMsgText;
-  std::string BrainErrorText;    // a brain error of the current tick, for the next log entry
   int RealDecimals = 0;          // decimals of a number text that is not whole
 };
 

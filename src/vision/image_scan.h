@@ -1,4 +1,4 @@
-// Image sampling into cell networks and the DirectX window.
+// Image sampling into cell networks.
 #pragma once
 
 #include <string>
@@ -10,7 +10,5 @@ namespace vision {
 
 // Samples an 18 x 9 pixel block at x, y (mode "win" or "lc") into weights 1..162 of the buffered cell.
 void ImageToNNInputs(Ai& ai, int x, int y, std::string_view mode);
-void CreateDXWindow(Ai& ai);
-void CloseDXWindow(Ai& ai);
 
 }  // namespace vision

@@ -9,5 +9,7 @@ namespace vision {
 void ShowImageWindow(Ai& ai);
 // Opens the drawing window of the image array and draws the background picture.
 void CreateDXWindow(Ai& ai);
+// Closes the drawing window, releasing its drawing surface first.
+void CloseDXWindow(Ai& ai);
 
 }  // namespace vision
