@@ -1,12 +1,22 @@
 #include "shell/text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace ai_text {
 
 std::string NumText(std::int64_t n) {
   return n < 0 ? std::to_string(n) : " " + std::to_string(n);
+}
+
+std::string RealText(double value, int decimals) {
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 9.2e18)
+    return NumText(std::int64_t(value));
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(decimals, 0, 17), value);
+  return value < 0 ? std::string(buffer) : " " + std::string(buffer);
 }
 
 double Val(std::string_view text) {

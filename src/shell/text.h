@@ -14,6 +14,9 @@ inline constexpr std::size_t kMaxText = 254;   // a text field holds at most 254
 
 // A number as the Ai writes it into texts: one leading blank when not negative, "-" when negative.
 std::string NumText(std::int64_t n);
+// A real number as the Ai writes it: a whole number as NumText does, any other with the given
+// count of decimals (the network window sets four for the whole program), blank or "-" first.
+std::string RealText(double value, int decimals);
 
 // Numeric value of a text: leading blanks and tabs skipped, optional "-", digits, optional decimal
 // part; 0 when there are no digits.

@@ -2,6 +2,7 @@
 #include "engine/cell_network.h"
 #include "engine/engine_fixture.h"
 #include "engine/network_window.h"
+#include "shell/text.h"
 
 namespace {
 
@@ -85,6 +86,17 @@ TEST_F(NetworkWindowTest, TheRestartButtonIsAddedOnceAndTheNetworkRunsAgain) {
   engine::NNRestartButton(ai());
   EXPECT_EQ(ai().platform.ui().GetText(ai().engine.NNWin, engine::kNNRestartButtonId), "Restart");
   EXPECT_EQ(ai().engine.NNOutputBits[2], 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RealText, WholeNumbersAsNumberTextOthersWithTheSetDecimals) {
+  EXPECT_EQ(ai_text::RealText(3.0, 4), " 3");
+  EXPECT_EQ(ai_text::RealText(-2.0, 4), "-2");
+  EXPECT_EQ(ai_text::RealText(0.5, 4), " 0.5000");
+  EXPECT_EQ(ai_text::RealText(-1.23456, 4), "-1.2346");
 }
 
 }  // namespace
