@@ -1,9 +1,11 @@
 // Cell activation: entry refusals, the cycle, node propagation, action modes and chains.
+#include <filesystem>
 #include <thread>
 
 #include "engine/activation.h"
 #include "engine/engine_fixture.h"
 #include "platform/event_loop.h"
+#include "shell/text_file.h"
 
 namespace {
 
@@ -341,6 +343,46 @@ TEST_F(EngineTest, CellInCellFiltreAnnouncesItsWork) {
   NNActivateCell(ai(), engine::kInCellFiltreCell, "Test");
   EXPECT_TRUE(Traced("Notifications:Starting InCell filtre..."));
   EXPECT_TRUE(Traced("Notifications:Finished"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string LogText(const std::filesystem::path& home) {
+  std::string all;
+  if (!std::filesystem::exists(home / "logs")) return all;
+  for (const auto& entry : std::filesystem::directory_iterator(home / "logs")) {
+    const auto lines = ai_text::ReadLines(entry.path());
+    if (lines)
+      for (const auto& line : *lines) all += line + "\n";
+  }
+  return all;
+}
+
+TEST_F(EngineTest, ARefusedCellGoesToTheDailyLogWhenLoggingIsOn) {
+  ai().shell.LogOn = 1;
+  t.PutCell(2001, WithTags("<activate-cell:2050>"));
+  NNActivateCell(ai(), 2001, "Test");
+  EXPECT_NE(LogText(t.home()).find("has there been a brain error trigger: Error..cell number higher than BD last "
+                                   "entry...cell: 2050 call from: Test"),
+            std::string::npos);
+  EXPECT_EQ(ai().shell.BrainErrorText, "");
+}
+
+TEST_F(EngineTest, CellInCellFiltreRemovesLinksToItsCellsOnceTheUserAgrees) {
+  brain::BrainCell filter;
+  Link(filter, 2, 2005, 1);
+  t.PutCell(engine::kInCellFiltreCell, filter);
+  brain::BrainCell linked;
+  Link(linked, 2, 2005, 3);
+  Link(linked, 4, 2005, 3);
+  t.PutCell(2003, linked);
+  t.platform().headlessUi().ScriptMessageBoxAnswer(platform::kIdYes);
+  NNActivateCell(ai(), engine::kInCellFiltreCell, "Test");
+  EXPECT_EQ(t.Cell(2003).NodeToCell[1], 0);      // node 2 pointed to 2005: removed
+  EXPECT_EQ(t.Cell(2003).NodeToCell[3], 2005);   // node 4 is not node 2: kept
+  EXPECT_EQ(t.Cell(engine::kInCellFiltreCell).NodeToCell[1], 2005);
 }
 
 }  // namespace
