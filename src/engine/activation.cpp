@@ -308,11 +308,31 @@ void NNActivateCell(Ai& ai, int cell, std::string_view callerName) {
   ai.platform.loop().PumpPending();
 }
 
+namespace {
+
+// An activation handed over from another thread. It waits for any activation running on the GUI
+// thread to end (it is posted again until then), so it never runs in the middle of another
+// cell's tags and leaves that activation's registers and record buffer alone.
+struct PostedActivation {
+  Ai* ai;
+  int cell;
+  std::string callerName;
+  std::string useThisCode;
+
+  void operator()() const {
+    if (ai->engine.ActivationDepth > 0) {
+      ai->platform.loop().Post(*this);
+      return;
+    }
+    if (!useThisCode.empty()) ai->engine.NNUseThisCode = useThisCode;
+    NNActivateCell(*ai, cell, callerName);
+  }
+};
+
+}  // namespace
+
 void PostActivateCell(Ai& ai, int cell, std::string callerName, std::string useThisCode) {
-  ai.platform.loop().Post([&ai, cell, callerName = std::move(callerName), code = std::move(useThisCode)]() {
-    if (!code.empty()) ai.engine.NNUseThisCode = code;
-    NNActivateCell(ai, cell, callerName);
-  });
+  ai.platform.loop().Post(PostedActivation{&ai, cell, std::move(callerName), std::move(useThisCode)});
 }
 
 void InCellFiltre(Ai& ai) {

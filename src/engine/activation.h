@@ -38,8 +38,8 @@ inline constexpr int kEditorStatusBar = 233;
 void NNActivateCell(Ai& ai, int cell, std::string_view callerName);
 
 // For threads other than the GUI thread (MIDI input, image scans): the activation, with its input
-// code when one is given, is posted to the GUI thread and runs there, so that only the GUI thread
-// ever touches a cell.
+// code when one is given, is posted to the GUI thread and runs there once no other activation is
+// running, so that only the GUI thread ever touches a cell and activations never interleave.
 void PostActivateCell(Ai& ai, int cell, std::string callerName, std::string useThisCode = {});
 
 // Run when cell 942 is activated: removes, after the user confirms, the references to each cell

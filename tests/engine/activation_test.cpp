@@ -335,6 +335,18 @@ TEST_F(EngineTest, AnActivationFromAnotherThreadRunsOnTheGuiThread) {
   EXPECT_EQ(t.Cell(2001).OutputCode, "000000011");
 }
 
+TEST_F(EngineTest, AnActivationFromAnotherThreadWaitsForTheRunningOneToEnd) {
+  t.PutCell(2001, WithTags("<x><b10-o>"));
+  t.PutCell(2002, CopyCell("000000000"));
+  std::thread image([&] { engine::PostActivateCell(ai(), 2002, "ILSControl", "000000111"); });
+  image.join();
+  NNActivateCell(ai(), 2001, "Test");   // pumps while its tags run
+  EXPECT_EQ(ai().engine.ProcessCellNumber, 2001);
+  EXPECT_TRUE(t.Cell(2002).OutputCode.empty());
+  ai().platform.loop().PumpPending();
+  EXPECT_EQ(t.Cell(2002).OutputCode.str(), "000000111");
+}
+
 TEST_F(EngineTest, CellInCellFiltreAnnouncesItsWork) {
   ai().shell.DebugMode = 1;
   brain::BrainCell c;
