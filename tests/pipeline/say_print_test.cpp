@@ -81,6 +81,18 @@ TEST_F(SayPrintTest, AnEmptyReplyActivatesCell1744) {
   EXPECT_EQ(ai().pipeline.LastReply, "");
 }
 
+TEST_F(SayPrintTest, TheReplyThatCell1744LeavesIsSaid) {
+  brain::BrainCell empty;
+  empty.CellAction = "cell IN to cell OUT";
+  empty.InputCode = "000000101";
+  empty.WeightsMiscVar04 = "<code-o>";
+  t.PutCell(kEmptyOutputCell, empty);
+  Say("");
+  EXPECT_EQ(OutputBox(), "000000101.");
+  EXPECT_EQ(ai().pipeline.LastReply, "000000101.");
+  EXPECT_EQ(t.Cell(kLastReplyCell).Translation8.str(), "");   // the entry copy was empty
+}
+
 TEST_F(SayPrintTest, AnEmptyReplyWithAlwaysAnswerNamesItsQuality) {
   ai().pipeline.ReplyQuality = 8;
   Say("");
