@@ -38,6 +38,7 @@ struct HtmlPage {
     brain::BrainCell header;
     header.NodeToCell[0] = kLastCell;
     t.PutCell(1, header);
+    t.ai().brain.BDLastEntry = kLastCell;
     PutPageCell(t, pipeline::kHtmlPageCell, "page.tpl", "page.html");
     t.ai().pipeline.ToPrint = "Hello there.";
   }
@@ -91,6 +92,18 @@ TEST(CreateHtmlNew, FillsTheTemplateMarkers) {
     EXPECT_EQ(page.Build(c.line + "\r\n"), c.page) << c.line;
     EXPECT_EQ(page.t.ai().pipeline.ToPrint, c.reply) << c.line;
   }
+}
+
+TEST(CreateHtmlNew, CellMarkerTakesTheReplyOfTheActivatedCell) {
+  HtmlPage page;
+  brain::BrainCell c;
+  c.InputCode = "000000001";
+  c.CellAction = "words:<i>hi</i>";
+  page.t.PutCell(2005, c);
+  EXPECT_EQ(page.Build("<cell=2005> said: <aioutput>\r\n<aioutput>\r\n"),
+            "&lt;i&gt;hi&lt;/i&gt; said: Hello there.\r\n&lt;i&gt;hi&lt;/i&gt;\r\n");
+  EXPECT_EQ(page.t.ai().pipeline.ToPrint, "<i>hi</i>") << "the cell's reply stays for the rest of the page";
+  EXPECT_EQ(page.Build("a <cell=2005 b\r\n"), "a &lt;i&gt;hi&lt;/i&gt;\r\n") << "without its > the rest of the line goes";
 }
 
 TEST(CreateHtmlNew, FileMarkerReplacesTheWholeLineWithFilesInsideTheStartFolder) {
