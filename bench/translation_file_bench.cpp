@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "brain/brain_file.h"
+#include "brain/reserved_cells.h"
 #include "brain/translation_file.h"
 #include "brain/word_index.h"
 #include "platform/headless/headless_platform.h"
@@ -137,6 +138,14 @@ void BM_StartUpIndexing(benchmark::State& state) {
   state.counters["cells"] = double(s.ai().brain.TFWordIndex.CellCount());
 }
 
+// The defaults pass of every start on an established store: it reads and writes only the cells
+// whose content changes, so its time does not grow with the store.
+void BM_SetDefaultCells(benchmark::State& state) {
+  BenchStore& s = StoreOf(int(state.range(0)));
+  brain::SetDefaultCells(s.ai(), "startup");   // the first pass fills the defaults
+  for (auto _ : state) brain::SetDefaultCells(s.ai(), "startup");
+}
+
 // For comparison: one random cell read into the record buffer, which every hit needs.
 void BM_ReadCellRandom(benchmark::State& state) {
   BenchStore& s = StoreOf(int(state.range(0)));
@@ -154,6 +163,7 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("BM_ReadCellRandom", BM_ReadCellRandom)->Arg(cells);
     benchmark::RegisterBenchmark("BM_LookUpFound", BM_LookUpFound)->Arg(cells);
     benchmark::RegisterBenchmark("BM_LookUpNotFound", BM_LookUpNotFound)->Arg(cells);
+    benchmark::RegisterBenchmark("BM_SetDefaultCells", BM_SetDefaultCells)->Arg(cells)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_PutInTF", BM_PutInTF)->Arg(cells)->Unit(benchmark::kMicrosecond);
   }
   return true;

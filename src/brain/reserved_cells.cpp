@@ -125,11 +125,8 @@ void ApplyDefaults(Ai& ai, const CellDefaults& row) {
 // Cells from first to last get the training-file name made of their own number. Cells that
 // already have it are known from the word index and are neither read nor written.
 void NameTrainingFiles(Ai& ai, int first, int last) {
-  const WordIndex& index = StoreWordIndex(ai);
-  for (int n = first; n <= last; ++n) {
-    if (index.HasOwnTrainingFileName(n)) continue;
+  for (int n : StoreWordIndex(ai).CellsWithoutOwnTrainingFileName(first, last))
     RewriteCell(ai, n, [n](BrainCell& c) { c.WeightsFile = WordIndex::OwnTrainingFileName(n); });
-  }
 }
 
 }  // namespace

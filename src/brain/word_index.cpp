@@ -52,7 +52,7 @@ void WordIndex::Clear() {
   slots_.assign(1024, Slot{});
   words_.clear();
   wordOf_.assign(1, kEmptyWord);
-  ownName_.assign(1, 0);
+  notOwnName_.clear();
   Intern("");
 }
 
@@ -145,8 +145,10 @@ void WordIndex::Set(int n, std::string_view word, bool ownTrainingName) {
   if (n > count_) {
     // Records between the old end and n read as zeros: empty word, empty training-file name.
     wordOf_.resize(std::size_t(n) + 1, kEmptyWord);
-    ownName_.resize(std::size_t(n) + 1, 0);
-    for (int gap = count_ + 1; gap < n; ++gap) words_[kEmptyWord].cells.Add(gap);
+    for (int gap = count_ + 1; gap < n; ++gap) {
+      words_[kEmptyWord].cells.Add(gap);
+      notOwnName_.insert(gap);
+    }
     count_ = n;
     const std::uint32_t id = Intern(word);
     wordOf_[std::size_t(n)] = id;
@@ -160,7 +162,10 @@ void WordIndex::Set(int n, std::string_view word, bool ownTrainingName) {
       wordOf_[std::size_t(n)] = id;
     }
   }
-  ownName_[std::size_t(n)] = ownTrainingName ? 1 : 0;
+  if (ownTrainingName)
+    notOwnName_.erase(n);
+  else
+    notOwnName_.insert(n);
 }
 
 bool WordIndex::Build(const std::filesystem::path& store) {
@@ -174,7 +179,6 @@ bool WordIndex::Build(const std::filesystem::path& store) {
   }
   const std::int64_t records = (std::int64_t(st.st_size) + std::int64_t(kCellSize) - 1) / std::int64_t(kCellSize);
   wordOf_.reserve(std::size_t(records) + 1);
-  ownName_.reserve(std::size_t(records) + 1);
 
   // Whole records in large chunks: one read call per chunk instead of one per cell.
   constexpr std::size_t kChunkRecords = 256;
@@ -232,7 +236,15 @@ int WordIndex::First(std::string_view word, std::int64_t first, std::int64_t las
 }
 
 bool WordIndex::HasOwnTrainingFileName(int n) const {
-  return n >= 1 && n <= count_ && ownName_[std::size_t(n)] != 0;
+  return n >= 1 && n <= count_ && notOwnName_.count(n) == 0;
+}
+
+std::vector<int> WordIndex::CellsWithoutOwnTrainingFileName(int first, int last) const {
+  std::vector<int> cells;
+  first = std::max(first, 1);
+  for (auto it = notOwnName_.lower_bound(first); it != notOwnName_.end() && *it <= last; ++it) cells.push_back(*it);
+  for (int n = std::max(first, count_ + 1); n <= last; ++n) cells.push_back(n);   // beyond the file: empty
+  return cells;
 }
 
 const WordIndex& StoreWordIndex(Ai& ai) {

@@ -1,5 +1,5 @@
-// In-memory index of the Brain Database: for every cell its word (f6) and whether its training-file
-// name is the one made of its own number, and a copy of the header's node fields. Built from the
+// In-memory index of the Brain Database: for every cell its word (f6), the cells whose
+// training-file name is not the one made of their own number, and a copy of the header's node fields. Built from the
 // file when the store is opened and kept in step by every cell write (brain::WriteCell), so that a
 // Translation File look-up finds the same first cell as a scan of the records, without the scan.
 //
@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,8 @@ class WordIndex {
 
   // True when the training-file name of cell n is its own number followed by ".nnt".
   bool HasOwnTrainingFileName(int n) const;
+  // The cells in [first, last] whose training-file name is not their own, ascending.
+  std::vector<int> CellsWithoutOwnTrainingFileName(int first, int last) const;
 
   const Header& header() const { return header_; }
   int CellCount() const { return count_; }        // records in the file
@@ -86,7 +89,7 @@ class WordIndex {
   std::vector<Slot> slots_;                 // size a power of two, at most half full
   std::vector<Word> words_;                 // by id; id 0 is the empty word
   std::vector<std::uint32_t> wordOf_;       // per cell (index 0 unused)
-  std::vector<std::uint8_t> ownName_;       // per cell: training-file name is its own
+  std::set<std::int32_t> notOwnName_;       // cells in the file whose training-file name is not their own
 };
 
 // The index of ai's open store, built from the file first when it is not ready.

@@ -214,6 +214,7 @@ TEST(WordIndex, LookUpAfterWritesAgreesWithTheScan) {
         BrainCell c = t.Cell(n);
         if (n == 1) c.NodeToCell[0] = 2025 + int(rng() % 10);
         else c.Translation6 = vocab[rng() % 6];
+        c.WeightsFile = rng() % 2 ? WordIndex::OwnTrainingFileName(n) : "other.nnt";
         if (n <= t.ai().brain.BrainFile.RecordCount() + 1) t.PutCell(n, c);
       }
       const std::string word = vocab[rng() % 6];
@@ -230,6 +231,8 @@ TEST(WordIndex, LookUpAfterWritesAgreesWithTheScan) {
     ASSERT_TRUE(fresh.Build(t.ai().brain.BrainFileName));
     for (const char* w : vocab)
       EXPECT_EQ(fresh.First(w, 1, 3000), t.ai().brain.TFWordIndex.First(w, 1, 3000)) << w;
+    EXPECT_EQ(fresh.CellsWithoutOwnTrainingFileName(1, 3000),
+              t.ai().brain.TFWordIndex.CellsWithoutOwnTrainingFileName(1, 3000));
   }
 }
 
