@@ -5,10 +5,11 @@
 
 #include "analysis/sentence_code_registers.h"
 #include "analysis/short_term_memory_registers.h"
+#include "analysis/stage_registers.h"
 
 namespace analysis {
 
-struct AnalysisRegisters : ShortTermMemoryRegisters, SentenceCodeRegisters {
+struct AnalysisRegisters : ShortTermMemoryRegisters, SentenceCodeRegisters, StageRegisters {
   std::string STCodeList;   // code list of this input in lower case, logged
 };
 
