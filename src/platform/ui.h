@@ -106,6 +106,13 @@ struct MenuItem {
   bool operator==(const MenuItem&) const = default;
 };
 
+// One menu of a window's menu bar.
+struct Menu {
+  std::string title;
+  std::vector<MenuItem> items;
+  bool operator==(const Menu&) const = default;
+};
+
 // Message box buttons and answers, with the values the Ai's callers compare against.
 enum MessageBoxButtons { kMbOk = 0, kMbOkCancel = 1, kMbYesNoCancel = 3, kMbYesNo = 4 };
 enum MessageBoxAnswer { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
@@ -163,6 +170,9 @@ class Ui {
   virtual bool AddTrayIcon(WindowId w, PictureId icon, std::string_view tip) = 0;
   virtual void RemoveTrayIcon(WindowId w) = 0;
   virtual bool HasTrayIcon(WindowId w) const = 0;
+
+  // The window's menu bar (an empty list removes it). Picks reach the handler as Menu events.
+  virtual void SetMenuBar(WindowId w, const std::vector<Menu>& menus) = 0;
 
   // A pop-up menu at the mouse pointer (over the window's tray icon when the window is in the
   // tray). The entry picked reaches the window's handler as a Menu event with its id.

@@ -206,3 +206,18 @@ TEST_F(WxBackend, PumpingInsideATickServesOtherTimersButNeverTheSameOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WxBackend, MenuBarPicksReachTheHandler) {
+  Recorder rec;
+  const WindowId w = ui.OpenWindow({"Menus", {20, 20, 300, 200}}, rec.Handler());
+  ui.SetMenuBar(w, {{"Window", {{1, "Close"}, {0, ""}, {2, "Large"}}}});
+  wx.PumpFor(100);
+  EXPECT_TRUE(wx.PickMenuBarItem(w, 1));
+  EXPECT_TRUE(rec.Saw(EventKind::Menu, 1, 0));
+  ui.SetMenuBar(w, {});
+  EXPECT_FALSE(wx.PickMenuBarItem(w, 1)) << "the menu bar is gone";
+}
+
+}  // namespace

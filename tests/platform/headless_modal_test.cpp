@@ -31,3 +31,11 @@ TEST(HeadlessModal, FileRequesterReturnsTheScriptedPathOrIsCancelled) {
   EXPECT_EQ(ui.Requesters()[0].startFolder, "weights");
   EXPECT_FALSE(ui.Requesters()[1].save);
 }
+
+TEST(HeadlessModal, MenuBarIsKeptWithTheWindow) {
+  HeadlessUi ui;
+  const WindowId w = ui.OpenWindow({"Main"}, nullptr);
+  const std::vector<Menu> bar = {{"Window", {{1, "Close"}}}};
+  ui.SetMenuBar(w, bar);
+  EXPECT_EQ(ui.Window(w)->menuBar, bar);
+}

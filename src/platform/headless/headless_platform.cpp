@@ -237,6 +237,10 @@ bool HeadlessUi::HasTrayIcon(WindowId w) const {
   return win && win->trayShown;
 }
 
+void HeadlessUi::SetMenuBar(WindowId w, const std::vector<Menu>& menus) {
+  if (WindowState* win = Find(w)) win->menuBar = menus;
+}
+
 void HeadlessUi::PopupMenu(WindowId w, const std::vector<MenuItem>& items) {
   int picked = 0;
   if (!menuPicks_.empty()) {

@@ -54,6 +54,7 @@ struct WindowState {
   bool wasCleared = false;
   std::vector<Drawing> drawings;
   PictureId icon = 0;
+  std::vector<Menu> menuBar;
   int dragRequests = 0;
   bool trayShown = false;
   PictureId trayIcon = 0;
@@ -120,6 +121,7 @@ class HeadlessUi final : public Ui {
   void RemoveTrayIcon(WindowId w) override;
   bool HasTrayIcon(WindowId w) const override;
 
+  void SetMenuBar(WindowId w, const std::vector<Menu>& menus) override;
   void PopupMenu(WindowId w, const std::vector<MenuItem>& items) override;
   std::string FileRequester(WindowId w, std::string_view title, std::string_view filter,
                             const std::filesystem::path& startFolder, bool save) override;

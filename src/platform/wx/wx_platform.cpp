@@ -151,6 +151,7 @@ class WxUi final : public Ui, public EventLoop {
       const wxSize client = raw->frame->GetClientSize();
       Send(Event{EventKind::Size, id, 0, 0, client.x, client.y});
     });
+    win->frame->Bind(wxEVT_MENU, [this, id](wxCommandEvent& e) { Send(Event{EventKind::Menu, id, e.GetId()}); });
     win->frame->Bind(wxEVT_MOVE, [this, id](wxMoveEvent& e) {
       e.Skip();
       Send(Event{EventKind::Move, id, 0, 0, e.GetPosition().x, e.GetPosition().y});
@@ -654,6 +655,24 @@ class WxUi final : public Ui, public EventLoop {
 
   // ---- pop-up menus, requesters and message boxes ----
 
+  void SetMenuBar(WindowId w, const std::vector<Menu>& menus) override {
+    WxWindow* win = Find(w);
+    if (!win) return;
+    wxMenuBar* old = win->frame->GetMenuBar();
+    win->frame->SetMenuBar(nullptr);
+    delete old;
+    if (menus.empty()) return;
+    auto* bar = new wxMenuBar();
+    for (const Menu& m : menus) {
+      auto* menu = new wxMenu();
+      for (const MenuItem& item : m.items) {
+        if (item.id == 0) menu->AppendSeparator(); else menu->Append(item.id, ToWx(item.text));
+      }
+      bar->Append(menu, ToWx(m.title));
+    }
+    win->frame->SetMenuBar(bar);
+  }
+
   void PopupMenu(WindowId w, const std::vector<MenuItem>& items) override {
     WxWindow* win = Find(w);
     if (!win) return;
@@ -1129,6 +1148,15 @@ void WxPlatform::TypeInto(WindowId w, int control, std::string_view text, bool p
     sim.Char(WXK_RETURN);
     PumpFor(100);
   }
+}
+
+bool WxPlatform::PickMenuBarItem(WindowId w, int id) {
+  const WxWindow* win = impl_->ui.Find(w);
+  if (!win || !win->frame->GetMenuBar() || !win->frame->GetMenuBar()->FindItem(id)) return false;
+  wxCommandEvent pick(wxEVT_MENU, id);
+  pick.SetEventObject(win->frame);
+  win->frame->GetEventHandler()->ProcessEvent(pick);
+  return true;
 }
 
 void WxPlatform::ClickAt(WindowId w, int x, int y, bool doubleClick) {

@@ -64,6 +64,8 @@ class WxPlatform final : public Platform {
   // Types the text into the control as a user would (keyboard events through the display server),
   // then presses Enter when asked; pumps until the keys have arrived.
   void TypeInto(WindowId w, int control, std::string_view text, bool pressEnter);
+  // Picks an entry of the window's menu bar as the toolkit reports a pick; false without one.
+  bool PickMenuBarItem(WindowId w, int id);
   // Clicks the left mouse button at a point of the window's client area, twice when asked.
   void ClickAt(WindowId w, int x, int y, bool doubleClick);
   // True when a notification area (tray host) is running on the display.
