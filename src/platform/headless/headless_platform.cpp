@@ -150,29 +150,28 @@ std::vector<WindowId> HeadlessUi::Windows() const {
   return ids;
 }
 
-void HeadlessUi::SetFont(WindowId w, int control, const Font& font) {
-  Looks* looks = nullptr;
+Looks* HeadlessUi::FindLooks(WindowId w, int control) {
   if (control == 0) {
-    if (WindowState* win = Find(w)) looks = &win->looks;
-  } else if (ControlState* c = FindControl(w, control)) {
-    looks = &c->looks;
+    WindowState* win = Find(w);
+    return win ? &win->looks : nullptr;
   }
-  if (!looks) return;
-  looks->font = font;
-  looks->hasFont = true;
+  ControlState* c = FindControl(w, control);
+  return c ? &c->looks : nullptr;
+}
+
+void HeadlessUi::SetFont(WindowId w, int control, const Font& font) {
+  if (Looks* looks = FindLooks(w, control)) {
+    looks->font = font;
+    looks->hasFont = true;
+  }
 }
 
 void HeadlessUi::SetColours(WindowId w, int control, Colour text, Colour back) {
-  Looks* looks = nullptr;
-  if (control == 0) {
-    if (WindowState* win = Find(w)) looks = &win->looks;
-  } else if (ControlState* c = FindControl(w, control)) {
-    looks = &c->looks;
+  if (Looks* looks = FindLooks(w, control)) {
+    looks->text = text;
+    looks->back = back;
+    looks->hasColours = true;
   }
-  if (!looks) return;
-  looks->text = text;
-  looks->back = back;
-  looks->hasColours = true;
 }
 
 void HeadlessUi::ClearWindow(WindowId w, Colour back) {

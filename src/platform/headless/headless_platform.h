@@ -153,6 +153,7 @@ class HeadlessUi final : public Ui {
  private:
   WindowState* Find(WindowId w);
   ControlState* FindControl(WindowId w, int control);
+  Looks* FindLooks(WindowId w, int control);   // control 0: the window's own
   const ControlState* FindControl(WindowId w, int control) const;
 
   std::map<WindowId, WindowState> windows_;
