@@ -42,7 +42,7 @@ wxColour ToWx(Colour c) { return wxColour(c.red & 255, c.green & 255, c.blue & 2
 class AiApp final : public wxApp {
  public:
   bool OnInit() override { return true; }
-  // No "you are about to lose your work" assertions from the library in release use.
+  // The toolkit's own debug checks would open a dialog that nothing closes in an unattended run.
   void OnAssertFailure(const wxChar*, int, const wxChar*, const wxChar*, const wxChar*) override {}
 };
 
