@@ -16,6 +16,7 @@ using WindowId = int;  // 0 is "no window"
 enum class ControlKind {
   Edit, MultiLineEdit, RichEdit, Button, CheckBox, StaticText, ListBox, ComboBox,
   ListView, ScrollBar, Slider, ProgressBar, StatusBar, Picture, WebView,
+  GroupBox,   // a frame with a caption around other controls
 };
 
 struct Rect {
@@ -45,6 +46,7 @@ inline constexpr unsigned kStyleHScroll = 4;
 inline constexpr unsigned kStyleAutoScroll = 8;
 inline constexpr unsigned kStyleReportEnter = 16;   // Enter goes to the handler as kNotifyEnter
 inline constexpr unsigned kStyleReadOnly = 32;
+inline constexpr unsigned kStylePassword = 64;      // an edit box that shows stars
 
 struct ControlSpec {
   int id = 0;
@@ -61,7 +63,17 @@ inline constexpr int kNotifyClick = 0;        // button click, check box toggled
 inline constexpr int kNotifyEnter = 0xa00;    // Enter pressed in an edit box
 inline constexpr int kNotifyChange = 0x300;   // text of an edit box changed by the user
 inline constexpr int kNotifySelect = 1;       // selection of a list, combo box or list view changed
-inline constexpr int kNotifyScroll = 0x114;   // slider or scroll bar moved
+inline constexpr int kNotifyScroll = 0x114;   // slider or scroll bar moved; Event::param is the scroll code
+inline constexpr int kNotifyDropDown = 7;     // the list of a combo box was opened
+
+// Scroll codes (Event::param of kNotifyScroll events). Up and left are the same step.
+inline constexpr int kScrollLineUp = 0;        // one step up or left (arrow)
+inline constexpr int kScrollLineDown = 1;      // one step down or right
+inline constexpr int kScrollPageUp = 2;
+inline constexpr int kScrollPageDown = 3;
+inline constexpr int kScrollThumbPosition = 4; // thumb released
+inline constexpr int kScrollThumbTrack = 5;    // thumb moving
+inline constexpr int kScrollEnd = 8;           // a scroll action ended
 
 // Mouse messages: Event::code of Mouse events and of Tray events (the mouse action on the icon).
 inline constexpr int kMouseMove = 0x200;

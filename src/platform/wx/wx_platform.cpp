@@ -249,6 +249,7 @@ class WxUi final : public Ui, public EventLoop {
         if (c.style & kStyleVScroll) s |= wxVSCROLL;
         if (c.style & kStyleHScroll) s |= wxHSCROLL | wxTE_DONTWRAP;
         if (c.style & kStyleReadOnly) s |= wxTE_READONLY;
+        if (c.style & kStylePassword) s |= wxTE_PASSWORD;
         if (c.style & kStyleReportEnter) s |= wxTE_PROCESS_ENTER;
         auto* t = new wxTextCtrl(parent, wxID_ANY, text, pos, size, s);
         const int id = c.id;
@@ -297,6 +298,8 @@ class WxUi final : public Ui, public EventLoop {
         auto* l = new wxComboBox(parent, wxID_ANY, text, pos, size, 0, nullptr);
         const int id = c.id;
         l->Bind(wxEVT_COMBOBOX, [this, w, id](wxCommandEvent&) { Send(Event{EventKind::Control, w, id, kNotifySelect}); });
+        l->Bind(wxEVT_COMBOBOX_DROPDOWN, [this, w, id](wxCommandEvent&) { Send(Event{EventKind::Control, w, id, kNotifyDropDown}); });
+        l->Bind(wxEVT_TEXT, [this, w, id](wxCommandEvent&) { Send(Event{EventKind::Control, w, id, kNotifyChange}); });
         ctrl = l;
         break;
       }
@@ -312,8 +315,19 @@ class WxUi final : public Ui, public EventLoop {
         auto* s = new wxScrollBar(parent, wxID_ANY, pos, size, c.place.width >= c.place.height ? wxSB_HORIZONTAL : wxSB_VERTICAL);
         s->SetScrollbar(0, 1, 101, 10);
         const int id = c.id;
-        s->Bind(wxEVT_SCROLL_CHANGED, [this, w, id](wxScrollEvent&) { Send(Event{EventKind::Control, w, id, kNotifyScroll}); });
-        s->Bind(wxEVT_SCROLL_THUMBTRACK, [this, w, id](wxScrollEvent&) { Send(Event{EventKind::Control, w, id, kNotifyScroll}); });
+        // Each scroll action reaches the handler with its scroll code.
+        const std::pair<wxEventTypeTag<wxScrollEvent>, int> actions[] = {
+            {wxEVT_SCROLL_LINEUP, kScrollLineUp},          {wxEVT_SCROLL_LINEDOWN, kScrollLineDown},
+            {wxEVT_SCROLL_PAGEUP, kScrollPageUp},          {wxEVT_SCROLL_PAGEDOWN, kScrollPageDown},
+            {wxEVT_SCROLL_THUMBRELEASE, kScrollThumbPosition}, {wxEVT_SCROLL_THUMBTRACK, kScrollThumbTrack},
+            {wxEVT_SCROLL_CHANGED, kScrollEnd},
+        };
+        for (const auto& [type, code] : actions) {
+          const int scrollCode = code;
+          s->Bind(type, [this, w, id, scrollCode](wxScrollEvent&) {
+            Send(Event{EventKind::Control, w, id, kNotifyScroll, 0, 0, scrollCode});
+          });
+        }
         ctrl = s;
         break;
       }
@@ -321,7 +335,9 @@ class WxUi final : public Ui, public EventLoop {
         auto* s = new wxSlider(parent, wxID_ANY, 0, 0, 100, pos, size,
                                c.place.width >= c.place.height ? wxSL_HORIZONTAL : wxSL_VERTICAL);
         const int id = c.id;
-        s->Bind(wxEVT_SLIDER, [this, w, id](wxCommandEvent&) { Send(Event{EventKind::Control, w, id, kNotifyScroll}); });
+        s->Bind(wxEVT_SLIDER, [this, w, id](wxCommandEvent&) {
+          Send(Event{EventKind::Control, w, id, kNotifyScroll, 0, 0, kScrollThumbTrack});
+        });
         ctrl = s;
         break;
       }
@@ -336,6 +352,10 @@ class WxUi final : public Ui, public EventLoop {
       }
       case ControlKind::Picture:
         ctrl = new wxStaticBitmap(parent, wxID_ANY, wxNullBitmap, pos, size, border);
+        break;
+      case ControlKind::GroupBox:
+        ctrl = new wxStaticBox(parent, wxID_ANY, text, pos, size);
+        ctrl->Lower();   // the controls it frames stay on top of it
         break;
     }
     if (!ctrl) return;

@@ -1,0 +1,322 @@
+#include "shell/settings_dialog.h"
+
+#include <algorithm>
+
+#include "shell/input_entry.h"
+#include "shell/main_window.h"
+#include "shell/rq_weights.h"
+#include "shell/settings_file.h"
+#include "shell/text.h"
+
+namespace shell {
+
+using platform::ControlKind;
+using platform::Event;
+using platform::EventKind;
+
+namespace {
+
+constexpr int kDialogWidth = 795, kDialogHeight = 460;
+constexpr int kFirstWeightElement = 90;   // slider id - 90 is the RQWeights element
+constexpr int kPeerAddressRecord = 41;
+constexpr int kTrackBox = 46;
+constexpr int kOpenCount = 3;             // EventCount position of the dialog's openings
+
+constexpr unsigned kAutoScroll = platform::kStyleBorder | platform::kStyleAutoScroll;
+constexpr unsigned kPassword = kAutoScroll | platform::kStylePassword;
+
+// Labels over the Reply Quality sliders and the weight numbers under them.
+constexpr const char* kRQLabelRow =
+    "st  lm   B  B qnv ei  K  pr  pr   E  ----ras----  sj   sj stm qn sm P  ws se nn 6p eb ec did sc";
+constexpr const char* kRQNumberRow =
+    " 1   2   3   4   5   6   7   8   9 10  11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28";
+
+struct DialogControl {
+  int id;
+  ControlKind kind;
+  int x, y, w, h;
+  const char* caption;
+  unsigned style = 0;
+};
+
+constexpr ControlKind kGroup = ControlKind::GroupBox;
+constexpr ControlKind kBox = ControlKind::CheckBox;
+constexpr ControlKind kEdit = ControlKind::Edit;
+constexpr ControlKind kLabel = ControlKind::StaticText;
+constexpr ControlKind kButton = ControlKind::Button;
+constexpr ControlKind kScroll = ControlKind::ScrollBar;
+
+// Every control but the 28 sliders, in the order they are made (client-area pixels).
+constexpr DialogControl kControls[] = {
+    {78, kGroup, 8, 4, 122, 206, "Show"},
+    {26, kBox, 13, 19, 100, 20, "Brain Database"},
+    {6, kBox, 13, 37, 80, 20, "Small display"},
+    {25, kBox, 13, 55, 100, 20, "Image window"},
+    {95, kBox, 13, 73, 109, 20, "Direct X window"},
+    {24, kBox, 13, 91, 100, 20, "Stats"},
+    {99, kBox, 13, 109, 100, 20, "Analog inputs"},
+    {212, kBox, 13, 127, 100, 20, "WSB window"},
+    {214, kBox, 13, 145, 100, 20, "User window"},
+    {90, kBox, 13, 163, 109, 20, "Messagebox"},
+    {86, kGroup, 8, 214, 305, 76, "Timer and timer events"},
+    {34, kEdit, 13, 235, 45, 21, "timer length", platform::kStyleBorder},
+    {64, kLabel, 63, 235, 100, 21, "Timer MilliSec"},
+    {35, kEdit, 13, 261, 45, 21, "short term memory", platform::kStyleBorder},
+    {65, kLabel, 63, 265, 110, 21, "Short term memory"},
+    {31, kEdit, 162, 235, 43, 21, "timer loop", platform::kStyleBorder},
+    {61, kLabel, 209, 237, 70, 21, "Timer loop"},
+    {47, kEdit, 162, 261, 45, 21, "60", platform::kStyleBorder},
+    {70, kLabel, 209, 265, 100, 21, "Max NN Generations"},
+    {69, kGroup, 8, 291, 465, 164, "RQ weights"},
+    {201, kButton, 13, 310, 90, 21, "RQ Defaults"},
+    {205, kButton, 115, 310, 90, 21, "Save to Brain"},
+    {206, kButton, 216, 310, 90, 21, "Random RQ"},
+    {83, kLabel, 11, 337, 420, 21, ""},
+    {203, kLabel, 11, 417, 420, 20, kRQLabelRow},
+    {204, kLabel, 11, 433, 420, 20, kRQNumberRow},
+    {87, kGroup, 137, 4, 176, 73, "Information"},
+    {37, kEdit, 142, 21, 90, 21, "Name", kAutoScroll},
+    {67, kLabel, 242, 25, 50, 21, "Ai name"},
+    {33, kEdit, 142, 48, 90, 21, "password", kPassword},
+    {63, kLabel, 242, 52, 50, 21, "Password"},
+    {77, kGroup, 137, 80, 176, 73, "Audio player"},
+    {304, kButton, 182, 125, 31, 21, "goto"},
+    {300, kButton, 216, 125, 16, 21, "<"},
+    {301, kButton, 233, 125, 16, 21, "S"},
+    {311, kButton, 250, 125, 21, 21, "||"},
+    {302, kButton, 273, 125, 16, 21, "P"},
+    {303, kButton, 291, 125, 16, 21, ">"},
+    {312, kScroll, 142, 97, 165, 20, ""},
+    {46, kEdit, 142, 125, 40, 21, "PL", kAutoScroll},
+    {88, kGroup, 137, 156, 176, 54, "Hardware"},
+    {28, kBox, 142, 169, 130, 20, "USB interface K8055"},
+    {29, kBox, 142, 187, 130, 20, "USB to DMX K8062"},
+    {22, kBox, 330, 19, 72, 20, "Log activity"},
+    {23, kBox, 330, 37, 72, 20, "Log scroll"},
+    {202, kGroup, 320, 4, 152, 130, "General"},
+    {92, kBox, 330, 55, 90, 20, "Disable Defrag"},
+    {15, kBox, 330, 73, 90, 20, "Set input focus"},
+    {17, kBox, 330, 91, 90, 20, "Auto Ai"},
+    {8, kBox, 330, 109, 90, 20, "Send to tray"},
+    {3, kGroup, 320, 135, 152, 156, "Learning"},
+    {220, kBox, 330, 151, 90, 20, "LM learning"},
+    {219, kBox, 330, 169, 90, 20, "6P learning"},
+    {217, kBox, 330, 187, 90, 20, "WSB learning"},
+    {210, kBox, 330, 205, 90, 20, "RAS learning"},
+    {21, kBox, 330, 223, 130, 20, "SC learning"},
+    {218, kBox, 330, 241, 90, 20, "NN learning"},
+    {225, kBox, 330, 259, 90, 20, "ST learning"},
+    {85, kGroup, 479, 4, 305, 130, "UDP"},
+    {18, kBox, 486, 23, 285, 20, "Enable UDP (RX is the IP number of the local machine)"},
+    {20, kBox, 486, 49, 35, 20, "RX"},
+    {19, kBox, 486, 75, 35, 20, "TX"},
+    {96, kBox, 486, 101, 135, 20, "Repeat filter"},
+    {43, kEdit, 525, 49, 90, 21, "ReceiveFromIp", kAutoScroll},
+    {41, kEdit, 525, 75, 90, 21, "SendToIp", kAutoScroll},
+    {40, kEdit, 625, 75, 50, 21, "Remote Ai pass", kPassword},
+    {71, kLabel, 680, 78, 35, 21, "Pass"},
+    {42, kEdit, 625, 49, 50, 21, "port", platform::kStyleBorder},
+    {73, kLabel, 680, 53, 35, 21, "Port"},
+    {222, kBox, 715, 49, 60, 20, "Auto RX"},
+    {223, kBox, 715, 75, 60, 20, "Auto TX"},
+    {84, kGroup, 479, 135, 180, 156, "In / Out"},
+    {94, kBox, 486, 150, 130, 20, "Activate on input 1602"},
+    {91, kBox, 486, 168, 165, 20, "Activate on output 1629 1178"},
+    {221, kBox, 486, 186, 115, 20, "Output to FTP 927"},
+    {27, kBox, 486, 204, 115, 20, "Output to clipboard"},
+    {215, kBox, 486, 222, 170, 20, "Send message to window 918"},
+    {216, kBox, 486, 240, 160, 20, "Receive window message"},
+    {16, kBox, 486, 258, 130, 20, "Create HTML 831"},
+    {200, kGroup, 665, 135, 120, 156, "Filters"},
+    {100, kBox, 670, 150, 90, 20, "SR filter"},
+    {13, kBox, 670, 168, 90, 20, "Auto input OFF"},
+    {98, kBox, 670, 186, 72, 20, "Input filter"},
+    {213, kBox, 670, 204, 72, 20, "Output filter"},
+    {12, kBox, 670, 222, 72, 20, "Firewall"},
+    {10, kBox, 670, 240, 72, 20, "No output"},
+    {403, kLabel, 555, 440, 45, 15, ""},   // the version, filled when the dialog is made
+    {404, kLabel, 600, 440, 90, 15, ""},
+    {400, kButton, 707, 399, 78, 25, "Update"},
+    {51, kButton, 707, 426, 78, 25, "OK"},
+    {402, kButton, 707, 371, 78, 25, "Help"},
+};
+
+const DialogControl* FindControl(int id) {
+  for (const auto& c : kControls)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+bool IsKind(int id, ControlKind kind) {
+  const DialogControl* c = FindControl(id);
+  return c && c->kind == kind;
+}
+
+bool DialogExists(Ai& ai) {
+  return ai.shell.SettingsDialog != 0 && ai.platform.ui().WindowExists(ai.shell.SettingsDialog);
+}
+
+// The main window's input box gets the focus back, unless the main window is in the tray.
+void FocusMainWindow(Ai& ai) {
+  auto& sh = ai.shell;
+  if (sh.WindowHidden != 1 && sh.AiWin != 0 && ai.platform.ui().WindowExists(sh.AiWin))
+    ai.platform.ui().SetFocus(sh.AiWin, kInputBox);
+}
+
+// Centres the dialog over the main window (or keeps it where it is when there is none).
+void CentreDialog(Ai& ai) {
+  auto& ui = ai.platform.ui();
+  const platform::Rect dialog = ui.WindowRect(ai.shell.SettingsDialog);
+  if (ai.shell.AiWin == 0 || !ui.WindowExists(ai.shell.AiWin)) return;
+  const platform::Rect main = ui.WindowRect(ai.shell.AiWin);
+  const int left = std::max(0, main.left + (main.width - dialog.width) / 2);
+  const int top = std::max(0, main.top + (main.height - dialog.height) / 2);
+  ui.MoveWindow(ai.shell.SettingsDialog, {left, top, dialog.width, dialog.height});
+}
+
+// The dialog's controls from the settings file, as the opening of the dialog shows them.
+void FillFromFile(Ai& ai, SettingsFile& file) {
+  auto& sh = ai.shell;
+  auto& ui = ai.platform.ui();
+  const platform::WindowId d = sh.SettingsDialog;
+  auto showBox = [&](int record) {
+    if (IsKind(record, kBox)) ui.SetChecked(d, record, file.Read(record).Value != 0);
+  };
+  for (int record = 1; record <= 29; ++record) showBox(record);
+  for (int record = 90; record <= 100; ++record) showBox(record);
+  for (int record = kFirstRQSlider; record <= kLastRQSlider; ++record) {
+    // A weight above 9 (a file edited by hand) is shown, and taken, as 9.
+    const int weight = std::min(file.Read(record).Value & 0xff, 9);
+    sh.RQWeights[std::size_t(record - kFirstWeightElement)] = std::uint8_t(weight);
+  }
+  for (int record = 30; record <= 47; ++record)
+    if (IsKind(record, kEdit)) ui.SetText(d, record, file.Read(record).text());
+  for (int record = 210; record <= 225; ++record) showBox(record);
+
+  if (sh.AiWin != 0 && ui.WindowExists(sh.AiWin)) {
+    const platform::Rect main = ui.WindowRect(sh.AiWin);
+    sh.ScreenLeft = main.left;
+    sh.ScreenTop = main.top;
+    sh.WinWidth = main.width;
+    sh.WinHeight = main.height;
+  }
+  sh.TrackText = ai_text::NumText(sh.TrackNumber);   // the current track replaces the stored one
+  ui.SetText(d, kTrackBox, sh.TrackText);
+  ShowRQWeights(ai);   // sliders and digit row
+  // A peer address changed while running is shown as it is in use.
+  if (file.Read(kPeerAddressRecord).text() != sh.UDPTXIP) ui.SetText(d, kPeerAddressRecord, sh.UDPTXIP);
+}
+
+void Close(Ai& ai) {
+  SaveSettings(ai);
+  ai.shell.SettingsOpen = 0;
+  ai.platform.ui().ShowWindow(ai.shell.SettingsDialog, false);
+  FocusMainWindow(ai);
+}
+
+// The dialog's buttons.
+struct ButtonAction {
+  int id;
+  void (*run)(Ai&);
+};
+
+constexpr ButtonAction kButtons[] = {
+    {kSettingsHelp, [](Ai& ai) { PutInInput(ai, "open help"); }},
+    {kSettingsUpdate,
+     [](Ai& ai) {
+       SaveSettings(ai);
+       ai.shell.SettingsOpen = 1;
+       FocusMainWindow(ai);
+     }},
+    {kSettingsOK, [](Ai& ai) { Close(ai); }},
+    {kSettingsRQDefaults, [](Ai& ai) { RQDefaults(ai); }},
+    {kSettingsSaveToBrain, [](Ai& ai) { SaveRQToTF(ai, "settings"); }},
+    {kSettingsRandomRQ, [](Ai& ai) { RandomRQ(ai); }},
+};
+
+// One scroll action on a Reply Quality slider: the weight changes in memory at once; the
+// thumb and the digit row follow it.
+void MoveRQSlider(Ai& ai, int slider, int scrollCode) {
+  auto& weight = ai.shell.RQWeights[std::size_t(slider - kFirstWeightElement)];
+  switch (scrollCode) {
+    case platform::kScrollLineUp:
+      if (weight < 9) ++weight;
+      break;
+    case platform::kScrollLineDown:
+      if (weight > 0) --weight;
+      break;
+    case platform::kScrollThumbTrack:
+      weight = std::uint8_t(9 - std::clamp(ai.platform.ui().GetValue(ai.shell.SettingsDialog, slider), 0, 9));
+      break;
+    default:
+      break;   // other actions change no weight; the thumb goes back to it below
+  }
+  ShowRQWeights(ai);
+}
+
+}  // namespace
+
+void OpenSettingsDialog(Ai& ai) {
+  auto& ui = ai.platform.ui();
+  auto& sh = ai.shell;
+  if (DialogExists(ai)) return;
+  platform::WindowSpec spec;
+  spec.title = sh.AiName + " - Settings";
+  spec.place = {0, 0, kDialogWidth, kDialogHeight};
+  spec.visible = false;
+  spec.owner = sh.AiWin;
+  spec.style = platform::kWindowCaption;
+  Ai* self = &ai;
+  sh.SettingsDialog = ui.OpenWindow(spec, [self](const Event& e) { SettingsHandler(*self, e); });
+  const platform::WindowId d = sh.SettingsDialog;
+  for (const auto& c : kControls) {
+    // The sliders come right after the label rows they stand between.
+    if (c.id == 87)
+      for (int id = kFirstRQSlider; id <= kLastRQSlider; ++id)
+        ui.AddControl(d, {id, kScroll, {11 + 15 * (id - kFirstRQSlider), 354, 12, 60}, "", platform::kStyleVScroll});
+    ui.AddControl(d, {c.id, c.kind, {c.x, c.y, c.w, c.h}, c.caption, c.style});
+  }
+  ui.SetText(d, 403, sh.AiVersion);
+  for (int id = kFirstRQSlider; id <= kLastRQSlider; ++id) ui.SetRange(d, id, 0, 9);
+}
+
+void ShowSettingsDialog(Ai& ai) {
+  auto& sh = ai.shell;
+  auto& ui = ai.platform.ui();
+  if (sh.SettingsOpen != 0) return;
+  if (!DialogExists(ai)) OpenSettingsDialog(ai);
+  // The main window stays as it is: it keeps the focus rules of a shown window.
+  ++sh.EventCount[kOpenCount];
+  sh.SettingsOpen = 1;
+  CentreDialog(ai);
+  if (auto file = SettingsFile::OpenForWriting(SettingsFilePath(ai))) FillFromFile(ai, *file);
+  ui.ShowWindow(sh.SettingsDialog, true);
+}
+
+bool SettingsDialogOpen(Ai& ai) { return ai.shell.SettingsOpen == 1; }
+
+void SetSettingsControlValue(Ai& ai, int control, int value) {
+  if (DialogExists(ai)) ai.platform.ui().SetValue(ai.shell.SettingsDialog, control, value);
+}
+
+void SettingsHandler(Ai& ai, const Event& e) {
+  if (!DialogExists(ai)) return;
+  switch (e.kind) {
+    case EventKind::Close:
+      Close(ai);
+      break;
+    case EventKind::Control:
+      if (e.code == platform::kNotifyScroll) {
+        if (e.control >= kFirstRQSlider && e.control <= kLastRQSlider) MoveRQSlider(ai, e.control, int(e.param));
+        break;
+      }
+      if (e.code != platform::kNotifyClick) break;
+      for (const auto& b : kButtons)
+        if (b.id == e.control) b.run(ai);
+      break;
+    default:
+      break;   // check boxes and edits take effect when the dialog is saved
+  }
+}
+
+}  // namespace shell
