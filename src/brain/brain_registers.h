@@ -4,6 +4,7 @@
 #include <string>
 
 #include "brain/brain_cell.h"
+#include "brain/cell_editor_registers.h"
 #include "brain/record_file.h"
 #include "brain/translation_file_registers.h"
 #include "platform/ui.h"
@@ -14,7 +15,7 @@ inline constexpr int kHeaderCell = 1;       // BrainHeaderCell
 inline constexpr int kFirstTFCell = 2000;   // cells made while the Ai runs start here
 inline constexpr int kNewStoreLastCell = 2004;
 
-struct BrainRegisters : TranslationFileRegisters {
+struct BrainRegisters : TranslationFileRegisters, CellEditorRegisters {
   BrainCell NNExpandedFields;   // the one record buffer every cell read fills and every write writes
   RecordFile BrainFile{kCellSize};
   std::string BrainFileName;    // full path of data/BrainDatabase.dat

@@ -41,6 +41,30 @@ bool WriteTextFile(const std::filesystem::path& path, std::string_view text) {
   return bool(out);
 }
 
+// A training text as the file holds it: every line ended by CR LF (a box of the GUI may hand
+// back bare LF line ends), trailing blanks and tabs removed, and no second line end after one
+// that ends the text. An empty text is one empty line.
+std::string TrainingFileText(std::string_view text) {
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) lines += '\r';
+    lines += text[i];
+  }
+  lines = TrimRight(lines);
+  if (lines.size() < 2 || lines.compare(lines.size() - 2, 2, "\r\n") != 0) lines += "\r\n";
+  return lines;
+}
+
+// Replaces the file with a training text. False when it cannot be written.
+bool WriteTrainingFile(const std::filesystem::path& path, std::string_view text) {
+  if (path.empty()) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << TrainingFileText(text);
+  out.close();
+  return bool(out);
+}
+
 // weights/defalt.nnt as one empty line.
 bool CreateDefaultTrainingFile(Ai& ai) { return WriteTextFile(HomePath(ai, "weights/defalt.nnt"), ""); }
 
@@ -146,10 +170,7 @@ void NNELoadTrain(Ai& ai) {
     return;
   }
   std::string text;
-  for (const std::string& line : *lines) {
-    if (text.size() >= kTrainingTextLimit) break;   // the box holds no more; the rest is dropped
-    text.append(line, 0, kTrainingLineLimit).append("\r\n");
-  }
+  for (const std::string& line : *lines) text.append(line).append("\r\n");
   SetEditorText(ai, kEditorTrainingText, TrimRight(text));
   Trace(ai, "NNELoadTrain...ReadFile...OK");
 }
@@ -159,7 +180,7 @@ void NNESaveTrain(Ai& ai) {
   const std::string name = std::to_string(b.NNECellNumber) + ".nnt";
   b.NNExpandedFields.WeightsFile = name;   // the editor's store that follows writes it
   const std::string text = EditorText(ai, kEditorTrainingText);
-  if (WriteTextFile(HomePath(ai, "weights/" + name), TrimRight(text))) {
+  if (WriteTrainingFile(HomePath(ai, "weights/" + name), text)) {
     Trace(ai, "NNESaveTrain...SaveFile...OK");
     return;
   }
@@ -168,7 +189,7 @@ void NNESaveTrain(Ai& ai) {
   const std::string chosen = ai.platform.ui().FileRequester(b.BrainDialog, "Save Training Data",
                                                             "NNE Training File (*.nnt)|*.nnt",
                                                             HomePath(ai, "weights"), true);
-  if (!WriteTextFile(chosen, TrimRight(text.empty() ? std::string(kDefaultTrainingPair) : text))) {
+  if (!WriteTrainingFile(chosen, text.empty() ? std::string(kDefaultTrainingPair) : text)) {
     Trace(ai, "NNESaveTrain...SaveFile...FAIL");
     return;
   }

@@ -18,8 +18,6 @@ namespace brain {
 inline constexpr std::string_view kDefaultTrainingFile = "defalt.nnt";
 inline constexpr std::string_view kDefaultTrainingPair = "111000111:000111000";
 inline constexpr int kMaxTrainingPairs = 100;          // the trainer's pair table
-inline constexpr std::size_t kTrainingLineLimit = 255;  // a longer line is cut
-inline constexpr std::size_t kTrainingTextLimit = 32509;   // 32766 less room for one more line
 
 // Controls of the cell editor used here.
 inline constexpr int kEditorInputCode = 201;
@@ -52,10 +50,12 @@ std::filesystem::path TrainingFilePath(const Ai& ai, std::string_view name);
 // At start-up: makes sure the template's training file (or weights/defalt.nnt) exists, repairs the
 // template cell 1501, trains and stores its network and rewrites cell 1502 as its copy without a word.
 void SetupNNE(Ai& ai);
-// The training file named by the record buffer's WeightsFile into the editor's training text.
+// The training file named by the record buffer's WeightsFile into the editor's training text,
+// whole, one CR LF after every line.
 void NNELoadTrain(Ai& ai);
 // The editor's training text into weights/<NNECellNumber>.nnt, or a file chosen by the user when
-// that cannot be written.
+// that cannot be written. Lines end with CR LF; a text that ends with a line end gets no other, so
+// saving what was loaded writes the file back as it was.
 void NNESaveTrain(Ai& ai);
 // Appends the editor's input and output codes as one pair to its training text.
 void NNEAddTrainingLine(Ai& ai);

@@ -158,6 +158,9 @@ class Ui {
   virtual void MoveControl(WindowId w, int control, const Rect& place) = 0;
   virtual void ShowControl(WindowId w, int control, bool show) = 0;
   virtual void SetFocus(WindowId w, int control) = 0;
+  // Greys a control (false) or makes it usable again (true).
+  virtual void EnableControl(WindowId, int, bool) {}
+  virtual bool IsEnabled(WindowId, int) const { return true; }
 
   // Looks. Control 0 stands for the window itself: its font and the colours that drawing uses.
   virtual void SetFont(WindowId w, int control, const Font& font) = 0;

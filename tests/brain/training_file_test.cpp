@@ -165,7 +165,7 @@ TEST(SetupNNE, AnUncreatableDefaultFileIsReportedAndStartUpGoesOn) {
   EXPECT_EQ(t.Cell(kFTPStatusCell).Translation8.str(), "kept");
 }
 
-TEST(NNELoadTrain, ShowsTheFileCutToTheBoxAndItsLines) {
+TEST(NNELoadTrain, ShowsTheWholeFile) {
   TestAi t;
   OpenEditor(t);
   auto& buffer = t.ai().brain.NNExpandedFields;
@@ -179,16 +179,14 @@ TEST(NNELoadTrain, ShowsTheFileCutToTheBoxAndItsLines) {
   WriteFile(t.home() / "weights/long.nnt", std::string(300, '1') + "\r\nnext\r\n");
   buffer.WeightsFile = "long.nnt";
   NNELoadTrain(t.ai());
-  EXPECT_EQ(Control(t, kEditorTrainingText), std::string(255, '1') + "\r\nnext\r\n");
+  EXPECT_EQ(Control(t, kEditorTrainingText), std::string(300, '1') + "\r\nnext\r\n") << "long lines stay whole";
 
   std::string big;
   for (int i = 0; i < 2000; ++i) big += "111000111:000111000\r\n";   // 42000 characters
   WriteFile(t.home() / "weights/big.nnt", big);
   buffer.WeightsFile = "big.nnt";
   NNELoadTrain(t.ai());
-  const std::string shown = Control(t, kEditorTrainingText);
-  EXPECT_GE(shown.size(), kTrainingTextLimit);
-  EXPECT_LT(shown.size(), kTrainingTextLimit + 21 + 1) << "one line past the limit at most";
+  EXPECT_EQ(Control(t, kEditorTrainingText), big) << "however long the file is";
 
   WriteFile(t.home() / "elsewhere/abs.nnt", "000000001:000000001\r\n");
   buffer.WeightsFile = (t.home() / "elsewhere/abs.nnt").string();
@@ -214,13 +212,21 @@ TEST(NNESaveTrain, WritesTheBoxUnderTheCellsNumber) {
   t.ai().brain.NNExpandedFields.WeightsFile = "2345.nnt";
   NNELoadTrain(t.ai());
   NNESaveTrain(t.ai());
-  EXPECT_EQ(FileText(t.home() / "weights/2345.nnt"), "111000111:000111000\r\n\r\n")
-      << "load and save add one empty line";
+  EXPECT_EQ(FileText(t.home() / "weights/2345.nnt"), "111000111:000111000\r\n")
+      << "saving what was loaded writes it back unchanged";
   EXPECT_EQ(t.ai().brain.NNExpandedFields.WeightsFile.str(), "2345.nnt");
 
-  SetControl(t, kEditorTrainingText, "");
-  NNESaveTrain(t.ai());
-  EXPECT_EQ(FileText(t.home() / "weights/2345.nnt"), "\r\n");
+  const std::pair<std::string, std::string> saves[] = {
+      {"", "\r\n"},                                                  // one empty line
+      {"111000111:000111000", "111000111:000111000\r\n"},             // the last line gets its end
+      {"111000111:000111000\n000000000:000000001\n", "111000111:000111000\r\n000000000:000000001\r\n"},
+      {"111000111:000111000\r\n  \t", "111000111:000111000\r\n"},   // trailing blanks dropped
+  };
+  for (const auto& [box, file] : saves) {
+    SetControl(t, kEditorTrainingText, box);
+    NNESaveTrain(t.ai());
+    EXPECT_EQ(FileText(t.home() / "weights/2345.nnt"), file) << box;
+  }
   EXPECT_TRUE(t.platform().headlessUi().Requesters().empty());
 }
 

@@ -139,6 +139,15 @@ void HeadlessUi::SetFocus(WindowId w, int control) {
   if (WindowState* win = Find(w)) win->focus = control;
 }
 
+void HeadlessUi::EnableControl(WindowId w, int control, bool enable) {
+  if (ControlState* c = FindControl(w, control)) c->enabled = enable;
+}
+
+bool HeadlessUi::IsEnabled(WindowId w, int control) const {
+  const ControlState* c = FindControl(w, control);
+  return c && c->enabled;
+}
+
 int HeadlessUi::FocusedControl(WindowId w) const {
   const WindowState* win = Window(w);
   return win ? win->focus : 0;

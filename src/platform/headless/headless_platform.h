@@ -28,6 +28,7 @@ struct ControlState {
   std::string text;
   bool checked = false;
   bool visible = true;
+  bool enabled = true;
   int value = 0;
   int low = 0, high = 100;
   std::vector<std::string> items;
@@ -107,6 +108,8 @@ class HeadlessUi final : public Ui {
   void MoveControl(WindowId w, int control, const Rect& place) override;
   void ShowControl(WindowId w, int control, bool show) override;
   void SetFocus(WindowId w, int control) override;
+  void EnableControl(WindowId w, int control, bool enable) override;
+  bool IsEnabled(WindowId w, int control) const override;
 
   void SetFont(WindowId w, int control, const Font& font) override;
   void SetColours(WindowId w, int control, Colour text, Colour back) override;

@@ -368,6 +368,15 @@ class WxUi final : public Ui, public EventLoop {
 
   bool HasControl(WindowId w, int control) const override { return Control(w, control) != nullptr; }
 
+  void EnableControl(WindowId w, int control, bool enable) override {
+    if (wxWindow* c = Control(w, control)) c->Enable(enable);
+  }
+
+  bool IsEnabled(WindowId w, int control) const override {
+    wxWindow* c = Control(w, control);
+    return c && c->IsEnabled();
+  }
+
   void SetText(WindowId w, int control, std::string_view text) override {
     wxWindow* c = Control(w, control);
     if (!c) return;
