@@ -13,6 +13,7 @@ struct CellEditorRegisters {
   int FieldSearchLast = 0;           // cell of the last FIND match; 2 after a search found nothing
   int CellEditorLoadedCell = 0;      // the cell whose fields the form holds: moving stores into it
   std::string CellEditorSecretMask;  // the stars shown in place of a password field ("" when none)
+  std::string CellEditorSecretText;  // the password those stars stand for (never shown or logged)
 };
 
 }  // namespace brain
