@@ -120,7 +120,7 @@ TEST_F(MainWindowGui, LayoutFollowsTheClientHeight) {
   ui.SetText(ai.shell.AiWin, kInputBox, "still typing");
   // Shrinking the window makes the handler lay the controls out in the low column.
   ui.MoveWindow(ai.shell.AiWin, {10, 10, 400, 250});
-  wx.PumpFor(300);
+  wx.PumpUntil([&] { return wx.ControlPlace(ai.shell.AiWin, kOutputLine).top == 147; }, 3000);
   ASSERT_EQ(ui.ClientRect(ai.shell.AiWin).height, 250);
   EXPECT_EQ(wx.ControlPlace(ai.shell.AiWin, kOutputLine), (Rect{26, 147, 374, 42}));
   EXPECT_EQ(wx.ControlPlace(ai.shell.AiWin, kScrollBox), (Rect{26, 20, 374, 127}));
@@ -138,6 +138,7 @@ TEST_F(MainWindowGui, SmallDisplayOpens280By140WithItsFont) {
   EXPECT_EQ(wx.ControlPlace(ai.shell.AiWin, kInputBox), (Rect{7, 115, 245, 21}));
   EXPECT_EQ(wx.ControlFont(ai.shell.AiWin, kInputBox).points, 8);
   ASSERT_TRUE(wx.SaveScreenshot(ai.shell.AiWin, ArtifactsDir() / "small_display.png"));
+  wx.PumpUntil([&] { return wx.PixelAt(ai.shell.AiWin, 50, 50) == Colour{0, 0, 0}; }, 3000);
   EXPECT_EQ(wx.PixelAt(ai.shell.AiWin, 50, 50), (Colour{0, 0, 0})) << "black background by default";
 }
 
@@ -153,9 +154,9 @@ TEST_F(MainWindowGui, WindowHidesIntoTheTrayAndComesBack) {
   EXPECT_TRUE(ui.HasTrayIcon(ai.shell.AiWin));
   // The tray sits at the bottom edge of the screen: our icon's ring green shows there.
   const Rect screen = wx.ScreenSize();
-  const auto strip = wx.GrabScreen({0, screen.height - 40, screen.width, 40});
-  EXPECT_GT(CountColour(strip, Colour{60, 220, 40}) + CountColour(strip, Colour{61, 220, 40}), 0u)
-      << "the icon is drawn in the tray";
+  EXPECT_TRUE(wx.PumpUntil([&] {
+    return CountColour(wx.GrabScreen({0, screen.height - 40, screen.width, 40}), Colour{60, 220, 40}) > 0;
+  }, 3000)) << "the icon is drawn in the tray";
   // A double click on the icon brings the window back.
   ui.SendEvent({platform::EventKind::Tray, ai.shell.AiWin, 1, platform::kLeftDoubleClick});
   wx.PumpFor(300);
@@ -173,7 +174,7 @@ TEST_F(MainWindowGui, HintWindowShowsItsText) {
   ui.MoveWindow(ai.shell.TooltipsWin, {200, 200, 6 * 16, 19});
   ui.DrawText(ai.shell.TooltipsWin, 2, 0, "Auto Ai output  ");
   ui.ShowWindow(ai.shell.TooltipsWin, true);
-  wx.PumpFor(300);
+  wx.PumpUntil([&] { return CountColour(wx.GrabWindow(ai.shell.TooltipsWin), Colour{255, 255, 225}) > 50; }, 3000);
   ASSERT_TRUE(wx.SaveScreenshot(ai.shell.TooltipsWin, ArtifactsDir() / "hint_window.png"));
   const auto pixels = wx.GrabWindow(ai.shell.TooltipsWin);
   ASSERT_FALSE(pixels.empty());
@@ -195,7 +196,7 @@ TEST_F(MainWindowGui, CanvasDrawingShowsOverTheWindowWithoutHidingIt) {
   ASSERT_NE(canvas, nullptr);
   canvas->Rectangle({150, 2, 8, 8}, {0, 0, 0}, {0, 255, 0});   // a status light
   ui.CanvasChanged(ai.shell.AiWin);
-  wx.PumpFor(300);
+  wx.PumpUntil([&] { return wx.PixelAt(ai.shell.AiWin, 153, 5) == Colour{0, 255, 0}; }, 3000);
   EXPECT_EQ(wx.PixelAt(ai.shell.AiWin, 153, 5), (Colour{0, 255, 0}));
   EXPECT_EQ(wx.PixelAt(ai.shell.AiWin, 150, 2), (Colour{0, 0, 0}));
   EXPECT_EQ(wx.PixelAt(ai.shell.AiWin, 180, 50), (Colour{0, 0, 0})) << "the background stays";

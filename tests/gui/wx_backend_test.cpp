@@ -99,7 +99,7 @@ TEST_F(WxBackend, MessageBoxesAreAnsweredWithoutShowing) {
 TEST_F(WxBackend, ClearedBackgroundShowsOnScreen) {
   const WindowId w = ui.OpenWindow({"Colours", {20, 20, 200, 120}, true, 0, 0}, nullptr);
   ui.ClearWindow(w, {10, 20, 200});
-  wx.PumpFor(300);
+  wx.PumpUntil([&] { return wx.PixelAt(w, 100, 60) == Colour{10, 20, 200}; }, 3000);
   const Colour c = wx.PixelAt(w, 100, 60);
   EXPECT_EQ(c, (Colour{10, 20, 200}));
 }

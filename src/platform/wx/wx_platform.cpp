@@ -172,6 +172,7 @@ class WxUi final : public Ui, public EventLoop {
     win->panel->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { drag_.window = 0; });
     win->panel->Bind(wxEVT_CHAR_HOOK, [this, id](wxKeyEvent& e) {
       e.Skip();
+      ++keysSeen_;
       Send(Event{EventKind::Key, id, 0, e.GetKeyCode()});
     });
     win->panel->SetSize(win->frame->GetClientSize());
@@ -828,6 +829,7 @@ class WxUi final : public Ui, public EventLoop {
 
   // ---- used by WxPlatform ----
 
+  long KeysSeen() const { return keysSeen_; }
   void ScriptAnswer(int answer) { answers_.push_back(answer); }
   const std::vector<MessageBoxRecord>& Boxes() const { return boxes_; }
   void ScriptRequester(std::string path) { requesterAnswers_.push_back(std::move(path)); }
@@ -1003,6 +1005,7 @@ class WxUi final : public Ui, public EventLoop {
 
   WxOptions options_;
   Drag drag_;
+  long keysSeen_ = 0;   // keys that reached any window, for tests that type
   wxGUIEventLoop* loop_ = nullptr;
   wxEventLoopBase* previous_ = nullptr;
   std::map<WindowId, std::unique_ptr<WxWindow>> windows_;
@@ -1049,6 +1052,16 @@ void WxPlatform::ScriptMenuPick(int id) { impl_->ui.ScriptMenu(id); }
 const std::vector<MenuRecord>& WxPlatform::Menus() const { return impl_->ui.Menus(); }
 
 bool WxPlatform::TrayAvailable() const { return wxTaskBarIcon::IsAvailable(); }
+
+bool WxPlatform::PumpUntil(const std::function<bool()>& done, int ms) {
+  wxStopWatch watch;
+  for (;;) {
+    impl_->ui.PumpPending();
+    if (done()) return true;
+    if (watch.Time() >= ms) return false;
+    wxMilliSleep(5);
+  }
+}
 
 void WxPlatform::PumpFor(int ms) {
   wxStopWatch watch;
@@ -1171,11 +1184,15 @@ void WxPlatform::TypeInto(WindowId w, int control, std::string_view text, bool p
   c->SetFocus();
   PumpFor(50);
   const std::string utf8 = Cp1252ToUtf8(text);
+  const std::string before = impl_->ui.GetText(w, control);
   sim.Text(utf8.c_str());
-  PumpFor(100);
+  // Keys travel through the display server: wait until they have all arrived.
+  PumpUntil([&] { return impl_->ui.GetText(w, control).size() >= before.size() + text.size(); }, 3000);
   if (pressEnter) {
+    const long keys = impl_->ui.KeysSeen();
     sim.Char(WXK_RETURN);
-    PumpFor(100);
+    PumpUntil([&] { return impl_->ui.KeysSeen() > keys; }, 3000);
+    PumpFor(50);
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,8 @@ class WxPlatform final : public Platform {
   bool TrayAvailable() const;
   // Pumps events for about ms milliseconds of real time.
   void PumpFor(int ms);
+  // Pumps events until done() holds (true) or ms milliseconds have passed (false).
+  bool PumpUntil(const std::function<bool()>& done, int ms);
   // The colour of one pixel of the window's client area as the screen shows it.
   Colour PixelAt(WindowId w, int x, int y);
   Rect ScreenSize() const;
