@@ -5,5 +5,6 @@ namespace analysis {
 // The short-term memory arrives with the language analysis.
 void PutInDataStore(Ai&) {}
 void GapInTime(Ai&) {}
+void ScanDataStore(Ai& ai) { ai.analysis.STMMatchFlag = 0; }
 
 }  // namespace analysis

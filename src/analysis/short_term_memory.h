@@ -9,5 +9,7 @@ namespace analysis {
 void PutInDataStore(Ai& ai);
 // Reacts to the time since the previous input; run once per processed input.
 void GapInTime(Ai& ai);
+// Scans the short-term memory for its most frequent word; sets STMMatchFlag.
+void ScanDataStore(Ai& ai);
 
 }  // namespace analysis

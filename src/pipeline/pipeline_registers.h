@@ -5,9 +5,11 @@
 #include "pipeline/html_page_registers.h"
 #include "pipeline/parameter_registers.h"
 #include "pipeline/reply_text_registers.h"
+#include "pipeline/stage_registers.h"
 
 namespace pipeline {
 
-struct PipelineRegisters : ReplyTextRegisters, HtmlPageRegisters, ParameterRegisters, ConversationRegisters {};
+struct PipelineRegisters : ReplyTextRegisters, HtmlPageRegisters, ParameterRegisters, ConversationRegisters,
+                           StageRegisters {};
 
 }  // namespace pipeline

@@ -13,4 +13,7 @@ std::string EmotionResponse(Ai& ai, std::string_view) {
   return ai.pipeline.ToPrint;
 }
 
+// The emotion method arrives with the reply methods.
+void EmotionFound(Ai&) {}
+
 }  // namespace replies

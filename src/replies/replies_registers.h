@@ -24,8 +24,12 @@ struct RepliesRegisters {
   // Learning Mode.
   std::string LMState;
   std::string LMInputText;
+  std::string LMAWord;        // the word to learn
+  std::string LMAWordType;    // its sentence-code letter: "#", "A" or "B"
+  int FallBackNNEWord = 0;    // the last input word cell, kept after the keyword stage
   // Wheat Stone Bridge.
   std::string WSBText;
+  std::uint8_t WSBMode = 0;
   std::uint8_t WSBState = 0;
   std::uint8_t WSBWinState = 0;
 };

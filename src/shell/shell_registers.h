@@ -62,6 +62,7 @@ struct ShellRegisters : MainTimerRegisters, FastScriptRegisters, SettingsRegiste
   // Scratch registers shared by all areas.
   std::string MiscVar;
   int MiscInt = 0;
+  int MiscInt6 = 0;
   std::string TempText;
   std::string ShowMsgText;
   int RealDecimals = 0;          // decimals of a number text that is not whole
