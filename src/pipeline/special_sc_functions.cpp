@@ -72,9 +72,10 @@ void TeachingSentence(Ai& ai) {
   auto& p = ai.pipeline;
   auto& b = ai.brain;
   if (!Contains(p.LastInputSeen, "4=")) {
+    const std::string sentence = p.LastInputSeen;   // the words as typed, before any marker
     for (const TypeWord& type : kTypeWords) {
       bool named = false;
-      for (std::string_view word : type.words) named = named || (!word.empty() && HasWholeWord(p.LastInputSeen, word));
+      for (std::string_view word : type.words) named = named || (!word.empty() && HasWholeWord(sentence, word));
       if (named) p.LastInputSeen = Cut254(p.LastInputSeen + std::string(type.marker));
     }
   }
