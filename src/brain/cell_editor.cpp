@@ -688,6 +688,10 @@ void NNEDialogCreate(Ai& ai) {
     ui.AddControl(d, {NodeToCellBox(k), kEdit, {370, y, 70, 20}, "", kBorder});
   }
   for (const auto& c : kControls) ui.AddControl(d, {c.id, c.kind, {c.x, c.y, c.w, c.h}, c.text, c.style});
+  // A small font, so that the texts fit the places the controls have.
+  const platform::Font small{"", 8};
+  for (int id = 1; id <= 4 * kNodes; ++id) ui.SetFont(d, id, small);
+  for (const auto& c : kControls) ui.SetFont(d, c.id, small);
   ui.SetText(d, 219, ai.shell.AiVersion + " - cells are changed only when stored");
 
   // What the dialog's opening does: centred over the main window, cell 2, the keyword lists.

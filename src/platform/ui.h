@@ -48,6 +48,7 @@ inline constexpr unsigned kStyleReportEnter = 16;   // Enter goes to the handler
 inline constexpr unsigned kStyleReadOnly = 32;
 inline constexpr unsigned kStylePassword = 64;      // an edit box that shows stars
 
+// A control at its place; the height of a combo box counts its drop-down list.
 struct ControlSpec {
   int id = 0;
   ControlKind kind = ControlKind::Edit;

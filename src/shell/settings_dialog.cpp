@@ -277,6 +277,10 @@ void OpenSettingsDialog(Ai& ai) {
     ui.AddControl(d, {c.id, c.kind, {c.x, c.y, c.w, c.h}, c.caption, c.style});
   }
   ui.SetText(d, 403, sh.AiVersion);
+  // A small font, so that the captions fit the places the controls have.
+  const platform::Font small{"", 8};
+  for (const auto& c : kControls) ui.SetFont(d, c.id, small);
+  for (int id = kFirstRQSlider; id <= kLastRQSlider; ++id) ui.SetFont(d, id, small);
   for (int id = kFirstRQSlider; id <= kLastRQSlider; ++id) ui.SetRange(d, id, 0, 9);
 }
 

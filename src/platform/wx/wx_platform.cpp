@@ -296,7 +296,7 @@ class WxUi final : public Ui, public EventLoop {
         break;
       }
       case ControlKind::ComboBox: {
-        auto* l = new wxComboBox(parent, wxID_ANY, text, pos, size, 0, nullptr);
+        auto* l = new wxComboBox(parent, wxID_ANY, text, pos, wxSize(size.x, wxDefaultCoord), 0, nullptr);
         const int id = c.id;
         l->Bind(wxEVT_COMBOBOX, [this, w, id](wxCommandEvent&) { Send(Event{EventKind::Control, w, id, kNotifySelect}); });
         l->Bind(wxEVT_COMBOBOX_DROPDOWN, [this, w, id](wxCommandEvent&) { Send(Event{EventKind::Control, w, id, kNotifyDropDown}); });
@@ -360,7 +360,9 @@ class WxUi final : public Ui, public EventLoop {
         break;
     }
     if (!ctrl) return;
-    if (c.kind != ControlKind::StatusBar) ctrl->SetSize(pos.x, pos.y, size.x, size.y);
+    // A combo box's height counts its drop-down list: the box itself keeps its natural height.
+    if (c.kind == ControlKind::ComboBox) ctrl->SetSize(pos.x, pos.y, size.x, ctrl->GetBestSize().y);
+    else if (c.kind != ControlKind::StatusBar) ctrl->SetSize(pos.x, pos.y, size.x, size.y);
     BindMouse(ctrl, w, c.id);
     win->controls[c.id] = ctrl;
     win->kinds[c.id] = c.kind;
