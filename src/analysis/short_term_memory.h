@@ -12,4 +12,13 @@ void GapInTime(Ai& ai);
 // Scans the short-term memory for its most frequent word; sets STMMatchFlag.
 void ScanDataStore(Ai& ai);
 
+// Scans the short-term memory for a reply.
+void ScanDataStore(Ai& ai);
+// The short-term memory timer: mood and an occasional timer output in ToPrint.
+void STMTimer(Ai& ai);
+// Sentence-code learning pass over the short-term memory.
+void PTTISTMOTPTOM(Ai& ai);
+// Puts the next line of the file being read in.
+void ReadFileToInput(Ai& ai);
+
 }  // namespace analysis

@@ -25,6 +25,18 @@ struct DevicesRegisters {
   // Board outputs driven by cells.
   int DOutNNEOn = 0;   // cell 1504 drives the board's digital outputs
   int AOutNNEOn = 0;   // cells 1603 and 1604 drive the board's analog outputs
+  std::uint8_t StopSongAtNext = 0;
+  int SongPosition = 0;          // length of the current track in ms
+  std::string SongPositionText;
+  std::string SongLength;
+  std::string MCICommand;
+  std::string PlayListPath;
+  std::string UDPStatusText;
+  int SendCell = 0;
+  int UDPFirstSend = 0;
+  std::string UDPDestIP;
+  int UDPPort = 0;
+  float AnalogFactor = 0, AnalogMax = 0, AnalogMin = 0;   // K8055 analog inputs
 };
 
 }  // namespace devices

@@ -7,4 +7,8 @@ void BeepAudio(Ai&) {}
 void StopSong(Ai&) {}
 void PlayMP3(Ai&, std::string_view) {}
 
+void SongFinished(Ai& ai) { ai.devices.PlayState = 0; }
+std::string MsToMinSec(Ai&, std::string_view ms) { return std::string(ms); }
+std::string MciSendString(Ai&, std::string_view) { return {}; }
+
 }  // namespace devices

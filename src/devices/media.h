@@ -1,6 +1,8 @@
 // Media playback and sounds.
 #pragma once
 
+#include <string>
+
 #include <string_view>
 
 #include "shell/ai.h"
@@ -14,5 +16,12 @@ void StopSong(Ai& ai);
 // Plays the file named in SongName. The name is handed to the player as a file name, never
 // spliced into a command text.
 void PlayMP3(Ai& ai, std::string_view callerName);
+
+// Plays the next play-list entry or stops.
+void SongFinished(Ai& ai);
+// Milliseconds as minutes and seconds.
+std::string MsToMinSec(Ai& ai, std::string_view ms);
+// Sends a media command; the answer text.
+std::string MciSendString(Ai& ai, std::string_view command);
 
 }  // namespace devices

@@ -8,4 +8,6 @@ void FTPUpload(Ai&) {}
 void UDPCloseDown(Ai&) {}
 void UDPHostSetUp(Ai&) {}
 
+void RecvIt(Ai&) {}
+
 }  // namespace devices

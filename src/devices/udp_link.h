@@ -14,4 +14,7 @@ void UDPCloseDown(Ai& ai);
 // Finds the local address (Auto RX) and sets the link up for it.
 void UDPHostSetUp(Ai& ai);
 
+// Takes a text received through window messages.
+void RecvIt(Ai& ai);
+
 }  // namespace devices

@@ -5,4 +5,6 @@ namespace engine {
 // Change tracking arrives with the cell engine; until then nothing is recorded.
 void NNECheckChange(Ai&) {}
 
+void NNECCNew(Ai&) {}
+
 }  // namespace engine

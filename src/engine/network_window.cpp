@@ -119,4 +119,8 @@ std::string NNRankItem(const Ai& ai, int k) {
   return k >= 0 && std::size_t(k) < items.size() ? items[std::size_t(k)] : std::string();
 }
 
+void ShowNNWindow(Ai& ai, bool show) {
+  if (ai.engine.NNWin != 0) ai.platform.ui().ShowWindow(ai.engine.NNWin, show);
+}
+
 }  // namespace engine

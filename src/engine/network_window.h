@@ -32,4 +32,7 @@ void NNRankClear(Ai& ai);
 void NNRankInsert(Ai& ai, std::string_view text);
 std::string NNRankItem(const Ai& ai, int k);   // "" beyond the end
 
+// Shows or hides the network window.
+void ShowNNWindow(Ai& ai, bool show);
+
 }  // namespace engine

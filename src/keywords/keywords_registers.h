@@ -5,11 +5,12 @@
 
 #include "keywords/download_registers.h"
 #include "keywords/keyword_cell_registers.h"
+#include "keywords/keyword_switch_registers.h"
 #include "keywords/text_search_registers.h"
 
 namespace keywords {
 
-struct KeywordsRegisters : KeywordCellRegisters, TextSearchRegisters, DownloadRegisters {
+struct KeywordsRegisters : KeywordCellRegisters, TextSearchRegisters, DownloadRegisters, KeywordSwitchRegisters {
   int FilesSearchedCount = 0;   // files searched since the settings were last saved
   std::string SearchWords;      // the words the next web search or download uses
 };

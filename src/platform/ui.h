@@ -162,6 +162,8 @@ class Ui {
   // Greys a control (false) or makes it usable again (true).
   virtual void EnableControl(WindowId, int, bool) {}
   virtual bool IsEnabled(WindowId, int) const { return true; }
+  virtual void MinimiseWindow(WindowId) {}
+
 
   // Looks. Control 0 stands for the window itself: its font and the colours that drawing uses.
   virtual void SetFont(WindowId w, int control, const Font& font) = 0;

@@ -4,7 +4,7 @@
 
 #include "brain/brain_file.h"
 #include "shell/ai.h"
-#include "shell/ai_win_handler.h"
+#include "shell/main_window_handler.h"
 #include "shell/status_lights.h"
 #include "shell/status_line.h"
 #include "vision/parse_colour.h"

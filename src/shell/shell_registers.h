@@ -9,13 +9,15 @@
 #include "shell/fast_script_registers.h"
 #include "shell/main_timer_registers.h"
 #include "shell/main_window.h"
+#include "shell/run_registers.h"
 #include "shell/settings_registers.h"
 
 namespace shell {
 
 inline constexpr int kEventCountSize = 501;   // positions 1..495 are shown by the statistics graph
 
-struct ShellRegisters : MainTimerRegisters, FastScriptRegisters, SettingsRegisters, MainWindowRegisters {
+struct ShellRegisters : MainTimerRegisters, FastScriptRegisters, SettingsRegisters, MainWindowRegisters,
+                        RunRegisters {
   int Run = 0;
   int DebugMode = 0;             // 0 off, 1 every trace line, 2 status lines only
   std::string AiName;            // begins every trace line

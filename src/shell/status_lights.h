@@ -1,13 +1,14 @@
-// The status lights of the main window.
+// The status lights of the main window: the blinking timer text of the large window and the
+// little square lights of the small display.
 #pragma once
 
 #include "shell/ai.h"
 
 namespace shell {
 
-// Draws the status lights of the tick.
+// Once per main tick: the timer text, the timer, Internet and download lights.
 void TimerStatusLeds(Ai& ai);
-// Paints the small-display lights dark again.
+// Darkens all lights of the small display.
 void ClearLeds(Ai& ai);
 
 }  // namespace shell

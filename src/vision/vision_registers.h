@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/ui.h"
 
@@ -16,6 +18,11 @@ struct VisionRegisters {
   platform::WindowId ImageWin = 0;   // the image window; 0 while it does not exist
   platform::WindowId DXWin = 0;      // the drawing window of the image array; 0 while closed
   std::array<int, 10> BrowserCells{};   // element i: the cell of embedded browser i (1..9)
+  int ICSMarker = 0;
+  int DXScanStep = 0;
+  std::vector<std::string> ISFCodes = std::vector<std::string>(10000);
+  std::vector<int> ISFMatchCounts = std::vector<int>(10000);
+  int ISFCount = 0;
 };
 
 }  // namespace vision

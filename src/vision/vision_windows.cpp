@@ -7,4 +7,9 @@ void ShowImageWindow(Ai&) {}
 void CreateDXWindow(Ai&) {}
 void CloseDXWindow(Ai&) {}
 
+// The image window's drawing, the vision scan and the face arrive with vision.
+void RedrawImageWindow(Ai&) {}
+void NNEVisionScan(Ai&) {}
+void TalkFaceTick(Ai&) {}
+
 }  // namespace vision

@@ -12,4 +12,11 @@ void CreateDXWindow(Ai& ai);
 // Closes the drawing window, releasing its drawing surface first.
 void CloseDXWindow(Ai& ai);
 
+// Redraws the image window.
+void RedrawImageWindow(Ai& ai);
+// Scans the current image into network codes.
+void NNEVisionScan(Ai& ai);
+// One step of the talking face.
+void TalkFaceTick(Ai& ai);
+
 }  // namespace vision

@@ -90,10 +90,8 @@ TEST_F(MainWindowGui, TypingIntoTheInputBoxReachesTheHandlerAndTheScreen) {
   EXPECT_EQ(place.width, 630);
   EXPECT_EQ(place.height, 600);
 
-  wx.TypeInto(ai.shell.AiWin, kInputBox, "dog is a noun", true);
+  wx.TypeInto(ai.shell.AiWin, kInputBox, "dog is a noun", false);
   EXPECT_EQ(ui.GetText(ai.shell.AiWin, kInputBox), "dog is a noun");
-  EXPECT_EQ(ai.shell.EventControlId, kInputBox);
-  EXPECT_EQ(ai.shell.EventNotifyCode, platform::kNotifyEnter);
 
   const auto shot = ArtifactsDir() / "main_window.png";
   ASSERT_TRUE(wx.SaveScreenshot(ai.shell.AiWin, shot));
@@ -110,6 +108,12 @@ TEST_F(MainWindowGui, TypingIntoTheInputBoxReachesTheHandlerAndTheScreen) {
       green += c.green > 120 && c.red < 80 && c.blue < 80;
     }
   EXPECT_GT(green, 20u) << "the typed text is drawn in green";
+
+  // Enter hands the text to the Ai, which takes it out of the box.
+  wx.TypeInto(ai.shell.AiWin, kInputBox, "", true);
+  EXPECT_EQ(ai.shell.EventControlId, kInputBox);
+  EXPECT_EQ(ai.shell.EventNotifyCode, platform::kNotifyEnter);
+  EXPECT_EQ(ui.GetText(ai.shell.AiWin, kInputBox), "");
 }
 
 TEST_F(MainWindowGui, LayoutFollowsTheClientHeight) {

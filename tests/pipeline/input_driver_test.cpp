@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "brain/brain_file.h"
@@ -141,7 +142,15 @@ TEST_F(InputDriverTest, ASecondInputDuringTheFirstWaitsForTheNextTick) {
 
 TEST_F(InputDriverTest, TextTypedWhileAnInputIsTakenStaysInTheBox) {
   Type("first input");
-  ai().platform.loop().Post([this] { Type("typed meanwhile"); });   // runs at the first message pump
+  // Typed at the first message pump after the driver has read the box (the status lights at the
+  // start of the tick pump messages too).
+  std::function<void()> typeOnceRead = [this, &typeOnceRead] {
+    if (ai().pipeline.InputSentence == "first input")
+      Type("typed meanwhile");
+    else
+      ai().platform.loop().Post(typeOnceRead);
+  };
+  ai().platform.loop().Post(typeOnceRead);
   Enter();
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_EQ(taken[0], "first input");

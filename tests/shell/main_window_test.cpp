@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "shell/ai_win_handler.h"
+#include "shell/main_window_handler.h"
 #include "support/test_ai.h"
 #include "vision/parse_colour.h"
 

@@ -85,7 +85,10 @@ void HeadlessUi::AddControl(WindowId w, const ControlSpec& c) {
 bool HeadlessUi::HasControl(WindowId w, int control) const { return FindControl(w, control) != nullptr; }
 
 void HeadlessUi::SetText(WindowId w, int control, std::string_view text) {
-  if (ControlState* c = FindControl(w, control)) c->text = std::string(text);
+  if (ControlState* c = FindControl(w, control)) {
+    c->text = std::string(text);
+    if (onSetText) onSetText(w, control, text);
+  }
 }
 
 std::string HeadlessUi::GetText(WindowId w, int control) const {
@@ -103,7 +106,10 @@ bool HeadlessUi::IsChecked(WindowId w, int control) const {
 }
 
 void HeadlessUi::SetValue(WindowId w, int control, int value) {
-  if (ControlState* c = FindControl(w, control)) c->value = value;
+  if (ControlState* c = FindControl(w, control)) {
+    c->value = value;
+    if (onSetValue) onSetValue(w, control, value);
+  }
 }
 
 int HeadlessUi::GetValue(WindowId w, int control) const {
@@ -147,6 +153,10 @@ bool HeadlessUi::IsEnabled(WindowId w, int control) const {
   const ControlState* c = FindControl(w, control);
   return c && c->enabled;
 }
+void HeadlessUi::MinimiseWindow(WindowId w) {
+  if (WindowState* win = Find(w)) win->minimised = true;
+}
+
 
 int HeadlessUi::FocusedControl(WindowId w) const {
   const WindowState* win = Window(w);

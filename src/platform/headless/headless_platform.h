@@ -60,6 +60,7 @@ struct WindowState {
   bool trayShown = false;
   PictureId trayIcon = 0;
   std::string trayTip;
+  bool minimised = false;
 };
 
 struct RequesterRecord {
@@ -110,6 +111,7 @@ class HeadlessUi final : public Ui {
   void SetFocus(WindowId w, int control) override;
   void EnableControl(WindowId w, int control, bool enable) override;
   bool IsEnabled(WindowId w, int control) const override;
+  void MinimiseWindow(WindowId w) override;
 
   void SetFont(WindowId w, int control, const Font& font) override;
   void SetColours(WindowId w, int control, Colour text, Colour back) override;
@@ -148,6 +150,10 @@ class HeadlessUi final : public Ui {
   const WindowState* Window(WindowId w) const;
   std::vector<WindowId> Windows() const;
   int FocusedControl(WindowId w) const;
+
+  // Called on every SetText and SetValue (the terminal front end and tests watch controls).
+  std::function<void(WindowId, int control, std::string_view text)> onSetText;
+  std::function<void(WindowId, int control, int value)> onSetValue;
   const std::string& ClipboardText() const { return clipboard_; }
   const ControlState* Control(WindowId w, int control) const { return FindControl(w, control); }
   // The file a picture was loaded from (pictures are not decoded here).

@@ -57,6 +57,8 @@ bool StartToolkit() {
   wxDISABLE_DEBUG_SUPPORT();
   if (!wxEntryStart(argc, argv)) return false;
   if (!wxTheApp || !wxTheApp->CallOnInit()) return false;
+  // The Ai ends when Run is 0, not when a window closes (the start-up window is the first to go).
+  wxTheApp->SetExitOnFrameDelete(false);
   wxInitAllImageHandlers();
   wxLog::EnableLogging(false);   // image and font complaints stay out of the user's way
   started = 1;

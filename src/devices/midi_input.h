@@ -1,0 +1,14 @@
+// MIDI input.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/ai.h"
+
+namespace devices {
+
+// Closes MIDI input.
+void MidiInClose(Ai& ai);
+
+}  // namespace devices

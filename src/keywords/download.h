@@ -1,0 +1,16 @@
+// File download and the search engine's second part.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/ai.h"
+
+namespace keywords {
+
+// Works on a finished download.
+void SecondPartDLFCall(Ai& ai);
+// Rebuilds the keyword look-up tables.
+void BigVarTwoSetUp(Ai& ai);
+
+}  // namespace keywords

@@ -1,0 +1,170 @@
+#include "platform/terminal/terminal_platform.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "platform/cp1252.h"
+
+namespace platform {
+
+// ---- loop ----
+
+void RealTimeLoop::SetTimer(WindowId w, int id, int ms) {
+  if (ms < 1) ms = 1;
+  timers_[{w, id}] = Timer{ms, clock_.TickMs() + ms};
+}
+
+void RealTimeLoop::KillTimer(WindowId w, int id) { timers_.erase({w, id}); }
+
+bool RealTimeLoop::TimerRunning(WindowId w, int id) const { return timers_.count({w, id}) != 0; }
+
+void RealTimeLoop::Post(std::function<void()> work) {
+  {
+    std::lock_guard lock(mutex_);
+    posted_.push_back(std::move(work));
+  }
+  wake_.notify_one();
+}
+
+void RealTimeLoop::Quit() {
+  {
+    std::lock_guard lock(mutex_);
+    quit_ = true;
+  }
+  wake_.notify_one();
+}
+
+bool RealTimeLoop::RunPosted() {
+  std::deque<std::function<void()>> batch;
+  {
+    std::lock_guard lock(mutex_);
+    batch.swap(posted_);
+  }
+  for (auto& work : batch) work();
+  return !batch.empty();
+}
+
+bool RealTimeLoop::FireDueTimer() {
+  const std::int64_t now = clock_.TickMs();
+  auto earliest = timers_.end();
+  for (auto it = timers_.begin(); it != timers_.end(); ++it)
+    if (it->second.due <= now && (earliest == timers_.end() || it->second.due < earliest->second.due)) earliest = it;
+  if (earliest == timers_.end()) return false;
+  const auto [window, id] = earliest->first;
+  earliest->second.due = now + earliest->second.ms;
+  if (!ui_.WindowExists(window)) {
+    timers_.erase(earliest);
+    return true;
+  }
+  ui_.SendEvent(Event{EventKind::Timer, window, id});
+  return true;
+}
+
+void RealTimeLoop::PumpPending() {
+  RunPosted();
+  std::vector<std::pair<WindowId, int>> due;
+  const std::int64_t now = clock_.TickMs();
+  for (const auto& [key, timer] : timers_)
+    if (timer.due <= now) due.push_back(key);
+  for (const auto& key : due) {
+    auto it = timers_.find(key);
+    if (it == timers_.end() || it->second.due > clock_.TickMs()) continue;
+    it->second.due = clock_.TickMs() + it->second.ms;
+    if (ui_.WindowExists(key.first)) ui_.SendEvent(Event{EventKind::Timer, key.first, key.second});
+  }
+}
+
+bool RealTimeLoop::WaitEvent() {
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (quit_) return false;
+    }
+    if (RunPosted()) return true;
+    if (FireDueTimer()) return true;
+    std::int64_t next = std::numeric_limits<std::int64_t>::max();
+    for (const auto& [key, timer] : timers_) next = std::min(next, timer.due);
+    std::unique_lock lock(mutex_);
+    if (!posted_.empty() || quit_) continue;
+    if (next == std::numeric_limits<std::int64_t>::max())
+      wake_.wait(lock);
+    else
+      wake_.wait_for(lock, std::chrono::milliseconds(std::max<std::int64_t>(0, next - clock_.TickMs())));
+  }
+}
+
+// ---- platform ----
+
+bool TerminalPlatform::InternetConnected() {
+  // /proc/net/route lists a default route (destination 00000000) when the machine is connected.
+  std::ifstream routes("/proc/net/route");
+  std::string line;
+  std::getline(routes, line);   // header
+  while (std::getline(routes, line)) {
+    std::istringstream fields(line);
+    std::string iface, destination;
+    fields >> iface >> destination;
+    if (destination == "00000000") return true;
+  }
+  return false;
+}
+
+// ---- line reader ----
+
+LineReader::LineReader(int fd, EventLoop& loop, std::function<void(std::string)> onLine, std::function<void()> onEnd)
+    : fd_(fd), loop_(loop), onLine_(std::move(onLine)), onEnd_(std::move(onEnd)) {
+  if (::pipe(wakePipe_) != 0) wakePipe_[0] = wakePipe_[1] = -1;
+  thread_ = std::thread([this] { Run(); });
+}
+
+LineReader::~LineReader() {
+  Stop();
+  for (int& fd : wakePipe_)
+    if (fd >= 0) ::close(fd);
+}
+
+void LineReader::Stop() {
+  if (!thread_.joinable()) return;
+  if (wakePipe_[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(wakePipe_[1], &byte, 1);
+  }
+  thread_.join();
+}
+
+void LineReader::Run() {
+  std::string pending;
+  char buffer[4096];
+  for (;;) {
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
+    const int n = ::poll(fds, wakePipe_[0] >= 0 ? 2 : 1, -1);
+    if (n < 0) continue;
+    if (fds[1].revents != 0 && wakePipe_[0] >= 0) return;   // stopped
+    if (fds[0].revents == 0) continue;
+    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    pending.append(buffer, std::size_t(got));
+    std::size_t end;
+    while ((end = pending.find('\n')) != std::string::npos) {
+      std::string line = pending.substr(0, end);
+      pending.erase(0, end + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      loop_.Post([cb = onLine_, line = std::move(line)] { cb(line); });
+    }
+  }
+  if (!pending.empty()) {
+    if (pending.back() == '\r') pending.pop_back();
+    loop_.Post([cb = onLine_, line = std::move(pending)] { cb(line); });
+  }
+  loop_.Post(onEnd_);
+}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+// The terminal backend: the headless windows and controls with real time. Timers run on the
+// machine's clock; work posted from other threads (the standard-input reader) wakes the loop.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/headless/headless_platform.h"
+#include "platform/system_clock.h"
+
+namespace platform {
+
+class RealTimeLoop final : public EventLoop {
+ public:
+  RealTimeLoop(HeadlessUi& ui, Clock& clock) : ui_(ui), clock_(clock) {}
+  void SetTimer(WindowId w, int id, int ms) override;
+  void KillTimer(WindowId w, int id) override;
+  bool TimerRunning(WindowId w, int id) const override;
+  // Waits for the next due timer or posted work; false only after Quit.
+  bool WaitEvent() override;
+  void PumpPending() override;
+  void Post(std::function<void()> work) override;
+  void Quit() override;
+
+ private:
+  struct Timer {
+    int ms = 0;
+    std::int64_t due = 0;
+  };
+  bool RunPosted();
+  bool FireDueTimer();
+
+  HeadlessUi& ui_;
+  Clock& clock_;
+  std::map<std::pair<WindowId, int>, Timer> timers_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> posted_;
+  bool quit_ = false;
+};
+
+class TerminalPlatform final : public Platform {
+ public:
+  TerminalPlatform() : loop_(ui_, clock_) {}
+  Ui& ui() override { return ui_; }
+  EventLoop& loop() override { return loop_; }
+  Clock& clock() override { return clock_; }
+  DebugOutput& debug() override { return debug_; }
+  K8055Board& k8055() override { return board_; }
+  MidiDevices& midi() override { return midi_; }
+  ProgramStarter& programs() override { return programs_; }
+  // Connected when the machine has a default route.
+  bool InternetConnected() override;
+
+  HeadlessUi& headlessUi() { return ui_; }
+
+ private:
+  HeadlessUi ui_;
+  SystemClock clock_;
+  RealTimeLoop loop_;
+  StderrDebugOutput debug_;
+  SimulatedK8055 board_;
+  FixedMidiDevices midi_;
+  SpawnProgramStarter programs_;
+};
+
+// Reads lines from a file descriptor on its own thread and hands each one (without its line end)
+// to the loop as posted work; at the end of the input it posts onEnd. Stop ends the thread.
+class LineReader {
+ public:
+  LineReader(int fd, EventLoop& loop, std::function<void(std::string)> onLine, std::function<void()> onEnd);
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+  void Stop();
+
+ private:
+  void Run();
+  int fd_;
+  EventLoop& loop_;
+  std::function<void(std::string)> onLine_;
+  std::function<void()> onEnd_;
+  int wakePipe_[2] = {-1, -1};
+  std::thread thread_;
+};
+
+}  // namespace platform

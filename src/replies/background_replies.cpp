@@ -1,0 +1,12 @@
+// Minimal bodies until this work is built.
+#include "replies/background_replies.h"
+
+namespace replies {
+
+void OpenWSBWindow([[maybe_unused]] Ai& ai) {}
+
+void NNETFWordsFind([[maybe_unused]] Ai& ai) {}
+
+void DTLearning([[maybe_unused]] Ai& ai) {}
+
+}  // namespace replies

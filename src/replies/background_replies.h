@@ -1,0 +1,18 @@
+// Reply-method work started from the background tick and the main window.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/ai.h"
+
+namespace replies {
+
+// Opens the Wheat Stone Bridge display.
+void OpenWSBWindow(Ai& ai);
+// The 6P learning pass.
+void NNETFWordsFind(Ai& ai);
+// Teaches the edited output line as the reply to the last input.
+void DTLearning(Ai& ai);
+
+}  // namespace replies

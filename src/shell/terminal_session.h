@@ -1,0 +1,48 @@
+// The Ai at a terminal: typed lines go into the input box with Enter as soon as the Ai can take
+// them, every reply shown in the output line is written out as one line, status lines go to the
+// error stream, and the end of the input ends the Ai as the tray menu's "Exit" does.
+#pragma once
+
+#include <deque>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_platform.h"
+#include "shell/ai.h"
+
+namespace shell {
+
+class TerminalSession {
+ public:
+  // Texts cross to the streams as UTF-8. Watches the output line through the headless controls.
+  TerminalSession(Ai& ai, platform::HeadlessUi& ui, std::ostream& out, std::ostream& err);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // A line read from the terminal (UTF-8, without its line end).
+  void AddLine(const std::string& line);
+  void EndOfInput();
+  // Called by the main loop after each event: writes new status lines, then types the next line
+  // when the Ai is ready for it, or ends the Ai when the input is over.
+  void Poll();
+  // True when the Ai can take a typed line now: running, no input being processed, the reply
+  // filter over, and the input box empty (so nothing typed is ever overwritten).
+  bool Ready() const;
+  std::size_t Waiting() const { return lines_.size(); }
+
+ private:
+  void WriteNewStatusLines();
+
+  Ai& ai_;
+  platform::HeadlessUi& ui_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::deque<std::string> lines_;
+  bool ended_ = false;
+  bool exitSent_ = false;
+  std::vector<std::string> seenStatus_;
+};
+
+}  // namespace shell

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "shell/main_window_handler.h"
+#include "shell/running_ai.h"
+#include "shell/terminal_session.h"
+
+namespace {
+
+class TerminalSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { StartAi(t, {}); }
+  Ai& ai() { return t.ai(); }
+  TestAi t;
+  std::ostringstream out, err;
+  shell::TerminalSession session{t.ai(), t.platform().headlessUi(), out, err};
+};
+
+}  // namespace
+
+TEST_F(TerminalSessionTest, LinesWaitUntilTheAiCanTakeThem) {
+  session.AddLine("dog is a noun");
+  session.AddLine("what is dog");
+  ai().pipeline.SRFilterState = 2;   // a reply was just said
+  session.Poll();
+  EXPECT_EQ(session.Waiting(), 2u);
+  ai().pipeline.SRFilterState = 0;
+  ai().pipeline.InputBusy = 1;
+  session.Poll();
+  EXPECT_EQ(session.Waiting(), 2u);
+  ai().pipeline.InputBusy = 0;
+  t.platform().ui().SetText(ai().shell.AiWin, 2, "a put-in text");
+  session.Poll();
+  EXPECT_EQ(session.Waiting(), 2u) << "text in the input box is never overwritten";
+  t.platform().ui().SetText(ai().shell.AiWin, 2, "");
+  session.Poll();
+  EXPECT_EQ(session.Waiting(), 0u);
+  const auto lines = t.StatusLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "IN:         dog is a noun"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "IN:         what is dog"), lines.end());
+  EXPECT_NE(err.str().find("IN:         what is dog\n"), std::string::npos) << "status lines go to the error stream";
+}
+
+TEST_F(TerminalSessionTest, EveryReplyShownIsOneOutputLineRepeatsIncluded) {
+  auto& ui = t.platform().ui();
+  ui.SetText(ai().shell.AiWin, 1, "Dog is a noun.");
+  ui.SetText(ai().shell.AiWin, 1, "Dog is a noun.");
+  ui.SetText(ai().shell.AiWin, 1, "Caf\xe9 ol\xe9!");   // code page 1252 inside, UTF-8 outside
+  ui.SetText(ai().shell.AiWin, 16, "a status line is not a reply");
+  EXPECT_EQ(out.str(), "Dog is a noun.\nDog is a noun.\nCaf\xc3\xa9 ol\xc3\xa9!\n");
+}
+
+TEST_F(TerminalSessionTest, EndOfInputEndsTheAiAsExitDoes) {
+  session.AddLine("hello");
+  session.EndOfInput();
+  ai().pipeline.InputBusy = 1;
+  session.Poll();
+  EXPECT_EQ(ai().shell.Run, 1) << "nothing ends while an input runs";
+  ai().pipeline.InputBusy = 0;
+  session.Poll();
+  EXPECT_EQ(session.Waiting(), 0u);
+  EXPECT_EQ(ai().shell.Run, 0);
+  EXPECT_EQ(ai().shell.WSBStop, 1);
+}
+
+TEST_F(TerminalSessionTest, TypedTextCrossesAsCodePage1252) {
+  session.AddLine("caf\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad");   // e-acute, euro sign, a character 1252 lacks
+  session.Poll();
+  const auto lines = t.StatusLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "IN:         caf\xe9 \x80 ?"), lines.end());
+}
