@@ -7,7 +7,6 @@ void PutInDataStore(Ai&) {}
 void GapInTime(Ai&) {}
 void ScanDataStore(Ai& ai) { ai.analysis.STMMatchFlag = 0; }
 
-void ScanDataStore(Ai&) {}
 void STMTimer(Ai&) {}
 void PTTISTMOTPTOM(Ai&) {}
 void ReadFileToInput(Ai&) {}

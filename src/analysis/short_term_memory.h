@@ -12,8 +12,6 @@ void GapInTime(Ai& ai);
 // Scans the short-term memory for its most frequent word; sets STMMatchFlag.
 void ScanDataStore(Ai& ai);
 
-// Scans the short-term memory for a reply.
-void ScanDataStore(Ai& ai);
 // The short-term memory timer: mood and an occasional timer output in ToPrint.
 void STMTimer(Ai& ai);
 // Sentence-code learning pass over the short-term memory.

@@ -5,8 +5,6 @@ namespace replies {
 
 void OpenWSBWindow([[maybe_unused]] Ai& ai) {}
 
-void NNETFWordsFind([[maybe_unused]] Ai& ai) {}
-
 void DTLearning([[maybe_unused]] Ai& ai) {}
 
 }  // namespace replies

@@ -10,8 +10,6 @@ namespace replies {
 
 // Opens the Wheat Stone Bridge display.
 void OpenWSBWindow(Ai& ai);
-// The 6P learning pass.
-void NNETFWordsFind(Ai& ai);
 // Teaches the edited output line as the reply to the last input.
 void DTLearning(Ai& ai);
 

@@ -32,7 +32,6 @@ struct RepliesRegisters {
   std::uint8_t WSBMode = 0;
   std::uint8_t WSBState = 0;
   std::uint8_t WSBWinState = 0;
-  int WSBMode = 0;
   std::uint8_t NNE6PStop = 0;       // 0 while the association search runs
   std::uint8_t NNETFWordsFlag = 0;  // 1 while the 6P learning pass runs
   std::uint8_t SixPLearnOn = 0;

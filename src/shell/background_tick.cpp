@@ -13,6 +13,7 @@
 #include "engine/network_window.h"
 #include "keywords/download.h"
 #include "replies/background_replies.h"
+#include "replies/six_points.h"
 #include "shell/alarms.h"
 #include "shell/event_stats.h"
 #include "shell/settings_dialog.h"
