@@ -28,6 +28,7 @@ std::string Cut254(std::string_view text);
 
 // Code page 1252 lower case (ASCII and the accented letters of the code page).
 char Lower1252(char c);
+char Upper1252(char c);
 std::string LowerCase(std::string_view text);
 
 // Blanks and tabs removed at both ends.
