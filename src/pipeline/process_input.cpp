@@ -420,6 +420,11 @@ void ProcessingLight(Ai& ai) {
 }  // namespace
 
 void ProcessInput(Ai& ai, std::string_view callerName) {
+  // The mark of input from outside lasts for this input only, however the stage order ends.
+  struct OutsideMark {
+    Ai& ai;
+    ~OutsideMark() { ai.pipeline.InputFromOutside = 0; }
+  } outsideMark{ai};
   RefreshPass(ai);
   Trace(ai, "ProcessInput");
   ProcessingLight(ai);

@@ -131,6 +131,17 @@ TEST_F(ProcessInputTest, CellFunctionResultZeroEndsTheStageOrder) {
   EXPECT_EQ(notices.back(), "Processing input...SpecialSCFunctions...");
 }
 
+TEST_F(ProcessInputTest, InputFromOutsideChangesNoCellAndTheMarkLastsOneInput) {
+  const int dog = AddWord("dog");
+  AddWord("cat");
+  ai().pipeline.InputFromOutside = 1;
+  Process("dog^hound");
+  EXPECT_EQ(t.Cell(dog).Translation6.view(), "dog");
+  EXPECT_EQ(ai().pipeline.InputFromOutside, 0);
+  Process("dog^hound");   // typed by the user
+  EXPECT_EQ(t.Cell(dog).Translation6.view(), "hound");
+}
+
 TEST_F(ProcessInputTest, CellFunctionResultOneGoesOn) {
   AddWord("dog");
   AddWord("cat");
