@@ -135,8 +135,8 @@ fs::path TrainingFilePath(const Ai& ai, std::string_view name) {
 
 void Progress(Ai& ai, bool startUp, int position) {
   auto& ui = ai.platform.ui();
-  if (startUp && ai.vision.UserWin != 0 && ui.WindowExists(ai.vision.UserWin))
-    ui.SetValue(ai.vision.UserWin, kProgressBar, position);
+  if (startUp && ai.shell.StartUpWin != 0 && ui.WindowExists(ai.shell.StartUpWin))
+    ui.SetValue(ai.shell.StartUpWin, kProgressBar, position);
 }
 
 void Pump(Ai& ai) { ai.platform.loop().PumpPending(); }

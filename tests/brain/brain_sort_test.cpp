@@ -75,7 +75,7 @@ platform::WindowId StartUpWindow(TestAi& t) {
   auto& ui = t.platform().ui();
   const platform::WindowId w = ui.OpenWindow({"start", {0, 0, 415, 450}}, [](const platform::Event&) {});
   ui.AddControl(w, {1, platform::ControlKind::ProgressBar, {87, 400, 240, 20}});
-  t.ai().vision.UserWin = w;
+  t.ai().shell.StartUpWin = w;
   return w;
 }
 

@@ -71,7 +71,8 @@ TEST(StartUp, ShowsItsStepsInOrderAndStartsTheMainTimer) {
                               "Loading images", "Setting up Brain Database", "Scanning data store", "Opening windows",
                               "Checking Ai installation", "Starting main timer", "Training Neural Network",
                               "Defragmenting Brain database"}));
-  EXPECT_EQ(rec.progress, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 300}));
+  EXPECT_EQ(rec.progress, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 140, 150, 200, 160, 170, 180, 190, 200, 210,
+                                            220, 230, 240, 270, 280, 120, 130, 300}));   // the sort's steps after 110
 
   EXPECT_EQ(ai.shell.Run, 1);
   EXPECT_TRUE(t.platform().loop().TimerRunning(ai.shell.AiWin, shell::kMainTimer));
