@@ -46,6 +46,9 @@ TEST(EndToEnd, TalksOnTheTerminalAndShutsDownInOrder) {
   const auto home = folder.path() / "ai";
   ASSERT_EQ(run.status, 0) << run.err;
 
+  // The second line is answered from what the first taught; every reply is one line.
+  EXPECT_NE(("\n" + run.out).find("\nDog is a noun.\n"), std::string::npos) << run.out;
+
   // Both lines were typed in and taken.
   EXPECT_NE(run.err.find("IN:         dog is a noun"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("IN:         what is dog"), std::string::npos) << run.err;
