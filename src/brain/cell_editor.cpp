@@ -701,6 +701,7 @@ void NNEDialogCreate(Ai& ai) {
                       std::max(0, main.top + (main.height - kDialogHeight) / 2), kDialogWidth, kDialogHeight});
   }
   b.NNECellNumber = 2;
+  ai.shell.BrainDialogShown = 1;
   LoadFieldKeywordLists(ai);
 
   if (ReadCell(ai, kHeaderCell)) {
@@ -721,6 +722,7 @@ void NNEDialog_handler(Ai& ai, const Event& e) {
     case EventKind::Close:
       Trace(ai, "hiding NNE dialog");
       Ui(ai).ShowWindow(ai.brain.BrainDialog, false);
+      ai.shell.BrainDialogShown = 0;
       break;
     case EventKind::Control:
       if (ai.engine.NNEBusy == 0) ControlEvent(ai, e);   // dropped while a cell activation runs

@@ -27,6 +27,8 @@ struct DevicesRegisters {
   int AOutNNEOn = 0;   // cells 1603 and 1604 drive the board's analog outputs
   std::uint8_t StopSongAtNext = 0;
   int SongPosition = 0;          // length of the current track in ms
+  std::uint8_t SongPaused = 0;   // 1 while the player is paused
+  std::uint8_t SongPlaying = 0;  // 1 while a track plays (its end is watched elsewhere)
   std::string SongPositionText;
   std::string SongLength;
   std::string MCICommand;

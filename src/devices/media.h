@@ -23,5 +23,11 @@ void SongFinished(Ai& ai);
 std::string MsToMinSec(Ai& ai, std::string_view ms);
 // Sends a media command; the answer text.
 std::string MciSendString(Ai& ai, std::string_view command);
+// Plays the play-list entry TrackNumber.
+void playplaylist(Ai& ai);
+// Plays the next play-list entry (TrackNumber).
+void nextsong(Ai& ai);
+// Pauses or resumes the player.
+void PauseSong(Ai& ai);
 
 }  // namespace devices

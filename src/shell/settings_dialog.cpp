@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "devices/media.h"
+#include "replies/background_replies.h"
 #include "shell/input_entry.h"
 #include "shell/main_window.h"
 #include "shell/rq_weights.h"
@@ -21,6 +23,8 @@ constexpr int kFirstWeightElement = 90;   // slider id - 90 is the RQWeights ele
 constexpr int kPeerAddressRecord = 41;
 constexpr int kTrackBox = 46;
 constexpr int kOpenCount = 3;             // EventCount position of the dialog's openings
+constexpr int kSongStep = 10000;          // ms one arrow of the song-position bar moves
+constexpr int kSongEndTimer = 2;          // main-window timer that fires at the end of a track
 
 constexpr unsigned kAutoScroll = platform::kStyleBorder | platform::kStyleAutoScroll;
 constexpr unsigned kPassword = kAutoScroll | platform::kStylePassword;
@@ -207,6 +211,22 @@ void FillFromFile(Ai& ai, SettingsFile& file) {
   if (file.Read(kPeerAddressRecord).text() != sh.UDPTXIP) ui.SetText(d, kPeerAddressRecord, sh.UDPTXIP);
 }
 
+// The track box shows the current play-list position.
+void ShowTrack(Ai& ai) {
+  ai.shell.TrackText = ai_text::NumText(ai.shell.TrackNumber);
+  ai.platform.ui().SetText(ai.shell.SettingsDialog, kTrackBox, ai.shell.TrackText);
+}
+
+// The Wheat Stone Bridge display opens after a save when its window, its weight and the drawing
+// window are all on.
+void WSBTest(Ai& ai) {
+  auto& sh = ai.shell;
+  if (sh.Switches[3] == 1 && sh.RQWeights[30] != 0 && sh.RQWeights[5] == 1) {
+    ai.replies.WSBWinState = 1;
+    replies::OpenWSBWindow(ai);
+  }
+}
+
 void Close(Ai& ai) {
   SaveSettings(ai);
   ai.shell.SettingsOpen = 0;
@@ -227,12 +247,72 @@ constexpr ButtonAction kButtons[] = {
        SaveSettings(ai);
        ai.shell.SettingsOpen = 1;
        FocusMainWindow(ai);
+       WSBTest(ai);
      }},
-    {kSettingsOK, [](Ai& ai) { Close(ai); }},
+    {kSettingsOK,
+     [](Ai& ai) {
+       Close(ai);
+       WSBTest(ai);
+     }},
     {kSettingsRQDefaults, [](Ai& ai) { RQDefaults(ai); }},
     {kSettingsSaveToBrain, [](Ai& ai) { SaveRQToTF(ai, "settings"); }},
     {kSettingsRandomRQ, [](Ai& ai) { RandomRQ(ai); }},
+    {kSettingsTrackBack,
+     [](Ai& ai) {
+       --ai.shell.TrackNumber;
+       devices::playplaylist(ai);
+       ShowTrack(ai);
+       devices::playplaylist(ai);
+     }},
+    {kSettingsTrackStop,
+     [](Ai& ai) {
+       devices::StopSong(ai);
+       ShowTrack(ai);
+     }},
+    {kSettingsTrackPlay,
+     [](Ai& ai) {
+       devices::playplaylist(ai);
+       ShowTrack(ai);
+     }},
+    {kSettingsTrackNext,
+     [](Ai& ai) {
+       ++ai.shell.TrackNumber;
+       devices::nextsong(ai);
+       ShowTrack(ai);
+     }},
+    {kSettingsTrackGoto,
+     [](Ai& ai) {
+       ai.shell.TrackNumber = ai_text::ValInt(ai.platform.ui().GetText(ai.shell.SettingsDialog, kTrackBox));
+       devices::nextsong(ai);
+       ShowTrack(ai);
+     }},
+    {kSettingsPause, [](Ai& ai) { devices::PauseSong(ai); }},
 };
+
+// One scroll action on the song-position bar moves the player there.
+void MoveSongPosition(Ai& ai, int scrollCode) {
+  auto& dev = ai.devices;
+  int position = -1;
+  if (scrollCode == platform::kScrollThumbPosition) {
+    dev.PlayState = 0;
+    position = ai.platform.ui().GetValue(ai.shell.SettingsDialog, kSettingsSongPosition);
+  } else {
+    dev.MCICommand = "status mymp3 position";
+    const int current = ai_text::ValInt(devices::MciSendString(ai, dev.MCICommand));
+    position = SongStepPosition(current, scrollCode);
+  }
+  if (position < 0) return;
+  dev.SongPositionText = ai_text::NumText(position);
+  dev.MCICommand = "play mymp3 from " + dev.SongPositionText;
+  devices::MciSendString(ai, dev.MCICommand);
+  dev.SongPaused = 0;
+  dev.MCICommand = "status mymp3 length";
+  dev.SongPositionText = ai_text::Cut254(devices::MciSendString(ai, dev.MCICommand));
+  dev.SongPosition = ai_text::ValInt(dev.SongPositionText);
+  if (scrollCode == platform::kScrollThumbPosition) dev.PlayState = 1;
+  if (dev.SongPlaying != 1 && ai.shell.AiWin != 0)
+    ai.platform.loop().SetTimer(ai.shell.AiWin, kSongEndTimer, dev.SongPosition + 2000);
+}
 
 // One scroll action on a Reply Quality slider: the weight changes in memory at once; the
 // thumb and the digit row follow it.
@@ -294,7 +374,14 @@ void ShowSettingsDialog(Ai& ai) {
   sh.SettingsOpen = 1;
   CentreDialog(ai);
   if (auto file = SettingsFile::OpenForWriting(SettingsFilePath(ai))) FillFromFile(ai, *file);
+  ui.SetRange(sh.SettingsDialog, kSettingsSongPosition, 0, std::max(0, ai.devices.SongPosition));
   ui.ShowWindow(sh.SettingsDialog, true);
+}
+
+int SongStepPosition(int current, int scrollCode) {
+  if (scrollCode == platform::kScrollLineDown) return current + kSongStep;
+  if (scrollCode == platform::kScrollLineUp) return current > kSongStep ? current - kSongStep : 0;
+  return -1;
 }
 
 bool SettingsDialogOpen(Ai& ai) { return ai.shell.SettingsOpen == 1; }
@@ -312,6 +399,7 @@ void SettingsHandler(Ai& ai, const Event& e) {
     case EventKind::Control:
       if (e.code == platform::kNotifyScroll) {
         if (e.control >= kFirstRQSlider && e.control <= kLastRQSlider) MoveRQSlider(ai, e.control, int(e.param));
+        if (e.control == kSettingsSongPosition) MoveSongPosition(ai, int(e.param));
         break;
       }
       if (e.code != platform::kNotifyClick) break;

@@ -30,5 +30,8 @@ bool SettingsDialogOpen(Ai& ai);
 void SetSettingsControlValue(Ai& ai, int control, int value);
 // The dialog's events: close box, buttons, the Reply Quality sliders and the song position.
 void SettingsHandler(Ai& ai, const platform::Event& e);
+// Where one step of the song-position bar moves the player from the current position (ms):
+// 10 seconds right or left (not below 0); -1 for a scroll code that moves nothing.
+int SongStepPosition(int current, int scrollCode);
 
 }  // namespace shell

@@ -363,8 +363,10 @@ TEST_F(CellEditorTest, KeywordListsComeFromTheirFiles) {
 }
 
 TEST_F(CellEditorTest, ClosingOnlyHides) {
+  EXPECT_EQ(ai().shell.BrainDialogShown, 1);
   ShowBrainDialog(ai(), true);
   ui().SendEvent(Event{EventKind::Close, d()});
   EXPECT_FALSE(ui().IsVisible(d()));
   EXPECT_TRUE(ui().WindowExists(d()));
+  EXPECT_EQ(ai().shell.BrainDialogShown, 0);
 }

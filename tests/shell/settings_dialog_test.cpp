@@ -221,3 +221,48 @@ TEST_F(SettingsDialogTest, HelpAsksForTheHelpFile) {
   Click(kSettingsHelp);
   EXPECT_EQ(ai().shell.PutInText, "open help");
 }
+
+TEST_F(SettingsDialogTest, AudioButtonsMoveThroughThePlayList) {
+  ShowSettingsDialog(ai());
+  ai().shell.TrackNumber = 4;
+  Click(kSettingsTrackNext);
+  EXPECT_EQ(ai().shell.TrackNumber, 5);
+  EXPECT_EQ(ui().GetText(dialog(), 46), " 5");
+  Click(kSettingsTrackBack);
+  Click(kSettingsTrackBack);
+  EXPECT_EQ(ui().GetText(dialog(), 46), " 3");
+  ui().SetText(dialog(), 46, "12");
+  Click(kSettingsTrackGoto);
+  EXPECT_EQ(ai().shell.TrackNumber, 12);
+  ui().SetText(dialog(), 46, "next one");
+  Click(kSettingsTrackGoto);
+  EXPECT_EQ(ai().shell.TrackNumber, 0) << "a text that is no number gives track 0";
+}
+
+TEST(SongStepPosition, TenSecondsEachWayNeverBelowZero) {
+  const std::tuple<int, int, int> steps[] = {
+      {10000, platform::kScrollLineUp, 0},       {10001, platform::kScrollLineUp, 1},
+      {3000, platform::kScrollLineUp, 0},        {25000, platform::kScrollLineUp, 15000},
+      {0, platform::kScrollLineDown, 10000},     {0, platform::kScrollThumbTrack, -1},
+  };
+  for (const auto& [current, code, expected] : steps)
+    EXPECT_EQ(SongStepPosition(current, code), expected) << current << " code " << code;
+}
+
+TEST_F(SettingsDialogTest, SongBarStepStartsTheSongEndTimer) {
+  ShowSettingsDialog(ai());
+  Scroll(kSettingsSongPosition, platform::kScrollLineDown);
+  EXPECT_EQ(ai().devices.MCICommand, "status mymp3 length");
+  EXPECT_TRUE(t.platform().loop().TimerRunning(ai().shell.AiWin, 2));
+}
+
+TEST_F(SettingsDialogTest, TheBridgeWindowOpensAfterASaveWhenAllItsSwitchesAreOn) {
+  ShowSettingsDialog(ai());
+  ai().shell.RQWeights[30] = 3;
+  ui().SetChecked(dialog(), 212, true);
+  Click(kSettingsUpdate);
+  EXPECT_EQ(ai().replies.WSBWinState, 0) << "the drawing window is off";
+  ui().SetChecked(dialog(), 95, true);
+  Click(kSettingsUpdate);
+  EXPECT_EQ(ai().replies.WSBWinState, 1);
+}
