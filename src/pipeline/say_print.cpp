@@ -22,19 +22,6 @@ namespace {
 constexpr int kDefaultTimerLength = 3000;
 constexpr int kDefaultSpeechDivisor = 40;
 
-char Upper1252(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (u >= 'a' && u <= 'z') return char(u - 32);
-  if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return char(u - 32);
-  switch (u) {
-    case 0x9A: return char(0x8A);
-    case 0x9C: return char(0x8C);
-    case 0x9E: return char(0x8E);
-    case 0xFF: return char(0x9F);
-    default: return c;
-  }
-}
-
 std::string TrimRightBlanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -154,7 +141,7 @@ std::string FullStop(Ai& ai, std::string_view sentence) {
   Trace(ai, "FullStop in: " + std::string(sentence));
   if (sentence.find('.') != std::string_view::npos) return std::string(sentence);
   std::string out(sentence);
-  if (!out.empty()) out[0] = Upper1252(out[0]);
+  if (!out.empty()) out[0] = ai_text::Upper1252(out[0]);
   out = TrimRightBlanks(std::move(out));
   out.erase(0, out.find_first_not_of(' ') == std::string::npos ? out.size() : out.find_first_not_of(' '));
   out += '.';
