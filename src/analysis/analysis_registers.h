@@ -4,13 +4,15 @@
 #include <string>
 
 #include "analysis/file_reading_registers.h"
+#include "analysis/language_registers.h"
 #include "analysis/sentence_code_registers.h"
 #include "analysis/short_term_memory_registers.h"
 #include "analysis/stage_registers.h"
 
 namespace analysis {
 
-struct AnalysisRegisters : ShortTermMemoryRegisters, SentenceCodeRegisters, StageRegisters, FileReadingRegisters {
+struct AnalysisRegisters : ShortTermMemoryRegisters, SentenceCodeRegisters, StageRegisters, FileReadingRegisters,
+                           LanguageRegisters {
   std::string STCodeList;   // code list of this input in lower case, logged
 };
 

@@ -1,9 +1,359 @@
 #include "analysis/sentence_type.h"
 
+#include <algorithm>
+#include <array>
+#include <set>
+#include <vector>
+
+#include "analysis/sc_learning.h"
+#include "analysis/sentence_codes.h"
+#include "analysis/st_tags.h"
+#include "analysis/translation_passes.h"
+#include "brain/brain_file.h"
+#include "brain/cell_kind_index.h"
+#include "brain/word_index.h"
+#include "engine/activation.h"
+#include "shell/status_line.h"
+#include "shell/text.h"
+
 namespace analysis {
 
-// The sentence types and the expected input arrive with the language analysis.
-std::string SentenceType(Ai&, std::string_view, std::string_view) { return {}; }
+using ai_text::Contains;
+using ai_text::NumText;
+
+namespace {
+
+constexpr int kFirstSentenceCodeCell = 2000;
+constexpr int kMaxSlots = 29;   // word positions 1..29 keep their codes
+
+// The four kinds of sentence-code cell and when a cell of the kind is a candidate.
+enum class Kind { SameLength, Always, Equal, Contained };
+struct KindRow {
+  int type;
+  Kind kind;
+};
+constexpr std::array<KindRow, 4> kKinds{{
+    {135, Kind::SameLength},
+    {136, Kind::Always},
+    {137, Kind::Equal},
+    {138, Kind::Contained},
+}};
+
+bool IsCandidate(int type, std::string_view word, std::string_view codeList) {
+  for (const KindRow& row : kKinds) {
+    if (row.type != type) continue;
+    switch (row.kind) {
+      case Kind::SameLength: return word.size() == codeList.size();
+      case Kind::Always: return true;
+      case Kind::Equal: return word == codeList;
+      case Kind::Contained: return Contains(codeList, word);
+    }
+  }
+  return false;
+}
+
+void AppendUnit(std::string& codes, std::string_view code, std::size_t position) {
+  if (Contains(codes, code)) return;
+  codes = ai_text::Cut254(codes + std::string(code) + std::to_string(position) + ":");
+}
+
+// Adds the codes the word-type letters of the sentence code give.
+struct SubjectObject {
+  int subjectCell = 0;
+  int objectCell = 0;
+};
+
+SubjectObject AddRuleCodes(Ai& ai, std::string_view sentence) {
+  auto& an = ai.analysis;
+  auto& p = ai.pipeline;
+  const std::string& sc = p.SentenceCode;
+  std::string& codes = an.STOutputCodes;
+  auto first = [&](char letter) { return ai_text::InStr(sc, std::string(1, letter)); };
+  auto cellAt = [&](std::size_t position) {
+    return position >= 1 && position <= std::size_t(pipeline::kMaxInputWords) ? p.InputWordCells[position] : 0;
+  };
+  auto wordAt = [&](std::size_t position) {
+    return position >= 1 && position <= std::size_t(pipeline::kMaxInputWords) ? p.string5[position] : std::string();
+  };
+
+  if (first('D') != 0 || first('K') != 0) AppendUnit(codes, "AI:", first('D') != 0 ? first('D') : first('K'));
+  if (first('E') != 0) AppendUnit(codes, "AQ:", first('E'));
+  if (Contains(sentence, "you") || first('H') != 0) AppendUnit(codes, "RY:", first('H') != 0 ? first('H') : 1);
+  if (Contains(codes, "RY:") && Contains(codes, "RM:") && first('\'') != 0 && first('%') == 0)
+    AppendUnit(codes, "LS:", first('\''));
+  if (first('&') != 0 && Contains(codes, "RY:")) AppendUnit(codes, "LS:", first('&'));
+
+  SubjectObject found;
+  if (first('%') == 0) return found;
+  std::size_t subject = first('%');
+  an.STSubject = wordAt(subject);
+  found.subjectCell = cellAt(subject);
+  if (Contains(codes, "SU:")) {
+    const auto tagged = std::size_t(std::max(0, ai_text::ValInt(an.Noun[2])));
+    an.STSubject = an.Noun[0];
+    if (!an.STSubject.empty() && an.STSubject.back() == ' ') an.STSubject.pop_back();
+    found.subjectCell = cellAt(tagged);
+    subject = std::min(subject, tagged);
+  } else {
+    AppendUnit(codes, "SU:", subject);
+  }
+  if (const std::size_t object = ai_text::InStr(sc, "%", subject + 1); object != 0) {
+    an.STObject = wordAt(object);
+    found.objectCell = cellAt(object);
+    if (Contains(codes, "SO:")) {
+      const auto tagged = std::size_t(std::max(0, ai_text::ValInt(an.Noun[3])));
+      an.STObject = an.Noun[1];
+      if (!an.STObject.empty() && an.STObject.back() == ' ') an.STObject.pop_back();
+      found.objectCell = cellAt(tagged);
+    } else {
+      AppendUnit(codes, "SO:", object);
+    }
+  }
+  return found;
+}
+
+// STOutputCodes rewritten in word-position order; positions 0 and 30 up are dropped.
+void ReorderCodes(Ai& ai) {
+  std::string& codes = ai.analysis.STOutputCodes;
+  std::array<std::vector<std::string>, kMaxSlots + 1> slots;
+  std::size_t at = 0;
+  while (at < codes.size()) {
+    const std::size_t colon = codes.find(':', at);
+    if (colon == std::string::npos) break;
+    const std::string code = codes.substr(at, colon - at);
+    const std::size_t end = codes.find(':', colon + 1);
+    const std::string digits = codes.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
+    at = end == std::string::npos ? codes.size() : end + 1;
+    const int position = ai_text::ValInt(digits);
+    if (position >= 1 && position <= kMaxSlots) slots[std::size_t(position)].push_back(code);
+  }
+  std::string rebuilt;
+  for (int k = 1; k <= kMaxSlots; ++k)
+    for (const std::string& code : slots[std::size_t(k)]) rebuilt += code + ":" + std::to_string(k) + ":";
+  Trace(ai, "SentenceType...codes before reorganizing and after: " + codes + "  " + rebuilt);
+  codes = ai_text::Cut254(rebuilt);
+}
+
+// The codes of STOutputCodes in order, each with its colon, without positions.
+std::string CodeList(std::string_view codes) {
+  std::string list;
+  std::size_t at = 0;
+  while (at < codes.size()) {
+    const std::size_t colon = codes.find(':', at);
+    if (colon == std::string::npos) break;
+    list += std::string(codes.substr(at, colon - at)) + ":";
+    const std::size_t end = codes.find(':', colon + 1);
+    at = end == std::string::npos ? codes.size() : end + 1;
+  }
+  return list;
+}
+
+std::string_view DescriptionOf(std::string_view code) {
+  for (const SentenceCodeRow& row : kSentenceCodes)
+    if (row.code == code) return row.description;
+  if (code == kFallbackVerb.code) return kFallbackVerb.description;
+  if (code == kFallbackOther.code) return kFallbackOther.description;
+  return {};
+}
+
+// The cell numbers the scan reads, in the order it reads them: from 2000 to the last cell, jumping
+// from the end of the type-60 group to the end of the type-133 group. Returns the ranges.
+struct Range {
+  std::int64_t first, last;
+};
+std::vector<Range> ScanRanges(int last, int end60, int end133) {
+  if (end60 >= kFirstSentenceCodeCell && end60 <= last && end133 > end60)
+    return {{kFirstSentenceCodeCell, end60 - 1}, {end133, last}};
+  return {{kFirstSentenceCodeCell, last}};
+}
+
+bool InRanges(const std::vector<Range>& ranges, std::int64_t n) {
+  for (const Range& r : ranges)
+    if (n >= r.first && n <= r.last) return true;
+  return false;
+}
+
+// The cells of the ranges that can be a candidate or hold the sentence code, ascending: those whose
+// word is a part of the code list (equal and contained cells) or the sentence code, and every
+// same-length and always cell. The other cells of the ranges can do neither.
+std::vector<int> ScanCells(Ai& ai, const std::vector<Range>& ranges, const std::string& codeList,
+                           const std::string& trimmedCode) {
+  std::set<int> cells;
+  const brain::WordIndex& words = brain::StoreWordIndex(ai);
+  const brain::CellKindIndex& kinds = brain::StoreCellKindIndex(ai);
+  if (!words.ready() || !kinds.ready()) {
+    for (const Range& r : ranges)
+      for (std::int64_t n = r.first; n <= r.last; ++n) cells.insert(int(n));
+    return {cells.begin(), cells.end()};
+  }
+  std::set<std::string> texts{trimmedCode, codeList};
+  for (std::size_t i = 0; i < codeList.size(); ++i)
+    for (std::size_t len = 1; i + len <= codeList.size(); ++len) texts.insert(codeList.substr(i, len));
+  for (const Range& r : ranges) {
+    for (const std::string& text : texts)
+      for (int n = words.First(text, r.first, r.last); n != 0; n = n < r.last ? words.First(text, n + 1, r.last) : 0)
+        cells.insert(n);
+    for (const int type : {135, 136})
+      for (int n : kinds.CellsOfType(type, r.first, r.last)) cells.insert(n);
+  }
+  return {cells.begin(), cells.end()};
+}
+
+void AddLeverOf(Ai& ai, std::string_view tags) {
+  const std::size_t at = tags.find("<v:");
+  if (at == std::string_view::npos || at + 3 >= tags.size()) return;
+  const char digit = tags[at + 3];
+  if (digit >= '1' && digit <= '9') {
+    ai.analysis.STCodeCounts[1] += digit - '0';
+    ai.analysis.STCodeCounts[2] += 1;
+  }
+}
+
+bool LockAllows(Ai& ai) {
+  const std::string& key = ai.pipeline.STLockKey;
+  return key.empty() || !Contains(ai.pipeline.InputSentence, key);
+}
+
+void StageSentenceCell(Ai& ai, int type, const std::string& f6, const std::string& f10, const std::string& f11,
+                       const std::string& f12) {
+  auto& b = ai.brain;
+  b.StagingInts[1] = 0;
+  b.StagingInts[2] = 0;
+  b.StagingInts[3] = 0;
+  b.StagingInts[4] = type;
+  b.StagingFields[1].clear();
+  b.StagingFields[2] = f6;
+  b.StagingFields[3].clear();
+  b.StagingFields[4].clear();
+  b.StagingFields[5].clear();
+  b.StagingFields[6] = f10;
+  b.StagingFields[7] = f11;
+  b.StagingFields[8] = f12;
+}
+
+// Cell 1606 keeps the subjects and objects of the conversation, newest first.
+void UpdateSentenceMemory(Ai& ai, const SubjectObject& found) {
+  constexpr int kSentenceMemoryCell = 1606;
+  auto& an = ai.analysis;
+  auto& cell = ai.brain.NNExpandedFields;
+  if (!brain::ReadCell(ai, kSentenceMemoryCell)) return;
+  cell.Translation10 = an.STOutputCodes;
+  std::string linked;
+  for (int k = brain::kNodes; k >= 1; --k) linked += NumText(cell.NodeToCell[std::size_t(k - 1)]);
+  auto shiftDown = [&] {
+    for (int k = brain::kNodes; k >= 2; --k) cell.NodeToCell[std::size_t(k - 1)] = cell.NodeToCell[std::size_t(k - 2)];
+  };
+  const std::string separator = Contains(ai.shell.ScroleWords, "code:") ? ", " : "";
+  if (found.subjectCell != 0 && !Contains(linked, NumText(found.subjectCell))) {
+    shiftDown();
+    cell.NodeToCell[0] = found.subjectCell;
+    cell.Translation7 = an.STSubject;
+    ai.shell.ScroleWords += separator + "subject: " + an.STSubject;
+  }
+  if (found.objectCell != 0 && !Contains(linked, NumText(found.objectCell))) {
+    shiftDown();
+    cell.NodeToCell[1] = found.objectCell;
+    cell.Translation8 = an.STObject;
+    ai.shell.ScroleWords += separator + "object: " + an.STObject;
+  }
+  brain::WriteCell(ai, kSentenceMemoryCell);
+}
+
+}  // namespace
+
+std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*callerName*/) {
+  auto& an = ai.analysis;
+  auto& p = ai.pipeline;
+  auto& cell = ai.brain.NNExpandedFields;
+  std::string reply;
+  an.PreviousSTCellNumber = an.STCellNumber;
+  an.STCellNumber = 0;
+  Trace(ai, "SentenceType...NumberOfWords:" + NumText(p.NumberOfWords));
+  Trace(ai, "SentenceType...SentenceCode: " + p.SentenceCode);
+
+  const SubjectObject found = AddRuleCodes(ai, sentence);
+  ReorderCodes(ai);
+  const std::string codeList = CodeList(an.STOutputCodes);
+  const std::string lowerList = ai_text::LowerCase(codeList);
+  std::vector<std::string> single;   // the first 29 codes, lower case, for counting
+  for (std::size_t at = 0; at + 3 <= lowerList.size() && single.size() < std::size_t(kMaxSlots); at += 3)
+    single.push_back(lowerList.substr(at, 3));
+
+  // Scan the sentence-code cells.
+  int last = 0, end60 = 0, end133 = 0;
+  if (brain::ReadCell(ai, brain::kHeaderCell)) {
+    last = cell.NodeToCell[0];
+    end60 = cell.NodeToCell[7];
+    end133 = cell.NodeToCell[1];
+  }
+  const std::vector<Range> ranges = ScanRanges(last, end60, end133);
+  const std::string trimmedCode = ai_text::Trim(p.SentenceCode);
+  if (InRanges(ranges, std::int64_t(end60) + 2) && end60 + 2 >= kFirstSentenceCodeCell)
+    ShowMsg(ai, "stop", "ST strange why, try running defrag!");
+  bool known = false, matching = true, matched = false;
+  for (const int n : ScanCells(ai, ranges, lowerList, trimmedCode)) {
+    if (!brain::ReadCell(ai, n)) break;
+    if ((cell.Translation4 == 32 || cell.Translation4 == 60) && cell.Translation6 == trimmedCode) known = true;
+    if (!matching || !IsCandidate(cell.Translation4, cell.Translation6.view(), lowerList)) continue;
+    const std::string word = cell.Translation6.str();
+    const std::size_t needed = word.size() / 3;
+    std::size_t count = 0;
+    for (const std::string& code : single) count += Contains(word, code) ? 1 : 0;
+    Trace(ai, "SentenceType...count and levers" + NumText(std::int64_t(needed)) + NumText(std::int64_t(count)));
+    if (count != needed) continue;
+
+    // A match: fill the template, activate the cell and take what it said.
+    matched = true;
+    const std::string kept = p.ToPrint;
+    if (!cell.Translation11.empty()) p.ToPrint = STTags(ai, cell.Translation11.view(), an.STOutputCodes);
+    engine::NNActivateCell(ai, n, "STLockKeyMatch");
+    if (cell.Translation1 == 1) reply.clear();
+    if (p.ToPrint != kept && reply.empty()) {
+      reply = p.ToPrint.substr(std::min(p.ToPrint.find_first_not_of(' '), p.ToPrint.size()));
+      ai.brain.FromTFTags = cell.WeightsMiscVar04.str();
+    }
+    an.STCellNumber = n;
+    AddLeverOf(ai, cell.Emotion.view());
+    if (cell.Translation1 != 1) matching = false;
+  }
+  Trace(ai, "SentenceType...between the stars STOutput:*" + reply + "*");
+
+  std::string description;
+  for (std::size_t at = 0; at + 3 <= codeList.size(); at += 3) description += DescriptionOf(codeList.substr(at, 3));
+  an.STCodeList = ai_text::Trim(lowerList);
+
+  // Learning: an equal cell for an unmatched code list, a sentence-type cell for a new sentence code.
+  if (!matched && ai.shell.Switches[16] == 1 && !lowerList.empty() && LockAllows(ai)) {
+    const std::string saved = p.ToPrint;
+    StageSentenceCell(ai, 137, lowerList, an.STOutputCodes, ai_text::Cut254(description), p.InputSentence);
+    PutInBD(ai);
+    p.ToPrint = saved;
+  }
+  if (!known && ai.shell.SCLearning == 1 && ai.shell.RQWeights[37] != 0 && !Contains(p.SentenceCode, "#") &&
+      !Contains(p.SentenceCode, "B") && LockAllows(ai)) {
+    const std::string saved = p.ToPrint;
+    StageSentenceCell(ai, 32, p.SentenceCode, "",
+                      ai_text::Cut254(p.SentenceCode + "  is the sentence code for, " + p.InputSentence),
+                      p.InputSentence);
+    PutInBD(ai);
+    Trace(ai, "SentenceType...SentenceCode added:" + p.SentenceCode);
+    p.ToPrint = saved;
+  }
+
+  ai.shell.ScroleWords = "ST:         ";
+  if (!an.STOutputCodes.empty()) ai.shell.ScroleWords += "code: " + an.STOutputCodes + ", " + codeList;
+  UpdateSentenceMemory(ai, found);
+  if (ai.shell.ScroleWords.size() > 12) Scrole(ai);
+
+  p.ReplyQuality = ai.shell.RQWeights[11];
+  if (Contains(ai.brain.FromTFTags, "<rq:")) p.ReplyQuality = RQFromTag(ai, p.ReplyQuality);
+  if (!reply.empty())
+    ai.shell.ScroleWords = "ST:  RQ:" + NumText(p.ReplyQuality) + "  " + reply + ", cell:" + NumText(an.STCellNumber);
+  Trace(ai, "SentenceType...STOutputCodes:" + an.STOutputCodes);
+  return reply;
+}
+
+// The expected input arrives with the expected-input work.
 void ExpectedInput(Ai&) {}
 
 }  // namespace analysis

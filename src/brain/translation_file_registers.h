@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "brain/cell_kind_index.h"
 #include "brain/word_index.h"
 
 namespace brain {
@@ -34,6 +35,7 @@ struct TranslationFileRegisters {
   std::string AnswersLookupAddress = "http://localhost/web?q=";
 
   WordIndex TFWordIndex;   // words of the open store, kept in step by WriteCell
+  CellKindIndex TFKindIndex;   // types and detail texts of the open store, kept in step by WriteCell
 };
 
 }  // namespace brain

@@ -254,9 +254,13 @@ const WordIndex& StoreWordIndex(Ai& ai) {
 
 void RebuildWordIndex(Ai& ai) {
   ai.brain.TFWordIndex.Clear();
+  ai.brain.TFKindIndex.Clear();   // rebuilt from the file on its next use
   if (ai.brain.BrainFile.IsOpen()) ai.brain.TFWordIndex.Build(ai.brain.BrainFileName);
 }
 
-void WordIndexAfterWrite(Ai& ai, int n) { ai.brain.TFWordIndex.Update(n, ai.brain.NNExpandedFields); }
+void WordIndexAfterWrite(Ai& ai, int n) {
+  ai.brain.TFWordIndex.Update(n, ai.brain.NNExpandedFields);
+  ai.brain.TFKindIndex.Update(n, ai.brain.NNExpandedFields);
+}
 
 }  // namespace brain

@@ -8,6 +8,7 @@
 #include "platform/k8055.h"
 #include "platform/midi.h"
 #include "platform/programs.h"
+#include "platform/system_commands.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -21,6 +22,8 @@ class Platform {
   virtual DebugOutput& debug() = 0;
   virtual K8055Board& k8055() = 0;
   virtual MidiDevices& midi() = 0;
+  // Programs, documents and file operations; the real ones unless a backend records them.
+  virtual SystemCommands& system() { return LinuxSystemCommandsInstance(); }
   // The DMX interface (simulated) and the program starter; a backend may replace either.
   virtual DmxInterface& dmx() { return dmx_; }
   virtual ProgramStarter& programs() { return programs_; }

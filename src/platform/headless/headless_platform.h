@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/headless/recording_system_commands.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -248,6 +249,7 @@ class HeadlessPlatform final : public Platform {
   DebugOutput& debug() override { return debug_; }
   K8055Board& k8055() override { return board_; }
   MidiDevices& midi() override { return midi_; }
+  SystemCommands& system() override { return system_; }
 
   HeadlessUi& headlessUi() { return ui_; }
   HeadlessLoop& headlessLoop() { return loop_; }
@@ -255,6 +257,7 @@ class HeadlessPlatform final : public Platform {
   RecordingDebugOutput& recordedDebug() { return debug_; }
   SimulatedK8055& simulatedBoard() { return board_; }
   FixedMidiDevices& fixedMidi() { return midi_; }
+  RecordingSystemCommands& recordedSystem() { return system_; }
 
  private:
   HeadlessUi ui_;
@@ -263,6 +266,7 @@ class HeadlessPlatform final : public Platform {
   RecordingDebugOutput debug_;
   SimulatedK8055 board_;
   FixedMidiDevices midi_;
+  RecordingSystemCommands system_;
 };
 
 }  // namespace platform

@@ -1,0 +1,48 @@
+// In-memory index of the cell type (f4) and detail text (f12) of every cell, beside the word index:
+// the language passes find the cells of a type (the sentence-code kinds that match any word) and
+// the cells whose detail holds a word without reading every record of the store. Built from the
+// file on first use and kept in step by every cell write (brain::WriteCell).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "brain/brain_cell.h"
+
+struct Ai;
+
+namespace brain {
+
+class CellKindIndex {
+ public:
+  void Clear();
+  bool ready() const { return ready_; }
+  bool Build(const std::filesystem::path& store);
+  void Update(int n, const BrainCell& cell);
+
+  // The cells in [first, last] of the given type, ascending.
+  std::vector<int> CellsOfType(int type, std::int64_t first, std::int64_t last) const;
+  // The highest cell in [first, last] whose detail text contains word and whose type is not
+  // excludedType; 0 when none. An empty word is never contained.
+  int LastWithDetail(std::string_view word, std::int64_t first, std::int64_t last, int excludedType) const;
+  int TypeOf(int n) const;
+
+ private:
+  void Set(int n, std::int32_t type, std::string_view detail);
+
+  bool ready_ = false;
+  int count_ = 0;
+  std::vector<std::int32_t> typeOf_;            // per cell (index 0 unused)
+  std::map<std::int32_t, std::set<int>> byType_;
+  std::map<int, std::string> detailOf_;         // cells with a non-empty detail text
+};
+
+// The index of ai's open store, built from the file first when it is not ready.
+const CellKindIndex& StoreCellKindIndex(Ai& ai);
+
+}  // namespace brain

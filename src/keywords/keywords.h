@@ -1,0 +1,11 @@
+// The keyword dispatcher: runs the command named by CreateAReply with the keyword registers.
+#pragma once
+
+#include "shell/ai.h"
+
+namespace keywords {
+
+// Runs the command in CreateAReply (nothing for "" and "na") with KeywordF6..KeywordF11.
+void Keywords(Ai& ai);
+
+}  // namespace keywords
