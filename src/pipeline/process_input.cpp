@@ -17,7 +17,7 @@
 #include "platform/canvas.h"
 #include "pipeline/parameters.h"
 #include "pipeline/show_pass.h"
-#include "pipeline/special_sc_functions.h"
+#include "pipeline/sentence_code_functions.h"
 #include "replies/emotion.h"
 #include "replies/learning_mode.h"
 #include "replies/nne_methods.h"

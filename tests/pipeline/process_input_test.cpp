@@ -5,7 +5,7 @@
 
 #include "brain/brain_file.h"
 #include "pipeline/process_input.h"
-#include "pipeline/special_sc_functions.h"
+#include "pipeline/sentence_code_functions.h"
 #include "pipeline/stage_fixture.h"
 #include "shell/text.h"
 

@@ -1,4 +1,4 @@
-#include "pipeline/special_sc_functions.h"
+#include "pipeline/sentence_code_functions.h"
 
 #include <array>
 #include <string>
