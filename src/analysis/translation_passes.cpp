@@ -238,23 +238,6 @@ void FirstPassTF(Ai& ai) {
   ai.analysis.StageOutputs[4] = p.ToPrint;
 }
 
-namespace {
-
-void FillKeywordRegisters(Ai& ai, int cellNumber) {
-  auto& cell = ai.brain.NNExpandedFields;
-  auto& k = ai.keywords;
-  k.CreateAReply = ai_text::LowerCase(cell.Translation5.view());
-  k.KeywordF6 = cell.Translation6.str();
-  k.KeywordF7 = cell.Translation7.str();
-  k.KeywordF8 = cell.Translation8.str();
-  k.KeywordFileParam = cell.Translation9.str();
-  k.KeywordF10 = cell.Translation10.str();
-  k.KeywordF11 = cell.Translation11.str();
-  k.KeywordCellNumber = cellNumber;
-}
-
-}  // namespace
-
 void OneAndHalf(Ai& ai) {
   auto& an = ai.analysis;
   auto& cell = ai.brain.NNExpandedFields;
@@ -263,7 +246,7 @@ void OneAndHalf(Ai& ai) {
     if (!keyword.empty() && keyword != "na") {
       ai.shell.EventCount[17] += 1;
       if (ai.keywords.CreateAReply.empty()) {
-        FillKeywordRegisters(ai, an.TFScanCell);
+        keywords::LoadKeywordRegisters(ai, an.TFScanCell, true);
         an.OneAndHalfCell = an.TFScanCell;
       }
     }
@@ -273,7 +256,7 @@ void OneAndHalf(Ai& ai) {
 
 void RunCellKeyword(Ai& ai, int cell) {
   if (!brain::ReadCell(ai, cell)) return;
-  FillKeywordRegisters(ai, cell);
+  keywords::LoadKeywordRegisters(ai, cell, true);
   keywords::Keywords(ai);
 }
 

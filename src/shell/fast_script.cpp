@@ -3,6 +3,7 @@
 #include "brain/brain_file.h"
 #include "brain/translation_file.h"
 #include "devices/digital_outputs.h"
+#include "keywords/keywords.h"
 #include "shell/status_line.h"
 #include "shell/text.h"
 #include "shell/text_file.h"
@@ -28,18 +29,6 @@ void ClearKeywordRegisters(Ai& ai) {
   k.KeywordCellNumber = 0;
 }
 
-void LoadKeywordRegisters(Ai& ai, int cellNumber) {
-  const auto& cell = ai.brain.NNExpandedFields;
-  auto& k = ai.keywords;
-  k.CreateAReply = cell.Translation5.str();
-  k.KeywordF6 = cell.Translation6.str();
-  k.KeywordF7 = cell.Translation7.str();
-  k.KeywordF8 = cell.Translation8.str();
-  k.KeywordFileParam = cell.Translation9.str();
-  k.KeywordF10 = cell.Translation10.str();
-  k.KeywordF11 = cell.Translation11.str();
-  k.KeywordCellNumber = cellNumber;
-}
 
 }  // namespace
 
@@ -94,7 +83,7 @@ void FastScript(Ai& ai) {
   const std::string head = "FS:         line:" + NumText(played) + ", text: " + line;
   if (b.IsItInTF == 1) {
     brain::ReadCell(ai, b.FoundCell);
-    LoadKeywordRegisters(ai, b.FoundCell);
+    keywords::LoadKeywordRegisters(ai, b.FoundCell, false);
     devices::SetDigitalOutputs(ai);
     sh.ScroleWords = head + ", RQ after CreateAReply:" + NumText(ai.pipeline.ReplyQuality);
   } else {
