@@ -346,14 +346,11 @@ LocalTime VirtualClock::Now() const {
 
 // ---- event loop ----
 
-void HeadlessLoop::SetTimer(WindowId w, int id, int ms) {
-  if (ms < 1) ms = 1;
-  timers_[{w, id}] = Timer{ms, clock_.TickMs() + ms};
-}
+void HeadlessLoop::SetTimer(WindowId w, int id, int ms) { timers_.Set(w, id, ms, clock_.TickMs()); }
 
-void HeadlessLoop::KillTimer(WindowId w, int id) { timers_.erase({w, id}); }
+void HeadlessLoop::KillTimer(WindowId w, int id) { timers_.Kill(w, id); }
 
-bool HeadlessLoop::TimerRunning(WindowId w, int id) const { return timers_.count({w, id}) != 0; }
+bool HeadlessLoop::TimerRunning(WindowId w, int id) const { return timers_.Running(w, id); }
 
 void HeadlessLoop::Post(std::function<void()> work) {
   std::lock_guard lock(postedMutex_);
@@ -370,46 +367,19 @@ bool HeadlessLoop::RunPosted() {
   return !batch.empty();
 }
 
-bool HeadlessLoop::FireDueTimer() {
-  auto earliest = timers_.end();
-  for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-    if (it->second.due <= clock_.TickMs() && (earliest == timers_.end() || it->second.due < earliest->second.due))
-      earliest = it;
-  }
-  if (earliest == timers_.end()) return false;
-  const auto [window, id] = earliest->first;
-  earliest->second.due = clock_.TickMs() + earliest->second.ms;   // repeating, like a window timer
-  if (!ui_.WindowExists(window)) {
-    timers_.erase(earliest);
-    return true;
-  }
-  ui_.SendEvent(Event{EventKind::Timer, window, id});
-  return true;
-}
-
 void HeadlessLoop::PumpPending() {
   RunPosted();
-  // A timer fires at most once per pump, as a toolkit delivers one pending timer message.
-  std::vector<std::pair<WindowId, int>> due;
-  for (const auto& [key, timer] : timers_)
-    if (timer.due <= clock_.TickMs()) due.push_back(key);
-  for (const auto& key : due) {
-    auto it = timers_.find(key);
-    if (it == timers_.end() || it->second.due > clock_.TickMs()) continue;
-    it->second.due = clock_.TickMs() + it->second.ms;
-    if (ui_.WindowExists(key.first)) ui_.SendEvent(Event{EventKind::Timer, key.first, key.second});
-  }
+  timers_.FireAllDue(ui_, clock_);
 }
 
 bool HeadlessLoop::WaitEvent() {
   if (quit_) return false;
   if (RunPosted()) return !quit_;
-  if (FireDueTimer()) return !quit_;
-  std::int64_t next = std::numeric_limits<std::int64_t>::max();
-  for (const auto& [key, timer] : timers_) next = std::min(next, timer.due);
+  if (timers_.FireEarliestDue(ui_, clock_)) return !quit_;
+  const std::int64_t next = timers_.NextDue();
   if (next == std::numeric_limits<std::int64_t>::max()) return false;   // nothing can ever happen
   clock_.AddMs(next - clock_.TickMs());
-  FireDueTimer();
+  timers_.FireEarliestDue(ui_, clock_);
   return !quit_;
 }
 
@@ -417,11 +387,10 @@ void HeadlessLoop::Advance(std::int64_t ms) {
   const std::int64_t end = clock_.TickMs() + ms;
   for (;;) {
     RunPosted();
-    std::int64_t next = std::numeric_limits<std::int64_t>::max();
-    for (const auto& [key, timer] : timers_) next = std::min(next, timer.due);
+    const std::int64_t next = timers_.NextDue();
     if (next > end) break;
     if (next > clock_.TickMs()) clock_.AddMs(next - clock_.TickMs());
-    FireDueTimer();
+    timers_.FireEarliestDue(ui_, clock_);
   }
   if (end > clock_.TickMs()) clock_.AddMs(end - clock_.TickMs());
   RunPosted();

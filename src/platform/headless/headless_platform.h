@@ -12,6 +12,7 @@
 
 #include "platform/canvas.h"
 #include "platform/headless/recording_system_commands.h"
+#include "platform/headless/timer_table.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -212,16 +213,11 @@ class HeadlessLoop final : public EventLoop {
   bool QuitRequested() const { return quit_; }
 
  private:
-  struct Timer {
-    int ms = 0;
-    std::int64_t due = 0;
-  };
   bool RunPosted();
-  bool FireDueTimer();   // fires the earliest timer due by now; false when none is due
 
   HeadlessUi& ui_;
   VirtualClock& clock_;
-  std::map<std::pair<WindowId, int>, Timer> timers_;
+  TimerTable timers_;
   std::mutex postedMutex_;
   std::deque<std::function<void()>> posted_;
   bool quit_ = false;

@@ -16,14 +16,11 @@ namespace platform {
 
 // ---- loop ----
 
-void RealTimeLoop::SetTimer(WindowId w, int id, int ms) {
-  if (ms < 1) ms = 1;
-  timers_[{w, id}] = Timer{ms, clock_.TickMs() + ms};
-}
+void RealTimeLoop::SetTimer(WindowId w, int id, int ms) { timers_.Set(w, id, ms, clock_.TickMs()); }
 
-void RealTimeLoop::KillTimer(WindowId w, int id) { timers_.erase({w, id}); }
+void RealTimeLoop::KillTimer(WindowId w, int id) { timers_.Kill(w, id); }
 
-bool RealTimeLoop::TimerRunning(WindowId w, int id) const { return timers_.count({w, id}) != 0; }
+bool RealTimeLoop::TimerRunning(WindowId w, int id) const { return timers_.Running(w, id); }
 
 void RealTimeLoop::Post(std::function<void()> work) {
   {
@@ -51,34 +48,9 @@ bool RealTimeLoop::RunPosted() {
   return !batch.empty();
 }
 
-bool RealTimeLoop::FireDueTimer() {
-  const std::int64_t now = clock_.TickMs();
-  auto earliest = timers_.end();
-  for (auto it = timers_.begin(); it != timers_.end(); ++it)
-    if (it->second.due <= now && (earliest == timers_.end() || it->second.due < earliest->second.due)) earliest = it;
-  if (earliest == timers_.end()) return false;
-  const auto [window, id] = earliest->first;
-  earliest->second.due = now + earliest->second.ms;
-  if (!ui_.WindowExists(window)) {
-    timers_.erase(earliest);
-    return true;
-  }
-  ui_.SendEvent(Event{EventKind::Timer, window, id});
-  return true;
-}
-
 void RealTimeLoop::PumpPending() {
   RunPosted();
-  std::vector<std::pair<WindowId, int>> due;
-  const std::int64_t now = clock_.TickMs();
-  for (const auto& [key, timer] : timers_)
-    if (timer.due <= now) due.push_back(key);
-  for (const auto& key : due) {
-    auto it = timers_.find(key);
-    if (it == timers_.end() || it->second.due > clock_.TickMs()) continue;
-    it->second.due = clock_.TickMs() + it->second.ms;
-    if (ui_.WindowExists(key.first)) ui_.SendEvent(Event{EventKind::Timer, key.first, key.second});
-  }
+  timers_.FireAllDue(ui_, clock_);
 }
 
 bool RealTimeLoop::WaitEvent() {
@@ -88,9 +60,8 @@ bool RealTimeLoop::WaitEvent() {
       if (quit_) return false;
     }
     if (RunPosted()) return true;
-    if (FireDueTimer()) return true;
-    std::int64_t next = std::numeric_limits<std::int64_t>::max();
-    for (const auto& [key, timer] : timers_) next = std::min(next, timer.due);
+    if (timers_.FireEarliestDue(ui_, clock_)) return true;
+    const std::int64_t next = timers_.NextDue();
     std::unique_lock lock(mutex_);
     if (!posted_.empty() || quit_) continue;
     if (next == std::numeric_limits<std::int64_t>::max())

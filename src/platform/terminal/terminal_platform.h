@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/timer_table.h"
 #include "platform/system_clock.h"
 
 namespace platform {
@@ -29,16 +30,11 @@ class RealTimeLoop final : public EventLoop {
   void Quit() override;
 
  private:
-  struct Timer {
-    int ms = 0;
-    std::int64_t due = 0;
-  };
   bool RunPosted();
-  bool FireDueTimer();
 
   HeadlessUi& ui_;
   Clock& clock_;
-  std::map<std::pair<WindowId, int>, Timer> timers_;
+  TimerTable timers_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> posted_;

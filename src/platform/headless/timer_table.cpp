@@ -1,0 +1,49 @@
+#include "platform/headless/timer_table.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace platform {
+
+void TimerTable::Set(WindowId w, int id, int ms, std::int64_t now) {
+  if (ms < 1) ms = 1;
+  timers_[{w, id}] = Timer{ms, now + ms};
+}
+
+bool TimerTable::FireEarliestDue(Ui& ui, const Clock& clock) {
+  const std::int64_t now = clock.TickMs();
+  auto earliest = timers_.end();
+  for (auto it = timers_.begin(); it != timers_.end(); ++it)
+    if (it->second.due <= now && (earliest == timers_.end() || it->second.due < earliest->second.due)) earliest = it;
+  if (earliest == timers_.end()) return false;
+  const auto [window, id] = earliest->first;
+  earliest->second.due = now + earliest->second.ms;
+  if (!ui.WindowExists(window)) {
+    timers_.erase(earliest);
+    return true;
+  }
+  ui.SendEvent(Event{EventKind::Timer, window, id});
+  return true;
+}
+
+void TimerTable::FireAllDue(Ui& ui, const Clock& clock) {
+  std::vector<std::pair<WindowId, int>> due;
+  for (const auto& [key, timer] : timers_)
+    if (timer.due <= clock.TickMs()) due.push_back(key);
+  for (const auto& key : due) {
+    // A handler fired before may have killed or reset this timer.
+    auto it = timers_.find(key);
+    if (it == timers_.end() || it->second.due > clock.TickMs()) continue;
+    it->second.due = clock.TickMs() + it->second.ms;
+    if (ui.WindowExists(key.first)) ui.SendEvent(Event{EventKind::Timer, key.first, key.second});
+  }
+}
+
+std::int64_t TimerTable::NextDue() const {
+  std::int64_t next = std::numeric_limits<std::int64_t>::max();
+  for (const auto& [key, timer] : timers_) next = std::min(next, timer.due);
+  return next;
+}
+
+}  // namespace platform

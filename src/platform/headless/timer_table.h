@@ -1,0 +1,37 @@
+// Window timers kept by window and id for the loops without a toolkit (virtual time for tests,
+// real time for the terminal). Timers repeat like window timers: firing one sets its next due time.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "platform/clock.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+class TimerTable {
+ public:
+  void Set(WindowId w, int id, int ms, std::int64_t now);
+  void Kill(WindowId w, int id) { timers_.erase({w, id}); }
+  bool Running(WindowId w, int id) const { return timers_.count({w, id}) != 0; }
+
+  // Fires the earliest timer due by now; false when none is due. A timer whose window is gone is
+  // dropped instead of fired.
+  bool FireEarliestDue(Ui& ui, const Clock& clock);
+  // Fires every timer due by now at most once, as a toolkit delivers one pending timer message
+  // per timer. The clock is read again before each, since a handler may take time.
+  void FireAllDue(Ui& ui, const Clock& clock);
+  // The earliest due time, or INT64_MAX when no timer runs.
+  std::int64_t NextDue() const;
+
+ private:
+  struct Timer {
+    int ms = 0;
+    std::int64_t due = 0;
+  };
+  std::map<std::pair<WindowId, int>, Timer> timers_;
+};
+
+}  // namespace platform
