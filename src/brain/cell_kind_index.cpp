@@ -1,31 +1,11 @@
 #include "brain/cell_kind_index.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
+#include "brain/record_scan.h"
 #include "shell/ai.h"
 
 namespace brain {
-
-namespace {
-
-std::int32_t FieldInt(const unsigned char* record, std::size_t at) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= std::uint32_t(record[at + i]) << (8 * i);
-  return static_cast<std::int32_t>(u);
-}
-
-std::string_view FieldText(const unsigned char* record, std::size_t at) {
-  const char* text = reinterpret_cast<const char*>(record + at);
-  return {text, ::strnlen(text, kTextSize)};
-}
-
-}  // namespace
 
 void CellKindIndex::Clear() {
   ready_ = false;
@@ -54,37 +34,11 @@ void CellKindIndex::Set(int n, std::int32_t type, std::string_view detail) {
 
 bool CellKindIndex::Build(const std::filesystem::path& store) {
   Clear();
-  const int fd = ::open(store.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    ::close(fd);
-    return false;
-  }
-  const std::int64_t records = (std::int64_t(st.st_size) + std::int64_t(kCellSize) - 1) / std::int64_t(kCellSize);
-  typeOf_.reserve(std::size_t(records) + 1);
-  constexpr std::size_t kChunk = 256;
-  std::vector<unsigned char> chunk(kChunk * kCellSize);
-  bool ok = true;
-  for (std::int64_t first = 1; first <= records && ok; first += std::int64_t(kChunk)) {
-    const std::size_t n = std::size_t(std::min<std::int64_t>(std::int64_t(kChunk), records - first + 1));
-    std::size_t done = 0;
-    const std::size_t want = n * kCellSize;
-    while (done < want) {
-      const ssize_t got = ::pread(fd, chunk.data() + done, want - done, off_t(first - 1) * off_t(kCellSize) + off_t(done));
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) ok = false;
-      if (got <= 0) break;
-      done += std::size_t(got);
-    }
-    if (!ok) break;
-    std::fill(chunk.begin() + std::ptrdiff_t(done), chunk.end(), 0);
-    for (std::size_t i = 0; i < n; ++i) {
-      const unsigned char* record = chunk.data() + i * kCellSize;
-      Set(int(first + std::int64_t(i)), FieldInt(record, offset::Translation(4)), FieldText(record, offset::Translation(12)));
-    }
-  }
-  ::close(fd);
+  const bool ok = ScanRecords(
+      store, [&](std::int64_t records) { typeOf_.reserve(std::size_t(records) + 1); },
+      [&](int cell, const unsigned char* record) {
+        Set(cell, RecordInt(record, offset::Translation(4)), RecordText(record, offset::Translation(12)));
+      });
   if (!ok) {
     Clear();
     return false;

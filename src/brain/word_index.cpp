@@ -1,13 +1,9 @@
 #include "brain/word_index.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
+#include "brain/record_scan.h"
 #include "shell/ai.h"
 
 namespace brain {
@@ -15,30 +11,6 @@ namespace brain {
 namespace {
 
 constexpr std::uint32_t kEmptyWord = 0;   // id of the empty word, interned first
-
-std::string_view FieldText(const unsigned char* record, std::size_t at) {
-  const char* text = reinterpret_cast<const char*>(record + at);
-  return {text, ::strnlen(text, kTextSize)};
-}
-
-std::int32_t FieldInt(const unsigned char* record, std::size_t at) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= std::uint32_t(record[at + i]) << (8 * i);
-  return static_cast<std::int32_t>(u);
-}
-
-// Reads up to want bytes at offset; returns the bytes read, or -1 on an error.
-ssize_t ReadAt(int fd, unsigned char* out, std::size_t want, off_t at) {
-  std::size_t done = 0;
-  while (done < want) {
-    const ssize_t got = ::pread(fd, out + done, want - done, at + off_t(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return -1;
-    if (got == 0) break;
-    done += std::size_t(got);
-  }
-  return ssize_t(done);
-}
 
 }  // namespace
 
@@ -170,41 +142,15 @@ void WordIndex::Set(int n, std::string_view word, bool ownTrainingName) {
 
 bool WordIndex::Build(const std::filesystem::path& store) {
   Clear();
-  const int fd = ::open(store.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    ::close(fd);
-    return false;
-  }
-  const std::int64_t records = (std::int64_t(st.st_size) + std::int64_t(kCellSize) - 1) / std::int64_t(kCellSize);
-  wordOf_.reserve(std::size_t(records) + 1);
-
-  // Whole records in large chunks: one read call per chunk instead of one per cell.
-  constexpr std::size_t kChunkRecords = 256;
-  std::vector<unsigned char> chunk(kChunkRecords * kCellSize);
-  bool ok = true;
-  for (std::int64_t first = 1; first <= records && ok; first += std::int64_t(kChunkRecords)) {
-    const std::size_t n = std::size_t(std::min<std::int64_t>(std::int64_t(kChunkRecords), records - first + 1));
-    const ssize_t got = ReadAt(fd, chunk.data(), n * kCellSize, off_t(first - 1) * off_t(kCellSize));
-    if (got < 0) {
-      ok = false;
-      break;
-    }
-    std::fill(chunk.begin() + got, chunk.begin() + std::ptrdiff_t(n * kCellSize), 0);   // a partial last record
-    for (std::size_t i = 0; i < n; ++i) {
-      const unsigned char* record = chunk.data() + i * kCellSize;
-      const int cell = int(first + std::int64_t(i));
-      const std::string_view word = FieldText(record, offset::Translation(6));
-      const bool own = FieldText(record, offset::WeightsFile) == OwnTrainingFileName(cell);
-      Set(cell, word, own);
-      if (cell == 1) {
-        for (int k = 1; k <= kNodes; ++k) header_.NodeToCell[std::size_t(k - 1)] = FieldInt(record, offset::NodeCell(k));
-        header_.Node1ToNode = FieldInt(record, offset::NodeToNode(1));
-      }
-    }
-  }
-  ::close(fd);
+  const bool ok = ScanRecords(
+      store, [&](std::int64_t records) { wordOf_.reserve(std::size_t(records) + 1); },
+      [&](int cell, const unsigned char* record) {
+        Set(cell, RecordText(record, offset::Translation(6)), RecordText(record, offset::WeightsFile) == OwnTrainingFileName(cell));
+        if (cell == 1) {
+          for (int k = 1; k <= kNodes; ++k) header_.NodeToCell[std::size_t(k - 1)] = RecordInt(record, offset::NodeCell(k));
+          header_.Node1ToNode = RecordInt(record, offset::NodeToNode(1));
+        }
+      });
   if (!ok) {
     Clear();
     return false;
