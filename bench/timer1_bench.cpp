@@ -1,0 +1,231 @@
+// Typed sentences through the input driver (Timer1, as Enter takes the box text) on the headless
+// backend, into stores of 10,000 and 100,000 cells. The sentences come from a fixed word list with
+// a fixed seed: statements over known and unknown words, teaching sentences ("dog is a noun") and
+// questions ("what is dog"). Each input is timed on its own; the benchmark reports replies per
+// second and the median and 99th-percentile time of one input, and prints a summary line.
+//
+// The stores are written straight to a file in AI_BENCH_DIR or the system's temporary folder: the
+// reserved cells of a new store, then word cells up to the size (the known words spread over the
+// whole range, the rest filler words). AI_BENCH_SENTENCES changes the number of inputs;
+// AI_BENCH_SHOW=n prints the first n inputs with their time and the output line.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "brain/brain_file.h"
+#include "brain/reserved_cells.h"
+#include "brain/word_index.h"
+#include "pipeline/input_driver.h"
+#include "platform/headless/headless_platform.h"
+#include "shell/settings_file.h"
+
+namespace {
+
+std::filesystem::path BenchFolder() {
+  if (const char* dir = std::getenv("AI_BENCH_DIR"); dir && *dir) return dir;
+  return std::filesystem::temp_directory_path();
+}
+
+int SentenceCount() {
+  if (const char* n = std::getenv("AI_BENCH_SENTENCES"); n && std::atoi(n) > 0) return std::atoi(n);
+  return 10'000;
+}
+
+struct KnownWord {
+  const char* word;
+  int type;             // 2 noun, 3 adjective, 4 verb, 34 question word, 7 article
+  const char* detail;   // f12
+};
+
+// The words the store knows. Nouns carry detail texts so that the question passes find things.
+const KnownWord kKnown[] = {
+    {"dog", 2, "bone cat ball"},     {"cat", 2, "mouse fish milk"},   {"bone", 2, "eats dog"},
+    {"fish", 2, "water swims"},      {"ball", 2, "round plays"},      {"mouse", 2, "cheese runs"},
+    {"milk", 2, "white drinks"},     {"tree", 2, "leaf bird"},        {"bird", 2, "sings flies tree"},
+    {"house", 2, "door window"},     {"car", 2, "road wheel"},        {"road", 2, "car drives"},
+    {"water", 2, "drinks fish"},     {"apple", 2, "tree eats"},       {"book", 2, "reads page"},
+    {"child", 2, "plays ball"},      {"garden", 2, "tree flower"},    {"flower", 2, "grows garden"},
+    {"cheese", 2, "eats mouse"},     {"door", 2, "opens house"},      {"eats", 4, ""},
+    {"runs", 4, ""},                 {"sings", 4, ""},                {"drinks", 4, ""},
+    {"plays", 4, ""},                {"reads", 4, ""},                {"grows", 4, ""},
+    {"opens", 4, ""},                {"flies", 4, ""},                {"swims", 4, ""},
+    {"big", 3, ""},                  {"small", 3, ""},                {"red", 3, ""},
+    {"green", 3, ""},                {"happy", 3, ""},                {"old", 3, ""},
+    {"the", 7, ""},                  {"a", 7, ""},                    {"what", 34, ""},
+};
+
+const char* const kUnknown[] = {"zorp", "blick", "quandle", "mimsy", "frabjous", "tove", "wabe",
+                                "borogove", "snark", "jubjub", "vorpal", "tulgey", "burble", "gyre",
+                                "outgrabe", "slithy", "bandersnatch", "chortle", "galumph", "uffish"};
+
+const char* const kKinds[] = {"noun", "verb", "adjective"};
+
+// The sentences of one run, the same every time.
+std::vector<std::string> Sentences(int count) {
+  std::mt19937 rng(8);
+  const auto pick = [&](auto& list) -> std::string {
+    const std::size_t n = std::size(list);
+    return list[rng() % n];
+  };
+  const auto known = [&] { return std::string(kKnown[rng() % std::size(kKnown)].word); };
+  // Unknown words get a number so that the store keeps meeting new ones as it learns.
+  const auto unknown = [&] { return pick(kUnknown) + std::to_string(rng() % 500); };
+  const auto anyWord = [&] { return rng() % 3 == 0 ? unknown() : known(); };
+  std::vector<std::string> out;
+  out.reserve(std::size_t(count));
+  for (int i = 0; i < count; ++i) {
+    switch (rng() % 10) {
+      case 0:
+      case 1:
+      case 2:   // teaching
+        out.push_back(anyWord() + " is a " + pick(kKinds));
+        break;
+      case 3:
+      case 4:
+      case 5:   // question
+        out.push_back(rng() % 4 == 0 ? "what does " + known() + " " + known() : "what is " + anyWord());
+        break;
+      default: {   // statement of 3 to 8 words
+        std::string s;
+        const int words = 3 + int(rng() % 6);
+        for (int w = 0; w < words; ++w) {
+          if (w) s += ' ';
+          s += anyWord();
+        }
+        out.push_back(s);
+      }
+    }
+  }
+  return out;
+}
+
+// A started Ai in its own start folder whose store has `cells` cells.
+class Timer1Store {
+ public:
+  explicit Timer1Store(int cells) {
+    std::string pattern = (BenchFolder() / "ai-bench-t1-XXXXXX").string();
+    home_ = mkdtemp(pattern.data());
+    std::filesystem::create_directories(home_ / "data");
+
+    // The reserved cells of a new store, as at the first start.
+    {
+      auto ai = std::make_unique<Ai>(platform_, home_);
+      brain::OpenBrainFile(*ai);
+      shell::LoadSettings(*ai);
+      brain::SetSystemCells(*ai);
+      brain::SetDefaultCells(*ai, "startup");
+      brain::CloseBrainFile(*ai);
+    }
+    const auto store = home_ / "data/BrainDatabase.dat";
+    const int reserved = int(std::filesystem::file_size(store) / brain::kCellSize);
+
+    // Word cells up to the size: the known words at even steps over the range, filler between.
+    {
+      std::ofstream out(store, std::ios::binary | std::ios::app);
+      const int first = reserved + 1;
+      const int step = std::max(1, (cells - first) / int(std::size(kKnown)));
+      brain::BrainCell cell;
+      brain::CellBytes bytes;
+      for (int n = first; n <= cells; ++n) {
+        cell = brain::BrainCell{};
+        const int k = (n - first) / step;
+        if ((n - first) % step == step / 2 && k < int(std::size(kKnown))) {
+          cell.Translation6 = kKnown[k].word;
+          cell.Translation4 = kKnown[k].type;
+          cell.Translation12 = kKnown[k].detail;
+        } else {
+          cell.Translation6 = "filler" + std::to_string(n);
+          cell.Translation4 = 2 + n % 3;
+        }
+        cell.Emotion = "<f:1>";
+        cell.WeightsFile = brain::WordIndex::OwnTrainingFileName(n);
+        brain::EncodeCell(cell, bytes);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      }
+    }
+
+    ai_ = std::make_unique<Ai>(platform_, home_);
+    Ai& a = *ai_;
+    brain::OpenBrainFile(a);
+    brain::ReadCell(a, brain::kHeaderCell);
+    a.brain.NNExpandedFields.NodeToCell[0] = cells;
+    brain::WriteCell(a, brain::kHeaderCell);
+    shell::LoadSettings(a);
+    brain::SetSystemCells(a);
+    brain::SetDefaultCells(a, "startup");
+    brain::FindNNELastEntry(a);
+    a.shell.Run = 1;
+    a.shell.AiWin = platform_.ui().OpenWindow(platform::WindowSpec{"Ai"}, nullptr);
+    for (int control : {pipeline::kOutputBox, pipeline::kInputBox, 10})
+      platform_.ui().AddControl(a.shell.AiWin, platform::ControlSpec{control});
+  }
+  ~Timer1Store() {
+    ai_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(home_, ec);
+  }
+
+  // One typed sentence taken with Enter and answered.
+  void Say(const std::string& sentence) {
+    Ai& a = *ai_;
+    platform_.ui().SetText(a.shell.AiWin, pipeline::kInputBox, sentence);
+    a.pipeline.LastInputSeen = sentence;
+    pipeline::Timer1(a);
+  }
+  std::string Output() { return platform_.ui().GetText(ai_->shell.AiWin, pipeline::kOutputBox); }
+  void ForgetStatusLines() { platform_.headlessUi().ClearStatusLines(); }
+  Ai& ai() { return *ai_; }
+
+ private:
+  std::filesystem::path home_;
+  platform::HeadlessPlatform platform_;
+  std::unique_ptr<Ai> ai_;
+};
+
+void BM_Timer1(benchmark::State& state) {
+  const int cells = int(state.range(0));
+  const std::vector<std::string> sentences = Sentences(SentenceCount());
+  const char* showText = std::getenv("AI_BENCH_SHOW");
+  const int show = showText ? std::atoi(showText) : 0;
+  for (auto _ : state) {
+    Timer1Store store(cells);
+    std::vector<double> micros;
+    micros.reserve(sentences.size());
+    double total = 0;
+    for (const std::string& sentence : sentences) {
+      const auto start = std::chrono::steady_clock::now();
+      store.Say(sentence);
+      const auto stop = std::chrono::steady_clock::now();
+      const double us = std::chrono::duration<double, std::micro>(stop - start).count();
+      micros.push_back(us);
+      total += us;
+      // The headless window keeps every status line; this run does not need them.
+      store.ForgetStatusLines();
+      if (show > 0 && micros.size() <= std::size_t(show))
+        std::printf("%8.0f us  %-40s -> %s\n", us, sentence.c_str(), store.Output().c_str());
+    }
+    state.SetIterationTime(total / 1e6);
+    std::sort(micros.begin(), micros.end());
+    const auto at = [&](double q) { return micros[std::min(micros.size() - 1, std::size_t(q * double(micros.size())))]; };
+    const double perSecond = double(micros.size()) / (total / 1e6);
+    state.counters["replies_per_s"] = perSecond;
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = micros.back();
+    state.counters["cells_at_end"] = store.ai().brain.BDLastEntry;
+    std::printf("Timer1 %7d cells: %zu inputs, %.0f replies/s, median %.1f us, p99 %.1f us, last cell %d\n",
+                cells, micros.size(), perSecond, at(0.5), at(0.99), store.ai().brain.BDLastEntry);
+  }
+}
+BENCHMARK(BM_Timer1)->Arg(10'000)->Arg(100'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
