@@ -2,7 +2,8 @@
 // backend, into stores of 10,000 and 100,000 cells. The sentences come from a fixed word list with
 // a fixed seed: statements over known and unknown words, teaching sentences ("dog is a noun") and
 // questions ("what is dog"). Each input is timed on its own; the benchmark reports replies per
-// second and the median and 99th-percentile time of one input, and prints a summary line.
+// second and the median and 99th-percentile time of one input, by the wall clock and by the CPU
+// time of the thread, and prints a summary.
 //
 // The stores are written straight to a file in AI_BENCH_DIR or the system's temporary folder: the
 // reserved cells of a new store, then word cells up to the size (the known words spread over the
@@ -10,6 +11,7 @@
 // AI_BENCH_SHOW=n prints the first n inputs with their time and the output line.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -191,6 +193,32 @@ class Timer1Store {
   std::unique_ptr<Ai> ai_;
 };
 
+// The CPU time of this thread: on a shared machine the wall time of an input also holds the time
+// the thread waited for a core.
+double ThreadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+struct Figures {
+  double perSecond = 0, median = 0, p99 = 0, max = 0;
+};
+
+// Replies per second and the spread of the times of one input (in microseconds).
+Figures FiguresOf(std::vector<double> micros) {
+  Figures f;
+  double total = 0;
+  for (double us : micros) total += us;
+  std::sort(micros.begin(), micros.end());
+  const auto at = [&](double q) { return micros[std::min(micros.size() - 1, std::size_t(q * double(micros.size())))]; };
+  f.perSecond = double(micros.size()) / (total / 1e6);
+  f.median = at(0.5);
+  f.p99 = at(0.99);
+  f.max = micros.back();
+  return f;
+}
+
 void BM_Timer1(benchmark::State& state) {
   const int cells = int(state.range(0));
   const std::vector<std::string> sentences = Sentences(SentenceCount());
@@ -198,32 +226,39 @@ void BM_Timer1(benchmark::State& state) {
   const int show = showText ? std::atoi(showText) : 0;
   for (auto _ : state) {
     Timer1Store store(cells);
-    std::vector<double> micros;
-    micros.reserve(sentences.size());
+    std::vector<double> wall, cpu;
+    wall.reserve(sentences.size());
+    cpu.reserve(sentences.size());
     double total = 0;
     for (const std::string& sentence : sentences) {
+      const double cpuStart = ThreadCpuMicros();
       const auto start = std::chrono::steady_clock::now();
       store.Say(sentence);
       const auto stop = std::chrono::steady_clock::now();
+      cpu.push_back(ThreadCpuMicros() - cpuStart);
       const double us = std::chrono::duration<double, std::micro>(stop - start).count();
-      micros.push_back(us);
+      wall.push_back(us);
       total += us;
       // The headless window keeps every status line; this run does not need them.
       store.ForgetStatusLines();
-      if (show > 0 && micros.size() <= std::size_t(show))
+      if (show > 0 && wall.size() <= std::size_t(show))
         std::printf("%8.0f us  %-40s -> %s\n", us, sentence.c_str(), store.Output().c_str());
     }
     state.SetIterationTime(total / 1e6);
-    std::sort(micros.begin(), micros.end());
-    const auto at = [&](double q) { return micros[std::min(micros.size() - 1, std::size_t(q * double(micros.size())))]; };
-    const double perSecond = double(micros.size()) / (total / 1e6);
-    state.counters["replies_per_s"] = perSecond;
-    state.counters["median_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = micros.back();
+    const Figures w = FiguresOf(wall), c = FiguresOf(cpu);
+    state.counters["replies_per_s"] = w.perSecond;
+    state.counters["median_us"] = w.median;
+    state.counters["p99_us"] = w.p99;
+    state.counters["max_us"] = w.max;
+    state.counters["cpu_replies_per_s"] = c.perSecond;
+    state.counters["cpu_median_us"] = c.median;
+    state.counters["cpu_p99_us"] = c.p99;
     state.counters["cells_at_end"] = store.ai().brain.BDLastEntry;
-    std::printf("Timer1 %7d cells: %zu inputs, %.0f replies/s, median %.1f us, p99 %.1f us, last cell %d\n",
-                cells, micros.size(), perSecond, at(0.5), at(0.99), store.ai().brain.BDLastEntry);
+    std::printf("Timer1 %7d cells, %zu inputs, last cell %d\n"
+                "  wall: %6.0f replies/s, median %7.1f us, p99 %8.1f us, max %9.1f us\n"
+                "  cpu:  %6.0f replies/s, median %7.1f us, p99 %8.1f us, max %9.1f us\n",
+                cells, wall.size(), store.ai().brain.BDLastEntry, w.perSecond, w.median, w.p99, w.max,
+                c.perSecond, c.median, c.p99, c.max);
   }
 }
 BENCHMARK(BM_Timer1)->Arg(10'000)->Arg(100'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
