@@ -14,10 +14,13 @@ namespace brain {
 inline constexpr int kHeaderCell = 1;       // BrainHeaderCell
 inline constexpr int kFirstTFCell = 2000;   // cells made while the Ai runs start here
 inline constexpr int kNewStoreLastCell = 2004;
+// The reserved cells, read and rewritten many times per input, are kept in memory by the store
+// file (about 10 MB).
+inline constexpr int kKeptCells = kNewStoreLastCell;
 
 struct BrainRegisters : TranslationFileRegisters, CellEditorRegisters {
   BrainCell NNExpandedFields;   // the one record buffer every cell read fills and every write writes
-  RecordFile BrainFile{kCellSize};
+  RecordFile BrainFile{kCellSize, kKeptCells};
   std::string BrainFileName;    // full path of data/BrainDatabase.dat
   int BDLastEntry = kFirstTFCell;
   int BrainSize = 0;

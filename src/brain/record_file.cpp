@@ -6,8 +6,26 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace brain {
+
+unsigned char* RecordFile::Kept(std::int64_t n) const {
+  if (n < 1 || n > std::int64_t(kept_.size())) return nullptr;
+  return kept_[std::size_t(n - 1)].get();
+}
+
+void RecordFile::Keep(std::int64_t n, std::span<const unsigned char> bytes) const {
+  if (n < 1 || n > cachedRecords_) return;
+  if (kept_.size() < std::size_t(n)) kept_.resize(std::size_t(cachedRecords_));
+  auto& slot = kept_[std::size_t(n - 1)];
+  if (!slot) slot = std::make_unique<unsigned char[]>(size_);
+  std::memcpy(slot.get(), bytes.data(), size_);
+}
+
+void RecordFile::Forget(std::int64_t n) const {
+  if (n >= 1 && n <= std::int64_t(kept_.size())) kept_[std::size_t(n - 1)].reset();
+}
 
 bool RecordFile::Open(const std::filesystem::path& path) {
   Close();
@@ -18,6 +36,7 @@ bool RecordFile::Open(const std::filesystem::path& path) {
 void RecordFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  kept_.clear();
 }
 
 bool RecordFile::Flush() { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
@@ -30,6 +49,10 @@ std::int64_t RecordFile::RecordCount() const {
 
 bool RecordFile::Read(std::int64_t n, std::span<unsigned char> out) const {
   if (fd_ < 0 || n < 1 || out.size() < size_) return false;
+  if (const unsigned char* kept = Kept(n)) {
+    std::memcpy(out.data(), kept, size_);
+    return true;
+  }
   std::size_t done = 0;
   const off_t at = off_t(n - 1) * off_t(size_);
   while (done < size_) {
@@ -39,19 +62,26 @@ bool RecordFile::Read(std::int64_t n, std::span<unsigned char> out) const {
     done += std::size_t(got);
   }
   std::fill(out.begin() + std::ptrdiff_t(done), out.begin() + std::ptrdiff_t(size_), 0);
+  // Only a record the file holds whole is kept: one beyond the end must still be written out.
+  if (done == size_) Keep(n, out);
   return true;
 }
 
 bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
   if (fd_ < 0 || n < 1 || in.size() < size_) return false;
+  if (const unsigned char* kept = Kept(n); kept && std::memcmp(kept, in.data(), size_) == 0) return true;
   std::size_t done = 0;
   const off_t at = off_t(n - 1) * off_t(size_);
   while (done < size_) {
     const ssize_t put = ::pwrite(fd_, in.data() + done, size_ - done, at + off_t(done));
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
+    if (put <= 0) {
+      Forget(n);   // the file may hold part of the new record
+      return false;
+    }
     done += std::size_t(put);
   }
+  Keep(n, in.first(size_));
   return true;
 }
 

@@ -1,17 +1,26 @@
 // A file of fixed-size records, record n (from 1) at byte (n - 1) x size, opened once for reading
 // and writing and created when missing. Used for the Brain Database and its work copies.
+//
+// Records 1 to cachedRecords (0 by default) are kept in memory once they have been read whole or
+// written: the store's reserved cells are read and rewritten many times for every input, and such
+// reads then need no system call, while a write that would leave a cached record as it is is left
+// out (the file already holds those bytes). Writes go to the file at once, so the file always holds
+// what was written. Open and Close forget the kept records.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
+#include <vector>
 
 namespace brain {
 
 class RecordFile {
  public:
-  explicit RecordFile(std::size_t recordSize) : size_(recordSize) {}
+  explicit RecordFile(std::size_t recordSize, std::int64_t cachedRecords = 0)
+      : size_(recordSize), cachedRecords_(cachedRecords) {}
   ~RecordFile() { Close(); }
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -32,8 +41,15 @@ class RecordFile {
   std::size_t RecordSize() const { return size_; }
 
  private:
+  // The kept copy of record n, or nullptr when it is not kept.
+  unsigned char* Kept(std::int64_t n) const;
+  void Keep(std::int64_t n, std::span<const unsigned char> bytes) const;
+  void Forget(std::int64_t n) const;
+
   std::size_t size_;
+  std::int64_t cachedRecords_;
   int fd_ = -1;
+  mutable std::vector<std::unique_ptr<unsigned char[]>> kept_;   // by record number - 1
 };
 
 }  // namespace brain

@@ -1,0 +1,103 @@
+#include "brain/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/test_ai.h"
+
+using brain::RecordFile;
+
+namespace {
+
+constexpr std::size_t kSize = 8;
+using Record = std::array<unsigned char, kSize>;
+
+Record Filled(unsigned char value) {
+  Record r;
+  r.fill(value);
+  return r;
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+TEST(RecordFile, KeptRecordsAreWrittenThroughAndReadBackAsWritten) {
+  TempFolder folder;
+  const auto path = folder.path() / "records.dat";
+  RecordFile file(kSize, 4);
+  ASSERT_TRUE(file.Open(path));
+  for (int n = 1; n <= 6; ++n) ASSERT_TRUE(file.Write(n, Filled(static_cast<unsigned char>(n))));
+  Record r{};
+  ASSERT_TRUE(file.Read(2, r));
+  ASSERT_TRUE(file.Write(2, Filled(0x22)));
+  ASSERT_TRUE(file.Write(2, Filled(0x22)));   // unchanged: the file already holds it
+  ASSERT_TRUE(file.Write(6, Filled(0x66)));
+
+  for (int n = 1; n <= 6; ++n) {
+    ASSERT_TRUE(file.Read(n, r));
+    const unsigned char expected = n == 2 ? 0x22 : n == 6 ? 0x66 : static_cast<unsigned char>(n);
+    EXPECT_EQ(r, Filled(expected)) << n;
+  }
+  // The file holds every write at once, without a flush or a close.
+  const std::string bytes = FileBytes(path);
+  ASSERT_EQ(bytes.size(), 6 * kSize);
+  EXPECT_EQ(bytes.substr(kSize, kSize), std::string(kSize, '\x22'));
+  EXPECT_EQ(bytes.substr(5 * kSize, kSize), std::string(kSize, '\x66'));
+}
+
+// A record the file does not hold whole reads as zeros there, but writing those same bytes must
+// still put the whole record into the file.
+TEST(RecordFile, RecordsBeyondTheEndAreWrittenEvenWhenTheyReadTheSame) {
+  struct Case {
+    const char* name;
+    std::string before;   // the file before
+    int record;
+  };
+  for (const Case& c : {Case{"beyond the end", std::string(kSize, '\1'), 3},
+                        Case{"partial last record", std::string(kSize + 3, '\0'), 2}}) {
+    TempFolder folder;
+    const auto path = folder.path() / "records.dat";
+    WriteFileBytes(path, c.before);
+    RecordFile file(kSize, 4);
+    ASSERT_TRUE(file.Open(path));
+    Record r = Filled(9);
+    ASSERT_TRUE(file.Read(c.record, r));
+    EXPECT_EQ(r, Filled(0)) << c.name;
+    ASSERT_TRUE(file.Write(c.record, r));
+    EXPECT_EQ(std::filesystem::file_size(path), std::size_t(c.record) * kSize) << c.name;
+    EXPECT_EQ(file.RecordCount(), c.record) << c.name;
+  }
+}
+
+// The store file is replaced while closed (a sort, a restore): what was kept before must not be
+// read from the new file.
+TEST(RecordFile, OpeningAgainForgetsTheKeptRecords) {
+  TempFolder folder;
+  const auto path = folder.path() / "records.dat";
+  RecordFile file(kSize, 4);
+  ASSERT_TRUE(file.Open(path));
+  ASSERT_TRUE(file.Write(1, Filled(1)));
+  Record r{};
+  ASSERT_TRUE(file.Read(1, r));
+  file.Close();
+
+  WriteFileBytes(path, std::string(kSize, '\7'));
+  ASSERT_TRUE(file.Open(path));
+  ASSERT_TRUE(file.Read(1, r));
+  EXPECT_EQ(r, Filled(7));
+  // And a write of what the old file held is not taken for "unchanged".
+  ASSERT_TRUE(file.Write(1, Filled(1)));
+  EXPECT_EQ(FileBytes(path), std::string(kSize, '\1'));
+}
