@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/sentence_type.h"
+#include "analysis/translation_passes.h"
 #include "analysis_fixture.h"
 #include "shell/text.h"
 
@@ -109,6 +110,13 @@ TEST_F(SentenceTypeTest, SubjectAndObjectWordsComeFromTheNounsOrTheTaggedWords) 
   EXPECT_EQ(an.STSubject, "big");
   EXPECT_EQ(an.STObject, "dog");
   EXPECT_EQ(an.STOutputCodes, "SU:1:SO:2:");
+
+  // A tagged word in a sentence without a noun keeps its code; the words stay as they were.
+  Input("big run", "&'", "SU:1:");
+  an.Noun[0] = "huge ";
+  Run();
+  EXPECT_EQ(an.STOutputCodes, "SU:1:");
+  EXPECT_EQ(an.STSubject, "big");
 }
 
 // ---- Which sentence-code cells answer. ----
@@ -203,6 +211,21 @@ TEST_F(SentenceTypeTest, TheReplyTemplateIsFilledAndTheQualityTakenFromTheCell) 
   EXPECT_EQ(ai().pipeline.ReplyQuality, 4);   // RQ weight 1
 }
 
+TEST_F(SentenceTypeTest, TheQualityTagGivesTheDigitAfterItsFirstOpening) {
+  struct Case {
+    const char* tags;
+    int quality;
+  };
+  const Case cases[] = {
+      {"<rq:7>", 7}, {"<act><rq:0>", 0}, {"<rq:3><rq:5>", 3}, {"<rq:x>", 0}, {"<rq:", 0}, {"<rq:12>", 1},
+  };
+  for (const Case& c : cases) {
+    ai().brain.FromTFTags = c.tags;
+    EXPECT_EQ(analysis::RQFromTag(ai(), 9), c.quality) << c.tags;
+    EXPECT_EQ(ai().brain.FromTFTags, "") << c.tags;
+  }
+}
+
 TEST_F(SentenceTypeTest, TheScanJumpsOverTheMiddleGroups) {
   ai().shell.UseMessageBoxes = 1;
   const auto warnings = [this] {
@@ -256,10 +279,12 @@ TEST_F(SentenceTypeTest, AnUnknownInputTeachesOneCellOfEachKindOnce) {
   ASSERT_EQ(LastCell(), before + 2);
   EXPECT_EQ(ai().pipeline.ToPrint, "dog eats");   // restored after each learned cell
 
+  ASSERT_EQ(codes, "SU:1:OV:2:");
+  EXPECT_EQ(ai().analysis.STCodeList, "su:ov:");
   const brain::BrainCell equal = t.Cell(before + 1);
   EXPECT_EQ(equal.Translation4, 137);
-  EXPECT_EQ(equal.Translation6.view(), ai_text::LowerCase(ai().analysis.STCodeList));
-  EXPECT_EQ(equal.Translation10.view(), codes);
+  EXPECT_EQ(equal.Translation6.view(), "su:ov:");
+  EXPECT_EQ(equal.Translation10.view(), "SU:1:OV:2:");
   EXPECT_EQ(equal.Translation12.view(), "dog eats");
   EXPECT_EQ(equal.Translation11.view(), "subject verb ");   // the description of the codes
 
