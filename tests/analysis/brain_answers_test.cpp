@@ -104,6 +104,19 @@ TEST_F(BrainAnswersTest, DetailModeFromCell832ReplacesTheWords) {
   EXPECT_TRUE(ChosenFromBD(10, "canine barks"));
 }
 
+TEST_F(BrainAnswersTest, TheLastCellWithOperationThreeIsActivated) {
+  const int beta = AddWord("beta", 9);
+  const int alpha = AddWord("alpha", 9);
+  for (int n : {alpha, beta}) {
+    brain::BrainCell c = t.Cell(n);
+    c.Translation2 = 3;
+    t.PutCell(n, c);
+  }
+  Say("alpha beta");   // met word by word: beta's cell comes last although its number is lower
+  EXPECT_TRUE(Shown("AC:  RQ: 0  cell:" + ai_text::NumText(beta)));
+  EXPECT_FALSE(Shown("AC:  RQ: 0  cell:" + ai_text::NumText(alpha)));
+}
+
 TEST_F(BrainAnswersTest, QuestionNounVerbAnswerReachesTheOutputLine) {
   SetWeight(4, 1);
   SetWeight(5, 9);

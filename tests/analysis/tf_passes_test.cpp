@@ -128,6 +128,24 @@ TEST_F(TFPassTest, ThePatternListWrapsAfterFourEntries) {
   EXPECT_EQ(an.PatternCount, 2);
 }
 
+TEST_F(TFPassTest, ThePassListsThePatternCellsOfTheStoreInCellOrderForEveryWord) {
+  Put(950, Word("dog", 2));
+  Put(951, Word("eats", 4));
+  Put(952, Word("red", 3));
+  const char* patterns[] = {"%", "'", "&", "%'", "'&", "%'&"};   // 900..905; the last is the whole code
+  for (int k = 0; k < 6; ++k) Put(900 + k, Word(patterns[k], k % 2 == 0 ? 60 : 61));
+  Put(906, Word("%&", 60));   // not a part of the code
+  Pass("dog eats red");
+  // Each of the three word scans lists 900..904 once and 905 twice (as the sentence code and as
+  // a pattern): 21 entries written 1, 2, 3, 4, 5, 2, 3, 4, 5, ...
+  auto& an = ai().analysis;
+  EXPECT_EQ(an.PatternCount, 1);
+  EXPECT_EQ((std::vector<int>(an.PatternList.begin() + 1, an.PatternList.begin() + 6)),
+            (std::vector<int>{900, 903, 904, 905, 905}));
+  EXPECT_EQ(ai().shell.EventCount[10], 18);   // new pattern cells
+  EXPECT_EQ(ai().shell.EventCount[9], 3);     // sentence-code matches
+}
+
 TEST_F(TFPassTest, TheFirstKeywordCellIsQueuedAndTheLastACCellKept) {
   brain::BrainCell beta = Word("beta", 9);
   beta.Translation5 = "KWB";
