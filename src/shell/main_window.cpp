@@ -193,7 +193,7 @@ void SetFontsColours(Ai& ai) {
   }
   if (sh.TooltipsWin != 0) {
     ui.SetFont(sh.TooltipsWin, 0, Font{"system", 10, 200, 255});
-    ui.SetColours(sh.TooltipsWin, 0, Colour{0, 0, 0}, Colour{255, 255, 225});
+    ui.SetColours(sh.TooltipsWin, 0, Colour{0, 0, 0}, kHintBackground);
   }
 }
 
@@ -257,8 +257,8 @@ void CreateTooltips(Ai& ai) {
   spec.style = platform::kWindowBorder;
   spec.owner = sh.AiWin;
   sh.TooltipsWin = ui.OpenWindow(spec, [&ai](const platform::Event& e) { TooltipsHandler(ai, e); });
-  ui.SetColours(sh.TooltipsWin, 0, Colour{0, 0, 0}, Colour{255, 255, 225});
-  ui.ClearWindow(sh.TooltipsWin, Colour{255, 255, 225});
+  ui.SetColours(sh.TooltipsWin, 0, Colour{0, 0, 0}, kHintBackground);
+  ui.ClearWindow(sh.TooltipsWin, kHintBackground);
 }
 
 void TooltipsHandler(Ai& ai, const platform::Event& e) {

@@ -15,6 +15,7 @@ inline constexpr int kFontColoursCell = 816;   // fonts and colours of the main 
 inline constexpr int kNormalWindowHeight = 600;
 inline constexpr int kSmallWidth = 280, kSmallHeight = 140;
 inline constexpr int kTrayTipMax = 63;          // characters of the tray tip that are shown
+inline constexpr platform::Colour kHintBackground{255, 255, 225};   // light yellow of the hint window
 
 // Control ids of AiWin.
 enum MainControl {

@@ -202,7 +202,10 @@ void TopStripHintAndShow(Ai& ai, unsigned x, unsigned y) {
   const platform::Rect win = ui.WindowRect(sh.AiWin);
   ui.MoveWindow(sh.TooltipsWin, {int(x) + win.left + 3, int(y) + win.top - 23,
                                  6 * int(sh.TooltipText.size()), 19});
-  ui.SetText(sh.TooltipsWin, 0, sh.TooltipText + "  ");
+  // The hint is drawn into the window (it has no controls); clearing first keeps the last hint
+  // from showing through a shorter one.
+  ui.ClearWindow(sh.TooltipsWin, kHintBackground);
+  ui.DrawText(sh.TooltipsWin, 2, 0, sh.TooltipText + "  ");
   ui.ShowWindow(sh.TooltipsWin, true);
 }
 

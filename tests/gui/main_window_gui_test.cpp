@@ -209,3 +209,44 @@ TEST_F(MainWindowGui, CanvasDrawingShowsOverTheWindowWithoutHidingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowGui, PointerOverTheTopStripShowsItsHint) {
+  ai.shell.CheckBox6 = 1;
+  ai.shell.WinTop = 100;   // room above the window for the hint
+  Open();
+  CreateTooltips(ai);
+  SetFontsColours(ai);
+  wx.PumpFor(100);
+  const Rect place = ui.WindowRect(ai.shell.AiWin);
+  // The pointer rests on a spot of the top strip, trembling by a pixel as a hand does (the toolkit
+  // may hold back the last of a few motions until the next one comes).
+  const auto pointAt = [&](int x, int y) {
+    int tremble = 0;
+    return wx.PumpUntil([&] {
+      wx.MovePointer(place.left + x + tremble++ % 2, place.top + y);
+      return ai.shell.EventMouseX >= x && ai.shell.EventMouseX <= x + 1 && ai.shell.EventMouseY == y;
+    }, 3000);
+  };
+  ASSERT_TRUE(pointAt(155, 5)) << "the window sees the pointer";
+  ASSERT_TRUE(ui.IsVisible(ai.shell.TooltipsWin)) << "the pointer shows a hint";
+  EXPECT_EQ(ai.shell.TooltipText, "Auto Ai output ");
+  // Just right of and above the pointer, 6 pixels a character wide.
+  const Rect hint = ui.WindowRect(ai.shell.TooltipsWin);
+  EXPECT_EQ(hint.left, place.left + ai.shell.EventMouseX + 3);
+  EXPECT_EQ(hint, (Rect{hint.left, place.top - 18, 6 * 15, 19}));
+  wx.PumpUntil([&] { return CountColour(wx.GrabWindow(ai.shell.TooltipsWin), kHintBackground) > 50; }, 3000);
+  ASSERT_TRUE(wx.SaveScreenshot(ai.shell.TooltipsWin, ArtifactsDir() / "hint_under_pointer.png"));
+  const auto pixels = wx.GrabWindow(ai.shell.TooltipsWin);
+  ASSERT_FALSE(pixels.empty());
+  EXPECT_GT(CountColour(pixels, kHintBackground), 50u) << "light yellow background";
+  std::size_t dark = 0;
+  for (const Colour& c : pixels.data) dark += c.red < 100 && c.green < 100 && c.blue < 100;
+  EXPECT_GT(dark, 10u) << "the hint's text is drawn";
+  // Off every spot of the strip the hint goes away.
+  ASSERT_TRUE(pointAt(85, 5));
+  EXPECT_FALSE(ui.IsVisible(ai.shell.TooltipsWin));
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shell/main_window.h"
 #include "shell/main_window_handler.h"
 #include "shell/running_ai.h"
 
@@ -230,4 +231,29 @@ TEST_F(MainWindowTest, SmallDisplayHintsFollowTheMouse) {
   ai().shell.CheckBox6 = 0;
   move(155, 5);
   EXPECT_EQ(ai().shell.TooltipText, "Extra Button entry 28 TF ") << "no hints in the large window";
+}
+
+TEST_F(MainWindowTest, HintWindowShowsOnlyTheHintUnderTheMouse) {
+  ai().shell.CheckBox6 = 1;
+  const auto move = [&](int x, int y) { Send({EventKind::Mouse, win(), 0, platform::kMouseMove, x, y}); };
+  const auto* tips = t.platform().headlessUi().Window(ai().shell.TooltipsWin);
+  ASSERT_NE(tips, nullptr);
+  const platform::Rect main = t.platform().headlessUi().WindowRect(win());
+
+  move(115, 5);
+  EXPECT_TRUE(tips->visible);
+  EXPECT_EQ(tips->spec.place, (platform::Rect{main.left + 118, main.top - 18, 6 * 29, 19}));
+  ASSERT_EQ(tips->drawings.size(), 1u);
+  EXPECT_EQ(tips->drawings[0].text, "Checking for a text message    ");
+  EXPECT_EQ(tips->drawings[0].x, 2);
+  EXPECT_EQ(tips->drawings[0].y, 0);
+
+  // A shorter hint replaces the longer one instead of being drawn over it.
+  move(165, 5);
+  ASSERT_EQ(tips->drawings.size(), 1u);
+  EXPECT_EQ(tips->drawings[0].text, "Confused output    ");
+  EXPECT_EQ(tips->cleared, shell::kHintBackground);
+
+  move(85, 5);
+  EXPECT_FALSE(tips->visible);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/headless/headless_platform.h"   // the simulated board, MessageBoxRecord
@@ -80,6 +81,31 @@ class WxPlatform final : public Platform {
   Rect ScreenSize() const;
   // The font the control (0: the window) uses, as the toolkit reports it.
   Font ControlFont(WindowId w, int control) const;
+
+  // Other programs' windows on the display, driven the way a person drives them: through the
+  // display server (pointer, keyboard, clipboard, the close request of a window manager).
+  struct ScreenWindow {
+    unsigned long id = 0;   // the display server's window id
+    std::string title;      // code page 1252
+    Rect place;             // on the screen
+  };
+  // The shown top-level windows that the process pid has opened.
+  std::vector<ScreenWindow> WindowsOfProcess(long pid) const;
+  // Saves what the screen shows of a rectangle as a PNG file.
+  bool SaveScreenArea(const Rect& area, const std::filesystem::path& png);
+  // Moves the mouse pointer to a point of the screen; clicks the left button there.
+  void MovePointer(int x, int y);
+  void ClickOnScreen(int x, int y);
+  // Types the text (code page 1252) into whatever has the keyboard, then Enter when asked.
+  void TypeOnScreen(std::string_view text, bool pressEnter);
+  // Presses a letter key with Ctrl held (Ctrl+A selects all, Ctrl+C copies).
+  void PressCtrlKey(char letter);
+  // Empties the clipboard, and reads the text on it (code page 1252; empty when there is none or
+  // its owner does not answer within ms milliseconds).
+  void ClearClipboard();
+  std::string ClipboardText(int ms = 3000);
+  // Asks a window to close, as a window manager does when its close box is clicked.
+  bool AskToClose(unsigned long window);
 
   struct Impl;
 

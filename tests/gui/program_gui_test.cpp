@@ -1,0 +1,196 @@
+// The real program on a (virtual) display, used as a person uses it: it starts in a fresh start
+// folder, the sentences are typed into its input box with the keyboard, the answer is copied from
+// its output line with Ctrl+A and Ctrl+C, and the window's close box ends it. A screenshot of the
+// main window is kept in the build folder's artifacts folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "platform/wx/wx_platform.h"
+#include "support/test_ai.h"
+
+extern char** environ;
+
+using platform::Rect;
+using platform::WxPlatform;
+
+namespace {
+
+std::filesystem::path ArtifactsDir() {
+  const char* dir = std::getenv("AI_ARTIFACTS_DIR");
+  std::filesystem::path p = dir ? dir : std::filesystem::temp_directory_path() / "ai-gui-artifacts";
+  std::filesystem::create_directories(p);
+  return p;
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The program as a child process on the test display, with its start folder set. Killed and
+// reaped when the test ends without having seen it exit, so that no test leaves it running.
+class RunningProgram {
+ public:
+  explicit RunningProgram(const std::filesystem::path& home) : log_(home.parent_path() / "ai-stderr.txt") {
+    std::vector<std::string> env{"AI_HOME=" + home.string()};
+    for (char** e = environ; *e; ++e)
+      if (std::string_view(*e).substr(0, 8) != "AI_HOME=") env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = AI_PROGRAM;
+    char* argv[] = {program.data(), nullptr};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, (home.parent_path() / "ai-stdout.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (posix_spawn(&pid_, program.c_str(), &files, nullptr, argv, envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&files);
+  }
+
+  ~RunningProgram() {
+    if (pid_ <= 0 || status_) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+
+  pid_t pid() const { return pid_; }
+  // The end of what the program wrote to standard error, to go with a failure.
+  std::string Log() const {
+    const std::string all = ReadAll(log_);
+    return all.size() > 3000 ? all.substr(all.size() - 3000) : all;
+  }
+
+  // The exit status once the program has ended within ms milliseconds; nothing otherwise.
+  std::optional<int> WaitForExit(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!status_) {
+      int status = 0;
+      const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) status_ = status;
+      else if (std::chrono::steady_clock::now() >= end) break;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return status_;
+  }
+
+ private:
+  std::filesystem::path log_;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+std::size_t DistinctColours(const platform::ScreenPixels& p) {
+  std::set<std::tuple<int, int, int>> seen;
+  for (const platform::Colour& c : p.data) seen.insert({c.red, c.green, c.blue});
+  return seen.size();
+}
+
+std::size_t DifferentPixels(const platform::ScreenPixels& a, const platform::ScreenPixels& b) {
+  if (a.width != b.width || a.height != b.height) return std::size_t(-1);
+  std::size_t n = 0;
+  for (std::size_t k = 0; k < a.data.size(); ++k) n += !(a.data[k] == b.data[k]);
+  return n;
+}
+
+class ProgramOnDisplay : public ::testing::Test {
+ protected:
+  // The main window (its title is the Ai's name and version joined by " - ") once start-up has
+  // ended, that is once the start-up window (titled "Ai") has gone.
+  std::optional<WxPlatform::ScreenWindow> MainWindowWhenStarted(pid_t pid) {
+    std::optional<WxPlatform::ScreenWindow> main;
+    wx.PumpUntil([&] {
+      main.reset();
+      bool starting = false;
+      for (const auto& w : wx.WindowsOfProcess(pid)) {
+        if (w.title == "Ai") starting = true;
+        else if (w.title.find(" - ") != std::string::npos) main = w;
+      }
+      return main && !starting;
+    }, 30000);
+    return main;
+  }
+
+  // The text of a box as the clipboard gets it from a click into the box, Ctrl+A and Ctrl+C.
+  std::string CopyText(int x, int y) {
+    wx.ClearClipboard();
+    wx.ClickOnScreen(x, y);
+    wx.PressCtrlKey('a');
+    wx.PressCtrlKey('c');
+    return wx.ClipboardText();
+  }
+
+  WxPlatform wx{platform::WxOptions{.unattended = true}};
+};
+
+TEST_F(ProgramOnDisplay, AnswersTypedSentencesInItsWindowAndEndsByItsCloseBox) {
+  TempFolder folder;
+  const auto home = folder.path() / "ai";
+  RunningProgram program(home);
+  ASSERT_GT(program.pid(), 0) << "the program " << AI_PROGRAM << " starts";
+
+  const auto main = MainWindowWhenStarted(program.pid());
+  ASSERT_TRUE(main) << "the main window opens and start-up ends\n" << program.Log();
+  const Rect w = main->place;
+  ASSERT_EQ(w.height, 600) << "the normal form";
+  // The input box and the output line run across the window above the status bar (20 high):
+  // the input box in the bottom 41 pixels above it, the output line in the 84 above that.
+  const int inputX = w.left + 60, inputY = w.top + w.height - 20 - 41 + 20;
+  const int outputX = w.left + 60, outputY = w.top + w.height - 20 - 125 + 40;
+  const Rect inputBox{w.left + 30, w.top + w.height - 20 - 41 + 4, w.width - 60, 34};
+
+  wx.ClickOnScreen(inputX, inputY);
+  wx.PumpFor(200);
+  const platform::ScreenPixels emptyBox = wx.GrabScreen(inputBox);
+  wx.TypeOnScreen("dog is a noun", false);
+  // The box shows what was typed; a blinking caret alone changes only a few pixels.
+  EXPECT_TRUE(wx.PumpUntil([&] { return DifferentPixels(wx.GrabScreen(inputBox), emptyBox) > 150; }, 5000))
+      << "the typed sentence shows in the input box";
+  wx.TypeOnScreen("", true);
+  // A person waits until the Ai has taken the sentence out of the box before typing the next.
+  EXPECT_TRUE(wx.PumpUntil([&] { return DifferentPixels(wx.GrabScreen(inputBox), emptyBox) < 60; }, 10000))
+      << "the Ai takes the sentence\n" << program.Log();
+  wx.TypeOnScreen("what is dog", true);
+
+  std::string answer;
+  wx.PumpUntil([&] {
+    answer = CopyText(outputX, outputY);
+    return answer.find("Dog is a noun.") != std::string::npos;
+  }, 15000);
+  EXPECT_EQ(answer, "Dog is a noun.") << program.Log();
+
+  const auto shot = ArtifactsDir() / "program_main_window.png";
+  ASSERT_TRUE(wx.SaveScreenArea(w, shot));
+  const platform::ScreenPixels pixels = WxPlatform::LoadPng(shot);
+  ASSERT_EQ(pixels.width, w.width);
+  EXPECT_GT(DistinctColours(pixels), 10u) << "the screenshot is not blank";
+
+  // The close box ends the Ai: it shuts down in order and the process is gone.
+  ASSERT_TRUE(wx.AskToClose(main->id));
+  const std::optional<int> status = program.WaitForExit(30000);
+  ASSERT_TRUE(status) << "the program ends after its window is closed\n" << program.Log();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status << "\n" << program.Log();
+  EXPECT_EQ(::kill(program.pid(), 0), -1);
+  EXPECT_EQ(errno, ESRCH) << "no process is left behind";
+  EXPECT_TRUE(std::filesystem::exists(home / "data/AiSettings.dat")) << "the shutdown saved the settings";
+}
+
+}  // namespace
