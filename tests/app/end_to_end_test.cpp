@@ -23,11 +23,14 @@ std::string ReadAll(const std::filesystem::path& p) {
 }
 
 // Runs the program with the start folder home, the given input on standard input and arguments.
-ProgramRun RunAi(const std::filesystem::path& home, const std::string& input, const std::string& args = "") {
+// No display named: the program talks on the terminal.
+constexpr const char* kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";
+
+ProgramRun RunAi(const std::filesystem::path& home, const std::string& input, const std::string& args = "",
+                 const std::string& display = kNoDisplay) {
   const auto in = home / "stdin.txt", out = home / "stdout.txt", err = home / "stderr.txt";
   std::ofstream(in, std::ios::binary) << input;
-  // No display: the program talks on the terminal.
-  const std::string command = "cd '" + home.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY AI_HOME='" + (home / "ai").string() + "' timeout 120 '" +
+  const std::string command = "cd '" + home.string() + "' && " + display + " AI_HOME='" + (home / "ai").string() + "' timeout 120 '" +
                               AI_PROGRAM + "' " + args + " < '" + in.string() + "' > '" + out.string() + "' 2> '" +
                               err.string() + "'";
   ProgramRun run;
@@ -76,4 +79,13 @@ TEST(EndToEnd, EmptyInputStartsAndStopsCleanly) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("GO:         Ai start activating timer..."), std::string::npos) << run.err;
+}
+
+TEST(EndToEnd, ADisplayThatCannotBeReachedLeavesTheTerminal) {
+  // A display named but not there (a stale DISPLAY after a remote login): the terminal front end.
+  TempFolder folder;
+  const ProgramRun run =
+      RunAi(folder.path(), "dog is a noun\nwhat is dog\n", "", "env -u WAYLAND_DISPLAY DISPLAY=:4093");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(("\n" + run.out).find("\nDog is a noun.\n"), std::string::npos) << run.out << run.err;
 }
