@@ -8,6 +8,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/cell_editor.h"
+#include "gui/screen_checks.h"
 #include "platform/wx/wx_platform.h"
 #include "shell/ai.h"
 #include "shell/rq_weights.h"
@@ -16,19 +17,6 @@
 #include "support/test_ai.h"
 
 namespace {
-
-std::filesystem::path ArtifactsDir() {
-  const char* dir = std::getenv("AI_ARTIFACTS_DIR");
-  std::filesystem::path p = dir ? dir : std::filesystem::temp_directory_path() / "ai-gui-artifacts";
-  std::filesystem::create_directories(p);
-  return p;
-}
-
-std::size_t DistinctColours(const platform::ScreenPixels& p) {
-  std::set<std::tuple<int, int, int>> seen;
-  for (const platform::Colour& c : p.data) seen.insert({c.red, c.green, c.blue});
-  return seen.size();
-}
 
 class DialogsGui : public ::testing::Test {
  protected:

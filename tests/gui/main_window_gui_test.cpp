@@ -9,6 +9,7 @@
 #include <set>
 
 #include "brain/brain_file.h"
+#include "gui/screen_checks.h"
 #include "platform/canvas.h"
 #include "platform/wx/wx_platform.h"
 #include "shell/ai.h"
@@ -20,22 +21,9 @@ using platform::Rect;
 
 namespace {
 
-std::filesystem::path ArtifactsDir() {
-  const char* dir = std::getenv("AI_ARTIFACTS_DIR");
-  std::filesystem::path p = dir ? dir : std::filesystem::temp_directory_path() / "ai-gui-artifacts";
-  std::filesystem::create_directories(p);
-  return p;
-}
-
 std::filesystem::path SourceDir() {
   const char* dir = std::getenv("AI_SOURCE_DIR");
   return dir ? dir : ".";
-}
-
-std::size_t DistinctColours(const platform::ScreenPixels& p) {
-  std::set<std::tuple<int, int, int>> seen;
-  for (const Colour& c : p.data) seen.insert({c.red, c.green, c.blue});
-  return seen.size();
 }
 
 std::size_t CountColour(const platform::ScreenPixels& p, Colour c) {

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "gui/screen_checks.h"
 #include "platform/wx/wx_platform.h"
 #include "support/test_ai.h"
 
@@ -27,13 +28,6 @@ using platform::Rect;
 using platform::WxPlatform;
 
 namespace {
-
-std::filesystem::path ArtifactsDir() {
-  const char* dir = std::getenv("AI_ARTIFACTS_DIR");
-  std::filesystem::path p = dir ? dir : std::filesystem::temp_directory_path() / "ai-gui-artifacts";
-  std::filesystem::create_directories(p);
-  return p;
-}
 
 std::string ReadAll(const std::filesystem::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -97,12 +91,6 @@ class RunningProgram {
   pid_t pid_ = -1;
   std::optional<int> status_;
 };
-
-std::size_t DistinctColours(const platform::ScreenPixels& p) {
-  std::set<std::tuple<int, int, int>> seen;
-  for (const platform::Colour& c : p.data) seen.insert({c.red, c.green, c.blue});
-  return seen.size();
-}
 
 std::size_t DifferentPixels(const platform::ScreenPixels& a, const platform::ScreenPixels& b) {
   if (a.width != b.width || a.height != b.height) return std::size_t(-1);
