@@ -2,8 +2,11 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace brain {
+
+static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559, "cell weights are IEEE float32");
 
 void TextField::Set(std::string_view text) {
   const std::size_t n = std::min(text.size(), kTextSize - 1);
@@ -11,10 +14,20 @@ void TextField::Set(std::string_view text) {
   bytes_[n] = 0;
 }
 
-std::string_view TextField::view() const {
-  const void* zero = std::memchr(bytes_.data(), 0, kTextSize);
-  const std::size_t n = zero ? std::size_t(static_cast<const char*>(zero) - bytes_.data()) : kTextSize;
-  return {bytes_.data(), n};
+namespace {
+
+std::string_view TextOf(const char* bytes) {
+  const void* zero = std::memchr(bytes, 0, kTextSize);
+  const std::size_t n = zero ? std::size_t(static_cast<const char*>(zero) - bytes) : kTextSize;
+  return {bytes, n};
+}
+
+}  // namespace
+
+std::string_view TextField::view() const { return TextOf(bytes_.data()); }
+
+std::string_view TextIn(const CellBytes& in, std::size_t at) {
+  return TextOf(reinterpret_cast<const char*>(in.data() + at));
 }
 
 std::int32_t& BrainCell::IntField(int k) {
@@ -41,14 +54,23 @@ TextField& BrainCell::TextFieldF(int k) {
 
 namespace {
 
+// The record is little-endian; on a little-endian machine a number is copied as it stands.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+std::uint32_t SwapBytes(std::uint32_t u) {
+  return (u >> 24) | ((u >> 8) & 0xff00u) | ((u << 8) & 0xff0000u) | (u << 24);
+}
+
 void PutI32(CellBytes& b, std::size_t at, std::int32_t v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(u >> (8 * i));
+  auto u = static_cast<std::uint32_t>(v);
+  if constexpr (!kLittleEndian) u = SwapBytes(u);
+  std::memcpy(b.data() + at, &u, 4);
 }
 
 std::int32_t GetI32(const CellBytes& b, std::size_t at) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= std::uint32_t(b[at + i]) << (8 * i);
+  std::uint32_t u;
+  std::memcpy(&u, b.data() + at, 4);
+  if constexpr (!kLittleEndian) u = SwapBytes(u);
   return static_cast<std::int32_t>(u);
 }
 
@@ -105,8 +127,12 @@ void EncodeCell(const BrainCell& cell, CellBytes& out) {
   for (const auto& [at, field] : Ints(cell)) PutI32(out, at, *field);
   for (const auto& [at, field] : Texts(cell)) PutText(out, at, *field);
   out[offset::Reserved] = cell.Reserved;
-  for (int i = 0; i < kWeights; ++i)
-    PutI32(out, offset::CellWeights + 4 * i, std::bit_cast<std::int32_t>(cell.CellWeights[i]));
+  if constexpr (kLittleEndian) {
+    std::memcpy(out.data() + offset::CellWeights, cell.CellWeights.data(), 4 * kWeights);
+  } else {
+    for (int i = 0; i < kWeights; ++i)
+      PutI32(out, offset::CellWeights + 4 * i, std::bit_cast<std::int32_t>(cell.CellWeights[i]));
+  }
 }
 
 void DecodeCell(const CellBytes& in, BrainCell& cell) {
@@ -117,8 +143,12 @@ void DecodeCell(const CellBytes& in, BrainCell& cell) {
   for (const auto& [at, field] : Ints(cell)) *field = GetI32(in, at);
   for (const auto& [at, field] : Texts(cell)) GetText(in, at, *field);
   cell.Reserved = in[offset::Reserved];
-  for (int i = 0; i < kWeights; ++i)
-    cell.CellWeights[i] = std::bit_cast<float>(GetI32(in, offset::CellWeights + 4 * i));
+  if constexpr (kLittleEndian) {
+    std::memcpy(cell.CellWeights.data(), in.data() + offset::CellWeights, 4 * kWeights);
+  } else {
+    for (int i = 0; i < kWeights; ++i)
+      cell.CellWeights[i] = std::bit_cast<float>(GetI32(in, offset::CellWeights + 4 * i));
+  }
 }
 
 }  // namespace brain
