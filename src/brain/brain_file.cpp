@@ -27,12 +27,13 @@ void CloseBrainFile(Ai& ai) {
 }
 
 bool ReadCell(Ai& ai, int n) {
-  if (n < 1) return false;
   CellBytes bytes;
-  if (!ai.brain.BrainFile.Read(n, bytes)) return false;
+  if (!ReadCellBytes(ai, n, bytes)) return false;
   DecodeCell(bytes, ai.brain.NNExpandedFields);
   return true;
 }
+
+bool ReadCellBytes(Ai& ai, int n, CellBytes& out) { return n >= 1 && ai.brain.BrainFile.Read(n, out); }
 
 namespace {
 

@@ -26,10 +26,18 @@ void StoreEventCounts(Ai& ai) {
   auto& counts = ai.shell.EventCount;
   auto& cell = ai.brain.NNExpandedFields;
   auto& ui = ai.platform.ui();
+  brain::CellBytes stored;
+  bool lastLeftInFile = false;
   for (int k = 1; k <= kMirroredCounters; ++k) {
     counts[std::size_t(k)] = std::clamp(counts[std::size_t(k)], 0, engine::kMaxNineDigitValue);
-    brain::ReadCell(ai, kFirstCounterCell + k);
     const std::string code = engine::ConvertToBinary09(counts[std::size_t(k)]);
+    // Most counters are as stored: their record is compared as it lies in the file, without
+    // filling the record buffer 175 times on every tick.
+    lastLeftInFile = brain::ReadCellBytes(ai, kFirstCounterCell + k, stored) &&
+                     brain::TextIn(stored, brain::offset::InputCode) == code &&
+                     brain::TextIn(stored, brain::offset::PreviousInputCode) == code;
+    if (lastLeftInFile) continue;
+    brain::ReadCell(ai, kFirstCounterCell + k);
     // A write that would change nothing is left out: the same file content without 175 writes
     // on every tick.
     if (cell.InputCode == code && cell.PreviousInputCode == code) continue;
@@ -41,6 +49,8 @@ void StoreEventCounts(Ai& ai) {
       ui.SetText(ai.brain.BrainDialog, kEditorPreviousInputCode, cell.PreviousInputCode.view());
     }
   }
+  // The buffer holds the last counter cell, as after reading every one of them.
+  if (lastLeftInFile) brain::ReadCell(ai, kFirstCounterCell + kMirroredCounters);
 }
 
 void ShowStats(Ai& ai) {

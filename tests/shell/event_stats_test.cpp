@@ -51,6 +51,27 @@ TEST(StoreEventCounts, CellsHoldTheCodeAndTheOneBeforeAsEveryTickWouldLeaveThem)
   }
 }
 
+// Callers find the last counter cell in the record buffer, whether or not the tick wrote anything.
+TEST(StoreEventCounts, LeavesTheLastCounterCellInTheBuffer) {
+  TestAi t;
+  t.OpenStore();
+  brain::BrainCell last;
+  last.Translation6 = "last counter";
+  t.PutCell(1175, last);
+  t.ai().shell.EventCount[175] = 2;
+  for (const char* tick : {"writes the code", "writes the code before", "changes nothing"}) {
+    t.ai().brain.NNExpandedFields = brain::BrainCell{};
+    t.ai().brain.NNExpandedFields.Translation6 = "stale";
+    StoreEventCounts(t.ai());
+    brain::CellBytes held, stored;
+    brain::EncodeCell(t.ai().brain.NNExpandedFields, held);
+    brain::EncodeCell(t.Cell(1175), stored);
+    EXPECT_EQ(held, stored) << tick;
+    EXPECT_EQ(t.ai().brain.NNExpandedFields.Translation6.str(), "last counter") << tick;
+    EXPECT_EQ(t.ai().brain.NNExpandedFields.InputCode.str(), "000000010") << tick;
+  }
+}
+
 TEST(ShowStats, DrawsOneBarPerCounterOnARedBaseLine) {
   TestAi t;
   auto& ui = t.platform().ui();
