@@ -26,9 +26,7 @@ std::string_view TextOf(const char* bytes) {
 
 std::string_view TextField::view() const { return TextOf(bytes_.data()); }
 
-std::string_view TextIn(const CellBytes& in, std::size_t at) {
-  return TextOf(reinterpret_cast<const char*>(in.data() + at));
-}
+std::string_view TextIn(const unsigned char* field) { return TextOf(reinterpret_cast<const char*>(field)); }
 
 std::int32_t& BrainCell::IntField(int k) {
   switch (k) {

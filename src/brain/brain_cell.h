@@ -102,7 +102,7 @@ using CellBytes = std::array<unsigned char, kCellSize>;
 
 void EncodeCell(const BrainCell& cell, CellBytes& out);
 void DecodeCell(const CellBytes& in, BrainCell& cell);
-// The text of the field at byte `at` of a record, as TextField::view reads it.
-std::string_view TextIn(const CellBytes& in, std::size_t at);
+// The text of a field whose 255 bytes start at `field`, as TextField::view reads it.
+std::string_view TextIn(const unsigned char* field);
 
 }  // namespace brain

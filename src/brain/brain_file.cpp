@@ -27,13 +27,16 @@ void CloseBrainFile(Ai& ai) {
 }
 
 bool ReadCell(Ai& ai, int n) {
+  if (n < 1) return false;
   CellBytes bytes;
-  if (!ReadCellBytes(ai, n, bytes)) return false;
+  if (!ai.brain.BrainFile.Read(n, bytes)) return false;
   DecodeCell(bytes, ai.brain.NNExpandedFields);
   return true;
 }
 
-bool ReadCellBytes(Ai& ai, int n, CellBytes& out) { return n >= 1 && ai.brain.BrainFile.Read(n, out); }
+bool ReadCellPart(Ai& ai, int n, std::size_t at, std::span<unsigned char> out) {
+  return n >= 1 && ai.brain.BrainFile.ReadPart(n, at, out);
+}
 
 namespace {
 

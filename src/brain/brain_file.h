@@ -1,6 +1,8 @@
 // The Brain Database file data/BrainDatabase.dat and the one record buffer NNExpandedFields.
 #pragma once
 
+#include <span>
+
 #include "shell/ai.h"
 
 namespace brain {
@@ -12,8 +14,9 @@ void CloseBrainFile(Ai& ai);
 // Cell n into NNExpandedFields. A cell beyond the end of the file reads as an all-zero record.
 // Cell numbers below 1 are never read: false, and the buffer is left as it was.
 bool ReadCell(Ai& ai, int n);
-// The stored bytes of cell n, leaving NNExpandedFields alone; true when ReadCell would be.
-bool ReadCellBytes(Ai& ai, int n, CellBytes& out);
+// Bytes [at, at + out.size()) of cell n's record, leaving NNExpandedFields alone; true when
+// ReadCell would be.
+bool ReadCellPart(Ai& ai, int n, std::size_t at, std::span<unsigned char> out);
 // NNExpandedFields into cell n. Refuses (and reports) cell numbers below 1 and numbers that would
 // leave a gap beyond the end of the file and the last cell of a new store; reports failed writes.
 bool WriteCell(Ai& ai, int n);

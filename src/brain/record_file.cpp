@@ -67,6 +67,24 @@ bool RecordFile::Read(std::int64_t n, std::span<unsigned char> out) const {
   return true;
 }
 
+bool RecordFile::ReadPart(std::int64_t n, std::size_t from, std::span<unsigned char> out) const {
+  if (fd_ < 0 || n < 1 || from > size_ || out.size() > size_ - from) return false;
+  if (const unsigned char* kept = Kept(n)) {
+    std::memcpy(out.data(), kept + from, out.size());
+    return true;
+  }
+  std::size_t done = 0;
+  const off_t at = off_t(n - 1) * off_t(size_) + off_t(from);
+  while (done < out.size()) {
+    const ssize_t got = ::pread(fd_, out.data() + done, out.size() - done, at + off_t(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += std::size_t(got);
+  }
+  std::fill(out.begin() + std::ptrdiff_t(done), out.end(), 0);
+  return true;
+}
+
 bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
   if (fd_ < 0 || n < 1 || in.size() < size_) return false;
   if (const unsigned char* kept = Kept(n); kept && std::memcmp(kept, in.data(), size_) == 0) return true;

@@ -35,6 +35,9 @@ class RecordFile {
   // Reads record n into out. A record wholly or partly beyond the end reads as zero bytes there.
   // False when the file is not open or n is below 1.
   bool Read(std::int64_t n, std::span<unsigned char> out) const;
+  // Reads out.size() bytes of record n from byte `from` of the record, as Read would give them.
+  // False as Read, and when the part does not lie inside a record.
+  bool ReadPart(std::int64_t n, std::size_t from, std::span<unsigned char> out) const;
   // Writes record n; a gap before it reads as zeros. False when not open, n below 1, or the write failed.
   bool Write(std::int64_t n, std::span<const unsigned char> in);
 

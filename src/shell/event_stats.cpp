@@ -1,6 +1,7 @@
 #include "shell/event_stats.h"
 
 #include <algorithm>
+#include <array>
 
 #include "brain/brain_file.h"
 #include "engine/nine_digit_code.h"
@@ -26,16 +27,17 @@ void StoreEventCounts(Ai& ai) {
   auto& counts = ai.shell.EventCount;
   auto& cell = ai.brain.NNExpandedFields;
   auto& ui = ai.platform.ui();
-  brain::CellBytes stored;
+  // The two codes lie next to each other in the record: one part read gives both.
+  static_assert(brain::offset::PreviousInputCode == brain::offset::InputCode + brain::kTextSize);
+  std::array<unsigned char, 2 * brain::kTextSize> stored;
   bool lastLeftInFile = false;
   for (int k = 1; k <= kMirroredCounters; ++k) {
     counts[std::size_t(k)] = std::clamp(counts[std::size_t(k)], 0, engine::kMaxNineDigitValue);
     const std::string code = engine::ConvertToBinary09(counts[std::size_t(k)]);
     // Most counters are as stored: their record is compared as it lies in the file, without
     // filling the record buffer 175 times on every tick.
-    lastLeftInFile = brain::ReadCellBytes(ai, kFirstCounterCell + k, stored) &&
-                     brain::TextIn(stored, brain::offset::InputCode) == code &&
-                     brain::TextIn(stored, brain::offset::PreviousInputCode) == code;
+    lastLeftInFile = brain::ReadCellPart(ai, kFirstCounterCell + k, brain::offset::InputCode, stored) &&
+                     brain::TextIn(stored.data()) == code && brain::TextIn(stored.data() + brain::kTextSize) == code;
     if (lastLeftInFile) continue;
     brain::ReadCell(ai, kFirstCounterCell + k);
     // A write that would change nothing is left out: the same file content without 175 writes

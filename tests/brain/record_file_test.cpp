@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -100,4 +101,30 @@ TEST(RecordFile, OpeningAgainForgetsTheKeptRecords) {
   // And a write of what the old file held is not taken for "unchanged".
   ASSERT_TRUE(file.Write(1, Filled(1)));
   EXPECT_EQ(FileBytes(path), std::string(kSize, '\1'));
+}
+
+TEST(RecordFile, APartOfARecordReadsAsTheWholeRecordWouldThere) {
+  TempFolder folder;
+  const auto path = folder.path() / "records.dat";
+  // Record 1 kept, record 3 not kept, record 4 half in the file, record 5 beyond the end.
+  std::string bytes;
+  for (int n = 1; n <= 3; ++n)
+    for (std::size_t i = 0; i < kSize; ++i) bytes += char(n * 16 + int(i));
+  bytes += "\x41\x42\x43\x44";
+  WriteFileBytes(path, bytes);
+  RecordFile file(kSize, 1);
+  ASSERT_TRUE(file.Open(path));
+  Record whole{};
+  ASSERT_TRUE(file.Read(1, whole));   // now kept
+
+  for (const int n : {1, 3, 4, 5}) {
+    Record expected{};
+    ASSERT_TRUE(file.Read(n, expected));
+    std::array<unsigned char, 3> part{9, 9, 9};
+    ASSERT_TRUE(file.ReadPart(n, 2, part)) << n;
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), expected.begin() + 2)) << n;
+  }
+  std::array<unsigned char, 3> part{};
+  EXPECT_FALSE(file.ReadPart(1, kSize - 2, part)) << "the part runs past the record";
+  EXPECT_FALSE(file.ReadPart(0, 0, part));
 }
