@@ -32,19 +32,26 @@ void CellKindIndex::Set(int n, std::int32_t type, std::string_view detail) {
     detailOf_[n] = std::string(detail);
 }
 
+void CellKindIndex::BeginBuild(std::int64_t records) {
+  Clear();
+  typeOf_.reserve(std::size_t(records) + 1);
+}
+
+void CellKindIndex::AddRecord(int cell, const unsigned char* record) {
+  Set(cell, RecordInt(record, offset::Translation(4)), RecordText(record, offset::Translation(12)));
+}
+
+bool CellKindIndex::EndBuild(bool scanned) {
+  if (!scanned) Clear();
+  ready_ = scanned;
+  return scanned;
+}
+
 bool CellKindIndex::Build(const std::filesystem::path& store) {
   Clear();
-  const bool ok = ScanRecords(
-      store, [&](std::int64_t records) { typeOf_.reserve(std::size_t(records) + 1); },
-      [&](int cell, const unsigned char* record) {
-        Set(cell, RecordInt(record, offset::Translation(4)), RecordText(record, offset::Translation(12)));
-      });
-  if (!ok) {
-    Clear();
-    return false;
-  }
-  ready_ = true;
-  return true;
+  return EndBuild(ScanRecords(
+      store, [&](std::int64_t records) { BeginBuild(records); },
+      [&](int cell, const unsigned char* record) { AddRecord(cell, record); }));
 }
 
 void CellKindIndex::Update(int n, const BrainCell& cell) {

@@ -1,7 +1,8 @@
 // In-memory index of the cell type (f4) and detail text (f12) of every cell, beside the word index:
 // the language passes find the cells of a type (the sentence-code kinds that match any word) and
 // the cells whose detail holds a word without reading every record of the store. Built from the
-// file on first use and kept in step by every cell write (brain::WriteCell).
+// file with the word index when the store is opened (or on first use) and kept in step by every
+// cell write (brain::WriteCell).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,11 @@ class CellKindIndex {
   void Clear();
   bool ready() const { return ready_; }
   bool Build(const std::filesystem::path& store);
+  // A build from a scan that also feeds other indexes: BeginBuild, every record in order, then
+  // EndBuild with whether the scan read the whole store.
+  void BeginBuild(std::int64_t records);
+  void AddRecord(int cell, const unsigned char* record);
+  bool EndBuild(bool scanned);
   void Update(int n, const BrainCell& cell);
 
   // The cells in [first, last] of the given type, ascending.

@@ -140,23 +140,30 @@ void WordIndex::Set(int n, std::string_view word, bool ownTrainingName) {
     notOwnName_.insert(n);
 }
 
+void WordIndex::BeginBuild(std::int64_t records) {
+  Clear();
+  wordOf_.reserve(std::size_t(records) + 1);
+}
+
+void WordIndex::AddRecord(int cell, const unsigned char* record) {
+  Set(cell, RecordText(record, offset::Translation(6)), RecordText(record, offset::WeightsFile) == OwnTrainingFileName(cell));
+  if (cell == 1) {
+    for (int k = 1; k <= kNodes; ++k) header_.NodeToCell[std::size_t(k - 1)] = RecordInt(record, offset::NodeCell(k));
+    header_.Node1ToNode = RecordInt(record, offset::NodeToNode(1));
+  }
+}
+
+bool WordIndex::EndBuild(bool scanned) {
+  if (!scanned) Clear();
+  ready_ = scanned;
+  return scanned;
+}
+
 bool WordIndex::Build(const std::filesystem::path& store) {
   Clear();
-  const bool ok = ScanRecords(
-      store, [&](std::int64_t records) { wordOf_.reserve(std::size_t(records) + 1); },
-      [&](int cell, const unsigned char* record) {
-        Set(cell, RecordText(record, offset::Translation(6)), RecordText(record, offset::WeightsFile) == OwnTrainingFileName(cell));
-        if (cell == 1) {
-          for (int k = 1; k <= kNodes; ++k) header_.NodeToCell[std::size_t(k - 1)] = RecordInt(record, offset::NodeCell(k));
-          header_.Node1ToNode = RecordInt(record, offset::NodeToNode(1));
-        }
-      });
-  if (!ok) {
-    Clear();
-    return false;
-  }
-  ready_ = true;
-  return true;
+  return EndBuild(ScanRecords(
+      store, [&](std::int64_t records) { BeginBuild(records); },
+      [&](int cell, const unsigned char* record) { AddRecord(cell, record); }));
 }
 
 void WordIndex::Update(int n, const BrainCell& cell) {
@@ -199,9 +206,24 @@ const WordIndex& StoreWordIndex(Ai& ai) {
 }
 
 void RebuildWordIndex(Ai& ai) {
-  ai.brain.TFWordIndex.Clear();
-  ai.brain.TFKindIndex.Clear();   // rebuilt from the file on its next use
-  if (ai.brain.BrainFile.IsOpen()) ai.brain.TFWordIndex.Build(ai.brain.BrainFileName);
+  auto& words = ai.brain.TFWordIndex;
+  auto& kinds = ai.brain.TFKindIndex;
+  words.Clear();
+  kinds.Clear();
+  if (!ai.brain.BrainFile.IsOpen()) return;
+  // One scan of the store fills both indexes, so the first input does not wait for a second one.
+  const bool scanned = ScanRecords(
+      ai.brain.BrainFileName,
+      [&](std::int64_t records) {
+        words.BeginBuild(records);
+        kinds.BeginBuild(records);
+      },
+      [&](int cell, const unsigned char* record) {
+        words.AddRecord(cell, record);
+        kinds.AddRecord(cell, record);
+      });
+  words.EndBuild(scanned);
+  kinds.EndBuild(scanned);
 }
 
 void WordIndexAfterWrite(Ai& ai, int n) {

@@ -37,6 +37,11 @@ class WordIndex {
 
   // Reads every record of the store file at path. False (and not ready) when it cannot be read.
   bool Build(const std::filesystem::path& store);
+  // A build from a scan that also feeds other indexes: BeginBuild, every record in order, then
+  // EndBuild with whether the scan read the whole store.
+  void BeginBuild(std::int64_t records);
+  void AddRecord(int cell, const unsigned char* record);
+  bool EndBuild(bool scanned);
 
   // Records that cell n now holds cell (called after every successful write).
   void Update(int n, const BrainCell& cell);
@@ -94,8 +99,8 @@ class WordIndex {
 
 // The index of ai's open store, built from the file first when it is not ready.
 const WordIndex& StoreWordIndex(Ai& ai);
-// Rebuilds the index from the open store (done when the store is opened). Code that changes the
-// store file other than through WriteCell calls this afterwards.
+// Rebuilds the index and the cell-kind index from the open store (done when the store is opened).
+// Code that changes the store file other than through WriteCell calls this afterwards.
 void RebuildWordIndex(Ai& ai);
 // Keeps the index in step after cell n was written from the record buffer (WriteCell calls it).
 void WordIndexAfterWrite(Ai& ai, int n);

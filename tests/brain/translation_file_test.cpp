@@ -8,6 +8,7 @@
 #include <random>
 
 #include "brain/brain_file.h"
+#include "brain/cell_kind_index.h"
 #include "brain/word_index.h"
 #include "shell/text_file.h"
 #include "support/test_ai.h"
@@ -247,6 +248,25 @@ TEST(WordIndex, IsBuiltWhenTheStoreIsOpened) {
   EXPECT_TRUE(t.ai().brain.TFWordIndex.ready());
   EXPECT_EQ(t.ai().brain.TFWordIndex.First("kept", 1, 2002), 2002);
   EXPECT_EQ(t.ai().brain.TFWordIndex.header().NodeToCell[0], 2002);
+}
+
+TEST(WordIndex, TheCellKindIndexIsFilledByTheSameScan) {
+  TestAi t;
+  HeaderFields h;
+  h.last = 2003;
+  MakeStore(t, h, {{2002, "kept"}});
+  BrainCell c = t.Cell(2002);
+  c.Translation4 = 135;
+  c.Translation12 = "bone cat";
+  t.PutCell(2002, c);
+  CloseBrainFile(t.ai());
+  ASSERT_TRUE(OpenBrainFile(t.ai()));
+  const CellKindIndex& kinds = t.ai().brain.TFKindIndex;
+  ASSERT_TRUE(kinds.ready()) << "ready before the first input needs it";
+  EXPECT_EQ(kinds.CellsOfType(135, 1, 2003), std::vector<int>{2002});
+  EXPECT_EQ(kinds.LastWithDetail("cat", 1, 2003, 0), 2002);
+  EXPECT_EQ(kinds.TypeOf(2002), 135);
+  EXPECT_EQ(t.ai().brain.TFWordIndex.First("kept", 1, 2003), 2002);
 }
 
 TEST(LookInTFFor, FindsACellWrittenAfterTheLastLookUp) {
