@@ -51,8 +51,10 @@ void ReportCellError(Ai& ai, const std::string& text) {
 }  // namespace
 
 bool WriteCell(Ai& ai, int n) {
-  const std::int64_t limit = std::max<std::int64_t>(ai.brain.BrainFile.RecordCount(), kNewStoreLastCell) + 1;
-  if (n < 1 || n > limit) {
+  // The cells of a new store can always be written; only a cell above them needs the file's size.
+  const bool allowed = n >= 1 && (n <= kNewStoreLastCell + 1 ||
+                                  n <= std::max<std::int64_t>(ai.brain.BrainFile.RecordCount(), kNewStoreLastCell) + 1);
+  if (!allowed) {
     ReportCellError(ai, "BD:         cell number refused:" + NumText(n));
     return false;
   }
