@@ -388,7 +388,13 @@ class WxUi final : public Ui, public EventLoop {
     const wxString s = ToWx(text);
     if (auto* t = dynamic_cast<wxTextCtrl*>(c)) {
       t->ChangeValue(s);   // no change event: only the user's edits report one
-      if (t->IsMultiLine()) t->ShowPosition(t->GetLastPosition());
+      if (t->IsMultiLine()) {
+        // Scroll down to the newest line, then back to its start, so long lines do not leave
+        // the box scrolled sideways.
+        t->ShowPosition(t->GetLastPosition());
+        const int lastLine = t->GetNumberOfLines() - 1;
+        if (lastLine >= 0) t->ShowPosition(t->XYToPosition(0, lastLine));
+      }
     } else if (auto* sb = dynamic_cast<wxStatusBar*>(c)) {
       sb->SetStatusText(s);
     } else if (auto* cb = dynamic_cast<wxComboBox*>(c)) {
