@@ -10,8 +10,10 @@
 // whole range, the rest filler words). AI_BENCH_SENTENCES changes the number of inputs;
 // AI_BENCH_SHOW=n prints the first n inputs with their time and the output line.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -153,6 +155,13 @@ class Timer1Store {
         brain::EncodeCell(cell, bytes);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
       }
+    }
+
+    // A store the Ai meets has long been on the disk: the write-back of the new file must not
+    // fall into the timed inputs.
+    if (const int fd = ::open(store.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
     }
 
     ai_ = std::make_unique<Ai>(platform_, home_);
