@@ -35,13 +35,7 @@ constexpr int kTrainingNameBox = 203;
 
 // ---- the dialog's controls ----
 
-struct DialogControl {
-  int id;
-  ControlKind kind;
-  int x, y, w, h;
-  const char* text;
-  unsigned style = 0;
-};
+using platform::ControlRow;
 
 constexpr ControlKind kLabel = ControlKind::StaticText;
 constexpr ControlKind kEdit = ControlKind::Edit;
@@ -51,7 +45,7 @@ constexpr unsigned kBorder = platform::kStyleBorder;
 constexpr unsigned kSideways = platform::kStyleBorder | platform::kStyleAutoScroll;
 
 // Every control but the node rows, in the order they are made (client-area pixels).
-constexpr DialogControl kControls[] = {
+constexpr ControlRow kControls[] = {
     {229, kLabel, 8, 50, 70, 20, "previous input"},
     {230, kLabel, 81, 50, 70, 20, "000000000"},
     {200, kLabel, 8, 75, 70, 20, "input code"},
@@ -687,7 +681,7 @@ void NNEDialogCreate(Ai& ai) {
     ui.AddControl(d, {4 * k - 1, kLabel, {332, y, 35, 20}, "in cell"});
     ui.AddControl(d, {NodeToCellBox(k), kEdit, {370, y, 70, 20}, "", kBorder});
   }
-  for (const auto& c : kControls) ui.AddControl(d, {c.id, c.kind, {c.x, c.y, c.w, c.h}, c.text, c.style});
+  for (const auto& c : kControls) ui.AddControl(d, c.Spec());
   // A small font, so that the texts fit the places the controls have.
   const platform::Font small{"", 8};
   for (int id = 1; id <= 4 * kNodes; ++id) ui.SetFont(d, id, small);

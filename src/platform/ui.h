@@ -57,6 +57,16 @@ struct ControlSpec {
   unsigned style = 0;
 };
 
+// A control as one row of a constant table: dialogs list their controls this way.
+struct ControlRow {
+  int id;
+  ControlKind kind;
+  Rect place;
+  const char* text;
+  unsigned style = 0;
+  ControlSpec Spec() const { return {id, kind, place, text, style}; }
+};
+
 enum class EventKind { Timer, Close, Control, Menu, Mouse, Key, Tray, Size, Move, Custom };
 
 // Notification codes of a Control event.

@@ -35,13 +35,7 @@ constexpr const char* kRQLabelRow =
 constexpr const char* kRQNumberRow =
     " 1   2   3   4   5   6   7   8   9 10  11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28";
 
-struct DialogControl {
-  int id;
-  ControlKind kind;
-  int x, y, w, h;
-  const char* caption;
-  unsigned style = 0;
-};
+using platform::ControlRow;
 
 constexpr ControlKind kGroup = ControlKind::GroupBox;
 constexpr ControlKind kBox = ControlKind::CheckBox;
@@ -51,7 +45,7 @@ constexpr ControlKind kButton = ControlKind::Button;
 constexpr ControlKind kScroll = ControlKind::ScrollBar;
 
 // Every control but the 28 sliders, in the order they are made (client-area pixels).
-constexpr DialogControl kControls[] = {
+constexpr ControlRow kControls[] = {
     {78, kGroup, 8, 4, 122, 206, "Show"},
     {26, kBox, 13, 19, 100, 20, "Brain Database"},
     {6, kBox, 13, 37, 80, 20, "Small display"},
@@ -145,14 +139,14 @@ constexpr DialogControl kControls[] = {
     {402, kButton, 707, 371, 78, 25, "Help"},
 };
 
-const DialogControl* FindControl(int id) {
+const ControlRow* FindControl(int id) {
   for (const auto& c : kControls)
     if (c.id == id) return &c;
   return nullptr;
 }
 
 bool IsKind(int id, ControlKind kind) {
-  const DialogControl* c = FindControl(id);
+  const ControlRow* c = FindControl(id);
   return c && c->kind == kind;
 }
 
@@ -354,7 +348,7 @@ void OpenSettingsDialog(Ai& ai) {
     if (c.id == 87)
       for (int id = kFirstRQSlider; id <= kLastRQSlider; ++id)
         ui.AddControl(d, {id, kScroll, {11 + 15 * (id - kFirstRQSlider), 354, 12, 60}, "", platform::kStyleVScroll});
-    ui.AddControl(d, {c.id, c.kind, {c.x, c.y, c.w, c.h}, c.caption, c.style});
+    ui.AddControl(d, c.Spec());
   }
   ui.SetText(d, 403, sh.AiVersion);
   // A small font, so that the captions fit the places the controls have.
