@@ -2,23 +2,19 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <stdlib.h>
 
+#include "bench_home.h"
 #include "brain/brain_file.h"
 #include "engine/activation.h"
-#include "platform/headless/headless_platform.h"
 
 namespace {
 
 constexpr int kFirst = 2001;
 constexpr int kChain = 10;
 
-struct ChainStore {
+struct ChainStore : BenchHome {
   ChainStore() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ai-bench-XXXXXX").string();
-    home = mkdtemp(pattern.data());
-    std::filesystem::create_directories(home / "data");
-    ai = std::make_unique<Ai>(platform, home);
+    MakeAi();
     brain::OpenBrainFile(*ai);
     const int last = kFirst + kChain;
     brain::BrainCell blank;
@@ -51,13 +47,6 @@ struct ChainStore {
       brain::WriteCell(*ai, cell);
     }
   }
-  ~ChainStore() {
-    ai.reset();
-    std::filesystem::remove_all(home);
-  }
-  platform::HeadlessPlatform platform;
-  std::filesystem::path home;
-  std::unique_ptr<Ai> ai;
 };
 
 void BM_ActivateChainOf10(benchmark::State& state) {

@@ -2,30 +2,19 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <stdlib.h>
 
+#include "bench_home.h"
 #include "brain/brain_file.h"
-#include "platform/headless/headless_platform.h"
 
 namespace {
 
-struct Store {
+struct Store : BenchHome {
   Store() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ai-bench-XXXXXX").string();
-    home = mkdtemp(pattern.data());
-    std::filesystem::create_directories(home / "data");
-    ai = std::make_unique<Ai>(platform, home);
+    MakeAi();
     brain::OpenBrainFile(*ai);
     ai->brain.NNExpandedFields.Translation6 = "word";
     for (int n = 1; n <= 3000; ++n) brain::WriteCell(*ai, n);
   }
-  ~Store() {
-    ai.reset();
-    std::filesystem::remove_all(home);
-  }
-  platform::HeadlessPlatform platform;
-  std::filesystem::path home;
-  std::unique_ptr<Ai> ai;
 };
 
 void BM_ReadCell(benchmark::State& state) {

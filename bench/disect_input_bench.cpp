@@ -9,24 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "bench_home.h"
 #include "brain/brain_file.h"
 #include "pipeline/disect_input.h"
-#include "platform/headless/headless_platform.h"
 
 namespace {
-
-std::filesystem::path BenchFolder() {
-  if (const char* dir = std::getenv("AI_BENCH_DIR"); dir && *dir) return dir;
-  return std::filesystem::temp_directory_path();
-}
 
 class DisectStore {
  public:
   explicit DisectStore(int cells) {
-    std::string pattern = (BenchFolder() / "ai-bench-di-XXXXXX").string();
-    home_ = mkdtemp(pattern.data());
-    std::filesystem::create_directories(home_ / "data");
-    std::ofstream out(home_ / "data/BrainDatabase.dat", std::ios::binary);
+    std::ofstream out(h_.home / "data/BrainDatabase.dat", std::ios::binary);
     brain::BrainCell cell;
     brain::CellBytes bytes;
     for (int number = 1; number <= cells; ++number) {
@@ -42,22 +34,15 @@ class DisectStore {
       out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     out.close();
-    ai_ = std::make_unique<Ai>(platform_, home_);
-    ai_->shell.Run = 1;
-    brain::OpenBrainFile(*ai_);
-    ai_->brain.BDLastEntry = cells;
+    h_.MakeAi();
+    h_.ai->shell.Run = 1;
+    brain::OpenBrainFile(*h_.ai);
+    h_.ai->brain.BDLastEntry = cells;
   }
-  ~DisectStore() {
-    ai_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
-  }
-  Ai& ai() { return *ai_; }
+  Ai& ai() { return *h_.ai; }
 
  private:
-  std::filesystem::path home_;
-  platform::HeadlessPlatform platform_;
-  std::unique_ptr<Ai> ai_;
+  BenchHome h_;
 };
 
 void BM_DisectInput(benchmark::State& state) {

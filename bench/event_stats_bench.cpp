@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench_home.h"
 #include "brain/brain_file.h"
-#include "platform/headless/headless_platform.h"
 #include "shell/event_stats.h"
 
 namespace {
@@ -15,26 +15,16 @@ namespace {
 class BenchAi {
  public:
   BenchAi() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ai-bench-stats-XXXXXX").string();
-    home_ = mkdtemp(pattern.data());
-    std::filesystem::create_directories(home_ / "data");
-    ai_ = std::make_unique<Ai>(platform_, home_);
-    brain::OpenBrainFile(*ai_);
-    brain::WriteCell(*ai_, brain::kNewStoreLastCell);
-    shell::StoreEventCounts(*ai_);
-    shell::StoreEventCounts(*ai_);   // steady: every cell holds its code twice
+    h_.MakeAi();
+    brain::OpenBrainFile(*h_.ai);
+    brain::WriteCell(*h_.ai, brain::kNewStoreLastCell);
+    shell::StoreEventCounts(*h_.ai);
+    shell::StoreEventCounts(*h_.ai);   // steady: every cell holds its code twice
   }
-  ~BenchAi() {
-    ai_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
-  }
-  Ai& ai() { return *ai_; }
+  Ai& ai() { return *h_.ai; }
 
  private:
-  std::filesystem::path home_;
-  platform::HeadlessPlatform platform_;
-  std::unique_ptr<Ai> ai_;
+  BenchHome h_;
 };
 
 void BM_StoreEventCountsUnchanged(benchmark::State& state) {

@@ -1,33 +1,25 @@
 // The sort, the CSV export and the CSV import of stores of 10,000 and 100,000 mixed cells.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
 
 #include <filesystem>
 #include <random>
 
+#include "bench_home.h"
 #include "brain/brain_file.h"
 #include "brain/brain_sort.h"
 #include "brain/csv_export.h"
-#include "platform/headless/headless_platform.h"
 
 namespace {
 
 constexpr int kTypes[] = {32, 135, 60, 40, 72, 96, 119, 132, 133, 2, 0, 5, -1};
 
-struct MixedStore {
+struct MixedStore : BenchHome {
   explicit MixedStore(int cells) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ai-bench-XXXXXX").string();
-    home = mkdtemp(pattern.data());
-    std::filesystem::create_directories(home / "data");
-    ai = std::make_unique<Ai>(platform, home);
+    MakeAi();
     brain::OpenBrainFile(*ai);
     last = brain::kFirstTFCell + cells;
     Fill();
-  }
-  ~MixedStore() {
-    ai.reset();
-    std::filesystem::remove_all(home);
   }
   // Cells of mixed types with links and tags, in a shuffled order; header never sorted.
   void Fill() {
@@ -49,9 +41,6 @@ struct MixedStore {
     c.NodeToCell[0] = last;
     brain::WriteCell(*ai, brain::kHeaderCell);
   }
-  platform::HeadlessPlatform platform;
-  std::filesystem::path home;
-  std::unique_ptr<Ai> ai;
   int last = 0;
 };
 

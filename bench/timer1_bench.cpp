@@ -25,19 +25,14 @@
 #include <string>
 #include <vector>
 
+#include "bench_home.h"
 #include "brain/brain_file.h"
 #include "brain/reserved_cells.h"
 #include "brain/word_index.h"
 #include "pipeline/input_driver.h"
-#include "platform/headless/headless_platform.h"
 #include "shell/settings_file.h"
 
 namespace {
-
-std::filesystem::path BenchFolder() {
-  if (const char* dir = std::getenv("AI_BENCH_DIR"); dir && *dir) return dir;
-  return std::filesystem::temp_directory_path();
-}
 
 int SentenceCount() {
   if (const char* n = std::getenv("AI_BENCH_SENTENCES"); n && std::atoi(n) > 0) return std::atoi(n);
@@ -116,20 +111,17 @@ std::vector<std::string> Sentences(int count) {
 class Timer1Store {
  public:
   explicit Timer1Store(int cells) {
-    std::string pattern = (BenchFolder() / "ai-bench-t1-XXXXXX").string();
-    home_ = mkdtemp(pattern.data());
-    std::filesystem::create_directories(home_ / "data");
 
     // The reserved cells of a new store, as at the first start.
     {
-      auto ai = std::make_unique<Ai>(platform_, home_);
-      brain::OpenBrainFile(*ai);
-      shell::LoadSettings(*ai);
-      brain::SetSystemCells(*ai);
-      brain::SetDefaultCells(*ai, "startup");
-      brain::CloseBrainFile(*ai);
+      Ai& ai = h_.MakeAi();
+      brain::OpenBrainFile(ai);
+      shell::LoadSettings(ai);
+      brain::SetSystemCells(ai);
+      brain::SetDefaultCells(ai, "startup");
+      brain::CloseBrainFile(ai);
     }
-    const auto store = home_ / "data/BrainDatabase.dat";
+    const auto store = h_.home / "data/BrainDatabase.dat";
     const int reserved = int(std::filesystem::file_size(store) / brain::kCellSize);
 
     // Word cells up to the size: the known words at even steps over the range, filler between.
@@ -164,8 +156,8 @@ class Timer1Store {
       ::close(fd);
     }
 
-    ai_ = std::make_unique<Ai>(platform_, home_);
-    Ai& a = *ai_;
+    h_.MakeAi();
+    Ai& a = *h_.ai;
     brain::OpenBrainFile(a);
     brain::ReadCell(a, brain::kHeaderCell);
     a.brain.NNExpandedFields.NodeToCell[0] = cells;
@@ -175,31 +167,24 @@ class Timer1Store {
     brain::SetDefaultCells(a, "startup");
     brain::FindNNELastEntry(a);
     a.shell.Run = 1;
-    a.shell.AiWin = platform_.ui().OpenWindow(platform::WindowSpec{"Ai"}, nullptr);
+    a.shell.AiWin = h_.platform.ui().OpenWindow(platform::WindowSpec{"Ai"}, nullptr);
     for (int control : {pipeline::kOutputBox, pipeline::kInputBox, 10})
-      platform_.ui().AddControl(a.shell.AiWin, platform::ControlSpec{control});
-  }
-  ~Timer1Store() {
-    ai_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
+      h_.platform.ui().AddControl(a.shell.AiWin, platform::ControlSpec{control});
   }
 
   // One typed sentence taken with Enter and answered.
   void Say(const std::string& sentence) {
-    Ai& a = *ai_;
-    platform_.ui().SetText(a.shell.AiWin, pipeline::kInputBox, sentence);
+    Ai& a = *h_.ai;
+    h_.platform.ui().SetText(a.shell.AiWin, pipeline::kInputBox, sentence);
     a.pipeline.LastInputSeen = sentence;
     pipeline::Timer1(a);
   }
-  std::string Output() { return platform_.ui().GetText(ai_->shell.AiWin, pipeline::kOutputBox); }
-  void ForgetStatusLines() { platform_.headlessUi().ClearStatusLines(); }
-  Ai& ai() { return *ai_; }
+  std::string Output() { return h_.platform.ui().GetText(h_.ai->shell.AiWin, pipeline::kOutputBox); }
+  void ForgetStatusLines() { h_.platform.headlessUi().ClearStatusLines(); }
+  Ai& ai() { return *h_.ai; }
 
  private:
-  std::filesystem::path home_;
-  platform::HeadlessPlatform platform_;
-  std::unique_ptr<Ai> ai_;
+  BenchHome h_;
 };
 
 // The CPU time of this thread: on a shared machine the wall time of an input also holds the time

@@ -13,32 +13,24 @@
 #include <string>
 #include <vector>
 
+#include "bench_home.h"
 #include "brain/brain_file.h"
 #include "brain/reserved_cells.h"
 #include "brain/translation_file.h"
 #include "brain/word_index.h"
-#include "platform/headless/headless_platform.h"
 #include "shell/text_file.h"
 
 namespace {
-
-std::filesystem::path BenchFolder() {
-  if (const char* dir = std::getenv("AI_BENCH_DIR"); dir && *dir) return dir;
-  return std::filesystem::temp_directory_path();
-}
 
 // A start folder with a store of `cells` cells: cell 1 the header, cell 1501 the template, every
 // other cell the word "word" + its number.
 class BenchStore {
  public:
   explicit BenchStore(int cells) : cells_(cells) {
-    std::string pattern = (BenchFolder() / "ai-bench-tf-XXXXXX").string();
-    home_ = mkdtemp(pattern.data());
-    std::filesystem::create_directories(home_ / "data");
-    std::filesystem::create_directories(home_ / "weights");
-    ai_text::WriteLines(home_ / "weights/defalt.nnt", {"111000111:000111000"});
+    std::filesystem::create_directories(h_.home / "weights");
+    ai_text::WriteLines(h_.home / "weights/defalt.nnt", {"111000111:000111000"});
 
-    std::ofstream out(home_ / "data/BrainDatabase.dat", std::ios::binary);
+    std::ofstream out(h_.home / "data/BrainDatabase.dat", std::ios::binary);
     constexpr int kChunk = 1024;
     std::vector<unsigned char> chunk(std::size_t(kChunk) * brain::kCellSize);
     brain::BrainCell cell;
@@ -65,22 +57,15 @@ class BenchStore {
       out.write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(std::size_t(n) * brain::kCellSize));
     }
     out.close();
-    ai_ = std::make_unique<Ai>(platform_, home_);
-    brain::OpenBrainFile(*ai_);
+    h_.MakeAi();
+    brain::OpenBrainFile(*h_.ai);
   }
-  ~BenchStore() {
-    ai_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
-  }
-  Ai& ai() { return *ai_; }
+  Ai& ai() { return *h_.ai; }
   int cells() const { return cells_; }
 
  private:
   int cells_;
-  std::filesystem::path home_;
-  platform::HeadlessPlatform platform_;
-  std::unique_ptr<Ai> ai_;
+  BenchHome h_;
 };
 
 // One store at a time: the benchmarks of a size run together, then the store is replaced.

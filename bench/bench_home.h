@@ -1,0 +1,45 @@
+// A start folder for a benchmark: made under AI_BENCH_DIR (or the system's temporary folder) with
+// its data folder, and removed at the end; it holds the headless platform the Ai runs on.
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/headless/headless_platform.h"
+#include "shell/ai.h"
+
+class BenchHome {
+ public:
+  BenchHome() {
+    std::filesystem::path folder = std::filesystem::temp_directory_path();
+    if (const char* dir = std::getenv("AI_BENCH_DIR"); dir && *dir) folder = dir;
+    std::string pattern = (folder / "ai-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder in " + folder.string());
+    home = pattern;
+    std::filesystem::create_directories(home / "data");
+  }
+  ~BenchHome() {
+    ai.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+  }
+  BenchHome(const BenchHome&) = delete;
+  BenchHome& operator=(const BenchHome&) = delete;
+
+  // Makes the Ai on this folder, replacing one made before.
+  Ai& MakeAi() {
+    ai.reset();
+    ai = std::make_unique<Ai>(platform, home);
+    return *ai;
+  }
+  std::filesystem::path StorePath() const { return home / "data/BrainDatabase.dat"; }
+
+  platform::HeadlessPlatform platform;
+  std::filesystem::path home;
+  std::unique_ptr<Ai> ai;   // made last and dropped first: it uses the platform
+};
