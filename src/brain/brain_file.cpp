@@ -52,8 +52,7 @@ void ReportCellError(Ai& ai, const std::string& text) {
 
 bool WriteCell(Ai& ai, int n) {
   // The cells of a new store can always be written; only a cell above them needs the file's size.
-  const bool allowed = n >= 1 && (n <= kNewStoreLastCell + 1 ||
-                                  n <= std::max<std::int64_t>(ai.brain.BrainFile.RecordCount(), kNewStoreLastCell) + 1);
+  const bool allowed = n >= 1 && (n <= kNewStoreLastCell + 1 || n <= ai.brain.BrainFile.RecordCount() + 1);
   if (!allowed) {
     ReportCellError(ai, "BD:         cell number refused:" + NumText(n));
     return false;
