@@ -11,7 +11,8 @@
 #include <string>
 
 #include "platform/headless/headless_platform.h"
-#include "shell/ai.h"
+#include "core/ai.h"
+#include "shell/connect_services.h"
 
 class BenchHome {
  public:
@@ -35,6 +36,7 @@ class BenchHome {
   Ai& MakeAi() {
     ai.reset();
     ai = std::make_unique<Ai>(platform, home);
+    shell::ConnectShellServices(*ai);
     return *ai;
   }
   std::filesystem::path StorePath() const { return home / "data/BrainDatabase.dat"; }

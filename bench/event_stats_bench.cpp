@@ -8,7 +8,7 @@
 
 #include "bench_home.h"
 #include "brain/brain_file.h"
-#include "shell/event_stats.h"
+#include "pipeline/event_stats.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ class BenchAi {
     h_.MakeAi();
     brain::OpenBrainFile(*h_.ai);
     brain::WriteCell(*h_.ai, brain::kNewStoreLastCell);
-    shell::StoreEventCounts(*h_.ai);
-    shell::StoreEventCounts(*h_.ai);   // steady: every cell holds its code twice
+    pipeline::StoreEventCounts(*h_.ai);
+    pipeline::StoreEventCounts(*h_.ai);   // steady: every cell holds its code twice
   }
   Ai& ai() { return *h_.ai; }
 
@@ -29,7 +29,7 @@ class BenchAi {
 
 void BM_StoreEventCountsUnchanged(benchmark::State& state) {
   BenchAi b;
-  for (auto _ : state) shell::StoreEventCounts(b.ai());
+  for (auto _ : state) pipeline::StoreEventCounts(b.ai());
 }
 BENCHMARK(BM_StoreEventCountsUnchanged)->Unit(benchmark::kMicrosecond);
 
@@ -38,8 +38,8 @@ void BM_StoreEventCountsAllChanged(benchmark::State& state) {
   int value = 0;
   for (auto _ : state) {
     value = (value + 1) % 512;
-    for (int k = 1; k <= shell::kMirroredCounters; ++k) b.ai().shell.EventCount[std::size_t(k)] = value;
-    shell::StoreEventCounts(b.ai());
+    for (int k = 1; k <= pipeline::kMirroredCounters; ++k) b.ai().shell.EventCount[std::size_t(k)] = value;
+    pipeline::StoreEventCounts(b.ai());
   }
 }
 BENCHMARK(BM_StoreEventCountsAllChanged)->Unit(benchmark::kMicrosecond);

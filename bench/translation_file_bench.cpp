@@ -18,7 +18,7 @@
 #include "brain/reserved_cells.h"
 #include "brain/translation_file.h"
 #include "brain/word_index.h"
-#include "shell/text_file.h"
+#include "core/text_file.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "pipeline/show_pass.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace analysis {
 

@@ -1,7 +1,7 @@
 // Pattern recognition over the short-term memory and the pattern cells.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace analysis {
 

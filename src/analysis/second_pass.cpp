@@ -8,8 +8,8 @@
 #include "analysis/tf_passes.h"
 #include "devices/digital_outputs.h"
 #include "pipeline/process_input.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace analysis {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace analysis {
 

@@ -11,7 +11,7 @@
 #include <array>
 #include <string_view>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace analysis {
 

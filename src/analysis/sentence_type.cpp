@@ -13,8 +13,8 @@
 #include "brain/cell_kind_index.h"
 #include "brain/word_index.h"
 #include "engine/activation.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace analysis {
 

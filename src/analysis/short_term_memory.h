@@ -1,7 +1,7 @@
 // Short-term memory of inputs and replies.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace analysis {
 

@@ -1,6 +1,6 @@
 #include "analysis/st_tags.h"
 
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace analysis {
 

@@ -1,7 +1,7 @@
 // The subjects of the conversation.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace analysis {
 

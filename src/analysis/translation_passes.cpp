@@ -10,8 +10,8 @@
 #include "brain/word_index.h"
 #include "keywords/keywords.h"
 #include "pipeline/show_pass.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace analysis {
 

@@ -1,7 +1,7 @@
 // The Translation File passes over the input words and their reply tags.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace analysis {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/terminal/terminal_platform.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 #include "shell/ai_main.h"
 #include "shell/terminal_session.h"
 

@@ -5,10 +5,10 @@
 #include "brain/word_index.h"
 
 #include "engine/activation.h"
-#include "shell/alarms.h"
-#include "shell/settings_file.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/shell_services.h"
+#include "core/settings_records.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace brain {
 
@@ -116,14 +116,14 @@ void SaveBrain(Ai& ai) {
     sh.WinWidth = r.width < 0 ? 630 : r.width;
     sh.WinHeight = std::max(r.height, 0);
   }
-  const bool stored = shell::StoreSettingsTexts(ai, {{38, NumText(sh.ScreenLeft)},
+  const bool stored = core::StoreSettingsTexts(ai, {{38, NumText(sh.ScreenLeft)},
                                                      {39, NumText(sh.ScreenTop)},
                                                      {44, NumText(sh.WinWidth)},
                                                      {45, NumText(sh.WinHeight)},
                                                      {46, NumText(sh.TrackNumber)}});
   if (!stored) ShowMsg(ai, "Save Settings ERROR, the Ai may need to be restarted", "SaveBrain");
 
-  shell::AlarmListUpdate(ai);
+  core::AlarmListUpdate(ai);
 
   if (ai_text::ValInt(sh.Timer10Cell) > 1) {
     const int cell = ai_text::ValInt(sh.Timer10Cell);

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace brain {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "brain/reserved_cells.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace brain {
 

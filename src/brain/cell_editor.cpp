@@ -12,11 +12,10 @@
 #include "engine/activation.h"
 #include "engine/cell_network.h"
 #include "engine/genetic_training.h"
-#include "shell/alarms.h"
-#include "shell/main_window.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
-#include "shell/text_file.h"
+#include "core/shell_services.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "core/text_file.h"
 
 namespace brain {
 
@@ -546,8 +545,8 @@ void NNESaveCell(Ai& ai) {
   const int n = CellFromBox(ai);
   if (NNEUpdateCell(ai)) NNEShowCell(ai);
   b.CellEditorBusy = 0;
-  if (n == shell::kFontColoursCell) shell::ApplyColours(ai);
-  shell::AlarmListUpdate(ai);
+  if (n == kFontColoursCell) core::ApplyColours(ai);
+  core::AlarmListUpdate(ai);
 }
 
 void NNEClearDialog(Ai& ai) {

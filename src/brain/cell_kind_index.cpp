@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "brain/record_scan.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace brain {
 

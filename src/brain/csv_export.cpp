@@ -9,8 +9,8 @@
 
 #include "brain/brain_file.h"
 #include "brain/text_import.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace brain {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "brain/brain_cell.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace brain {
 

@@ -9,8 +9,8 @@
 #include "brain/brain_file.h"
 #include "brain/word_index.h"
 #include "engine/activation.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace brain {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "brain/reserved_cells.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace brain {
 

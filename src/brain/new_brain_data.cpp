@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace brain {
 

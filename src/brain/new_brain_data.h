@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "brain/brain_cell.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace brain {
 

@@ -8,7 +8,7 @@
 #include "engine/nine_digit_code.h"
 #include "keywords/file_index.h"
 #include "pipeline/show_pass.h"
-#include "shell/rq_weights.h"
+#include "core/text.h"
 
 namespace brain {
 
@@ -84,7 +84,7 @@ const std::array<CellDefaults, 14> kCellDefaults{{
     {810, 0, {{{10, {}, 0, &TranslationFileRegisters::WebPageAddress}}}},
     {815, 0, {{{7, "I'm confused by "}, {8, "I dont understand "}, {10, "I have no comment on that"}, {11, "Timer !"}}}},
     {818, 0, {{{8, "the answer is "}, {10, "only the fist two numbers were used "}}}},
-    {822, 0, {{{11, shell::kRQDefaultsText}}}},
+    {822, 0, {{{11, kRQDefaultsText}}}},
     {841, 11, {{{4, {}, 67},
                 {8, "subject one translates as to do with the sea aquatic"},
                 {11, "sea water ocean ship boat fish fishing aqua lobsters hydro "}}}},

@@ -5,9 +5,12 @@
 #include <array>
 #include <string_view>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace brain {
+
+// The default reply-quality weights, as the defaults cell 822 holds them.
+inline constexpr std::string_view kRQDefaultsText = "rq:4321423241000322420003332240";
 
 // Cells the brain area itself reads or writes by number.
 inline constexpr int kLogCell = 802;

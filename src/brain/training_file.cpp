@@ -8,8 +8,8 @@
 #include "brain/reserved_cells.h"
 #include "engine/cell_network.h"
 #include "engine/genetic_training.h"
-#include "shell/status_line.h"
-#include "shell/text_file.h"
+#include "core/status_line.h"
+#include "core/text_file.h"
 
 namespace brain {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace brain {
 

@@ -9,8 +9,8 @@
 #include "brain/new_brain_data.h"
 #include "brain/word_index.h"
 #include "pipeline/show_pass.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace brain {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "brain/record_scan.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace brain {
 

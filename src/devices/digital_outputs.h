@@ -1,7 +1,7 @@
 // K8055 digital outputs switched by a cell.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace devices {
 

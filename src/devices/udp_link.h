@@ -1,7 +1,7 @@
 // The UDP link between instances and the window-message channel.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace devices {
 

@@ -5,9 +5,9 @@
 #include "engine/code_builders.h"
 #include "engine/nine_digit_code.h"
 #include "platform/event_loop.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
-#include "shell/text_file.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "core/text_file.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // Each handler reads the tag being run from NNETagStr01; none activates a cell itself.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 // not the network's and are never touched here.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Tracking of changed cell codes.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace engine {
 

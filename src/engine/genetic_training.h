@@ -1,7 +1,7 @@
 // Genetic training of the working network from a cell's training file.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Keyword and UDP tags: running a keyword command from a cell, sending cells and SwopVar to peers.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/lookup_tags.h"
 
 #include "pipeline/output_filter.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace engine {
 

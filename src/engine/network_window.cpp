@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/cell_network.h"
-#include "shell/main_window.h"
-#include "shell/text.h"
+#include "core/shell_services.h"
+#include "core/text.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ void OpenNNWindow(Ai& ai) {
   spec.place = {0, 0, 315, 350};
   spec.visible = false;
   ai.engine.NNWin = ui.OpenWindow(spec, [&ai](const platform::Event& e) { NNWindowHandler(ai, e); });
-  shell::NNWindowFonts(ai);
+  core::NNWindowFonts(ai);
   platform::ControlSpec list;
   list.id = kNNRankListId;
   list.kind = platform::ControlKind::ListView;

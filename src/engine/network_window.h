@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/ui.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace engine {
 

@@ -20,9 +20,9 @@
 #include "engine/user_window_tags.h"
 #include "keywords/text_search.h"
 #include "pipeline/say_print.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
-#include "shell/text_file.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "core/text_file.h"
 #include "vision/user_window.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 // User-window tags: images, text boxes, lists, check boxes, file requesters and printing.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // The file index data/indexfiles.txt of the text-file search.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace keywords {
 

@@ -1,7 +1,7 @@
 // The keyword stage of the input processing, the connections set-up and the search engine.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace keywords {
 

@@ -1,6 +1,6 @@
 #include "keywords/keywords.h"
 
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace keywords {
 

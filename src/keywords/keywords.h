@@ -1,7 +1,7 @@
 // The keyword dispatcher: runs the command named by CreateAReply with the keyword registers.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace keywords {
 

@@ -4,8 +4,8 @@
 
 #include "brain/brain_file.h"
 #include "keywords/text_search.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace keywords {
 

@@ -4,8 +4,8 @@
 #include "pipeline/process_input.h"
 #include "pipeline/show_pass.h"
 #include "replies/emotion.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace pipeline {
 

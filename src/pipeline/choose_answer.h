@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace pipeline {
 

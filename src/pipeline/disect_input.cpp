@@ -11,9 +11,9 @@
 #include "engine/code_builders.h"
 #include "pipeline/show_pass.h"
 #include "replies/six_points.h"
-#include "shell/event_stats.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "pipeline/event_stats.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace pipeline {
 
@@ -164,7 +164,7 @@ void DisectInput(Ai& ai) {
         p.SentenceCode += code;
       }
       rp.SCAsNumber += t;
-      shell::CountWordType(ai, t);
+      pipeline::CountWordType(ai, t);
       const int wordCell = p.InputWordCells[k];
       if (wordCell > 1) {
         if (rp.DTWordCellCount < replies::kDTWordCells) ++rp.DTWordCellCount;
@@ -185,7 +185,7 @@ void DisectInput(Ai& ai) {
 
   if (p.SentenceCode.size() < 242) ai.shell.ScroleWords = "SC:         " + p.SentenceCode;
   Scrole(ai);
-  if (ai.shell.ShowStatsOn != 0) shell::ShowStats(ai);
+  if (ai.shell.ShowStatsOn != 0) pipeline::ShowStats(ai);
   Trace(ai, "SentenceCode: " + p.SentenceCode);
 }
 

@@ -2,7 +2,7 @@
 // code and the numbers of the sentence.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace pipeline {
 

@@ -7,9 +7,9 @@
 
 #include "brain/brain_file.h"
 #include "engine/activation.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
-#include "shell/text_file.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "core/text_file.h"
 
 namespace pipeline {
 

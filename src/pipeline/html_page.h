@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "pipeline/html_page_registers.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace pipeline {
 

@@ -16,11 +16,11 @@
 #include "pipeline/show_pass.h"
 #include "pipeline/say_print.h"
 #include "replies/learning_mode.h"
-#include "shell/background_tick.h"
-#include "shell/event_stats.h"
-#include "shell/status_lights.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/shell_services.h"
+#include "pipeline/event_stats.h"
+#include "pipeline/status_lights.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace pipeline {
 
@@ -144,7 +144,7 @@ void Timer1(Ai& ai) {
     return;
   }
 
-  shell::TimerStatusLeds(ai);
+  pipeline::TimerStatusLeds(ai);
   bool ready = false;
   bool fromUser = false;
   const bool heldEnter = p.HeldEnter == 1;
@@ -178,7 +178,7 @@ void Timer1(Ai& ai) {
     if (p.SRFilterState < 1) Notifications(ai, "");
   }
 
-  if (ai.engine.NNEBusy == 0) shell::StuffOnTimer(ai);
+  if (ai.engine.NNEBusy == 0) core::StuffOnTimer(ai);
 
   if (sh.PutInText.empty() && !sh.PutInText2.empty()) {
     sh.PutInText = std::move(sh.PutInText2);
@@ -247,7 +247,7 @@ void Timer1(Ai& ai) {
   ScroleInput(ai);
   brain::UpdateDateCell(ai);
   replies::LearningPutInTF(ai);
-  if (sh.CheckBox6 == 1) shell::ClearLeds(ai);
+  if (sh.CheckBox6 == 1) pipeline::ClearLeds(ai);
 
   sh.EventCount[147] = 0;
   p.ReplyQuality = 0;
@@ -430,7 +430,7 @@ const ResetRow kResetRows[] = {
       if (ai.shell.WindowHidden != 1 && ai.shell.InputBoxFocus == 1) ai.platform.ui().SetFocus(ai.shell.AiWin, kInputBox);
     },
     [](Ai& ai) {
-      if (ai.shell.ShowStatsOn != 0) shell::ShowStats(ai);
+      if (ai.shell.ShowStatsOn != 0) pipeline::ShowStats(ai);
     },
     ProcessingLightOff,
     ClearPendingOutputs,

@@ -2,7 +2,7 @@
 // slots or DirectInput, filters it and runs it through to the reply.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace pipeline {
 

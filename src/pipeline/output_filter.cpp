@@ -9,8 +9,8 @@
 #include "brain/reserved_cells.h"
 #include "pipeline/disect_input.h"
 #include "pipeline/show_pass.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace pipeline {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "pipeline/parameter_registers.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace pipeline {
 

@@ -22,9 +22,9 @@
 #include "replies/learning_mode.h"
 #include "replies/nne_methods.h"
 #include "replies/six_points.h"
-#include "shell/input_entry.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/put_in_input.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace pipeline {
 
@@ -490,8 +490,8 @@ void DLFResult(Ai& ai) {
   const auto answer = [&](const std::string& reply) {
     p.ToPrint = reply;
     p.ReplyQuality = Weight(ai, 6);
-    if (cell.Translation4 == 68) shell::PutInInput(ai, p.ToPrint);
-    if (cell.Translation2 == 68) shell::PutInInput(ai, p.ToPrint);
+    if (cell.Translation4 == 68) PutInInput(ai, p.ToPrint);
+    if (cell.Translation2 == 68) PutInInput(ai, p.ToPrint);
     Say(ai, "EI2: RQ:" + NumText(p.ReplyQuality) + ", " + p.ToPrint);
     p.EI2Cell = 0;
     p.EI2Text1.clear();

@@ -7,10 +7,10 @@
 #include "pipeline/input_driver.h"
 #include "pipeline/process_input.h"
 #include "pipeline/show_pass.h"
-#include "shell/event_stats.h"
-#include "shell/input_entry.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "pipeline/event_stats.h"
+#include "core/put_in_input.h"
+#include "core/status_line.h"
+#include "core/text.h"
 #include "vision/talking_face.h"
 
 namespace pipeline {
@@ -111,7 +111,7 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
   ai.platform.loop().PumpPending();
 
   if (ai.vision.FaceOn == 1) vision::TalkFaceStart(ai);
-  if (sh.AutoAiSetting == 1) shell::PutInInput(ai, p.ToPrint);
+  if (sh.AutoAiSetting == 1) PutInInput(ai, p.ToPrint);
   if (sh.CreateHtmlOn == 1 && p.HtmlCell != -1) {
     ai.devices.UDPOut = p.ToPrint;
     CreateHtmlNew(ai, p.HtmlCell);
@@ -125,10 +125,10 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
   Trace(ai, "SayPrint...from: " + caller + ", ToPrint: " + p.ToPrint);
   ai.devices.UDPOut = entry;
   p.ToPrint.clear();
-  if (sh.ShowStatsOn == 1) shell::ShowStats(ai);
+  if (sh.ShowStatsOn == 1) pipeline::ShowStats(ai);
   sh.TempText.clear();
   if (!ai.analysis.NextPutIn.empty()) {
-    shell::PutInInput(ai, ai.analysis.NextPutIn);
+    PutInInput(ai, ai.analysis.NextPutIn);
     ai.analysis.NextPutIn.clear();
   }
 }

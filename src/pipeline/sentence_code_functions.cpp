@@ -11,8 +11,8 @@
 #include "engine/activation.h"
 #include "pipeline/cell_link.h"
 #include "replies/learning_mode.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace pipeline {
 

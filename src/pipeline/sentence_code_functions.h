@@ -3,7 +3,7 @@
 // ("dog=cat" swaps two cells, "dog^hound" renames, "dog>cat" and "dog<cat" link and unlink).
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace pipeline {
 

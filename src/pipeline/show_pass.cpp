@@ -1,6 +1,6 @@
 #include "pipeline/show_pass.h"
 
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace pipeline {
 

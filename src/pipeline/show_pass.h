@@ -1,7 +1,7 @@
 // The pass counter of the current input, shown in the main window.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace pipeline {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace replies {
 

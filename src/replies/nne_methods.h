@@ -1,7 +1,7 @@
 // The cell-network reply methods.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace replies {
 

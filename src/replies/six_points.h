@@ -1,7 +1,7 @@
 // The 6P association method.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace replies {
 

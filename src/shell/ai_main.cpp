@@ -16,12 +16,13 @@
 #include "brain/field_checks.h"
 #include "brain/record_file.h"
 #include "brain/reserved_cells.h"
-#include "brain/training_files.h"
+#include "brain/training_file.h"
 #include "devices/midi_input.h"
 #include "devices/udp_link.h"
 #include "engine/activation.h"
 #include "engine/network_window.h"
 #include "pipeline/process_input.h"
+#include "shell/connect_services.h"
 #include "shell/input_entry.h"
 #include "shell/k8055_calls.h"
 #include "shell/main_window.h"
@@ -29,10 +30,10 @@
 #include "shell/midi_check.h"
 #include "shell/settings_dialog.h"
 #include "shell/settings_file.h"
-#include "shell/status_lights.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
-#include "shell/time_text.h"
+#include "pipeline/status_lights.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "core/time_text.h"
 #include "vision/user_window.h"
 #include "vision/vision_windows.h"
 
@@ -73,7 +74,7 @@ void OpenStartUpWindow(Ai& ai) {
 
 void InitialValues(Ai& ai) {
   auto& sh = ai.shell;
-  const std::string now = TimeOfDayText(ai);
+  const std::string now = core::TimeOfDayText(ai);
   const int hour = ValInt(now.substr(0, 2));
   ai.brain.LastSaveHour = hour;
   sh.EventCount[175] = hour;
@@ -176,6 +177,7 @@ void CommandLineSwitches(Ai& ai, const CommandLine& commandLine) {
 }
 
 void AiStartUp(Ai& ai, const CommandLine& commandLine) {
+  ConnectShellServices(ai);
   auto& sh = ai.shell;
   auto& ui = ai.platform.ui();
 
@@ -353,7 +355,7 @@ void AiStartUp(Ai& ai, const CommandLine& commandLine) {
   Scrole(ai);
 
   if (sh.CheckBox6 != 1) ResizeMainControls(ai);
-  ClearLeds(ai);
+  pipeline::ClearLeds(ai);
   brain::FindNNELastEntry(ai);
   if (sh.WindowHidden != 1) ui.SetFocus(sh.AiWin, kInputBox);
   if (sh.CheckBox6 == 1) ui.DrawPicture(sh.AiWin, sh.Skin10Image, 270, 10);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace shell {
 

@@ -6,8 +6,8 @@
 #include "engine/activation.h"
 #include "keywords/download.h"
 #include "pipeline/input_driver.h"
-#include "shell/text.h"
-#include "shell/time_text.h"
+#include "core/text.h"
+#include "core/time_text.h"
 
 namespace shell {
 
@@ -47,11 +47,11 @@ void AlarmTimerCheck(Ai& ai) {
   // The last cell of the store may hold an alarm too.
   for (const int cell : listed)
     if (cell > 1 && cell <= brainSize) AlarmCheck(ai, cell);
-  ai.shell.AlarmMinute = TimeOfDayText(ai).substr(0, 5);
+  ai.shell.AlarmMinute = core::TimeOfDayText(ai).substr(0, 5);
 }
 
 void AlarmCheck(Ai& ai, int cell) {
-  const std::string minute = TimeOfDayText(ai).substr(0, 5);
+  const std::string minute = core::TimeOfDayText(ai).substr(0, 5);
   if (ai.shell.AlarmMinute.substr(0, 5) == minute) return;
   brain::ReadCell(ai, cell);
   const auto& fields = ai.brain.NNExpandedFields;

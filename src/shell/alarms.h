@@ -2,7 +2,7 @@
 // listed in the nodes of cell 940 and looked at once a minute from the background tick.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace shell {
 

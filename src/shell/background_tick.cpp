@@ -15,10 +15,10 @@
 #include "replies/background_replies.h"
 #include "replies/six_points.h"
 #include "shell/alarms.h"
-#include "shell/event_stats.h"
+#include "pipeline/event_stats.h"
 #include "shell/settings_dialog.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 #include "shell/todo_reminder.h"
 #include "vision/user_window.h"
 #include "vision/vision_windows.h"
@@ -71,7 +71,7 @@ void BoardCounter(Ai& ai, int counter, int eventPosition, int cell, const char* 
     sh.EventCount[std::size_t(eventPosition)] = 0;
   if (ai.keywords.DInActivateOn == 1 && sh.MiscInt != 0) {
     board.ResetCounter(counter);
-    StoreEventCounts(ai);
+    pipeline::StoreEventCounts(ai);
     ai.engine.ProcessCellNumber = cell;
     engine::NNActivateCell(ai, cell, callerName);
   }
@@ -142,7 +142,7 @@ void PeriodicPass(Ai& ai) {
         ai.platform.ui().DrawPicture(sh.AiWin, sh.BackgroundImage, 5, 32);
       }
     }
-    if (sh.ShowStatsOn != 0) ShowStats(ai);
+    if (sh.ShowStatsOn != 0) pipeline::ShowStats(ai);
   }
   if (ai.replies.SixPLearnOn == 1) {
     sh.LedX = sh.RQWeights[9] == 1 ? 27 : 5;
@@ -220,7 +220,7 @@ void StuffOnTimer(Ai& ai) {
     Scrole(ai);
   }
 
-  StoreEventCounts(ai);
+  pipeline::StoreEventCounts(ai);
   engine::NNECCNew(ai);
   ai.replies.WSBState = 2;
 

@@ -1,7 +1,7 @@
 // The background work done once per main tick, and every few idle ticks the periodic pass.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace shell {
 

@@ -4,9 +4,9 @@
 #include "brain/translation_file.h"
 #include "devices/digital_outputs.h"
 #include "keywords/keywords.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
-#include "shell/text_file.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "core/text_file.h"
 
 namespace shell {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace shell {
 

@@ -3,8 +3,8 @@
 #include "pipeline/input_driver.h"
 #include "replies/background_replies.h"
 #include "shell/main_window.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace shell {
 
@@ -52,17 +52,6 @@ void PutInput(Ai& ai) {
   if (sh.Run == 0) return;
   if (sh.WindowHidden != 1) ui.SetFocus(sh.AiWin, kInputBox);
   loop.SetTimer(sh.AiWin, kMainTimer, sh.TimerLength);
-}
-
-void PutInInput(Ai& ai, std::string_view text, bool fromUser) {
-  auto& sh = ai.shell;
-  if (sh.PutInText.empty()) {
-    sh.PutInText = ai_text::Cut254(text);
-    sh.PutInFromUser = fromUser;
-  } else {
-    sh.PutInText2 = ai_text::Cut254(text);
-    sh.PutInFromUser2 = fromUser;
-  }
 }
 
 void SetInputFocus(Ai& ai) {

@@ -1,6 +1,6 @@
 #include "shell/k8055_calls.h"
 
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace shell {
 

@@ -1,7 +1,7 @@
 // The K8055 board at start-up and shutdown.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace shell {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "brain/brain_file.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 #include "shell/main_window_handler.h"
-#include "shell/status_lights.h"
-#include "shell/status_line.h"
+#include "pipeline/status_lights.h"
+#include "core/status_line.h"
 #include "vision/parse_colour.h"
 
 namespace shell {
@@ -138,7 +138,7 @@ void OpenMainWindow(Ai& ai) {
     OpenControls(ai, kSmallControls, std::size(kSmallControls));
     ui.DrawPicture(sh.AiWin, sh.SkinImage, 0, 0);
     ui.SetControlPicture(sh.AiWin, kImageButton, ui.LoadPicture(HomePath(ai, "image\\img07.bmp")));
-    ClearLeds(ai);
+    pipeline::ClearLeds(ai);
   } else {
     OpenControls(ai, kNormalControls, std::size(kNormalControls));
   }

@@ -16,10 +16,10 @@
 #include "shell/main_window.h"
 #include "shell/settings_dialog.h"
 #include "shell/settings_file.h"
-#include "shell/status_lights.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
-#include "shell/time_text.h"
+#include "pipeline/status_lights.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "core/time_text.h"
 #include "vision/vision_windows.h"
 
 namespace shell {
@@ -435,7 +435,7 @@ void MainTick(Ai& ai) {
   if (sh.PutInText == "autoinputon") sh.AutoInputOff = 0;
 
   if (sh.AutoInputOff == 1 && sh.PutInText.empty() && ai.engine.NNEBusy == 0) {
-    TimerStatusLeds(ai);
+    pipeline::TimerStatusLeds(ai);
     StuffOnTimer(ai);
   } else {
     pipeline::Timer1(ai);
@@ -445,7 +445,7 @@ void MainTick(Ai& ai) {
   if (sh.Run == 0) return;
   if (sh.WindowHidden != 1 && sh.InputBoxFocus == 1) ai.platform.ui().SetFocus(sh.AiWin, kInputBox);
   sh.PreviousInputTime = sh.LastInputTime;
-  sh.LastInputTime = TimeOfDayText(ai);
+  sh.LastInputTime = core::TimeOfDayText(ai);
 
   if (sh.MainTimerStopped != 1) {
     loop.SetTimer(sh.AiWin, kMainTimer, sh.TimerLength);

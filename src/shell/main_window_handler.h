@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/ui.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace shell {
 

@@ -1,7 +1,7 @@
 // The MIDI device check made once at start.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace shell {
 

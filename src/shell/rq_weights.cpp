@@ -8,8 +8,8 @@
 #include "brain/brain_file.h"
 #include "brain/translation_file.h"
 #include "shell/settings_file.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace shell {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "shell/ai.h"
+#include "brain/reserved_cells.h"
+#include "core/ai.h"
 
 namespace shell {
 
-// The default weights, as the reply-quality defaults cell 822 holds them.
-inline constexpr std::string_view kRQDefaultsText = "rq:4321423241000322420003332240";
+using brain::kRQDefaultsText;
 inline constexpr std::size_t kRQWeightTextLength = 31;
 
 using RQWeightSet = std::array<std::uint8_t, 28>;   // [0] is weight 1

@@ -8,7 +8,7 @@
 #include "shell/main_window.h"
 #include "shell/rq_weights.h"
 #include "shell/settings_file.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace shell {
 

@@ -11,12 +11,12 @@
 #include "brain/cell_editor.h"
 #include "devices/udp_link.h"
 #include "platform/canvas.h"
-#include "shell/event_stats.h"
+#include "pipeline/event_stats.h"
 #include "shell/main_window.h"
 #include "shell/rq_weights.h"
-#include "shell/status_lights.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "pipeline/status_lights.h"
+#include "core/status_line.h"
+#include "core/text.h"
 #include "vision/vision_windows.h"
 
 namespace shell {
@@ -24,85 +24,6 @@ namespace shell {
 using ai_text::Cut254;
 using ai_text::NumText;
 using ai_text::ValInt;
-
-// ---- the record ----
-
-std::string SettingsRecord::text() const {
-  const auto end = std::find(Text.begin(), Text.end(), '\0');
-  return std::string(Text.begin(), end);
-}
-
-void SettingsRecord::SetText(std::string_view text) {
-  Text.fill('\0');
-  std::memcpy(Text.data(), text.data(), std::min(text.size(), kSettingsTextSize - 1));
-}
-
-void EncodeSettingsRecord(const SettingsRecord& record, SettingsRecordBytes& out) {
-  const auto v = static_cast<std::uint32_t>(record.Value);
-  for (int i = 0; i < 4; ++i) out[std::size_t(i)] = static_cast<unsigned char>(v >> (8 * i));
-  std::memcpy(out.data() + 4, record.Text.data(), kSettingsTextSize);
-}
-
-void DecodeSettingsRecord(const SettingsRecordBytes& in, SettingsRecord& record) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= std::uint32_t(in[std::size_t(i)]) << (8 * i);
-  record.Value = static_cast<std::int32_t>(v);
-  std::memcpy(record.Text.data(), in.data() + 4, kSettingsTextSize);
-}
-
-// ---- the file ----
-
-std::optional<SettingsFile> SettingsFile::OpenForReading(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  return SettingsFile(fd);
-}
-
-std::optional<SettingsFile> SettingsFile::OpenForWriting(const std::filesystem::path& path) {
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return std::nullopt;
-  ::fchmod(fd, 0600);   // the file holds passwords: an older, wider mode is narrowed too
-  return SettingsFile(fd);
-}
-
-SettingsFile::~SettingsFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-SettingsRecord SettingsFile::Read(int n) const {
-  SettingsRecordBytes bytes{};
-  std::size_t done = 0;
-  const off_t at = off_t(n - 1) * off_t(kSettingsRecordSize);
-  while (n >= 1 && done < bytes.size()) {
-    const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done, at + off_t(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += std::size_t(got);
-  }
-  std::fill(bytes.begin() + std::ptrdiff_t(done), bytes.end(), 0);
-  SettingsRecord record;
-  DecodeSettingsRecord(bytes, record);
-  return record;
-}
-
-bool SettingsFile::Write(int n, const SettingsRecord& record) {
-  if (n < 1) return false;
-  SettingsRecordBytes bytes;
-  EncodeSettingsRecord(record, bytes);
-  std::size_t done = 0;
-  const off_t at = off_t(n - 1) * off_t(kSettingsRecordSize);
-  while (done < bytes.size()) {
-    const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, at + off_t(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += std::size_t(put);
-  }
-  return true;
-}
-
-std::filesystem::path SettingsFilePath(const Ai& ai) { return HomePath(ai, "data/AiSettings.dat"); }
 
 int TimerLengthFrom(std::string_view text) {
   const int ms = ValInt(text);
@@ -191,20 +112,6 @@ const TextSetting* FindTextSetting(int record) {
   return nullptr;
 }
 
-// Writes the value of one record, keeping its text half as the file holds it.
-void WriteValue(SettingsFile& file, int record, int value) {
-  SettingsRecord r = file.Read(record);
-  r.Value = value;
-  file.Write(record, r);
-}
-
-// Writes the text of one record, keeping its value half as the file holds it.
-void WriteText(SettingsFile& file, int record, std::string_view text) {
-  SettingsRecord r = file.Read(record);
-  r.SetText(text);
-  file.Write(record, r);
-}
-
 // The register value a record holds; 0 for records no register keeps.
 int RegisterValue(const ShellRegisters& sh, int record) {
   if (const ValueSetting* s = FindValueSetting(record)) return Get(sh, *s);
@@ -270,20 +177,6 @@ void LoadSettings(Ai& ai) {
   sh.ImageWindowShown = sh.ImageWindowOn == 1 ? 1 : 0;
 }
 
-bool StoreSettingsTexts(Ai& ai, const std::vector<std::pair<int, std::string>>& texts) {
-  auto file = SettingsFile::OpenForWriting(SettingsFilePath(ai));
-  if (!file) return false;
-  for (const auto& [record, text] : texts) WriteText(*file, record, text);
-  return true;
-}
-
-bool StoreSettingsValues(Ai& ai, const std::vector<std::pair<int, int>>& values) {
-  auto file = SettingsFile::OpenForWriting(SettingsFilePath(ai));
-  if (!file) return false;
-  for (const auto& [record, value] : values) WriteValue(*file, record, value);
-  return true;
-}
-
 namespace {
 
 constexpr int kAutoInputLedX = 100;
@@ -305,21 +198,21 @@ void WriteDialogToFile(Ai& ai, const DialogControls& dialog, SettingsFile& file)
   auto& sh = ai.shell;
   for (int record = 1; record <= 29; ++record) {
     const ValueSetting* s = FindValueSetting(record);
-    WriteValue(file, record, s && s->dialog ? dialog.Box(record) : 0);
+    WriteSettingsValue(file, record, s && s->dialog ? dialog.Box(record) : 0);
   }
-  WriteValue(file, 90, dialog.Box(90));
+  WriteSettingsValue(file, 90, dialog.Box(90));
   for (int record = 91; record <= 100; ++record) {
     const int state = dialog.Box(record);
-    WriteValue(file, record, state);
+    WriteSettingsValue(file, record, state);
     sh.RQWeights[std::size_t(record - kFirstWeightRecord)] = std::uint8_t(state);
   }
   for (int record = 101; record <= 128; ++record)
-    WriteValue(file, record, sh.RQWeights[std::size_t(record - kFirstWeightRecord)]);
+    WriteSettingsValue(file, record, sh.RQWeights[std::size_t(record - kFirstWeightRecord)]);
   for (int record = 30; record <= 47; ++record) {
     const TextSetting* s = FindTextSetting(record);
-    WriteText(file, record, s && s->dialog ? dialog.Edit(record) : std::string());
+    WriteSettingsText(file, record, s && s->dialog ? dialog.Edit(record) : std::string());
   }
-  for (int record = 210; record <= 225; ++record) WriteValue(file, record, dialog.Box(record));
+  for (int record = 210; record <= 225; ++record) WriteSettingsValue(file, record, dialog.Box(record));
 }
 
 }  // namespace
@@ -408,7 +301,7 @@ void SaveSettings(Ai& ai) {
     SetFontsColours(ai);
     if (sh.CheckBox6 == 1) {
       if (ai.vision.ImageWin != 0) ui.ShowWindow(ai.vision.ImageWin, false);
-      ClearLeds(ai);
+      pipeline::ClearLeds(ai);
     }
     if (sh.MainTimerStopped != 1) {
       ai.platform.loop().SetTimer(sh.AiWin, 1, sh.TimerLength);
@@ -417,7 +310,7 @@ void SaveSettings(Ai& ai) {
   }
 
   sh.ShowStatsOn = sh.StatsSetting == 1 ? 1 : 0;
-  if (sh.ShowStatsOn == 1 && sh.CheckBox6 != 1) ShowStats(ai);
+  if (sh.ShowStatsOn == 1 && sh.CheckBox6 != 1) pipeline::ShowStats(ai);
   sh.ImageWindowShown = sh.ImageWindowOn == 1 ? 1 : 0;
 
   ai.platform.loop().PumpPending();

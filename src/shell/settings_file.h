@@ -1,7 +1,5 @@
-// The settings file data/AiSettings.dat: fixed 260-byte records, record n at (n - 1) x 260, each a
-// little-endian int32 value (check box state or weight) and a 256-byte zero-terminated text (edit
-// box text; numbers as number text). The record number is the id of the settings dialog control
-// that edits it. The file holds passwords, so it is created readable by its owner only.
+// Loading and saving the settings: the registers each settings record fills, and the settings
+// dialog's records.
 #pragma once
 
 #include <array>
@@ -13,48 +11,20 @@
 #include <utility>
 #include <vector>
 
-#include "shell/ai.h"
+#include "core/ai.h"
+#include "core/settings_records.h"
 
 namespace shell {
 
-inline constexpr std::size_t kSettingsRecordSize = 260;
-inline constexpr std::size_t kSettingsTextSize = 256;
-inline constexpr int kLastSettingsRecord = 225;   // a complete file holds records 1..225
-
-struct SettingsRecord {
-  std::int32_t Value = 0;
-  std::array<char, kSettingsTextSize> Text{};
-
-  std::string text() const;            // up to the closing zero
-  void SetText(std::string_view text);   // at most 255 characters; the rest of the field is zeroed
-};
-
-using SettingsRecordBytes = std::array<unsigned char, kSettingsRecordSize>;
-void EncodeSettingsRecord(const SettingsRecord& record, SettingsRecordBytes& out);
-void DecodeSettingsRecord(const SettingsRecordBytes& in, SettingsRecord& record);
-
-// One open settings file. Users open it, read or write records, and let it close.
-class SettingsFile {
- public:
-  // An existing file for reading; nothing when it cannot be opened.
-  static std::optional<SettingsFile> OpenForReading(const std::filesystem::path& path);
-  // For reading and writing, created (with its folder) when missing; made owner-only.
-  static std::optional<SettingsFile> OpenForWriting(const std::filesystem::path& path);
-  SettingsFile(SettingsFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  SettingsFile& operator=(SettingsFile&&) = delete;
-  SettingsFile(const SettingsFile&) = delete;
-  ~SettingsFile();
-
-  // Record n; a record wholly or partly beyond the end of the file reads as zero bytes there.
-  SettingsRecord Read(int n) const;
-  bool Write(int n, const SettingsRecord& record);
-
- private:
-  explicit SettingsFile(int fd) : fd_(fd) {}
-  int fd_ = -1;
-};
-
-std::filesystem::path SettingsFilePath(const Ai& ai);
+using core::kLastSettingsRecord;
+using core::kSettingsRecordSize;
+using core::kSettingsTextSize;
+using core::SettingsFile;
+using core::SettingsFilePath;
+using core::SettingsRecord;
+using core::SettingsRecordBytes;
+using core::StoreSettingsTexts;
+using core::StoreSettingsValues;
 
 // The timer interval a text gives: its number, or 3000 when that is below 500.
 int TimerLengthFrom(std::string_view text);
@@ -66,10 +36,5 @@ void LoadSettings(Ai& ai);
 void SaveSettings(Ai& ai);
 // Writes every record from 1 to 225 from the registers.
 bool WriteAllSettings(Ai& ai);
-
-// Sets the text of each listed settings record and writes it. False when the file cannot be opened.
-bool StoreSettingsTexts(Ai& ai, const std::vector<std::pair<int, std::string>>& texts);
-// Sets the value of each listed settings record and writes it. False when the file cannot be opened.
-bool StoreSettingsValues(Ai& ai, const std::vector<std::pair<int, int>>& values);
 
 }  // namespace shell

@@ -8,7 +8,7 @@
 #include "platform/ui.h"
 #include "shell/fast_script_registers.h"
 #include "shell/main_timer_registers.h"
-#include "shell/main_window.h"
+#include "shell/main_window_registers.h"
 #include "shell/run_registers.h"
 #include "shell/settings_registers.h"
 

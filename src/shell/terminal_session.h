@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace shell {
 

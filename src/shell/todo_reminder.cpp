@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "shell/input_entry.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace shell {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace shell {
 

@@ -1,7 +1,7 @@
 // The talking face.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace vision {
 

@@ -1,7 +1,7 @@
 // The image window and the drawing window of the image array.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace vision {
 

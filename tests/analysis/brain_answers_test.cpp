@@ -7,7 +7,7 @@
 
 #include "pipeline/process_input.h"
 #include "pipeline/stage_fixture.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace {
 

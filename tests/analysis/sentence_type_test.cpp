@@ -8,7 +8,7 @@
 #include "analysis/sentence_type.h"
 #include "analysis/translation_passes.h"
 #include "analysis_fixture.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/reserved_cells.h"
-#include "shell/text_file.h"
+#include "core/text_file.h"
 #include "support/test_ai.h"
 
 using namespace brain;

@@ -10,7 +10,7 @@
 #include "brain/brain_file.h"
 #include "brain/cell_kind_index.h"
 #include "brain/word_index.h"
-#include "shell/text_file.h"
+#include "core/text_file.h"
 #include "support/test_ai.h"
 
 using namespace brain;

@@ -2,7 +2,7 @@
 // from other cells.
 #include "engine/activation_tags.h"
 #include "engine/engine_fixture.h"
-#include "shell/text_file.h"
+#include "core/text_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/activation.h"
 #include "engine/engine_fixture.h"
 #include "platform/event_loop.h"
-#include "shell/text_file.h"
+#include "core/text_file.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "engine/cell_network.h"
 #include "engine/engine_fixture.h"
 #include "engine/network_window.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace {
 

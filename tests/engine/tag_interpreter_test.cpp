@@ -3,7 +3,7 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/tag_interpreter.h"
-#include "shell/text_file.h"
+#include "core/text_file.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "brain/cell_editor.h"
 #include "gui/screen_checks.h"
 #include "platform/wx/wx_platform.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 #include "shell/rq_weights.h"
 #include "shell/settings_dialog.h"
 #include "shell/settings_file.h"

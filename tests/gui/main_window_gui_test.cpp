@@ -12,7 +12,7 @@
 #include "gui/screen_checks.h"
 #include "platform/canvas.h"
 #include "platform/wx/wx_platform.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 #include "support/test_ai.h"
 
 using namespace shell;

@@ -157,14 +157,14 @@ TEST_F(DisectInputTest, PresetWordsFromTheInputBoxAndTheCommandLineEndTheAi) {
   EXPECT_EQ(taken.size(), 2u);
 
   ai().shell.RQWeights[8] = 1;   // the input filter trims the put-in's leading blank
-  shell::PutInInput(ai(), "exitai");   // a reply fed back, a timer, a script
+  PutInInput(ai(), "exitai");   // a reply fed back, a timer, a script
   Tick();
   Tick();
   Tick();
   EXPECT_EQ(taken.size(), 3u);
   EXPECT_EQ(ai().shell.Run, 1);
 
-  shell::PutInInput(ai(), "exitai", /*fromUser=*/true);   // the command line
+  PutInInput(ai(), "exitai", /*fromUser=*/true);   // the command line
   Tick();
   Tick();
   Tick();

@@ -7,7 +7,7 @@
 #include "pipeline/input_driver.h"
 #include "pipeline/pipeline_fixture.h"
 #include "shell/input_entry.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 using namespace pipeline;
 
@@ -66,8 +66,8 @@ TEST_F(InputDriverTest, BlankInputEndsTheTickAndLeavesLastInputSeen) {
 }
 
 TEST_F(InputDriverTest, PutInTextsMoveThroughTheBoxAndWaitBehindTypedText) {
-  shell::PutInInput(ai(), "first");
-  shell::PutInInput(ai(), "second");
+  PutInInput(ai(), "first");
+  PutInInput(ai(), "second");
   Tick();   // the first slot moves into the box
   EXPECT_TRUE(Shown("PUT: IN:    first,\tClearPutInInput: 0"));
   EXPECT_EQ(InputBox(), " first");

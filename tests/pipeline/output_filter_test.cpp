@@ -5,7 +5,7 @@
 #include <string>
 
 #include "pipeline/stage_fixture.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 using namespace pipeline;
 

@@ -7,7 +7,7 @@
 #include "pipeline/process_input.h"
 #include "pipeline/sentence_code_functions.h"
 #include "pipeline/stage_fixture.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 using namespace pipeline;
 

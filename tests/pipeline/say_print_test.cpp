@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pipeline/pipeline_fixture.h"
-#include "shell/text_file.h"
+#include "core/text_file.h"
 
 using namespace pipeline;
 

@@ -13,7 +13,7 @@
 #include "pipeline/input_driver.h"
 #include "pipeline/process_input.h"
 #include "shell/settings_file.h"
-#include "shell/status_line.h"
+#include "core/status_line.h"
 #include "support/test_ai.h"
 
 class StageTest : public ::testing::Test {
@@ -90,7 +90,7 @@ class StageTest : public ::testing::Test {
     return false;
   }
   std::string DailyLog() {
-    std::ifstream in(t.home() / "logs" / shell::DailyLogName(ai()), std::ios::binary);
+    std::ifstream in(t.home() / "logs" / core::DailyLogName(ai()), std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

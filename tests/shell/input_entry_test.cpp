@@ -54,12 +54,12 @@ TEST_F(InputEntryTest, AfterEditingTheOutputLineEnterTeachesInsteadOfTakingInput
 }
 
 TEST_F(InputEntryTest, ThirdPutInReplacesTheSecond) {
-  shell::PutInInput(ai(), "one");
-  shell::PutInInput(ai(), "two");
-  shell::PutInInput(ai(), "three");
+  PutInInput(ai(), "one");
+  PutInInput(ai(), "two");
+  PutInInput(ai(), "three");
   EXPECT_EQ(ai().shell.PutInText, "one");
   EXPECT_EQ(ai().shell.PutInText2, "three");
-  shell::PutInInput(ai(), std::string(300, 'x'));
+  PutInInput(ai(), std::string(300, 'x'));
   EXPECT_EQ(ai().shell.PutInText2.size(), 254u) << "a put-in slot holds 254 characters";
 }
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/text_file.h"
+#include "core/text_file.h"
 #include "support/test_ai.h"
 
 using namespace shell;

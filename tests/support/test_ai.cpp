@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "brain/brain_file.h"
+#include "shell/connect_services.h"
 
 TempFolder::TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "ai-test-XXXXXX").string();
@@ -17,7 +18,9 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ec);
 }
 
-TestAi::TestAi(unsigned seed) : ai_(std::make_unique<Ai>(platform_, folder_.path(), seed)) {}
+TestAi::TestAi(unsigned seed) : ai_(std::make_unique<Ai>(platform_, folder_.path(), seed)) {
+  shell::ConnectShellServices(*ai_);
+}
 
 void TestAi::OpenStore() {
   std::filesystem::create_directories(home() / "data");

@@ -8,7 +8,7 @@
 
 #include "brain/brain_cell.h"
 #include "platform/headless/headless_platform.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 
 class TempFolder {
  public:

@@ -2,13 +2,13 @@
 // little square lights of the small display.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
-namespace shell {
+namespace pipeline {
 
 // Once per main tick: the timer text, the timer, Internet and download lights.
 void TimerStatusLeds(Ai& ai);
 // Darkens all lights of the small display.
 void ClearLeds(Ai& ai);
 
-}  // namespace shell
+}  // namespace pipeline

@@ -1,8 +1,8 @@
-#include "shell/ai.h"
+#include "core/ai.h"
 
 #include <algorithm>
 
-#include "shell/status_line.h"
+#include "core/status_line.h"
 
 std::filesystem::path HomePath(const Ai& ai, std::string_view relative) {
   std::string rel(relative);
@@ -17,5 +17,5 @@ std::filesystem::path FieldPath(const Ai& ai, std::string_view name) {
 
 void Trace(Ai& ai, std::string_view text) {
   if (ai.shell.DebugMode != 1) return;
-  ai.platform.debug().Write("[Ai " + ai.shell.AiName + "] " + shell::HideSecrets(ai, text));
+  ai.platform.debug().Write("[Ai " + ai.shell.AiName + "] " + core::HideSecrets(ai, text));
 }

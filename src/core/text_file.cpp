@@ -1,4 +1,4 @@
-#include "shell/text_file.h"
+#include "core/text_file.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,8 +1,8 @@
-#include "shell/time_text.h"
+#include "core/time_text.h"
 
 #include <cstdio>
 
-namespace shell {
+namespace core {
 
 std::string TimeOfDayText(Ai& ai) {
   const platform::LocalTime t = ai.platform.clock().Now();
@@ -11,4 +11,4 @@ std::string TimeOfDayText(Ai& ai) {
   return text;
 }
 
-}  // namespace shell
+}  // namespace core

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
-namespace shell {
+namespace core {
 
 // The current local time as hh:mm:ss (24-hour clock, two digits each).
 std::string TimeOfDayText(Ai& ai);
 
-}  // namespace shell
+}  // namespace core

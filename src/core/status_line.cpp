@@ -1,4 +1,4 @@
-#include "shell/status_line.h"
+#include "core/status_line.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/canvas.h"
-#include "shell/main_window.h"
-#include "shell/text.h"
+#include "shell/main_window_registers.h"
+#include "core/text.h"
 
-namespace shell {
+namespace core {
 
 namespace {
 
@@ -136,9 +136,11 @@ std::string HideSecrets(const Ai& ai, std::string_view text) {
   return out;
 }
 
-}  // namespace shell
+}  // namespace core
 
-using namespace shell;
+using namespace core;
+using shell::kScrollBox;
+using shell::kStatusBar;
 
 void Scrole(Ai& ai) {
   auto& sh = ai.shell;

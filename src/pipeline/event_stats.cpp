@@ -1,4 +1,4 @@
-#include "shell/event_stats.h"
+#include "pipeline/event_stats.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include "engine/nine_digit_code.h"
 #include "platform/canvas.h"
 
-namespace shell {
+namespace pipeline {
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr int kEditorPreviousInputCode = 230;
 
 void CountWordType(Ai& ai, int type) {
   const int position = type < kLargeWordTypes ? kWordTypeBase + type : kLargeWordTypes;
-  ai.shell.EventCount[std::size_t(std::clamp(position, 0, kEventCountSize - 1))] += 1;
+  ai.shell.EventCount[std::size_t(std::clamp(position, 0, shell::kEventCountSize - 1))] += 1;
 }
 
 void StoreEventCounts(Ai& ai) {
@@ -72,4 +72,4 @@ void ShowStats(Ai& ai) {
   ui.CanvasChanged(win);
 }
 
-}  // namespace shell
+}  // namespace pipeline

@@ -1,4 +1,4 @@
-#include "shell/status_line.h"
+#include "core/status_line.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +60,11 @@ TEST(Scrole, InstabilityWarningAfterMoreThanThreeOverloadsThenDecays) {
     return std::count(lines.begin(), lines.end(), warning);
   };
   for (int i = 0; i < 3; ++i) Show(t, std::string(251, char('a' + i)));
-  shell::ScroleOverloadWarning(t.ai());
+  core::ScroleOverloadWarning(t.ai());
   EXPECT_EQ(warnings(), 0);
   Show(t, std::string(251, 'z'));
-  shell::ScroleOverloadWarning(t.ai());
-  shell::ScroleOverloadWarning(t.ai());
+  core::ScroleOverloadWarning(t.ai());
+  core::ScroleOverloadWarning(t.ai());
   EXPECT_EQ(warnings(), 1) << "shown once, then the count starts again";
   EXPECT_EQ(t.ai().shell.ScroleOverloadCount, 0);
 }
@@ -72,7 +72,7 @@ TEST(Scrole, InstabilityWarningAfterMoreThanThreeOverloadsThenDecays) {
 TEST(Scrole, ScrollBoxEntriesFollowTheWindowHeight) {
   struct Case { int height, entries; };
   for (const auto [height, entries] : {Case{600, 25}, Case{200, 4}, Case{1000, 38}, Case{0, 1}, Case{231, 3}, Case{230, 6}})
-    EXPECT_EQ(shell::ScroleBoxEntries(height), entries) << height;
+    EXPECT_EQ(core::ScroleBoxEntries(height), entries) << height;
 }
 
 TEST(Scrole, ScrollBoxShowsTheNewestLinesLast) {
@@ -120,7 +120,7 @@ TEST(Scrole, OutputLineGetsItsCompactForm) {
       {"OUT: RQ: 5  RQW: 3, OU: RAS, Referance Action Subject", "OUT: RQ: 5  RQW: 3, RAS, PS: 12"},
       {"OUT: RQ: 5  RQW: 3, OU: NN,  Nural Net - reasigned", "OUT: RQ: 5  RQW: 3, NN, PS: 12"},
   };
-  for (const auto& [line, compact] : cases) EXPECT_EQ(shell::CompactOutputLine(line, 12), compact);
+  for (const auto& [line, compact] : cases) EXPECT_EQ(core::CompactOutputLine(line, 12), compact);
 
   TestAi t;
   t.ai().pipeline.PassCount = 12;

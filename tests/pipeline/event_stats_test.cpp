@@ -1,4 +1,4 @@
-#include "shell/event_stats.h"
+#include "pipeline/event_stats.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ TEST(EventCount, WordTypesAreCountedInsideTheArray) {
   for (const auto [type, position] : {Case{5, 205}, Case{-1, 199}, Case{55, 255}, Case{56, 256}, Case{300, 256},
                                       Case{-200, 0}, Case{-5000, 0}, Case{255, 455}}) {
     TestAi t;
-    CountWordType(t.ai(), type);
+    pipeline::CountWordType(t.ai(), type);
     EXPECT_EQ(t.ai().shell.EventCount[std::size_t(position)], 1) << type;
   }
 }
@@ -26,7 +26,7 @@ TEST(StoreEventCounts, ClampsAndMirrorsCountersIntoTheirCells) {
   counts[6] = -3;
   counts[175] = 10;
   counts[176] = 600;
-  StoreEventCounts(t.ai());
+  pipeline::StoreEventCounts(t.ai());
   EXPECT_EQ(counts[5], 511);
   EXPECT_EQ(counts[6], 0);
   EXPECT_EQ(counts[176], 600) << "positions above 175 are neither clamped nor mirrored";
@@ -42,10 +42,10 @@ TEST(StoreEventCounts, CellsHoldTheCodeAndTheOneBeforeAsEveryTickWouldLeaveThem)
   struct Step { int count; const char *input, *previous; };
   const Step steps[] = {{3, "000000011", "000000000"}, {3, "000000011", "000000011"},
                         {3, "000000011", "000000011"}, {4, "000000100", "000000011"}};
-  StoreEventCounts(t.ai());   // the first tick fills empty cells
+  pipeline::StoreEventCounts(t.ai());   // the first tick fills empty cells
   for (const auto& [count, input, previous] : steps) {
     t.ai().shell.EventCount[7] = count;
-    StoreEventCounts(t.ai());
+    pipeline::StoreEventCounts(t.ai());
     EXPECT_EQ(t.Cell(1007).InputCode.str(), input) << count;
     EXPECT_EQ(t.Cell(1007).PreviousInputCode.str(), previous) << count;
   }
@@ -62,7 +62,7 @@ TEST(StoreEventCounts, LeavesTheLastCounterCellInTheBuffer) {
   for (const char* tick : {"writes the code", "writes the code before", "changes nothing"}) {
     t.ai().brain.NNExpandedFields = brain::BrainCell{};
     t.ai().brain.NNExpandedFields.Translation6 = "stale";
-    StoreEventCounts(t.ai());
+    pipeline::StoreEventCounts(t.ai());
     brain::CellBytes held, stored;
     brain::EncodeCell(t.ai().brain.NNExpandedFields, held);
     brain::EncodeCell(t.Cell(1175), stored);
@@ -81,7 +81,7 @@ TEST(ShowStats, DrawsOneBarPerCounterOnARedBaseLine) {
   counts[1] = 10;
   counts[2] = 500;
   counts[3] = -4;
-  ShowStats(t.ai());
+  pipeline::ShowStats(t.ai());
   const platform::Canvas& c = *ui.WindowCanvas(win);
   const platform::Rgb green{0, 255, 0}, red{255, 0, 0}, black{};
   EXPECT_EQ(c.Pixel(1, 98), green);
@@ -103,7 +103,7 @@ TEST(ShowStats, NothingOnTheSmallDisplayOrWithoutTheImageWindow) {
     t.ai().shell.CheckBox6 = small ? 1 : 0;
     t.ai().shell.ImageWindowShown = small ? 1 : 0;
     t.ai().shell.EventCount[1] = 10;
-    ShowStats(t.ai());
+    pipeline::ShowStats(t.ai());
     EXPECT_EQ(ui.WindowCanvas(win)->Pixel(1, 99), platform::Rgb{});
   }
 }

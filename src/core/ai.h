@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "analysis/analysis_registers.h"
+#include "core/shell_services.h"
 #include "brain/brain_registers.h"
 #include "devices/devices_registers.h"
 #include "engine/engine_registers.h"
@@ -26,6 +27,7 @@ struct Ai {
   platform::Platform& platform;
   std::filesystem::path home;   // the start folder
   std::mt19937 rng;             // every random draw
+  ShellServices services;       // connected by the shell
 
   shell::ShellRegisters shell;
   brain::BrainRegisters brain;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 // Shows the text in ScroleWords once (a repeat of the last line is dropped).
 void Scrole(Ai& ai);
@@ -15,7 +15,7 @@ void ShowMsg(Ai& ai, std::string_view message, std::string_view title);
 // A one-line notice in the status bars.
 void Notifications(Ai& ai, std::string_view text);
 
-namespace shell {
+namespace core {
 
 // The background tick's instability warning: shown when more than three over-long status texts
 // were refused, after which the count starts again (so the warning does not repeat on every tick).
@@ -30,4 +30,4 @@ std::string DailyLogName(Ai& ai);
 // The text with every stored password replaced by stars, for status lines, the log and traces.
 std::string HideSecrets(const Ai& ai, std::string_view text);
 
-}  // namespace shell
+}  // namespace core

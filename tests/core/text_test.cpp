@@ -1,10 +1,10 @@
-#include "shell/text.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "shell/text_file.h"
+#include "core/text_file.h"
 #include "support/test_ai.h"
 
 using namespace ai_text;

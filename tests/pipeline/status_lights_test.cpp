@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/status_lights.h"
+#include "pipeline/status_lights.h"
 #include "support/test_ai.h"
 
 using shell::Led;
@@ -13,13 +13,13 @@ TEST(StatusLights, LargeWindowTimerTextBlinksOneTickLate) {
   sh.TimerStateText = "Timer *";
   std::vector<std::string> drawn;
   for (int k = 0; k < 4; ++k) {
-    shell::TimerStatusLeds(t.ai());
+    pipeline::TimerStatusLeds(t.ai());
     drawn.push_back(sh.DrawnTimerText);
   }
   EXPECT_EQ(drawn, (std::vector<std::string>{"START - ", "Timer   ", "Timer * ", "Timer   "}));
   EXPECT_EQ(sh.LedX, 5);
   sh.RQWeights[9] = 1;   // "Analog inputs"
-  shell::TimerStatusLeds(t.ai());
+  pipeline::TimerStatusLeds(t.ai());
   EXPECT_EQ(sh.LedX, 27);
 }
 
@@ -31,7 +31,7 @@ TEST(StatusLights, SmallDisplayTimerAndDownloadLightsBlinkTogether) {
   t.ai().keywords.DownloadState = 1;
   std::vector<std::pair<LedLook, LedLook>> seen;
   for (int k = 0; k < 4; ++k) {
-    shell::TimerStatusLeds(t.ai());
+    pipeline::TimerStatusLeds(t.ai());
     seen.emplace_back(Led(sh, 230), Led(sh, 140));
   }
   const auto on = std::pair{LedLook::Lit, LedLook::Lit};
@@ -48,19 +48,19 @@ TEST(StatusLights, InternetLightShowsTheConnectionAndTheSwitch) {
   t.platform().SetInternetConnected(true);
   t.ai().keywords.InternetOn = 0;
   for (int k = 0; k < 2; ++k) {
-    shell::TimerStatusLeds(t.ai());
+    pipeline::TimerStatusLeds(t.ai());
     EXPECT_EQ(Led(sh, 90), LedLook::RedBorderLit) << "phase " << k;
   }
   t.ai().keywords.InternetOn = 1;
-  shell::TimerStatusLeds(t.ai());   // on phase
+  pipeline::TimerStatusLeds(t.ai());   // on phase
   EXPECT_EQ(Led(sh, 90), LedLook::Lit);
   t.platform().SetInternetConnected(false);
-  shell::TimerStatusLeds(t.ai());   // off phase: dark without a connection
+  pipeline::TimerStatusLeds(t.ai());   // off phase: dark without a connection
   EXPECT_EQ(Led(sh, 90), LedLook::Dark);
   Led(sh, 90) = LedLook::Lit;
-  shell::TimerStatusLeds(t.ai());   // on phase without a connection: left as it was
+  pipeline::TimerStatusLeds(t.ai());   // on phase without a connection: left as it was
   EXPECT_EQ(Led(sh, 90), LedLook::Lit);
 
-  shell::ClearLeds(t.ai());
+  pipeline::ClearLeds(t.ai());
   for (const auto led : sh.Leds) EXPECT_EQ(led, LedLook::Dark);
 }

@@ -2,9 +2,9 @@
 // mirrored into cells 1001 to 1175 as nine-digit codes; the whole array can be drawn as a graph.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
-namespace shell {
+namespace pipeline {
 
 inline constexpr int kMirroredCounters = 175;
 inline constexpr int kFirstCounterCell = 1000;   // cell 1000 + k mirrors counter k
@@ -19,4 +19,4 @@ void StoreEventCounts(Ai& ai);
 // Draws the counters as a bar graph in the image window.
 void ShowStats(Ai& ai);
 
-}  // namespace shell
+}  // namespace pipeline

@@ -1,8 +1,11 @@
-#include "shell/status_lights.h"
+#include "pipeline/status_lights.h"
 
 #include "pipeline/process_input.h"
 
-namespace shell {
+namespace pipeline {
+
+using shell::Led;
+using shell::LedLook;
 
 namespace {
 
@@ -61,4 +64,4 @@ void ClearLeds(Ai& ai) {
   ai.shell.Leds.fill(LedLook::Dark);
 }
 
-}  // namespace shell
+}  // namespace pipeline

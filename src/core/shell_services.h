@@ -1,0 +1,22 @@
+// What the application shell does for the areas below it. The areas call these; the shell
+// connects them when it puts an Ai together (shell::ConnectShellServices). An Ai that is not
+// connected (a unit test of one area) runs each as nothing.
+#pragma once
+
+struct Ai;
+
+struct ShellServices {
+  void (*StuffOnTimer)(Ai&) = nullptr;      // the background work of every main tick
+  void (*AlarmListUpdate)(Ai&) = nullptr;   // re-reads the alarm list after its cell changed
+  void (*ApplyColours)(Ai&) = nullptr;      // repaints the main window from the colours cell
+  void (*NNWindowFonts)(Ai&) = nullptr;     // gives the network window the main window's fonts
+};
+
+namespace core {
+
+void StuffOnTimer(Ai& ai);
+void AlarmListUpdate(Ai& ai);
+void ApplyColours(Ai& ai);
+void NNWindowFonts(Ai& ai);
+
+}  // namespace core

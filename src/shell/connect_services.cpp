@@ -1,0 +1,16 @@
+#include "shell/connect_services.h"
+
+#include "shell/alarms.h"
+#include "shell/background_tick.h"
+#include "shell/main_window.h"
+
+namespace shell {
+
+void ConnectShellServices(Ai& ai) {
+  ai.services.StuffOnTimer = &StuffOnTimer;
+  ai.services.AlarmListUpdate = &AlarmListUpdate;
+  ai.services.ApplyColours = &ApplyColours;
+  ai.services.NNWindowFonts = &NNWindowFonts;
+}
+
+}  // namespace shell
