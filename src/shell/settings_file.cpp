@@ -272,6 +272,8 @@ void SaveSettings(Ai& ai) {
   if (sh.ShowBrainAtStart == 1) {
     ai.brain.NNECellNumber = 2;
     brain::NNEShowCell(ai);
+    brain::ShowBrainDialog(ai, true);
+    ai.engine.NNDoneFlag = 1;
   } else {
     if (ai.brain.BrainDialog != 0) ui.ShowWindow(ai.brain.BrainDialog, false);
     if (ai.engine.NNWin != 0) ui.ShowWindow(ai.engine.NNWin, false);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "brain/brain_file.h"
+#include "brain/cell_editor.h"
 #include "brain/reserved_cells.h"
 #include "shell/main_window.h"
 #include "shell/rq_weights.h"
@@ -175,6 +176,24 @@ TEST_F(SettingsDialogTest, SlidersChangeTheWeights) {
   // The weights reach the file when the dialog is saved.
   Click(kSettingsOK);
   EXPECT_EQ(Record(105).Value, 4);
+}
+
+TEST_F(SettingsDialogTest, SavingWithTheBrainDatabaseBoxShowsTheEditorWithCell2) {
+  brain::NNEDialogCreate(ai());
+  ASSERT_NE(ai().brain.BrainDialog, 0);
+  ASSERT_FALSE(ui().IsVisible(ai().brain.BrainDialog));
+  ShowSettingsDialog(ai());
+  ui().SetChecked(dialog(), 26, true);
+  Click(kSettingsOK);
+  EXPECT_TRUE(ui().IsVisible(ai().brain.BrainDialog));
+  EXPECT_EQ(ai().brain.CellEditorLoadedCell, 2);
+  EXPECT_EQ(ai().engine.NNDoneFlag, 1);
+
+  // Saved again without the box: the editor goes away.
+  ShowSettingsDialog(ai());
+  ui().SetChecked(dialog(), 26, false);
+  Click(kSettingsOK);
+  EXPECT_FALSE(ui().IsVisible(ai().brain.BrainDialog));
 }
 
 TEST_F(SettingsDialogTest, RQDefaultsSetsTheDefaultWeights) {
