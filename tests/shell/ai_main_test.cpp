@@ -88,6 +88,7 @@ TEST(StartUp, ShowsItsStepsInOrderAndStartsTheMainTimer) {
   EXPECT_TRUE(ai.brain.BrainFile.IsOpen());
   EXPECT_EQ(ai.brain.BDLastEntry, 2004) << "a new store gets its cells up to 2004";
   EXPECT_GE(ai.brain.BrainFile.RecordCount(), 2004);
+  EXPECT_TRUE(std::filesystem::exists(t.home() / "weights/defalt.nnt")) << "the network set-up makes the default file";
 
   // The status lines of the start-up, the MIDI message first (no MIDI device here).
   const auto lines = t.StatusLines();
