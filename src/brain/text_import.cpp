@@ -6,9 +6,9 @@
 
 #include "brain/brain_file.h"
 #include "brain/new_brain_data.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
-#include "shell/text_file.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "core/text_file.h"
 
 namespace brain {
 
@@ -75,8 +75,8 @@ void UpdateBrain(Ai& ai, std::string& path) {
         c.*tag.textField = value;
       }
       if (tag.tag == kLastTag && n > 1) {
-        WriteCell(ai, n);
-        if (n == last + 1) {
+        // The header takes in a new last cell only once that cell is in the file.
+        if (WriteCell(ai, n) && n == last + 1) {
           // The block added a cell after the last: the header takes it in, then the block's cell
           // goes back into the buffer for a following block without an entry line.
           last = n;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <tuple>
 
 #include "brain/brain_file.h"
@@ -94,6 +95,18 @@ TEST(UpdateBrain, ABlockForTheCellAfterTheLastAddsIt) {
   EXPECT_EQ(added.Translation6.str(), "added");
   EXPECT_EQ(added.Translation7.str(), "again");
   EXPECT_EQ(added.WeightsMiscVar04.str(), "");
+}
+
+TEST(UpdateBrain, TheHeaderStaysWhenTheNewCellIsRefused) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 2004);
+  PutHeader(t, 3000);   // a header beyond the file: writing cell 3001 would leave a gap, so it is refused
+  WriteFile(t.home() / "in.txt", Block(" 3001", FullBlock(2, "gap", "")));
+  std::string path = (t.home() / "in.txt").string();
+  UpdateBrain(t.ai(), path);
+  EXPECT_EQ(t.Cell(1).NodeToCell[0], 3000);
+  EXPECT_EQ(std::filesystem::file_size(t.home() / "data/BrainDatabase.dat"), 2004u * kCellSize);
 }
 
 TEST(UpdateBrain, UnreadableFileIsReported) {
