@@ -1,8 +1,8 @@
 #include "replies/learning_mode.h"
 
 #include "brain/brain_file.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace replies {
 
@@ -23,7 +23,7 @@ void LMDescribeWord(Ai& ai) {
                                ? std::string()
                                : p.string5[at + 1];
   brain::ReadCell(ai, kWordTypeQuestionCell);
-  p.ToPrint = ai_text::Cut254(ai.brain.NNExpandedFields.Translation8.str() + " " + word);
+  p.ToPrint = ai_text::Cut254(word + " " + ai.brain.NNExpandedFields.Translation8.str());
   p.ReplyQuality = ai.shell.RQWeights[12];
   ai.replies.LMState = word;
   ai.shell.ScroleWords = ai_text::Cut254("LM:         TF f12 updated with description for the word: " + word);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "pipeline/stage_fixture.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 using namespace pipeline;
 
@@ -252,13 +252,13 @@ TEST_F(SpecialSCTest, AfterAWSBReplyEqualsChangesTheFirstF7AndEndsTheInput) {
 
 TEST_F(SpecialSCTest, DescribeWordAsksTheQuestionOfCell922UnderLMLearning) {
   brain::BrainCell question = t.Cell(922);
-  question.Translation8 = "what type of word is";
+  question.Translation8 = "has no word type, please enter its type number";
   t.PutCell(922, question);
   SetWeight(2, 6);
   ai().shell.Switches[11] = 1;
   Code("#", {"blorf"});
   SpecialSCFunctions(ai());
-  EXPECT_EQ(ai().pipeline.ToPrint, "what type of word is blorf");
+  EXPECT_EQ(ai().pipeline.ToPrint, "blorf has no word type, please enter its type number");
   EXPECT_EQ(ai().pipeline.ReplyQuality, 6);
   EXPECT_EQ(ai().replies.LMState, "blorf");
 
