@@ -1,9 +1,13 @@
 // The GUI backend on a real (virtual) display: windows, controls, events, timers, pictures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
+#include <string>
 #include <thread>
 
+#include "platform/network_state.h"
 #include "platform/wx/wx_platform.h"
 
 using namespace platform;
@@ -221,3 +225,16 @@ TEST_F(WxBackend, MenuBarPicksReachTheHandler) {
 }
 
 }  // namespace
+
+TEST_F(WxBackend, ProgramsStartForRealAndTheConnectionLightFollowsTheMachine) {
+  // Under the window toolkit, as on the terminal, a cell's run command starts a real process.
+  const auto marker = std::filesystem::temp_directory_path() / ("ai-wx-start-" + std::to_string(::getpid()));
+  std::filesystem::remove(marker);
+  ASSERT_TRUE(wx.programs().Start("/usr/bin/touch", {marker.string()}));
+  for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) wx.PumpFor(10);
+  EXPECT_TRUE(std::filesystem::exists(marker));
+  std::filesystem::remove(marker);
+  EXPECT_TRUE(wx.recordedPrograms().requests.empty());
+
+  EXPECT_EQ(wx.InternetConnected(), platform::HasDefaultRoute());
+}

@@ -6,11 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "platform/cp1252.h"
+#include "platform/network_state.h"
 
 namespace platform {
 
@@ -73,19 +72,7 @@ bool RealTimeLoop::WaitEvent() {
 
 // ---- platform ----
 
-bool TerminalPlatform::InternetConnected() {
-  // /proc/net/route lists a default route (destination 00000000) when the machine is connected.
-  std::ifstream routes("/proc/net/route");
-  std::string line;
-  std::getline(routes, line);   // header
-  while (std::getline(routes, line)) {
-    std::istringstream fields(line);
-    std::string iface, destination;
-    fields >> iface >> destination;
-    if (destination == "00000000") return true;
-  }
-  return false;
-}
+bool TerminalPlatform::InternetConnected() { return HasDefaultRoute(); }
 
 // ---- line reader ----
 

@@ -29,6 +29,7 @@
 
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
+#include "platform/network_state.h"
 
 namespace platform {
 
@@ -1050,6 +1051,8 @@ WxPlatform::WxPlatform(WxOptions options) {
 }
 
 WxPlatform::~WxPlatform() = default;
+
+bool WxPlatform::InternetConnected() { return HasDefaultRoute(); }
 
 Ui& WxPlatform::ui() { return impl_->ui; }
 EventLoop& WxPlatform::loop() { return impl_->ui; }

@@ -47,6 +47,10 @@ class WxPlatform final : public Platform {
   DebugOutput& debug() override { return debug_; }
   K8055Board& k8055() override { return board_; }
   MidiDevices& midi() override { return midi_; }
+  // Programs and documents start for real, and the connection light follows the machine's
+  // network, as on the terminal.
+  ProgramStarter& programs() override { return programs_; }
+  bool InternetConnected() override;
 
   // Test side.
   void ScriptMessageBoxAnswer(int answer);
@@ -115,6 +119,7 @@ class WxPlatform final : public Platform {
   StderrDebugOutput debug_;
   SimulatedK8055 board_;
   FixedMidiDevices midi_;
+  SpawnProgramStarter programs_;
 };
 
 }  // namespace platform
