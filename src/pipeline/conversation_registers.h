@@ -4,13 +4,9 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
 
 #include "pipeline/reply_text_registers.h"
-
-struct Ai;
 
 namespace pipeline {
 
@@ -68,9 +64,6 @@ struct ConversationRegisters {
 
   // Pass counter and the stage order's bookkeeping.
   int PassCount = 0;
-
-  // Stand-in for the stage order until it is built: a test may fill slots here.
-  std::function<void(Ai&, std::string_view)> ProcessInputHook;
 };
 
 }  // namespace pipeline

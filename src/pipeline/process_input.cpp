@@ -402,9 +402,6 @@ const std::array<StageRow, 34> kStages{{
     /* 34 */ {0, nullptr, "Processing input...", Finish},
 }};
 
-// Rows 1 to 3 always run; a test's stand-in for the reply methods takes over after them.
-constexpr std::size_t kRowsBeforeStandIn = 3;
-
 void ProcessingLight(Ai& ai) {
   if (ai.shell.CheckBox6 != 1) {
     Notifications(ai, "Processing input...");
@@ -429,12 +426,7 @@ void ProcessInput(Ai& ai, std::string_view callerName) {
   Trace(ai, "ProcessInput");
   ProcessingLight(ai);
 
-  std::size_t row = 0;
   for (const StageRow& stage : kStages) {
-    if (row++ == kRowsBeforeStandIn && ai.pipeline.ProcessInputHook) {
-      ai.pipeline.ProcessInputHook(ai, callerName);
-      return;
-    }
     if (stage.weight != 0 && Weight(ai, stage.weight) == 0) continue;
     if (stage.gate && !stage.gate(ai, callerName)) continue;
     if (!stage.notice.empty()) Notifications(ai, stage.notice);

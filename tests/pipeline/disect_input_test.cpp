@@ -154,21 +154,21 @@ TEST_F(DisectInputTest, PresetWordsFromTheInputBoxAndTheCommandLineEndTheAi) {
   ai().devices.DirectInput = "exitai";   // a peer cannot end the Ai
   Tick();
   EXPECT_EQ(ai().shell.Run, 1);
-  EXPECT_EQ(taken.size(), 2u);
+  EXPECT_EQ(Taken().size(), 2u);
 
   ai().shell.RQWeights[8] = 1;   // the input filter trims the put-in's leading blank
   PutInInput(ai(), "exitai");   // a reply fed back, a timer, a script
   Tick();
   Tick();
   Tick();
-  EXPECT_EQ(taken.size(), 3u);
+  EXPECT_EQ(Taken().size(), 3u);
   EXPECT_EQ(ai().shell.Run, 1);
 
   PutInInput(ai(), "exitai", /*fromUser=*/true);   // the command line
   Tick();
   Tick();
   Tick();
-  EXPECT_EQ(taken.size(), 4u);
+  EXPECT_EQ(Taken().size(), 4u);
   EXPECT_EQ(ai().shell.Run, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "brain/brain_file.h"
 #include "pipeline/input_driver.h"
@@ -18,12 +19,11 @@ class InputDriverTest : public PipelineTest {};
 TEST_F(InputDriverTest, TwoHundredCharactersAreTakenAndMoreAreAnsweredWithOverload) {
   Type(std::string(200, 'a'));
   Enter();
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0], std::string(200, 'a'));
+  EXPECT_EQ(Taken(), std::vector<std::string>{std::string(200, 'a')});
 
   Type(std::string(201, 'a'));
   Enter();
-  EXPECT_EQ(taken.size(), 1u);
+  EXPECT_EQ(Taken().size(), 1u);
   EXPECT_EQ(OutputBox(), "Input overload...");
   EXPECT_EQ(InputBox(), "");
   EXPECT_EQ(ai().pipeline.InputBusy, 0);
@@ -32,26 +32,23 @@ TEST_F(InputDriverTest, TwoHundredCharactersAreTakenAndMoreAreAnsweredWithOverlo
 TEST_F(InputDriverTest, TypedTextIsTakenOnceItStaysUnchangedForOneTick) {
   Type("hello");
   Tick();
-  EXPECT_TRUE(taken.empty());
+  EXPECT_TRUE(Taken().empty());
   Type("hello there");   // changed: waits one more tick
   Tick();
-  EXPECT_TRUE(taken.empty());
+  EXPECT_TRUE(Taken().empty());
   Tick();
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0], "hello there");
-  EXPECT_EQ(callers[0], "Timer1");
+  EXPECT_EQ(Taken(), std::vector<std::string>{"hello there"});
   EXPECT_EQ(InputBox(), "");
   EXPECT_EQ(ai().pipeline.InputBusy, 0);
   Tick();   // the same text is not taken twice
-  EXPECT_EQ(taken.size(), 1u);
+  EXPECT_EQ(Taken().size(), 1u);
 }
 
 TEST_F(InputDriverTest, EnterTakesTheTextAtOnce) {
   ai().shell.InputBoxFocus = 1;
   Type("what is a dog");
   Enter();
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0], "what is a dog");
+  EXPECT_EQ(Taken(), std::vector<std::string>{"what is a dog"});
   EXPECT_EQ(ui().FocusedControl(ai().shell.AiWin), kInputBox);
 }
 
@@ -60,7 +57,7 @@ TEST_F(InputDriverTest, BlankInputEndsTheTickAndLeavesLastInputSeen) {
   Type(" \t  ");
   Tick();
   Tick();
-  EXPECT_TRUE(taken.empty());
+  EXPECT_TRUE(Taken().empty());
   EXPECT_EQ(ai().pipeline.LastInputSeen, "earlier");
   EXPECT_EQ(ai().pipeline.InputBusy, 0);
 }
@@ -74,27 +71,24 @@ TEST_F(InputDriverTest, PutInTextsMoveThroughTheBoxAndWaitBehindTypedText) {
   EXPECT_EQ(ai().shell.PutInText, "");
   EXPECT_EQ(ai().shell.PutInText2, "second");
   Tick();   // seen once; the second slot moves up but waits while the box is full
-  EXPECT_TRUE(taken.empty());
+  EXPECT_TRUE(Taken().empty());
   EXPECT_EQ(ai().shell.PutInText, "second");
   Tick();   // taken two ticks after the move
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0], " first");
+  EXPECT_EQ(Taken(), std::vector<std::string>{" first"});
   EXPECT_EQ(ai().shell.EventCount[7], 2);   // once per tick on which a slot was full
   Tick();
   EXPECT_EQ(InputBox(), " second");
   EXPECT_EQ(ai().shell.EventCount[7], 3);
   Tick();
   Tick();
-  ASSERT_EQ(taken.size(), 2u);
-  EXPECT_EQ(taken[1], " second");
+  EXPECT_EQ(Taken(), (std::vector<std::string>{" first", " second"}));
 }
 
 TEST_F(InputDriverTest, DirectInputWinsOverTheBoxAndIsTakenAtOnce) {
   Type("typed text");
   ai().devices.DirectInput = "from a peer";
   Tick();
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0], "from a peer");
+  EXPECT_EQ(Taken(), std::vector<std::string>{"from a peer"});
   EXPECT_EQ(ai().devices.DirectInput, "");
   EXPECT_EQ(InputBox(), "");
 }
@@ -102,12 +96,12 @@ TEST_F(InputDriverTest, DirectInputWinsOverTheBoxAndIsTakenAtOnce) {
 TEST_F(InputDriverTest, TheSRFilterRefusesInputForTheTicksOfTheSpokenReply) {
   ai().shell.RQWeights[10] = 1;   // "SR filter"
   ai().shell.TimerLength = 3000;
-  reply = std::string(39, 'x');   // 40 characters with the blank: 126 / 40 = 3 ticks
+  Answer("hello", std::string(39, 'x'));   // said as 41 characters with its blanks: 126 / 41 = 3 ticks
   Type("hello");
   Enter();
-  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(OutputBox(), std::string(39, 'x') + ".");
+  EXPECT_EQ(Taken().size(), 1u);
   EXPECT_EQ(ai().pipeline.SRFilterState, 3);
-  reply.clear();
   for (int tick = 1; tick <= 3; ++tick) {
     Type("again");
     Tick();
@@ -119,25 +113,22 @@ TEST_F(InputDriverTest, TheSRFilterRefusesInputForTheTicksOfTheSpokenReply) {
   Type("again");
   Tick();
   Tick();
-  ASSERT_EQ(taken.size(), 2u);
-  EXPECT_EQ(taken[1], "again");
+  EXPECT_EQ(Taken(), (std::vector<std::string>{"hello", "again"}));
 }
 
 TEST_F(InputDriverTest, ASecondInputDuringTheFirstWaitsForTheNextTick) {
-  reply = "an answer";
-  duringInput = [this](Ai&) {
+  Answer("first", "an answer");
+  WhileTheStagesRun([this] {
     Type("second input");
     Enter();   // reached through the message pump while the first input runs
-  };
+  });
   Type("first input");
   Enter();
-  duringInput = nullptr;
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(OutputBox(), "An answer.");
+  EXPECT_EQ(Taken(), std::vector<std::string>{"first input"});
+  EXPECT_EQ(OutputBox(), "an answer.");
   EXPECT_EQ(InputBox(), "second input");
   Tick();
-  ASSERT_EQ(taken.size(), 2u);
-  EXPECT_EQ(taken[1], "second input");
+  EXPECT_EQ(Taken(), (std::vector<std::string>{"first input", "second input"}));
 }
 
 TEST_F(InputDriverTest, TextTypedWhileAnInputIsTakenStaysInTheBox) {
@@ -152,8 +143,7 @@ TEST_F(InputDriverTest, TextTypedWhileAnInputIsTakenStaysInTheBox) {
   };
   ai().platform.loop().Post(typeOnceRead);
   Enter();
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0], "first input");
+  EXPECT_EQ(Taken(), std::vector<std::string>{"first input"});
   EXPECT_EQ(InputBox(), "typed meanwhile");
 }
 
@@ -167,8 +157,7 @@ TEST_F(InputDriverTest, TriggerWordModeBlanksTheWordAndCountsRefusals) {
 
   Type(" Hello there");
   Enter();
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0], "       there");
+  EXPECT_EQ(Taken(), std::vector<std::string>{"       there"});
   EXPECT_EQ(t.Cell(kInputFilterCell).Translation11.str(), " 0");
   EXPECT_EQ(t.Cell(kInputFilterCell).Translation8.str(), "Hello there");
   EXPECT_EQ(t.Cell(kInputFilterCell).Translation10.str(), "hello there");
@@ -177,7 +166,7 @@ TEST_F(InputDriverTest, TriggerWordModeBlanksTheWordAndCountsRefusals) {
   Enter();
   Type("goodbye again");
   Enter();
-  EXPECT_EQ(taken.size(), 1u);
+  EXPECT_EQ(Taken().size(), 1u);
   EXPECT_EQ(InputBox(), "");
   EXPECT_EQ(t.Cell(kInputFilterCell).Translation11.str(), " 2");
   EXPECT_TRUE(Shown("IN:         input rejected 1509 Mode = 1, no trigger word: HELLO"));
@@ -189,7 +178,7 @@ TEST_F(InputDriverTest, AnEmptyTriggerWordRefusesEveryInput) {
   t.PutCell(kInputFilterCell, filter);
   Type("anything");
   Enter();
-  EXPECT_TRUE(taken.empty());
+  EXPECT_TRUE(Taken().empty());
   EXPECT_EQ(t.Cell(kInputFilterCell).Translation11.str(), " 1");
 }
 
@@ -209,7 +198,7 @@ TEST_F(InputDriverTest, LinkedTriggerWordsModePassesOnAnyWordAndBlanksEveryOne) 
       {{1, 0, 3000}, 0, "dog", ""},   // no linked cell above 1 and within the store
   };
   for (const Case& c : cases) {
-    taken.clear();
+    const std::size_t before = Taken().size();
     brain::BrainCell filter;
     filter.Translation1 = 2;
     filter.Translation3 = c.order;
@@ -217,12 +206,13 @@ TEST_F(InputDriverTest, LinkedTriggerWordsModePassesOnAnyWordAndBlanksEveryOne) 
     t.PutCell(kInputFilterCell, filter);
     Type(c.input);
     Enter();
+    const std::vector<std::string> taken = Taken();
     if (c.expected.empty()) {
-      EXPECT_TRUE(taken.empty()) << c.input;
+      EXPECT_EQ(taken.size(), before) << c.input;
       EXPECT_EQ(t.Cell(kInputFilterCell).Translation11.str(), " 1") << c.input;
     } else {
-      ASSERT_EQ(taken.size(), 1u) << c.input;
-      EXPECT_EQ(ai_text::Trim(taken[0]), c.expected);
+      ASSERT_EQ(taken.size(), before + 1) << c.input;
+      EXPECT_EQ(ai_text::Trim(taken.back()), c.expected);
       EXPECT_EQ(t.Cell(kInputFilterCell).Translation11.str(), " 0");
     }
   }
@@ -242,25 +232,27 @@ TEST_F(InputDriverTest, InputFilterLowersAndStripsPunctuationAndAsksForACellByNu
       {"2000", 2004, "2000"},          // numbers up to 2000 are not cells to ask for
   };
   for (const Case& c : cases) {
-    taken.clear();
+    const std::size_t before = Taken().size();
     SetLastCell(c.lastCell);
     Type(c.input);
     Enter();
-    ASSERT_EQ(taken.size(), 1u) << c.input;
-    EXPECT_EQ(taken[0], c.expected) << c.input;
+    const std::vector<std::string> taken = Taken();
+    ASSERT_EQ(taken.size(), before + 1) << c.input;
+    EXPECT_EQ(taken.back(), c.expected) << c.input;
   }
   EXPECT_TRUE(Shown("IF:         Input: 2004, as a number: 2004"));
 }
 
 TEST_F(InputDriverTest, AQuestionMarkIsNotedAndAnMp3NameGoesToThePlayer) {
   ai().shell.RQWeights[8] = 1;
-  duringInput = [](Ai& in) { EXPECT_EQ(in.analysis.StageOutputs[16], "question"); };
+  std::string noted = "not looked at";
+  WhileTheStagesRun([&] { noted = ai().analysis.StageOutputs[16]; });
   Type("Is it raining?");
   Enter();
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken[0], "is it raining");
+  EXPECT_EQ(Taken(), std::vector<std::string>{"is it raining"});
+  EXPECT_EQ(noted, "question");
+  EXPECT_EQ(ai().analysis.StageOutputs[16], "");   // noted for that input only
 
-  duringInput = nullptr;
   Type("play Song.MP3; rm -rf x");
   Enter();
   EXPECT_EQ(ai().devices.SongName, "play Song.MP3; rm -rf x");
@@ -350,10 +342,11 @@ TEST_F(InputDriverTest, ResetVarsReturnsThePerInputRegistersToRest) {
 }
 
 TEST_F(InputDriverTest, TheFixedStepsRunInOrderAfterTheStages) {
-  reply = "fine";
+  Answer("how", "fine");
   Type("how are you");
   Enter();
-  const char* order[] = {"CheckOutput...DISABLED", "ChooseAnswer...", "OutputFiltre...", "SayPrint...",
+  const char* order[] = {"DisectInput...", "TransInputUsingBrain...", "Face...",   // rows of the stage order
+                         "CheckOutput...DISABLED", "ChooseAnswer...", "OutputFiltre...", "SayPrint...",
                          "NNECheckChange...", "DoUDP...", "PutInDataStore...", "GapInTime...", "ResetVars..."};
   std::size_t at = 0;
   const auto& lines = t.platform().recordedDebug().lines;
@@ -363,7 +356,8 @@ TEST_F(InputDriverTest, TheFixedStepsRunInOrderAfterTheStages) {
     EXPECT_LT(at, lines.size()) << step;
   }
   EXPECT_FALSE(Traced("BeepAudio"));
-  EXPECT_EQ(OutputBox(), "Fine.");
+  EXPECT_TRUE(Shown("OUT: RQ: 5  RQW: 0, OU: BD,  Brain Database,  fine "));
+  EXPECT_EQ(OutputBox(), "fine.");
   EXPECT_EQ(ai().pipeline.InputStartedFlag, 1);
   EXPECT_TRUE(Shown("IN:         how are you"));
 }

@@ -1,9 +1,11 @@
 // A started Ai for the pipeline tests: a store, a main window with its input and output boxes,
-// and the stage order replaced by a hook that fills a chosen slot.
+// and every RQ weight at zero, so that only the ungated rows of the stage order run and nothing
+// answers unless a test gives the store a cell that does.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,15 +23,6 @@ class PipelineTest : public ::testing::Test {
     for (int control : {pipeline::kOutputBox, pipeline::kInputBox, 10})
       ui().AddControl(a.shell.AiWin, platform::ControlSpec{control});
     SetLastCell(2004);
-    a.pipeline.ProcessInputHook = [this](Ai& in, std::string_view caller) {
-      taken.push_back(in.pipeline.InputSentence);
-      callers.emplace_back(caller);
-      if (!reply.empty()) {
-        in.pipeline.OutPutFiltre[4] = reply;
-        in.pipeline.OutputRQ[4] = 5;
-      }
-      if (duringInput) duringInput(in);
-    };
   }
 
   Ai& ai() { return t.ai(); }
@@ -48,6 +41,21 @@ class PipelineTest : public ::testing::Test {
     c.Emotion = tags;
     t.PutCell(n, c);
   }
+  void SetWeight(int n, int value) { ai().shell.RQWeights[std::size_t(10 + n)] = std::uint8_t(value); }
+
+  // A new cell after the last one whose word answers with `reply` through the Brain Database
+  // pass of the stage order (f1 = 8: its field 7 is appended to the answer), at quality 5.
+  void Answer(const std::string& word, const std::string& reply) {
+    const int n = t.Cell(1).NodeToCell[0] + 1;
+    SetLastCell(n);
+    brain::BrainCell c;
+    c.Translation6 = word;
+    c.Translation4 = 9;
+    c.Translation1 = 8;
+    c.Translation7 = reply;
+    t.PutCell(n, c);
+    SetWeight(4, 5);
+  }
 
   void Type(const std::string& text) { ui().SetText(ai().shell.AiWin, pipeline::kInputBox, text); }
   std::string InputBox() { return ui().GetText(ai().shell.AiWin, pipeline::kInputBox); }
@@ -57,6 +65,30 @@ class PipelineTest : public ::testing::Test {
   void Enter() {
     ai().pipeline.LastInputSeen = InputBox();
     pipeline::Timer1(ai());
+  }
+
+  // The sentence of every input that went into the stage order, in order: the "IN:" status line
+  // the driver shows for an input it takes, followed by the first row of the stage order.
+  std::vector<std::string> Taken() {
+    static const std::string kIn = "Scrole...IN:         ";
+    std::vector<std::string> out;
+    std::string shown;
+    for (const auto& line : t.platform().recordedDebug().lines) {
+      if (const std::size_t at = line.find(kIn); at != std::string::npos) {
+        shown = line.substr(at + kIn.size());
+      } else if (line.ends_with("Notifications:Processing input...DisectInput...") && !shown.empty()) {
+        out.push_back(shown);
+        shown.clear();
+      }
+    }
+    return out;
+  }
+
+  // Runs `probe` once from the message pump while an input is inside the stage order (the rows
+  // pump messages as they go).
+  void WhileTheStagesRun(std::function<void()> probe) {
+    duringStages = std::move(probe);
+    PostProbe();
   }
 
   bool Traced(const std::string& text) {
@@ -71,8 +103,16 @@ class PipelineTest : public ::testing::Test {
   }
 
   TestAi t;
-  std::vector<std::string> taken;     // the sentence of every processed input
-  std::vector<std::string> callers;
-  std::string reply;                  // what the stand-in reply method proposes in slot 4
-  std::function<void(Ai&)> duringInput;
+
+ private:
+  void PostProbe() {
+    ai().platform.loop().Post([this] {
+      if (!duringStages) return;
+      if (ai().pipeline.InTimerTick != 1) return PostProbe();
+      const std::function<void()> probe = std::move(duringStages);
+      duringStages = nullptr;
+      probe();
+    });
+  }
+  std::function<void()> duringStages;
 };

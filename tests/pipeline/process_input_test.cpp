@@ -13,7 +13,15 @@ using namespace pipeline;
 
 namespace {
 
-class ProcessInputTest : public StageTest {};
+class ProcessInputTest : public StageTest {
+ protected:
+  // Switches every row of the stage order on.
+  void EveryRowOn() {
+    AllWeights(1);
+    ai().shell.RQWeights[5] = 1;   // the DX window is open: the WSB row runs
+    ai().shell.Switches[10] = 1;   // 6P learning
+  }
+};
 
 // ---- The whole road: a word is taught, then asked about. ----
 
@@ -66,47 +74,71 @@ TEST_F(ProcessInputTest, WithAllWeightsAtZeroOnlyTheUngatedRowsRun) {
   for (int slot = 0; slot < kSlotCount; ++slot) EXPECT_EQ(ai().pipeline.OutputRQ[std::size_t(slot)], 0) << slot;
 }
 
+// Every row of the stage order, as its notices show it.
+const std::vector<std::string> kEveryRowNotices = {
+    "Processing input...",
+    "Processing input...DisectInput...",
+    "Processing input...ConnectionsSetUp...",
+    "Processing input...SentenceType...",
+    "Processing input...SpecialSCFunctions...",
+    "Processing input...LookForPaterns...",
+    "Processing input...TransInputUsingBrain...",
+    "Processing input...Keywords...",
+    "Processing input...ThirdPassTF...",
+    "Processing input...RAS...",
+    "Processing input...SearchEngine...",
+    "Processing input...ExpectedInput...",
+    "Processing input...if8or9do10or11...",
+    "Processing input...ScanDataStore...",
+    "Processing input...PattenRecognition...",
+    "Processing input...SubjectFileRead...",
+    "Processing input...Parameters...",
+    "Processing input...WSB...",
+    "Processing input...NNETFWordsFind...",
+    "Processing input...NNE6Process...",
+    "Processing input...NNE6pWriteMatrixFile...",
+    "Processing input...NNEProcess...",
+    "Processing input...New6pMethod...",
+    "Processing input...NNEBackward...",
+    "Processing input...DeeperThought...",
+    "Processing input...NNECellNumbersAt1...",
+    "Processing input...DID...",
+    "Processing input...LearningEngram...",
+    "Processing input...Face...",
+    "Processing input...",
+};
+
 TEST_F(ProcessInputTest, EveryGatedRowRunsWhenItsWeightIsOn) {
-  AllWeights(1);
-  ai().shell.RQWeights[5] = 1;   // the DX window is open: the WSB row runs
-  ai().shell.Switches[10] = 1;   // 6P learning
+  EveryRowOn();
   Notices();
   Process("hello there");
-  const std::vector<std::string> expected = {
-      "Processing input...",
-      "Processing input...DisectInput...",
-      "Processing input...ConnectionsSetUp...",
-      "Processing input...SentenceType...",
-      "Processing input...SpecialSCFunctions...",
-      "Processing input...LookForPaterns...",
-      "Processing input...TransInputUsingBrain...",
-      "Processing input...Keywords...",
-      "Processing input...ThirdPassTF...",
-      "Processing input...RAS...",
-      "Processing input...SearchEngine...",
-      "Processing input...ExpectedInput...",
-      "Processing input...if8or9do10or11...",
-      "Processing input...ScanDataStore...",
-      "Processing input...PattenRecognition...",
-      "Processing input...SubjectFileRead...",
-      "Processing input...Parameters...",
-      "Processing input...WSB...",
-      "Processing input...NNETFWordsFind...",
-      "Processing input...NNE6Process...",
-      "Processing input...NNE6pWriteMatrixFile...",
-      "Processing input...NNEProcess...",
-      "Processing input...New6pMethod...",
-      "Processing input...NNEBackward...",
-      "Processing input...DeeperThought...",
-      "Processing input...NNECellNumbersAt1...",
-      "Processing input...DID...",
-      "Processing input...LearningEngram...",
-      "Processing input...Face...",
-      "Processing input...",
-  };
-  EXPECT_EQ(Notices(), expected);
+  EXPECT_EQ(Notices(), kEveryRowNotices);
   // The stages without output leave their tags.
   EXPECT_EQ(ai().pipeline.NoOutputList, "ST QNV PR PAR ");
+}
+
+// The whole road of a typed sentence: the input driver, every row of the stage order, the fixed
+// steps after it, and the reply a word cell gives through the Brain Database pass.
+TEST_F(ProcessInputTest, ATypedSentenceGoesThroughEveryRowAndTheFixedStepsToItsReply) {
+  EveryRowOn();
+  SetWeight(4, 9);   // the Translation File pass outbids the other methods
+  const int hello = AddWord("hello", 9);
+  brain::BrainCell c = t.Cell(hello);
+  c.Translation1 = 8;   // its field 7 is appended to the answer
+  c.Translation7 = "hi there friend";
+  t.PutCell(hello, c);
+  Notices();
+  Type("hello there");
+  Enter();
+  std::vector<std::string> expected = kEveryRowNotices;
+  for (const char* step : {"CheckOutput...DISABLED", "ChooseAnswer...", "OutputFiltre...", "SayPrint...",
+                           "NNECheckChange...", "DoUDP...", "PutInDataStore...", "GapInTime...", "ResetVars..."})
+    expected.push_back(std::string("Processing input...") + step);
+  EXPECT_EQ(Notices(), expected);
+  EXPECT_TRUE(Shown("IN:         hello there"));
+  EXPECT_TRUE(Shown("BD:  RQ: 9   hi there friend "));
+  EXPECT_TRUE(Shown("OUT: RQ: 9  RQW: 0, OU: BD,  Brain Database,  hi there friend "));
+  EXPECT_EQ(OutputBox(), "hi there friend.");
 }
 
 TEST_F(ProcessInputTest, CalledByFunctionRQTheKeywordRowIsSkipped) {

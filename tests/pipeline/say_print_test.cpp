@@ -39,7 +39,7 @@ TEST_F(SayPrintTest, AReplyIsTidiedShownAndRecorded) {
 TEST_F(SayPrintTest, EveryReplyIsLoggedWithTheChoiceThatMadeIt) {
   ai().shell.LogOn = 1;
   std::filesystem::create_directories(t.home() / "logs");
-  reply = "fine thanks";
+  Answer("how", "fine thanks");
   Type("how are you");
   Enter();
   std::vector<std::string> log;
@@ -50,9 +50,9 @@ TEST_F(SayPrintTest, EveryReplyIsLoggedWithTheChoiceThatMadeIt) {
   }
   const auto has = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) != log.end(); };
   EXPECT_TRUE(has("****"));
-  EXPECT_TRUE(has("OUT: RQ: 5  RQW: 0, OU: KP,  Keyword & Patten, fine thanks"));
+  EXPECT_TRUE(has("OUT: RQ: 5  RQW: 0, OU: BD,  Brain Database,  fine thanks "));
   EXPECT_TRUE(has("input: how are you"));
-  EXPECT_TRUE(has("output: Fine thanks."));
+  EXPECT_TRUE(has("output: fine thanks."));
 }
 
 TEST_F(SayPrintTest, FullStopCases) {
