@@ -44,7 +44,9 @@ class PipelineTest : public ::testing::Test {
   void SetWeight(int n, int value) { ai().shell.RQWeights[std::size_t(10 + n)] = std::uint8_t(value); }
 
   // A new cell after the last one whose word answers with `reply` through the Brain Database
-  // pass of the stage order (f1 = 8: its field 7 is appended to the answer), at quality 5.
+  // pass of the stage order (f1 = 8: its field 7 is appended to the answer), at quality 5. The
+  // sentence-type row is switched on too: it leaves the later rows an empty answer to build on,
+  // as it does with the weights a start folder gets.
   void Answer(const std::string& word, const std::string& reply) {
     const int n = t.Cell(1).NodeToCell[0] + 1;
     SetLastCell(n);
@@ -54,6 +56,7 @@ class PipelineTest : public ::testing::Test {
     c.Translation1 = 8;
     c.Translation7 = reply;
     t.PutCell(n, c);
+    SetWeight(1, 1);
     SetWeight(4, 5);
   }
 
