@@ -15,6 +15,17 @@ std::filesystem::path FieldPath(const Ai& ai, std::string_view name) {
   return p.is_absolute() ? p : HomePath(ai, name);
 }
 
+bool InsideStartFolder(const Ai& ai, const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path home = fs::weakly_canonical(ai.home, ec);
+  if (ec) return false;
+  const fs::path target = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  const fs::path rel = target.lexically_relative(home);
+  return !rel.empty() && *rel.begin() != ".." && rel != ".";
+}
+
 void Trace(Ai& ai, std::string_view text) {
   if (ai.shell.DebugMode != 1) return;
   ai.platform.debug().Write("[Ai " + ai.shell.AiName + "] " + core::HideSecrets(ai, text));

@@ -45,5 +45,9 @@ std::filesystem::path HomePath(const Ai& ai, std::string_view relative);
 // A file name taken from a cell field: used unchanged when absolute, else under the start folder.
 std::filesystem::path FieldPath(const Ai& ai, std::string_view name);
 
+// True when the path lies inside the start folder once ".." and links are resolved. Names that come
+// from cells, peers or imports are checked with it before a file is opened.
+bool InsideStartFolder(const Ai& ai, const std::filesystem::path& path);
+
 // Trace line "[Ai " + AiName + "] " + text, sent to the debug output when DebugMode is 1.
 void Trace(Ai& ai, std::string_view text);

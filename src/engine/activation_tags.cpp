@@ -4,6 +4,7 @@
 #include "engine/activation.h"
 #include "engine/code_builders.h"
 #include "engine/nine_digit_code.h"
+#include "engine/tag_arguments.h"
 #include "platform/event_loop.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -14,14 +15,6 @@ namespace engine {
 using ai_text::NumText;
 
 namespace {
-
-// The number of the tag from position (1-based) up to the closing ">", rounded; 0 when none.
-int TagNumber(std::string_view tag, std::size_t position) {
-  if (position - 1 >= tag.size()) return 0;
-  std::string_view rest = tag.substr(position - 1);
-  rest = rest.substr(0, rest.find('>'));
-  return ai_text::ValInt(rest);
-}
 
 void NextCellSet(Ai& ai, std::string_view label) {
   if (ai.shell.DebugMode == 1)

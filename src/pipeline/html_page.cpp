@@ -79,17 +79,6 @@ void Replace(Line& line, const MarkerHit& hit, std::string inserted) {
   line = std::move(out);
 }
 
-// True when the path lies inside the start folder (links resolved).
-bool InsideStartFolder(const Ai& ai, const fs::path& path) {
-  std::error_code ec;
-  const fs::path home = fs::weakly_canonical(ai.home, ec);
-  if (ec) return false;
-  const fs::path target = fs::weakly_canonical(path, ec);
-  if (ec) return false;
-  const fs::path rel = target.lexically_relative(home);
-  return !rel.empty() && *rel.begin() != ".." && rel != ".";
-}
-
 void WriteLine(std::ofstream& out, std::string_view line) { out << line << "\r\n"; }
 
 }  // namespace

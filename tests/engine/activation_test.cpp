@@ -361,22 +361,12 @@ TEST_F(EngineTest, CellInCellFiltreAnnouncesItsWork) {
 
 namespace {
 
-std::string LogText(const std::filesystem::path& home) {
-  std::string all;
-  if (!std::filesystem::exists(home / "logs")) return all;
-  for (const auto& entry : std::filesystem::directory_iterator(home / "logs")) {
-    const auto lines = ai_text::ReadLines(entry.path());
-    if (lines)
-      for (const auto& line : *lines) all += line + "\n";
-  }
-  return all;
-}
 
 TEST_F(EngineTest, ARefusedCellGoesToTheDailyLogWhenLoggingIsOn) {
   ai().shell.LogOn = 1;
   t.PutCell(2001, WithTags("<activate-cell:2050>"));
   NNActivateCell(ai(), 2001, "Test");
-  EXPECT_NE(LogText(t.home()).find("has there been a brain error trigger: Error..cell number higher than BD last "
+  EXPECT_NE(LogText().find("has there been a brain error trigger: Error..cell number higher than BD last "
                                    "entry...cell: 2050 call from: Test"),
             std::string::npos);
   EXPECT_EQ(ai().shell.BrainErrorText, "");

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "brain/brain_file.h"
 #include "engine/activation.h"
+#include "shell/text_file.h"
 #include "support/test_ai.h"
 
 class EngineTest : public ::testing::Test {
@@ -61,6 +63,16 @@ class EngineTest : public ::testing::Test {
     for (const auto& line : TraceLines())
       if (line.find(text) != std::string::npos) return true;
     return false;
+  }
+
+  // Every line of the daily logs written so far.
+  std::string LogText() {
+    std::string all;
+    if (!std::filesystem::exists(t.home() / "logs")) return all;
+    for (const auto& entry : std::filesystem::directory_iterator(t.home() / "logs"))
+      if (const auto lines = ai_text::ReadLines(entry.path()))
+        for (const auto& line : *lines) all += line + "\n";
+    return all;
   }
 
   TestAi t;
