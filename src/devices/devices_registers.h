@@ -1,6 +1,7 @@
 // Registers of the devices area.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,11 @@ struct DevicesRegisters {
   std::string MCICommand;
   std::string PlayListPath;
   std::string UDPStatusText;
+  std::string UDPTXStatus;
+  std::string flightdata;                  // the packet last sent
+  int UDPResult = 0;                       // bytes sent, or -1 for a failed send
+  int UDPTXSocket = -1;                    // the send socket; -1 while there is none
+  std::array<std::uint8_t, 16> UDPAddr{};  // the peer: an IPv4 socket address as the system stores it
   int SendCell = 0;
   int UDPFirstSend = 0;
   std::string UDPDestIP;
