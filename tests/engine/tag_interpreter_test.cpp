@@ -1,31 +1,13 @@
 // The tag interpreter: scanning, conditions, field jumps, the step limit and the inline tags.
 #include <filesystem>
 
-#include "engine/engine_fixture.h"
+#include "engine/tag_fixture.h"
 #include "engine/tag_interpreter.h"
 #include "core/text_file.h"
 
 namespace {
 
 using engine::NNActivateCell;
-
-class TagTest : public EngineTest {
- protected:
-  // Activates cell 2001 that copies its input code through and runs tags.
-  void Run(std::string_view tags, std::string_view input = "000000101", brain::BrainCell cell = {}) {
-    cell.CellAction = "cell IN to cell OUT";
-    cell.InputCode = input;
-    cell.WeightsMiscVar04 = tags;
-    t.PutCell(2001, cell);
-    NNActivateCell(ai(), 2001, "Test");
-  }
-  std::string& ToPrint() { return ai().pipeline.ToPrint; }
-  bool Shown(std::string_view text) {
-    for (const auto& line : t.StatusLines())
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-};
 
 TEST_F(TagTest, ClearThenCodeLeavesTheOutputCode) {
   ToPrint() = "old";
@@ -232,6 +214,20 @@ TEST(TagTable, HoldsEveryTagOnceInTheOrderOfTheTests) {
   EXPECT_EQ(texts.front(), "ifo=");
   EXPECT_EQ(texts.back(), "filter:");
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "f7"), 1);
+}
+
+// Every row does its work except those handing it to a routine of another area that is not built
+// yet: the user-window tags, the face, speech, the browsers, MIDI notes and keyword commands.
+TEST(TagTable, OnlyRowsOfUnbuiltRoutinesWait) {
+  using Row = std::pair<std::string_view, std::string_view>;
+  const std::vector<Row> expected = {
+      {"keyword-ifo=", "Keywords"},         {"keyword-ifi=", "Keywords"},     {"keyword-ifa", "Keywords"},
+      {"uwimage", "NNETagsUWImage"},        {"uwtextin", "NNETagsUWTextIn"}, {"uwlist", "NNETagsUWList"},
+      {"uwcheck", "NNETagsUWCheck"},        {"uwfile", "NNETagsUWFile"},     {"uwface", "DrawFace"},
+      {"uwprint", "NNETagsUWPrint"},        {"playmidi", "NewNote"},         {"speak", "Speak"},
+      {"browser", "BrowserNavigate"},
+  };
+  EXPECT_EQ(engine::TagRowsWaiting(), expected);
 }
 
 }  // namespace
