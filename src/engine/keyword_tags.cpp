@@ -5,8 +5,8 @@
 
 #include "devices/udp_link.h"
 #include "keywords/keywords.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace engine {
 
@@ -36,7 +36,7 @@ void SendTagPacket(Ai& ai, std::string_view mode) {
       devices::UDPCloseDown(ai);
     }
     // The packet carries the password: the status line and the log show it as stars.
-    sh.ScroleWords = shell::HideSecrets(ai, d.UDPTXStatus + " " + d.UDPStatusText);
+    sh.ScroleWords = core::HideSecrets(ai, d.UDPTXStatus + " " + d.UDPStatusText);
     sh.LogFields[4] = sh.ScroleWords;
     Scrole(ai);
   }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/activation.h"
-#include "shell/text.h"
-#include "shell/text_file.h"
+#include "core/text.h"
+#include "core/text_file.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // activated one after another, each as a full activation; "<stop-m>" skips the rest of the list.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 
 #include "brain/brain_file.h"
 #include "engine/activation.h"
-#include "shell/text_file.h"
+#include "core/text_file.h"
 #include "support/test_ai.h"
 
 class EngineTest : public ::testing::Test {

@@ -4,7 +4,7 @@
 
 #include "engine/field_tags.h"
 #include "engine/tag_fixture.h"
-#include "shell/text_file.h"
+#include "core/text_file.h"
 
 namespace {
 
@@ -179,7 +179,7 @@ TEST_F(TagFileTest, AFileOutsideTheStartFolderIsRefused) {
   ai_text::WriteLines(outside, {"<code-o>"});
   std::filesystem::create_symlink(outside, t.home() / "link.txt");
   ai().shell.LogOn = 1;
-  for (const std::string name : {std::string("../") + outside.filename().string(), outside.string(), std::string("link.txt")}) {
+  for (const std::string& name : {std::string("../") + outside.filename().string(), outside.string(), std::string("link.txt")}) {
     ToPrint() = "";
     Run("<tagfile>", "000000101", WithFile(name));
     EXPECT_EQ(ToPrint(), "") << name;

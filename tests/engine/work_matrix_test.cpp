@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/engine_fixture.h"
-#include "shell/text_file.h"
+#include "core/text_file.h"
 
 namespace {
 
