@@ -8,11 +8,12 @@
 #include "analysis/sentence_code_registers.h"
 #include "analysis/short_term_memory_registers.h"
 #include "analysis/stage_registers.h"
+#include "analysis/subject_registers.h"
 
 namespace analysis {
 
 struct AnalysisRegisters : ShortTermMemoryRegisters, SentenceCodeRegisters, StageRegisters, FileReadingRegisters,
-                           LanguageRegisters {
+                           LanguageRegisters, SubjectRegisters {
   std::string STCodeList;   // code list of this input in lower case, logged
 };
 

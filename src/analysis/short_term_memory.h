@@ -1,22 +1,31 @@
-// Short-term memory of inputs and replies.
+// Short-term memory of the last exchanges: sentence-code learning from recurring codes, pending
+// outputs taken by the timer step, the mood, and the dump of the stored inputs.
 #pragma once
 
 #include "core/ai.h"
 
 namespace analysis {
 
-// Stores the input, its sentence code, the reply and its quality; run once per processed input.
+// Stores the current exchange (the input, its sentence code, the reply box, the reply quality and
+// the pending output); flushes first when the memory is full, learning recurring unknown codes.
+// Run once per processed input, after the reply has been said.
 void PutInDataStore(Ai& ai);
-// Reacts to the time since the previous input; run once per processed input.
-void GapInTime(Ai& ai);
-// Scans the short-term memory for its most frequent word; sets STMMatchFlag.
-void ScanDataStore(Ai& ai);
-
-// The short-term memory timer: mood and an occasional timer output in ToPrint.
+// The timer step: the first pending output goes into ToPrint; sets the mood text, its colour,
+// its counter and SlotWeight.
 void STMTimer(Ai& ai);
-// Sentence-code learning pass over the short-term memory.
+// Gives counted entries whose sentence code has become known their pending output.
 void PTTISTMOTPTOM(Ai& ai);
-// Puts the next line of the file being read in.
-void ReadFileToInput(Ai& ai);
+// Keywords "printstm" and "dumpstm" (by CreateAReply): the stored inputs to DumpSTM.txt;
+// "dumpstm" empties them and adds (and empties) the nine previous outputs.
+void DumpSTM(Ai& ai);
+
+// The mood text, counter and colour (as 0xBBGGRR) for a mood value; an empty text leaves the
+// previous one (the value -20 belongs to no band).
+struct Mood {
+  const char* text;
+  int counter;
+  int colour;
+};
+Mood MoodFor(int moodValue);
 
 }  // namespace analysis
