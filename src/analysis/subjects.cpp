@@ -1,9 +1,274 @@
 #include "analysis/subjects.h"
 
+#include <fstream>
+
+#include "analysis/file_to_input.h"
+#include "brain/brain_file.h"
+#include "brain/translation_file.h"
+#include "engine/activation.h"
+#include "pipeline/show_pass.h"
+#include "shell/status_line.h"
+#include "shell/text.h"
+
 namespace analysis {
 
-// The subjects arrive with the language analysis.
-void SubjectFileRead(Ai&) {}
-void SubjectNew(Ai&) {}
+namespace {
+
+using ai_text::Contains;
+using ai_text::Cut254;
+using ai_text::NumText;
+using ai_text::Trim;
+
+constexpr int kNounType = 2;
+constexpr int kVerbType = 4;
+constexpr int kActivateSubjectCell = 3;   // f2 of a subject cell: activate it when found
+constexpr int kLMSwitch = 11;             // element of Switches: "LM learning"
+constexpr int kLMNodeSeven = 6;           // index of node 7 in NodeToCell
+constexpr std::string_view kPendingNodeSeven = "LMAdd_n7q";
+
+int Weight(const Ai& ai, int n) { return ai.shell.RQWeights[std::size_t(10 + n)]; }
+
+void Status(Ai& ai, std::string_view text) {
+  ai.shell.ScroleWords = Cut254(text);
+  Scrole(ai);
+}
+
+// Two fields around the subject as a quoted word, or as a plain word.
+std::string Quoted(std::string_view first, std::string_view subject, std::string_view second) {
+  return Cut254(std::string(first) + " '" + std::string(subject) + "' " + std::string(second));
+}
+std::string Plain(std::string_view first, std::string_view subject, std::string_view second) {
+  return Cut254(std::string(first) + " " + std::string(subject) + " " + std::string(second));
+}
+
+bool HoldsWord(const brain::BrainCell& c, std::string_view word) {
+  return Contains(c.Translation11.view(), word) || Contains(c.Translation10.view(), word) ||
+         Contains(c.Translation9.view(), word);
+}
+
+std::string InputWord(const Ai& ai, int position) {
+  const auto& p = ai.pipeline;
+  if (position < 1 || position > p.NumberOfWords || position >= int(p.DisectWords.size())) return {};
+  return p.DisectWords[std::size_t(position)];
+}
+
+// Chooses STMLastMatch: the input word in most stored inputs; the first to reach a count keeps it.
+void ChooseSubject(Ai& ai) {
+  auto& an = ai.analysis;
+  auto& ev = ai.shell.EventCount;
+  const int last = std::clamp(an.STMLength, 0, int(kSTMEntries) - 2);
+  int best = 0;
+  for (int i = 1; i <= ai.pipeline.NumberOfWords; ++i) {
+    std::string word = InputWord(ai, i);
+    brain::ReadCell(ai, kMemoryScanRejectCell);
+    if (HoldsWord(ai.brain.NNExpandedFields, word)) {
+      ev[129] += 1;
+      word = InputWord(ai, i + 1);   // counted even when it is rejected too
+    }
+    int count = 0;
+    for (int k = 2; k <= last; ++k) {
+      if (!Contains(an.STMInput[std::size_t(k)], word)) continue;
+      ev[130] += 1;
+      if (word.size() > 2) count += 1;
+    }
+    if (count > best) {
+      ev[131] += 1;
+      best = count;
+      an.STMPreviousMatch = an.STMLastMatch;
+      an.STMLastMatch = word;
+    }
+  }
+}
+
+// The reply on a subject word that is in the store but in no subject cell. Returns the plain
+// known-word reply through `plain`.
+std::string KnownWordReply(Ai& ai, const std::string& subject, std::string& plain) {
+  auto& an = ai.analysis;
+  auto& p = ai.pipeline;
+  auto& b = ai.brain;
+  auto& ev = ai.shell.EventCount;
+  const bool lmLearning = ai.shell.Switches[kLMSwitch] == 1;
+  const int found = b.FoundCell;
+  const int type = b.From4TF;
+  const std::string foundF11 = b.From11TF;
+  const std::string foundF12 = b.From12TF;
+  const auto& cell = b.NNExpandedFields;
+
+  brain::ReadCell(ai, kSubjectKnownCell);
+  std::string reply = Quoted(cell.Translation8.view(), subject, cell.Translation9.view());
+  an.FocusWord = subject;
+  p.ReplyQuality = Weight(ai, 16) / 2;
+  plain = reply;
+
+  std::string pending;
+  if (type == kNounType || type == kVerbType) {
+    ev[type == kNounType ? 134 : 135] += 1;
+    brain::ReadCell(ai, type == kNounType ? kSubjectNounCell : kSubjectVerbCell);
+    if (found <= 10) {
+      reply = Plain(cell.Translation8.view(), subject, cell.Translation10.view());
+      p.ReplyQuality = Weight(ai, 16);
+    } else {
+      brain::ReadCell(ai, found);
+      if (lmLearning && cell.NodeToCell[kLMNodeSeven] == 0) {
+        reply = type == kNounType ? Plain(cell.Translation8.view(), subject, cell.Translation9.view())
+                                  : Quoted(cell.Translation8.view(), subject, cell.Translation9.view());
+        p.ReplyQuality = Weight(ai, 12);
+        pending = kPendingNodeSeven;
+      } else {
+        reply = Plain(cell.Translation8.view(), subject, cell.Translation10.view());
+        p.ReplyQuality = Weight(ai, 16);
+      }
+    }
+  }
+  if (foundF11 == "NoSTM")
+    reply = Cut254("Are we taliking about,  '" + an.STMPreviousMatch + "' ");
+  else if (!foundF11.empty())
+    reply = foundF11;
+
+  if (lmLearning) {
+    auto& lmState = ai.replies.LMState;
+    if (foundF12.empty()) {
+      brain::ReadCell(ai, kSubjectQuestionCell);
+      reply = Cut254(Quoted(cell.Translation8.view(), subject, cell.Translation9.view()) + " " +
+                     cell.Translation10.str());
+      lmState = subject;
+      p.ReplyQuality = Weight(ai, 16);
+    }
+    if (lmState.empty())
+      lmState = pending;
+    else if (pending == kPendingNodeSeven)
+      p.ReplyQuality -= Weight(ai, 16);
+  }
+  an.STMLastMatch.clear();
+  return reply;
+}
+
+}  // namespace
+
+void ScanDataStore(Ai& ai) {
+  auto& an = ai.analysis;
+  auto& p = ai.pipeline;
+  an.STMMatchFlag = 0;
+  an.FocusWord.clear();
+  std::string reply;
+  std::string plain;   // the known-word reply, when one was made
+
+  ChooseSubject(ai);
+  if (!an.STMLastMatch.empty()) {
+    const std::string subject = an.STMLastMatch;
+    p.ReplyQuality = std::max(0, Weight(ai, 16) - 2);
+    Status(ai, "STM1:RQ:" + NumText(p.ReplyQuality) + "  " + subject);
+    an.SubjectWord = Trim(subject);
+    const std::string subjectReply = Subject(ai);
+    if (an.SubjectFoundFlag == 0) {
+      ai.shell.EventCount[132] += 1;
+      if (brain::LookInTFFor(ai, Trim(subject), "ScanDataStore") == 0) {
+        ai.shell.EventCount[133] += 1;
+        brain::ReadCell(ai, kSubjectQuestionCell);
+        const auto& cell = ai.brain.NNExpandedFields;
+        reply = Quoted(cell.Translation8.view(), subject, cell.Translation9.view());
+        if (ai.shell.Switches[kLMSwitch] == 1) {
+          reply = Cut254(reply + " " + cell.Translation10.str());
+          ai.replies.LMState = subject;
+          p.ReplyQuality = Weight(ai, 16);
+        } else {
+          ai.replies.LMState.clear();
+        }
+      } else {
+        reply = KnownWordReply(ai, subject, plain);
+      }
+    } else {
+      reply = subjectReply;
+    }
+    if (reply != "SKIP") p.ToPrint = reply;
+  }
+  an.STMMatchFlag = p.ToPrint == plain ? 1 : 0;
+}
+
+std::string Subject(Ai& ai) {
+  auto& an = ai.analysis;
+  auto& p = ai.pipeline;
+  pipeline::ShowPass(ai);
+  an.SubjectFoundFlag = 0;
+  Status(ai, "SJ:   ?     " + an.SubjectWord);
+  an.SubjectWord = " " + an.SubjectWord + " ";
+
+  std::string reply, status;
+  int activate = 0;
+  const auto& cell = ai.brain.NNExpandedFields;
+  for (int c = kFirstSubjectCell; c <= kLastSubjectCell; ++c) {
+    if (!brain::ReadCell(ai, c) || !HoldsWord(cell, an.SubjectWord)) continue;
+    auto& hits = an.SubjectHits[std::size_t(c - kFirstSubjectCell + 1)];
+    hits = std::uint8_t(hits + 1);
+    ai.shell.EventCount[136] += 1;
+    an.SubjectFoundFlag = 1;
+    if (cell.Translation2 == kActivateSubjectCell) activate = c;
+    if (!cell.Translation8.empty()) {
+      if (!cell.Translation9.empty()) an.SubjectFileName = cell.Translation5.str();
+      reply = cell.Translation8.str();
+      an.StageOutputs[1] = reply;
+      an.SubjectText = reply;
+      an.NextPutIn = cell.Translation7.str();
+      p.ReplyQuality = Weight(ai, 15);
+    }
+    status = "SJ:  No:" + NumText(hits) + " " + an.SubjectWord;
+  }
+  if (!status.empty()) Status(ai, status);
+  if (activate != 0) engine::NNActivateCell(ai, activate, "Subject");
+  return reply;
+}
+
+void SubjectFileRead(Ai& ai) {
+  auto& an = ai.analysis;
+  auto& p = ai.pipeline;
+  if (an.SubjectFileName.empty()) return;
+  const bool opened = ForEachFileLine(FieldPath(ai, an.SubjectFileName), [&](const std::string& line) {
+    const std::size_t close = line.find('>');
+    if (close == std::string::npos) return true;
+    if (!Contains(std::string_view(line).substr(0, close), an.SubjectWord)) return true;
+    if (an.SubjectWord == an.SubjectFileLastWord) return true;
+    p.ToPrint = Cut254(line.substr(close + 1));
+    p.ReplyQuality = Weight(ai, 14);
+    an.SubjectFileLastWord = an.SubjectWord;
+    return false;   // the first matching line answers
+  });
+  if (!opened) {
+    const std::string text = Cut254("SJ:         Problem opening subject file: " + an.SubjectFileName);
+    ai.shell.LogFields[3] = text;
+    Status(ai, text);
+  }
+}
+
+void SubjectNew(Ai& ai) {
+  auto& p = ai.pipeline;
+  const auto& cell = ai.brain.NNExpandedFields;
+  int best = 0, chosen = 0;
+  for (int c = kFirstSubjectNewCell; c <= kLastSubjectNewCell; ++c) {
+    if (!brain::ReadCell(ai, c)) continue;
+    const std::string list = cell.Translation11.str() + " ";
+    int hits = 0;
+    for (int i = 1; i <= p.NumberOfWords; ++i) {
+      const std::string word = Trim(InputWord(ai, i));
+      if (word.empty() || !Contains(list, word + " ")) continue;
+      hits += 1;
+      if (hits >= best) {   // ties go to the higher cell
+        best = hits;
+        chosen = c;
+      }
+    }
+  }
+  if (chosen != 0) {
+    p.ReplyQuality = Weight(ai, 14);
+    engine::NNActivateCell(ai, chosen, "SubjectNew");
+    if (!p.ToPrint.empty()) {
+      const bool slot8Free = p.OutPutFiltre[8].empty();
+      const std::size_t slot = slot8Free ? 8 : 6;
+      p.OutPutFiltre[slot] = Cut254(p.ToPrint);
+      p.OutputRQ[slot] = p.ReplyQuality;
+      Status(ai, "SJN: RQ:" + NumText(p.ReplyQuality) + (slot8Free ? "  " : ", ") + p.OutPutFiltre[slot]);
+    }
+  }
+  p.ReplyQuality = 0;
+}
 
 }  // namespace analysis

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "analysis/short_term_memory.h"
+#include "analysis/subjects.h"
 #include "brain/brain_file.h"
 #include "brain/brain_sort.h"
 #include "brain/cell_editor.h"
