@@ -353,7 +353,4 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
   return reply;
 }
 
-// The expected input arrives with the expected-input work.
-void ExpectedInput(Ai&) {}
-
 }  // namespace analysis

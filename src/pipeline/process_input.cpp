@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/patterns.h"
+#include "analysis/expected_input.h"
 #include "analysis/sentence_type.h"
 #include "analysis/short_term_memory.h"
 #include "analysis/subjects.h"

@@ -1,0 +1,122 @@
+#include "analysis/expected_input.h"
+
+#include <string>
+
+#include "brain/brain_file.h"
+#include "pipeline/say_print.h"
+#include "shell/input_entry.h"
+#include "shell/status_line.h"
+#include "shell/text.h"
+#include "shell/time_text.h"
+
+namespace analysis {
+
+namespace {
+
+using ai_text::Contains;
+using ai_text::Cut254;
+using ai_text::NumText;
+
+constexpr int kPutIntoInput = 68;    // cell type: the action text is queued as input
+constexpr int kReplaceInput = 69;    // cell type: the action text replaces the input
+constexpr int kEchoBrainMode = 7;    // ends the stage order after the current stage
+constexpr int kDefaultGap = 20;      // seconds, for a threshold below 5
+constexpr int kMidnightGap = -20;
+
+int Weight6(const Ai& ai) { return ai.shell.RQWeights[16]; }
+
+struct ExpectedAnswer {
+  std::string answer;   // f8 or f9
+  std::string action;   // f10 or f11
+  int event;
+};
+
+}  // namespace
+
+int SecondOfDay(std::string_view t) {
+  const auto part = [&t](std::size_t at) { return at < t.size() ? ai_text::ValInt(t.substr(at, 2)) : 0; };
+  return (part(0) * 60 + part(3)) * 60 + part(6);
+}
+
+void ExpectedInput(Ai& ai) {
+  auto& an = ai.analysis;
+  auto& p = ai.pipeline;
+  if (an.EICell <= 1) return;
+  p.ReplyQuality = 1;
+  if (!brain::ReadCell(ai, an.EICell)) return;
+  const auto& cell = ai.brain.NNExpandedFields;
+  const int type = cell.Translation4;
+  const ExpectedAnswer answers[2] = {{cell.Translation8.str(), cell.Translation10.str(), 137},
+                                     {cell.Translation9.str(), cell.Translation11.str(), 138}};
+
+  for (const ExpectedAnswer& a : answers) {
+    if (a.answer.empty()) continue;   // an empty answer never matches
+    if (!Contains(p.InputSentence, a.answer) && p.InputSentence != a.answer) continue;
+    ai.shell.EventCount[a.event] += 1;
+    if (type == kPutIntoInput) shell::PutInInput(ai, a.action);
+    if (type == kReplaceInput) {
+      an.BrainMode = kEchoBrainMode;
+      p.InputSentence = a.action;
+    }
+    p.ReplyQuality = Weight6(ai);
+    an.EIRetries = 0;
+    an.EICell = 0;
+    ai.shell.ScroleWords = Cut254("EI:         message...ExpectedInput..." + a.answer + ", resetting ReplacedEIVar");
+    Scrole(ai);
+  }
+
+  const std::string question = Cut254("EI:         word expected in input " + answers[0].answer + " or " +
+                                      answers[1].answer + ". Please answer the question " + an.EIWord);
+  if (p.ReplyQuality >= 3) return;
+  // Nothing matched (or the weight is below 3): ask again, or give up after the limit.
+  if (!brain::ReadCell(ai, kExpectedInputLimitCell)) return;
+  an.EIRetries += 1;
+  if (an.EIRetries > cell.Translation2) {
+    p.ToPrint = cell.Translation11.str();
+    an.EIRetries = 0;
+    an.EICell = 0;
+  } else {
+    p.ToPrint = question;
+  }
+  p.ReplyQuality = Weight6(ai);
+}
+
+void GapInTime(Ai& ai) {
+  auto& sh = ai.shell;
+  if (sh.AutoExecState == 2) {
+    sh.AutoExecState = 1;
+    return;
+  }
+  const std::string nowText = shell::TimeOfDayText(ai);
+  const int now = SecondOfDay(nowText);
+  const int offset = sh.TimerLength / 1000;
+  int gap = now - SecondOfDay(sh.LastInputTime) - offset;
+  const int processTime = now - SecondOfDay(sh.PreviousInputTime);
+
+  if (brain::ReadCell(ai, kGapInTimeCell)) {
+    const auto& cell = ai.brain.NNExpandedFields;
+    const int threshold = cell.Translation2 < 5 ? kDefaultGap : cell.Translation2;
+    if (gap < kMidnightGap) gap = threshold + 1;   // the clock passed midnight
+    if (gap > threshold) {
+      const std::string text = cell.Translation8.str();
+      if (cell.Translation4 == kPutIntoInput) {
+        shell::PutInInput(ai, text);
+      } else if (!text.empty()) {
+        ai.pipeline.ToPrint = text;
+        pipeline::SayPrint(ai, ai.pipeline.ToPrint, "GapInTime");
+      }
+    }
+  }
+
+  if (processTime != offset) {
+    sh.EventCount[168] = processTime;
+    if (sh.LastScroleWords != "MSG: TXT:   checking...") {
+      sh.ScroleWords = "GIT:        time diff:" + NumText(gap) + ", timer offset:" + NumText(offset) +
+                       ", process time:" + NumText(processTime);
+      Scrole(ai);
+    }
+  }
+  sh.LastInputTime = shell::TimeOfDayText(ai);
+}
+
+}  // namespace analysis
