@@ -17,6 +17,7 @@ struct DevicesRegisters {
   std::uint8_t UDPSendForce = 0;
   // Sound and media.
   std::uint8_t R2D2On = 0;     // play the event cells as beeps after each input
+  std::uint8_t SpeakSyncSetting = 0;   // 1 while a text file is fed in: said lines are spoken in turn
   std::uint8_t SongCommand = 0;
   std::uint8_t PlayState = 0;
   std::string SongName;

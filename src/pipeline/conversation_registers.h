@@ -33,6 +33,8 @@ struct ConversationRegisters {
   // use the preset words with it (true only for a put-in of the command line).
   std::string PutInBoxText;
   bool PutInBoxFromUser = false;
+  // Whether that text came from outside the Ai: the input it becomes gets the InputFromOutside mark.
+  bool PutInBoxFromOutside = false;
   // 1 from the moment the driver takes input typed by the user (or given on the command line)
   // until the first dissection of that input; only then do the preset words act.
   std::uint8_t PresetWordsAllowed = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "analysis/expected_input.h"
 #include "analysis/short_term_memory.h"
 #include "brain/brain_file.h"
 #include "brain/reserved_cells.h"
@@ -183,22 +184,28 @@ void Timer1(Ai& ai) {
   if (sh.PutInText.empty() && !sh.PutInText2.empty()) {
     sh.PutInText = std::move(sh.PutInText2);
     sh.PutInFromUser = sh.PutInFromUser2;
+    sh.PutInFromOutside = sh.PutInFromOutside2;
     sh.PutInText2.clear();
     sh.PutInFromUser2 = false;
+    sh.PutInFromOutside2 = false;
   }
 
   // A put-in text is typed into the box and goes the way of typed text on the following ticks.
   if (InputBox(ai).empty() && !sh.PutInText.empty()) {
     p.PutInBoxText = ai_text::Cut254(" " + sh.PutInText);
     p.PutInBoxFromUser = sh.PutInFromUser;
+    p.PutInBoxFromOutside = sh.PutInFromOutside;
     SetInputBox(ai, p.PutInBoxText);
     sh.PutInText.clear();
     sh.PutInFromUser = false;
+    sh.PutInFromOutside = false;
   }
 
   // Typed text (or a put-in text that is still as it was put in) is the user's own input.
   if (!p.InputSentence.empty())
     fromUser = p.PutInBoxText.empty() || p.InputSentence != p.PutInBoxText || p.PutInBoxFromUser;
+  // A text from outside (a file line) that is still as it was put in keeps its outside mark.
+  bool fromOutside = !p.InputSentence.empty() && p.PutInBoxFromOutside && p.InputSentence == p.PutInBoxText;
   std::string takenBoxText = p.InputSentence;
 
   if (!ai.devices.DirectInput.empty()) {
@@ -206,6 +213,7 @@ void Timer1(Ai& ai) {
     ai.devices.DirectInput.clear();
     ready = true;
     fromUser = false;
+    fromOutside = false;
     takenBoxText.clear();
     SetInputBox(ai, "");
   }
@@ -227,6 +235,7 @@ void Timer1(Ai& ai) {
   }
   p.PutInBoxText.clear();
   p.PutInBoxFromUser = false;
+  p.PutInBoxFromOutside = false;
 
   RefreshPass(ai);
   ai.platform.loop().PumpPending();
@@ -262,6 +271,7 @@ void Timer1(Ai& ai) {
   p.InTimerTick = 1;
   devices::DoUDP(ai);
   p.PresetWordsAllowed = fromUser ? 1 : 0;
+  if (fromOutside) p.InputFromOutside = 1;
   ProcessInput(ai, "Timer1");
   p.PresetWordsAllowed = 0;
   ShowPass(ai);

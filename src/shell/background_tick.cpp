@@ -1,5 +1,6 @@
 #include "shell/background_tick.h"
 
+#include "analysis/file_to_input.h"
 #include "analysis/short_term_memory.h"
 #include "brain/brain_file.h"
 #include "brain/field_checks.h"

@@ -60,6 +60,8 @@ struct ShellRegisters : MainTimerRegisters, FastScriptRegisters, SettingsRegiste
   // Whether the user gave the text of each put-in slot (the command line): only then may the
   // preset words act on it.
   bool PutInFromUser = false, PutInFromUser2 = false;
+  // Whether the text of each put-in slot came from outside the Ai (a file being fed in).
+  bool PutInFromOutside = false, PutInFromOutside2 = false;
 
   // Scratch registers shared by all areas.
   std::string MiscVar;

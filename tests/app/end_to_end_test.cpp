@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "brain/brain_file.h"
 #include "support/test_ai.h"
 
 namespace {
@@ -88,4 +90,81 @@ TEST(EndToEnd, ADisplayThatCannotBeReachedLeavesTheTerminal) {
       RunAi(folder.path(), "dog is a noun\nwhat is dog\n", "", "env -u WAYLAND_DISPLAY DISPLAY=:4093");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(("\n" + run.out).find("\nDog is a noun.\n"), std::string::npos) << run.out << run.err;
+}
+
+namespace {
+
+// Writes word cells after the last cell of the store in home/ai, as the cell editor would.
+void AddWords(const std::filesystem::path& aiHome, const std::vector<std::pair<std::string, int>>& words) {
+  platform::HeadlessPlatform platform;
+  Ai ai(platform, aiHome);
+  ASSERT_TRUE(brain::OpenBrainFile(ai));
+  brain::ReadCell(ai, brain::kHeaderCell);
+  int last = ai.brain.NNExpandedFields.NodeToCell[0];
+  for (const auto& [word, type] : words) {
+    brain::BrainCell c;
+    c.Translation6 = word;
+    c.Translation4 = type;
+    c.Emotion = "<f:1>";
+    ai.brain.NNExpandedFields = c;
+    ASSERT_TRUE(brain::WriteCell(ai, ++last));
+  }
+  brain::ReadCell(ai, brain::kHeaderCell);
+  ai.brain.NNExpandedFields.NodeToCell[0] = last;
+  ASSERT_TRUE(brain::WriteCell(ai, brain::kHeaderCell));
+  brain::CloseBrainFile(ai);
+}
+
+// Sets the value (a check box) or the text of a record of the settings file.
+void SetSettingsRecord(const std::filesystem::path& file, int record, int value, const std::string& text = "") {
+  std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+  const std::streamoff at = std::streamoff(record - 1) * 260;
+  f.seekp(at);
+  const unsigned char v[4] = {static_cast<unsigned char>(value), 0, 0, 0};
+  f.write(reinterpret_cast<const char*>(v), 4);
+  if (!text.empty()) {
+    std::string padded = text;
+    padded.resize(256, '\0');
+    f.write(padded.data(), 256);
+  }
+}
+
+}  // namespace
+
+TEST(EndToEnd, RecurringSentenceCodesAreLearntFromShortTermMemory) {
+  TempFolder folder;
+  const auto home = folder.path() / "ai";
+  ASSERT_EQ(RunAi(folder.path(), "").status, 0);   // a new store and settings file
+  const auto settings = home / "data/AiSettings.dat";
+  SetSettingsRecord(settings, 21, 1);        // "SC learning" on
+  SetSettingsRecord(settings, 35, 0, "6");   // six entries of short-term memory
+  SetSettingsRecord(settings, 127, 0);       // the sentence type learns no codes itself (weight 27)
+  AddWords(home, {{"dog", 2}, {"cat", 2}, {"bird", 2}, {"eats", 4}, {"sees", 4}, {"big", 3}, {"small", 3}});
+
+  const std::string conversation =
+      "dog eats cat\ncat sees bird\nbird eats dog\nbig dog sees small cat\nsmall bird eats big dog\n"
+      "cat eats bird\ndog sees cat\nbig cat eats small bird\nbird sees dog\nsmall dog sees big cat\n"
+      "cat eats dog\nbig bird sees small dog\n";
+  const ProgramRun run = RunAi(folder.path(), conversation);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("putting into BD: "), std::string::npos) << run.err;
+
+  // The store now holds sentence-code cells for the codes that recurred.
+  platform::HeadlessPlatform platform;
+  Ai ai(platform, home);
+  ASSERT_TRUE(brain::OpenBrainFile(ai));
+  brain::ReadCell(ai, brain::kHeaderCell);
+  const int last = ai.brain.NNExpandedFields.NodeToCell[0];
+  std::vector<std::string> learnt;
+  for (int n = 2000; n <= last; ++n) {
+    brain::ReadCell(ai, n);
+    const auto& c = ai.brain.NNExpandedFields;
+    if (c.Translation4 != 32) continue;
+    learnt.push_back(c.Translation6.str());
+    EXPECT_NE(c.Translation11.str().find("  is the sentence code for, "), std::string::npos) << n;
+    EXPECT_EQ(c.Translation11.str(), c.Translation6.str() + "  is the sentence code for, " + c.Translation12.str());
+  }
+  brain::CloseBrainFile(ai);
+  ASSERT_FALSE(learnt.empty()) << run.err;
+  for (const std::string& code : learnt) EXPECT_TRUE(code == "%'%" || code == "&%'&%") << code;
 }
