@@ -4,10 +4,10 @@
 
 #include "brain/brain_file.h"
 #include "pipeline/say_print.h"
-#include "shell/input_entry.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
-#include "shell/time_text.h"
+#include "core/put_in_input.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "core/time_text.h"
 
 namespace analysis {
 
@@ -53,7 +53,7 @@ void ExpectedInput(Ai& ai) {
     if (a.answer.empty()) continue;   // an empty answer never matches
     if (!Contains(p.InputSentence, a.answer) && p.InputSentence != a.answer) continue;
     ai.shell.EventCount[a.event] += 1;
-    if (type == kPutIntoInput) shell::PutInInput(ai, a.action);
+    if (type == kPutIntoInput) PutInInput(ai, a.action);
     if (type == kReplaceInput) {
       an.BrainMode = kEchoBrainMode;
       p.InputSentence = a.action;
@@ -87,7 +87,7 @@ void GapInTime(Ai& ai) {
     sh.AutoExecState = 1;
     return;
   }
-  const std::string nowText = shell::TimeOfDayText(ai);
+  const std::string nowText = core::TimeOfDayText(ai);
   const int now = SecondOfDay(nowText);
   const int offset = sh.TimerLength / 1000;
   int gap = now - SecondOfDay(sh.LastInputTime) - offset;
@@ -100,7 +100,7 @@ void GapInTime(Ai& ai) {
     if (gap > threshold) {
       const std::string text = cell.Translation8.str();
       if (cell.Translation4 == kPutIntoInput) {
-        shell::PutInInput(ai, text);
+        PutInInput(ai, text);
       } else if (!text.empty()) {
         ai.pipeline.ToPrint = text;
         pipeline::SayPrint(ai, ai.pipeline.ToPrint, "GapInTime");
@@ -116,7 +116,7 @@ void GapInTime(Ai& ai) {
       Scrole(ai);
     }
   }
-  sh.LastInputTime = shell::TimeOfDayText(ai);
+  sh.LastInputTime = core::TimeOfDayText(ai);
 }
 
 }  // namespace analysis

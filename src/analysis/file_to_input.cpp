@@ -9,9 +9,9 @@
 #include "pipeline/input_driver.h"
 #include "pipeline/process_input.h"
 #include "pipeline/say_print.h"
-#include "shell/input_entry.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/put_in_input.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace analysis {
 
@@ -102,7 +102,7 @@ void ReadFileToInput(Ai& ai) {
     pipeline::ReadBrainMode(ai);
     auto& ui = ai.platform.ui();
     if (!ui.GetText(sh.AiWin, pipeline::kInputBox).empty()) {
-      shell::PutInInputFromOutside(ai, line);
+      PutInInputFromOutside(ai, line);
       return false;
     }
     if (ai.engine.SwopVar == "checkwords") line = keywords::CheckWordsBigVar(ai, InputFiltreNew(line));

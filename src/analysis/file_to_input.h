@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace analysis {
 

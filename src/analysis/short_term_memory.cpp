@@ -8,8 +8,8 @@
 #include "platform/canvas.h"
 #include "pipeline/input_driver.h"
 #include "pipeline/show_pass.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace analysis {
 

@@ -7,8 +7,8 @@
 #include "brain/translation_file.h"
 #include "engine/activation.h"
 #include "pipeline/show_pass.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace analysis {
 

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "brain/brain_file.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace analysis {
 
