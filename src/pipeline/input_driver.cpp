@@ -268,10 +268,10 @@ void Timer1(Ai& ai) {
   p.ToPrint = p.InputSentence;
   p.EI2Input = p.InputSentence;
   ai.devices.UDPInputOut = p.InputSentence;
+  if (fromOutside) p.InputFromOutside = 1;   // from here on the input is under way: ProcessInput ends the mark
   p.InTimerTick = 1;
   devices::DoUDP(ai);
   p.PresetWordsAllowed = fromUser ? 1 : 0;
-  if (fromOutside) p.InputFromOutside = 1;
   ProcessInput(ai, "Timer1");
   p.PresetWordsAllowed = 0;
   ShowPass(ai);

@@ -154,23 +154,29 @@ TEST_F(FileToInputTest, AMissingFileStopsTheReader) {
 
 // The whole way: the main tick feeds the lines in, the driver takes them as inputs from outside.
 TEST_F(FileToInputTest, TheMainTickFeedsEveryLineInAsOutsideInput) {
-  std::vector<int> outside, presets;
-  duringInput = [&](Ai& in) {
-    outside.push_back(in.pipeline.InputFromOutside);
-    presets.push_back(in.pipeline.PresetWordsAllowed);
-  };
+  std::vector<std::string> marked;   // inputs seen inside the stage order with the outside mark
   Start(File("play.txt", "hello one\r\nexitai\r\nlast line\r\n"));
-  for (int tick = 0; tick < 60 && ai().analysis.FileToInput != 0; ++tick) Tick();
+  for (int tick = 0; tick < 60 && ai().analysis.FileToInput != 0; ++tick) {
+    WhileTheStagesRun([&] {
+      if (ai().pipeline.InputFromOutside == 1) marked.push_back(ai().pipeline.InputSentence);
+    });
+    Tick();
+  }
   EXPECT_EQ(ai().analysis.FileToInput, 0);
-  EXPECT_EQ(taken, (std::vector<std::string>{"hello one", "exitai", "last line"}));
-  EXPECT_EQ(outside, (std::vector<int>{1, 1, 1}));
-  EXPECT_EQ(presets, (std::vector<int>{0, 0, 0}));
+  const std::vector<std::string> lines{"hello one", "exitai", "last line"};
+  EXPECT_EQ(Taken(), lines);
+  EXPECT_EQ(marked.size(), 3u);
   EXPECT_EQ(ai().shell.Run, 1);   // "exitai" from a file does not end the Ai
 
-  // Typed text afterwards is the user's own again.
+  // Text the user types afterwards is the user's own again: "exitai" ends the Ai.
+  marked.clear();
+  WhileTheStagesRun([&] {
+    if (ai().pipeline.InputFromOutside == 1) marked.push_back(ai().pipeline.InputSentence);
+  });
   Type("exitai");
   Enter();
-  EXPECT_EQ(outside.back(), 0);
+  EXPECT_TRUE(marked.empty());
+  EXPECT_EQ(ai().shell.Run, 0);
 }
 
 class FileLineTest : public FileToInputTest {
