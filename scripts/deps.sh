@@ -7,6 +7,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libwxgtk3.2-dev libxtst-dev xvfb xauth trayer
 )
+# The sanitizer build is made with clang, whose libFuzzer builds the fuzz targets.
+if [ "${AI_SANITIZE:-0}" = "1" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test. Exits non-zero on any failure.
-# Set AI_SANITIZE=1 for an address/undefined sanitizer build (in build-asan/).
+# Set AI_SANITIZE=1 for an address/undefined sanitizer build (in build-asan/), made with clang so that
+# the fuzz targets (fuzz/) are built and run too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,7 @@ flags=()
 if [ "${AI_SANITIZE:-0}" = "1" ]; then
   build=build-asan
   flags+=(-DAI_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  if command -v clang++ >/dev/null; then flags+=(-DCMAKE_CXX_COMPILER=clang++ -DAI_FUZZ=ON); fi
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -51,7 +51,8 @@ bool ScanRecords(const std::filesystem::path& store, const std::function<void(st
   const std::int64_t records = (std::int64_t(st.st_size) + std::int64_t(kCellSize) - 1) / std::int64_t(kCellSize);
   if (onCount) onCount(records);
   constexpr std::size_t kChunkRecords = 256;
-  std::vector<unsigned char> chunk(kChunkRecords * kCellSize);
+  // A small store needs no more than its own size.
+  std::vector<unsigned char> chunk(std::size_t(std::min<std::int64_t>(std::int64_t(kChunkRecords), records)) * kCellSize);
   bool ok = true;
   for (std::int64_t first = 1; first <= records; first += std::int64_t(kChunkRecords)) {
     const std::size_t n = std::size_t(std::min<std::int64_t>(std::int64_t(kChunkRecords), records - first + 1));
