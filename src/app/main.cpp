@@ -2,13 +2,18 @@
 // opens its windows; without one it runs on the terminal front end: typed lines are the Ai's input,
 // its replies are written to standard output, status lines to standard error, and the end of the
 // input shuts the Ai down in order.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/terminal/terminal_platform.h"
@@ -36,17 +41,56 @@ bool DisplayNamed() {
   return false;
 }
 
+// A standard stream that is closed reads as empty and writes nowhere: its number must not go to a
+// file opened later (a closed standard input would otherwise be a file the Ai waits on for ever).
+void OpenClosedStandardStreams() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
+}
+
+// One Ai at a time in a start folder: two would overwrite each other's new cells. The lock is held
+// until the program ends; a restarted Ai waits a little for the one that started it to end.
+bool LockStartFolder(const std::filesystem::path& home) {
+  const std::filesystem::path lockFile = home / "data" / "BrainDatabase.lock";
+  int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0 && errno == EACCES) fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);   // a lock needs no writing
+  if (fd < 0) {
+    std::cerr << "ai: cannot open " << lockFile << ": " << std::strerror(errno) << "\n";
+    return false;
+  }
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;   // the descriptor stays open: the lock with it
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ::close(fd);
+  std::cerr << "ai: another Ai is running in the start folder " << home
+            << "; only one Ai at a time can use its Brain Database, so this one does not start\n";
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
   const std::filesystem::path home = StartFolder();
   std::error_code ec;
-  // A new start folder gets its data folder, where the Brain Database and the settings live.
+  // A new start folder gets its data folder, where the Brain Database and the settings live; they
+  // hold passwords, so the folder is its owner's only.
+  const bool newData = !std::filesystem::exists(home / "data", ec);
   std::filesystem::create_directories(home / "data", ec);
+  if (!ec && newData) std::filesystem::permissions(home / "data", std::filesystem::perms::owner_all, ec);
   if (ec) {
     std::cerr << "ai: cannot use the start folder " << home << ": " << ec.message() << "\n";
     return 1;
   }
+  if (!LockStartFolder(home)) return 1;
   // A restarted Ai finds the same start folder.
   ::setenv("AI_HOME", home.c_str(), 1);
 
@@ -72,8 +116,11 @@ int main(int argc, char** argv) {
   ai.shell.ProgramPath = std::filesystem::read_symlink("/proc/self/exe", ec).string();
 
   shell::TerminalSession session(ai, platform.headlessUi(), std::cout, std::cerr);
+  // A line longer than the input box can take is refused by the Ai; more of it is not kept.
+  constexpr std::size_t kMaxLineBytes = 4096;
   platform::LineReader reader(
-      STDIN_FILENO, platform.loop(), [&session](std::string line) { session.AddLine(line); },
+      STDIN_FILENO, platform.loop(), kMaxLineBytes,
+      [&session](std::string line, std::size_t dropped) { session.AddLine(line, dropped); },
       [&session] { session.EndOfInput(); });
 
   shell::AiMain(ai, commandLine, [&session] { session.Poll(); });

@@ -1,6 +1,7 @@
 #include "brain/brain_file.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "brain/word_index.h"
 
@@ -16,7 +17,11 @@ using ai_text::NumText;
 
 bool OpenBrainFile(Ai& ai) {
   ai.brain.BrainFileName = HomePath(ai, "data/BrainDatabase.dat").string();
-  const bool opened = ai.brain.BrainFile.Open(ai.brain.BrainFileName);
+  bool opened = ai.brain.BrainFile.Open(ai.brain.BrainFileName);
+  ai.brain.BrainFileError = opened ? 0 : errno;
+  // A store that may be read but not written (a read-only file or disk) still answers.
+  if (!opened && (errno == EACCES || errno == EPERM || errno == EROFS))
+    opened = ai.brain.BrainFile.OpenReadOnly(ai.brain.BrainFileName);
   RebuildWordIndex(ai);
   return opened;
 }
@@ -55,6 +60,10 @@ bool WriteCell(Ai& ai, int n) {
   const bool allowed = n >= 1 && (n <= kNewStoreLastCell + 1 || n <= ai.brain.BrainFile.RecordCount() + 1);
   if (!allowed) {
     ReportCellError(ai, "BD:         cell number refused:" + NumText(n));
+    return false;
+  }
+  if (ai.brain.BrainFile.ReadOnly()) {
+    ReportCellError(ai, "BD:         store opened for reading only, cell" + NumText(n) + " not written");
     return false;
   }
   CellBytes bytes;

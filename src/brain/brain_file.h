@@ -7,7 +7,9 @@
 
 namespace brain {
 
-// Opens (creating when missing) the store for reading and writing; sets BrainFileName.
+// Opens (creating when missing) the store for reading and writing; sets BrainFileName. A store that
+// cannot be opened for writing is opened for reading only (BrainFileError tells why); false when it
+// cannot be opened at all.
 bool OpenBrainFile(Ai& ai);
 void CloseBrainFile(Ai& ai);
 
@@ -18,7 +20,8 @@ bool ReadCell(Ai& ai, int n);
 // ReadCell would be.
 bool ReadCellPart(Ai& ai, int n, std::size_t at, std::span<unsigned char> out);
 // NNExpandedFields into cell n. Refuses (and reports) cell numbers below 1 and numbers that would
-// leave a gap beyond the end of the file and the last cell of a new store; reports failed writes.
+// leave a gap beyond the end of the file and the last cell of a new store, and every cell of a store
+// opened for reading only; reports failed writes.
 bool WriteCell(Ai& ai, int n);
 
 // Reads cell 1, raises a last cell number below 2000 to 2000, writes cell 1 back and sets

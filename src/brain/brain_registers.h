@@ -21,6 +21,7 @@ inline constexpr int kKeptCells = kNewStoreLastCell;
 struct BrainRegisters : TranslationFileRegisters, CellEditorRegisters {
   BrainCell NNExpandedFields;   // the one record buffer every cell read fills and every write writes
   RecordFile BrainFile{kCellSize, kKeptCells};
+  int BrainFileError = 0;   // errno of the last failed opening for writing; 0 when it opened so
   std::string BrainFileName;    // full path of data/BrainDatabase.dat
   int BDLastEntry = kFirstTFCell;
   int BrainSize = 0;

@@ -351,6 +351,11 @@ void SortBrain(Ai& ai, std::string_view callerName) {
   Notifications(ai, "Defragmenting Brain database...");
   Pump(ai);
   if (!ai.brain.BrainFile.IsOpen()) return;
+  if (ai.brain.BrainFile.ReadOnly()) {   // the sort writes a new store in its place
+    ai.shell.ScroleWords = "SB:  MSG:   the store is opened for reading only, it is not sorted";
+    Scrole(ai);
+    return;
+  }
   const int removeGroup = AskRemoveGroup(ai);
 
   ReadCell(ai, kHeaderCell);

@@ -29,7 +29,15 @@ void RecordFile::Forget(std::int64_t n) const {
 
 bool RecordFile::Open(const std::filesystem::path& path) {
   Close();
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  readOnly_ = false;
+  return fd_ >= 0;
+}
+
+bool RecordFile::OpenReadOnly(const std::filesystem::path& path) {
+  Close();
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  readOnly_ = true;
   return fd_ >= 0;
 }
 
@@ -95,6 +103,11 @@ bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       Forget(n);   // the file may hold part of the new record
+      // A record begun beyond the old end (a full disk) is taken off again: whole records only.
+      struct stat st {};
+      if (::fstat(fd_, &st) == 0 && st.st_size % off_t(size_) != 0) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd_, st.st_size - st.st_size % off_t(size_));
+      }
       return false;
     }
     done += std::size_t(put);

@@ -25,9 +25,12 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  bool Open(const std::filesystem::path& path);   // read and write, created when missing
+  bool Open(const std::filesystem::path& path);   // read and write, created when missing (owner only)
+  // Reading only, for a file that cannot be opened for writing; Write then fails.
+  bool OpenReadOnly(const std::filesystem::path& path);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
+  bool ReadOnly() const { return fd_ >= 0 && readOnly_; }
   bool Flush();
 
   std::int64_t RecordCount() const;   // whole records in the file (a partial last record counts)
@@ -39,6 +42,7 @@ class RecordFile {
   // False as Read, and when the part does not lie inside a record.
   bool ReadPart(std::int64_t n, std::size_t from, std::span<unsigned char> out) const;
   // Writes record n; a gap before it reads as zeros. False when not open, n below 1, or the write failed.
+  // A write that fails part way (a full disk) leaves no partial record at the end of the file.
   bool Write(std::int64_t n, std::span<const unsigned char> in);
 
   std::size_t RecordSize() const { return size_; }
@@ -52,6 +56,7 @@ class RecordFile {
   std::size_t size_;
   std::int64_t cachedRecords_;
   int fd_ = -1;
+  bool readOnly_ = false;
   mutable std::vector<std::unique_ptr<unsigned char[]>> kept_;   // by record number - 1
 };
 

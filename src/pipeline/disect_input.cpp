@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -20,6 +22,12 @@ namespace pipeline {
 using ai_text::NumText;
 
 namespace {
+
+// The sum of word types and numbers typed in: held at the ends of the int range, never wrapped.
+int AddClamped(int a, int b) {
+  return int(std::clamp<std::int64_t>(std::int64_t(a) + b, std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max()));
+}
 
 constexpr std::string_view kFirewallLine = "PRW:        preset words deactivated FIREWALL... ";
 
@@ -142,7 +150,7 @@ void DisectInput(Ai& ai) {
       if (p.string5[k] != cellWord) continue;
       p.InputWordCells[k] = n;
       type[k] = cell.Translation4;
-      rp.SCAsNumber += cell.Translation4;
+      rp.SCAsNumber = AddClamped(rp.SCAsNumber, cell.Translation4);
       ai.shell.MiscInt = k;
       ai.shell.MiscVar = std::string(cellWord) + " ";
       analysis::CollectSTCodes(ai);
@@ -160,10 +168,10 @@ void DisectInput(Ai& ai) {
         p.SentenceCode += 'N';
       } else if (t == 0) {
         p.SentenceCode += '#';
-      } else if (const char code = char((t + 35) & 0xff); code != 0) {
+      } else if (const char code = char((unsigned(t) + 35u) & 0xffu); code != 0) {
         p.SentenceCode += code;
       }
-      rp.SCAsNumber += t;
+      rp.SCAsNumber = AddClamped(rp.SCAsNumber, t);
       pipeline::CountWordType(ai, t);
       const int wordCell = p.InputWordCells[k];
       if (wordCell > 1) {

@@ -16,6 +16,7 @@
 #include "brain/field_checks.h"
 #include "brain/record_file.h"
 #include "brain/reserved_cells.h"
+#include "brain/store_check.h"
 #include "brain/training_file.h"
 #include "devices/midi_input.h"
 #include "devices/udp_link.h"
@@ -104,19 +105,26 @@ void InitialValues(Ai& ai) {
 void OpenBrainDatabase(Ai& ai) {
   Status(ai, "Setting up Brain Database");
   if (brain::OpenBrainFile(ai)) {
+    if (ai.brain.BrainFile.ReadOnly()) {
+      ai.shell.ScroleWords = "BD:         BrainDatabase.dat cannot be opened for writing (" +
+                             std::string(std::strerror(ai.brain.BrainFileError)) +
+                             "): the Ai answers but learns nothing";
+      Scrole(ai);
+    }
+    brain::CheckAndCopyStore(ai);
     brain::ReadCell(ai, brain::kHeaderCell);
     brain::NNEDialogCreate(ai);
     brain::NNEShowCell(ai);
     ai.shell.BrainDialogShown = 1;
     brain::SetSystemCells(ai);
     brain::NNEShowCell(ai);
-    std::error_code ec;
-    std::filesystem::copy_file(HomePath(ai, "data/BrainDatabase.dat"), HomePath(ai, "data/BrainDatabase.bak"),
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) Trace(ai, "AiMain...copy to BrainDatabase.bak failed: " + ec.message());
     return;
   }
   std::error_code ec;
+  if (std::filesystem::exists(HomePath(ai, "data/BrainDatabase.dat"), ec)) {
+    ShowMsg(ai, "Can't open BrainDatabase.dat: " + std::string(std::strerror(ai.brain.BrainFileError)), "Error...Main");
+    return;
+  }
   for (const char* folder : {"data", "text", "readout"}) std::filesystem::create_directories(HomePath(ai, folder), ec);
   ShowMsg(ai, "Can't find BrainDatabase.dat, creating new data folder, restarting the Ai may solve this problem",
           "Error...Main");

@@ -146,11 +146,45 @@ bool WriteAllSettings(Ai& ai) {
   return ok;
 }
 
+namespace {
+
+// A settings file that is not a file, or holds fewer than every record or a partial one: read as it
+// is, the missing records would be zeros (every reply weight 0, an Ai that never answers).
+bool SettingsFileDamaged(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(path, ec);
+  if (ec || !std::filesystem::exists(status)) return false;
+  if (!std::filesystem::is_regular_file(std::filesystem::status(path, ec))) return true;
+  const auto size = std::filesystem::file_size(path, ec);
+  return ec || size < kLastSettingsRecord * kSettingsRecordSize || size % kSettingsRecordSize != 0;
+}
+
+// Moves a damaged settings file aside under a name that overwrites nothing; true when it is gone.
+bool SetDamagedSettingsAside(Ai& ai, const std::filesystem::path& path) {
+  std::error_code ec;
+  for (int k = 1; k < 1000; ++k) {
+    const auto aside = HomePath(ai, "data/AiSettings_damaged" + std::to_string(k) + ".dat");
+    if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) break;
+    ShowMsg(ai, "The settings file data/AiSettings.dat was damaged: it is kept as data/" + aside.filename().string() +
+                    " and the default settings are used", "Settings");
+    return true;
+  }
+  ShowMsg(ai, "The settings file data/AiSettings.dat is damaged and cannot be moved aside: the default settings are used",
+          "Settings");
+  return false;
+}
+
+}  // namespace
+
 void LoadSettings(Ai& ai) {
   auto& sh = ai.shell;
   const std::filesystem::path path = SettingsFilePath(ai);
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec) && !ec) {
+  const bool damaged = SettingsFileDamaged(path);
+  if (damaged) SetDamagedSettingsAside(ai, path);
+  if (damaged || (!std::filesystem::exists(path, ec) && !ec)) {
     // A new Ai: start with the default weights, so that it can answer, and keep them in a file.
     if (const auto weights = ParseRQWeights(kRQDefaultsText)) ApplyRQWeights(ai, *weights);
     WriteAllSettings(ai);

@@ -3,15 +3,21 @@
 // error stream, and the end of the input ends the Ai as the tray menu's "Exit" does.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
 #include "core/ai.h"
 
 namespace shell {
+
+// Text of the Ai (code page 1252) as the terminal shows it: UTF-8, with control characters written
+// as visible escapes (\x1b) so that no text from input or the store can drive the terminal.
+std::string TerminalText(std::string_view text);
 
 class TerminalSession {
  public:
@@ -21,14 +27,15 @@ class TerminalSession {
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
-  // A line read from the terminal (UTF-8, without its line end).
-  void AddLine(const std::string& line);
+  // A line read from the terminal (UTF-8, without its line end), of which `dropped` bytes were left
+  // out for being too long. A line of blanks is no input and is left out.
+  void AddLine(const std::string& line, std::size_t dropped = 0);
   void EndOfInput();
   // Called by the main loop after each event: writes new status lines, then types the next line
   // when the Ai is ready for it, or ends the Ai when the input is over.
   void Poll();
   // True when the Ai can take a typed line now: running, no input being processed, the reply
-  // filter over, and the input box empty (so nothing typed is ever overwritten).
+  // filter over, and nothing but blanks in the input box (so nothing typed is ever overwritten).
   bool Ready() const;
   std::size_t Waiting() const { return lines_.size(); }
 

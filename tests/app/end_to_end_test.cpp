@@ -1,46 +1,22 @@
 // The real program on the terminal front end, as a person or a script uses it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "app/program_run.h"
 #include "brain/brain_file.h"
 #include "support/test_ai.h"
 
+using program_run::ProgramRun;
+using program_run::ReadAll;
+
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-// Runs the program with the start folder home, the given input on standard input and arguments.
-// No display named: the program talks on the terminal.
-constexpr const char* kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";
-
 ProgramRun RunAi(const std::filesystem::path& home, const std::string& input, const std::string& args = "",
-                 const std::string& display = kNoDisplay) {
-  const auto in = home / "stdin.txt", out = home / "stdout.txt", err = home / "stderr.txt";
-  std::ofstream(in, std::ios::binary) << input;
-  const std::string command = "cd '" + home.string() + "' && " + display + " AI_HOME='" + (home / "ai").string() + "' timeout 120 '" +
-                              AI_PROGRAM + "' " + args + " < '" + in.string() + "' > '" + out.string() + "' 2> '" +
-                              err.string() + "'";
-  ProgramRun run;
-  const int rc = std::system(command.c_str());
-  run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  run.out = ReadAll(out);
-  run.err = ReadAll(err);
-  return run;
+                 const std::string& display = program_run::kNoDisplay) {
+  program_run::RunOptions options;
+  options.args = args;
+  options.display = display;
+  return program_run::RunAi(home, input, options);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "pipeline/pipeline_fixture.h"
@@ -97,6 +98,19 @@ TEST_F(DisectInputTest, NumbersAreStoredAndNumberCellsStillCount) {
   EXPECT_EQ(t.Cell(kNumbersCell).Translation8.str(), " 3");
   EXPECT_TRUE(Shown("NUMBERS:    12 3"));
   EXPECT_EQ(ai().pipeline.InputNumbers[2], 0);
+}
+
+TEST_F(DisectInputTest, SumsOfTypedNumbersAndExtremeTypesAreHeldAtTheEndsOfTheRange) {
+  PutWord(2001, "dog", 2);
+  Disect("2147483647 dog");
+  EXPECT_EQ(ai().replies.SCAsNumber, std::numeric_limits<int>::max());
+  PutWord(2002, "huge", std::numeric_limits<int>::max());
+  PutWord(2003, "tiny", std::numeric_limits<int>::min());
+  Disect("tiny tiny huge");
+  EXPECT_EQ(ai().replies.SCAsNumber, std::numeric_limits<int>::min() + std::numeric_limits<int>::max());
+  Disect("huge huge");
+  EXPECT_EQ(ai().replies.SCAsNumber, std::numeric_limits<int>::max());
+  EXPECT_EQ(Code(), std::string(2, char((std::numeric_limits<int>::max() + 35LL) & 0xff)));
 }
 
 TEST_F(DisectInputTest, LargeAndSmallTypesShareTheirCounters) {

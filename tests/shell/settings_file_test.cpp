@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <fstream>
 #include <iterator>
 
@@ -96,6 +98,7 @@ TEST(LoadSettings, ClampsWindowSizeAndTimerLength) {
   };
   for (const auto& c : cases) {
     TestAi t;
+    WriteAllSettings(t.ai());   // a complete file: a partial one is taken as damaged
     StoreSettingsTexts(t.ai(), {{44, c.width}, {45, c.height}, {34, c.timer}});
     LoadSettings(t.ai());
     EXPECT_EQ(t.ai().shell.WinWidth, c.wantWidth) << c.width;
@@ -109,6 +112,7 @@ TEST(LoadSettings, StoredPositionMinusFourKeepsTheWindowWhereItIs) {
   auto& sh = t.ai().shell;
   sh.WinLeft = 70;
   sh.WinTop = 80;
+  WriteAllSettings(t.ai());
   StoreSettingsTexts(t.ai(), {{38, "-4"}, {39, " 12"}});
   LoadSettings(t.ai());
   EXPECT_EQ(sh.WinLeft, 70);
@@ -125,6 +129,7 @@ TEST(LoadSettings, StoredPositionMinusFourKeepsTheWindowWhereItIs) {
 
 TEST(LoadSettings, ByteSettingsTakeTheLowByte) {
   TestAi t;
+  WriteAllSettings(t.ai());
   StoreSettingsValues(t.ai(), {{22, 0x101}, {28, 0x201}, {111, 12}, {213, 1}, {2, 0x101}});
   LoadSettings(t.ai());
   EXPECT_EQ(t.ai().shell.LogOn, 1);
@@ -233,4 +238,28 @@ TEST(SaveSettings, ANewPeerAddressRestartsTheLink) {
   EXPECT_EQ(t.ai().devices.UDPState, -1);
   EXPECT_EQ(t.StatusLines(), std::vector<std::string>{"UDP: CLOSE: reset, restart UDP..."});
   EXPECT_EQ(t.ai().shell.UDPTXIP, "127.0.0.9");
+}
+
+TEST(LoadSettings, ADamagedFileIsReportedKeptAsideAndReplacedByTheDefaults) {
+  struct Case { const char* name; std::function<void(const std::filesystem::path&)> make; };
+  const std::vector<Case> cases = {
+      {"empty", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary); }},
+      {"truncated", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << std::string(1000, '\x01'); }},
+      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p / "inside"); }},
+  };
+  for (const auto& c : cases) {
+    TestAi t;
+    const auto path = SettingsFilePath(t.ai());
+    std::filesystem::create_directories(path.parent_path());
+    c.make(path);
+    LoadSettings(t.ai());
+    EXPECT_EQ(RQWeightText(t.ai()), "rq:4321423241000322420003332240") << c.name << ": the Ai can answer";
+    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << c.name;
+    EXPECT_EQ(std::filesystem::file_size(path), 58'500u) << c.name << ": the defaults are written";
+    EXPECT_TRUE(std::filesystem::exists(path.parent_path() / "AiSettings_damaged1.dat")) << c.name << ": kept aside";
+    bool reported = false;
+    for (const auto& line : t.StatusLines())
+      reported = reported || line.find("AiSettings.dat was damaged") != std::string::npos;
+    EXPECT_TRUE(reported) << c.name;
+  }
 }

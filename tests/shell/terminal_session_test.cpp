@@ -4,6 +4,7 @@
 
 #include "shell/main_window_handler.h"
 #include "shell/running_ai.h"
+#include "shell/status_line.h"
 #include "shell/terminal_session.h"
 
 namespace {
@@ -69,4 +70,27 @@ TEST_F(TerminalSessionTest, TypedTextCrossesAsCodePage1252) {
   session.Poll();
   const auto lines = t.StatusLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "IN:         caf\xe9 \x80 ?"), lines.end());
+}
+
+TEST_F(TerminalSessionTest, ControlCharactersAreWrittenVisiblyEscaped) {
+  auto& ui = t.platform().ui();
+  ui.SetText(ai().shell.AiWin, 1, "\x1b]0;owned\x07 and \x1b[2J, a tab\tand DEL\x7f and \x9d");
+  EXPECT_EQ(out.str(), "\\x1b]0;owned\\x07 and \\x1b[2J, a tab\tand DEL\\x7f and \\x9d\n");
+  ai().shell.ScroleWords = "IN:         \x1b[H";
+  Scrole(ai());
+  session.Poll();
+  EXPECT_NE(err.str().find("IN:         \\x1b[H\n"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().find('\x1b'), std::string::npos);
+}
+
+TEST_F(TerminalSessionTest, LinesOfBlanksAreNoInputAndBlanksInTheBoxDoNotHoldTheNextLine) {
+  session.AddLine(" ");
+  session.AddLine("\t \t");
+  EXPECT_EQ(session.Waiting(), 0u);
+  t.platform().ui().SetText(ai().shell.AiWin, 2, "  ");
+  session.AddLine("what is dog");
+  session.Poll();
+  EXPECT_EQ(session.Waiting(), 0u) << "a box of blanks holds nothing typed";
+  session.AddLine("dog", 5000);
+  EXPECT_NE(err.str().find("input line too long, 5000 bytes left out"), std::string::npos) << err.str();
 }

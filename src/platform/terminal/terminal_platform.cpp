@@ -1,9 +1,12 @@
 #include "platform/terminal/terminal_platform.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -76,9 +79,9 @@ bool TerminalPlatform::InternetConnected() { return HasDefaultRoute(); }
 
 // ---- line reader ----
 
-LineReader::LineReader(int fd, EventLoop& loop, std::function<void(std::string)> onLine, std::function<void()> onEnd)
-    : fd_(fd), loop_(loop), onLine_(std::move(onLine)), onEnd_(std::move(onEnd)) {
-  if (::pipe(wakePipe_) != 0) wakePipe_[0] = wakePipe_[1] = -1;
+LineReader::LineReader(int fd, EventLoop& loop, std::size_t maxLine, LineHandler onLine, std::function<void()> onEnd)
+    : fd_(fd), loop_(loop), maxLine_(maxLine), onLine_(std::move(onLine)), onEnd_(std::move(onEnd)) {
+  if (::pipe2(wakePipe_, O_CLOEXEC) != 0) wakePipe_[0] = wakePipe_[1] = -1;
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -97,9 +100,18 @@ void LineReader::Stop() {
   thread_.join();
 }
 
+void LineReader::Deliver(std::string& line, std::size_t& dropped) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  loop_.Post([cb = onLine_, line = std::move(line), dropped] { cb(line, dropped); });
+  line.clear();
+  dropped = 0;
+}
+
 void LineReader::Run() {
-  std::string pending;
-  char buffer[4096];
+  std::string line;
+  std::size_t dropped = 0;
+  bool partial = false;   // bytes of a line not yet ended were read
+  char buffer[65536];
   for (;;) {
     pollfd fds[2] = {{fd_, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
     const int n = ::poll(fds, wakePipe_[0] >= 0 ? 2 : 1, -1);
@@ -107,21 +119,25 @@ void LineReader::Run() {
     if (fds[1].revents != 0 && wakePipe_[0] >= 0) return;   // stopped
     if (fds[0].revents == 0) continue;
     const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    pending.append(buffer, std::size_t(got));
-    std::size_t end;
-    while ((end = pending.find('\n')) != std::string::npos) {
-      std::string line = pending.substr(0, end);
-      pending.erase(0, end + 1);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      loop_.Post([cb = onLine_, line = std::move(line)] { cb(line); });
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) break;   // the end of the input, or an input that cannot be read
+    // Only the new bytes are searched for line ends; a line is cut at maxLine bytes.
+    const char* at = buffer;
+    const char* const end = buffer + got;
+    while (at < end) {
+      const char* newline = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
+      const std::size_t length = std::size_t((newline ? newline : end) - at);
+      const std::size_t room = maxLine_ > line.size() ? maxLine_ - line.size() : 0;
+      line.append(at, std::min(length, room));
+      dropped += length - std::min(length, room);
+      partial = true;
+      if (!newline) break;
+      Deliver(line, dropped);
+      partial = false;
+      at = newline + 1;
     }
   }
-  if (!pending.empty()) {
-    if (pending.back() == '\r') pending.pop_back();
-    loop_.Post([cb = onLine_, line = std::move(pending)] { cb(line); });
-  }
+  if (partial) Deliver(line, dropped);
   loop_.Post(onEnd_);
 }
 

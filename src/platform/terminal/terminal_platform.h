@@ -68,9 +68,12 @@ class TerminalPlatform final : public Platform {
 
 // Reads lines from a file descriptor on its own thread and hands each one (without its line end)
 // to the loop as posted work; at the end of the input it posts onEnd. Stop ends the thread.
+// At most maxLine bytes of a line are kept: the rest is read and dropped, and onLine is told how
+// many bytes were dropped, so an endless line costs neither memory nor time.
 class LineReader {
  public:
-  LineReader(int fd, EventLoop& loop, std::function<void(std::string)> onLine, std::function<void()> onEnd);
+  using LineHandler = std::function<void(std::string line, std::size_t dropped)>;
+  LineReader(int fd, EventLoop& loop, std::size_t maxLine, LineHandler onLine, std::function<void()> onEnd);
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -78,9 +81,11 @@ class LineReader {
 
  private:
   void Run();
+  void Deliver(std::string& line, std::size_t& dropped);
   int fd_;
   EventLoop& loop_;
-  std::function<void(std::string)> onLine_;
+  std::size_t maxLine_;
+  LineHandler onLine_;
   std::function<void()> onEnd_;
   int wakePipe_[2] = {-1, -1};
   std::thread thread_;

@@ -1,0 +1,34 @@
+// The store as start-up finds it: its header checked against the records in the file before
+// anything walks up to the header's last cell, and the copy kept of it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "shell/ai.h"
+
+namespace brain {
+
+struct StoreState {
+  std::int64_t records = 0;   // records in the file (a partial last one counts)
+  int header = 0;             // the header's last cell
+  int lastUsed = 0;           // the last cell beyond the header that holds anything; 0 when none
+  bool damaged = false;       // the header does not fit the file
+};
+
+// Reads the header and the file's size (and, for a header at or below 2000, the records beyond it).
+StoreState CheckStore(Ai& ai);
+
+// At start-up, with the store open: a header beyond the file ("BD: header last cell N beyond the
+// file's M records") is held to the file's records, and a header at or below 2000 below cells that
+// hold something is raised to the last of them, each reported; the file never grows here. The
+// store is copied to data/BrainDatabase.bak, through a temporary file renamed when whole, except
+// when it looks damaged: then the copy goes to a new name and the .bak is left as the good copy.
+// Returns the state found.
+StoreState CheckAndCopyStore(Ai& ai);
+
+// Copies a file through a temporary name in the target's folder, renamed over the target only
+// when the copy is whole. False (and no change to target) when it fails.
+bool CopyWhole(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace brain

@@ -1,0 +1,55 @@
+// Runs the real program on the terminal front end, as a person or a script does.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace program_run {
+
+struct ProgramRun {
+  int status = -1;   // the exit status; -1 when killed or timed out
+  std::string out, err;
+};
+
+inline std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// No display named: the program talks on the terminal.
+constexpr const char* kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";
+
+struct RunOptions {
+  std::string args;                  // after the program's name
+  std::string display = kNoDisplay;  // an env command naming the display, or none
+  std::string stdinRedirect;         // instead of the input file, e.g. "<&-" for a closed input
+  std::string prefix;                // a command the program runs under, e.g. setpriv
+  int timeoutSeconds = 120;
+};
+
+// Runs the program with the start folder home/ai and the given input on standard input; its output
+// and error streams are kept in files under home.
+inline ProgramRun RunAi(const std::filesystem::path& home, const std::string& input, const RunOptions& options = {}) {
+  const auto in = home / "stdin.txt", out = home / "stdout.txt", err = home / "stderr.txt";
+  std::ofstream(in, std::ios::binary) << input;
+  const std::string stdinPart = options.stdinRedirect.empty() ? "< '" + in.string() + "'" : options.stdinRedirect;
+  const std::string command = "cd '" + home.string() + "' && " + options.display + " AI_HOME='" + (home / "ai").string() +
+                              "' timeout -s KILL " + std::to_string(options.timeoutSeconds) + " " + options.prefix + " '" +
+                              AI_PROGRAM + "' " + options.args + " " + stdinPart + " > '" + out.string() + "' 2> '" +
+                              err.string() + "'";
+  ProgramRun run;
+  const int rc = std::system(command.c_str());
+  run.status = WIFEXITED(rc) && WEXITSTATUS(rc) != 137 && WEXITSTATUS(rc) != 124 ? WEXITSTATUS(rc) : -1;
+  run.out = ReadAll(out);
+  run.err = ReadAll(err);
+  return run;
+}
+
+}  // namespace program_run
