@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   t.SmallStore();
   fuzz::WriteFile(t.home() / "TFToCSV.csv", text);
   brain::CSVToTF(t.ai());
-  // Each import leaves a dated copy of the store; the next input starts without them.
-  for (const auto& entry : std::filesystem::directory_iterator(t.home() / "data"))
-    if (entry.path().filename().string().starts_with("BrainDatabase_")) std::filesystem::remove(entry.path());
+  t.RemoveDataFiles("BrainDatabase_");   // each import leaves a dated copy of the store
+  t.ClearStatusLines();
   return 0;
 }

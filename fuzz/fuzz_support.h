@@ -34,6 +34,14 @@ class FuzzAi : public TestAi {
     return shared;
   }
 
+  // Removes the files of the data folder whose names start with prefix (copies kept aside by an
+  // input), so that they do not pile up from input to input.
+  void RemoveDataFiles(std::string_view prefix) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(home() / "data", ec))
+      if (entry.path().filename().string().starts_with(prefix)) std::filesystem::remove_all(entry.path(), ec);
+  }
+
   // Replaces the store with blank cells up to last (a sparse file, quick to make) holding a few
   // words, its header saying last, and opens it. Opening scans the whole store, so the default is
   // far smaller than a real one: the parsers only need cells to read and write.

@@ -6,5 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& t = fuzz::FuzzAi::Shared();
   fuzz::WriteFile(shell::SettingsFilePath(t.ai()), fuzz::Text(data, size));
   shell::LoadSettings(t.ai());
+  t.RemoveDataFiles("AiSettings_damaged");
+  t.ClearStatusLines();
   return 0;
 }

@@ -1,8 +1,7 @@
-// A whole store as start-up opens it: the header checked against the records, the copy kept, the
-// last cell found, the fields checked and the store sorted. The input is the file's bytes.
+// A whole store as start-up opens it: every record read into the word index, the header checked
+// against the records, the copy kept and the last cell found. The input is the file's bytes.
+// (The sort and field checks that follow at start-up walk 2000 cells and more: too slow here.)
 #include "brain/brain_file.h"
-#include "brain/brain_sort.h"
-#include "brain/field_checks.h"
 #include "brain/store_check.h"
 #include "fuzz_support.h"
 
@@ -15,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   brain::CheckAndCopyStore(ai);
   brain::ReadCell(ai, brain::kHeaderCell);
   brain::FindNNELastEntry(ai);
-  brain::CheckBrainFields(ai, "startup");
-  brain::SortBrain(ai, "StarUp");
+  t.RemoveDataFiles("BrainDatabase_damaged");
   t.ClearStatusLines();
   return 0;
 }

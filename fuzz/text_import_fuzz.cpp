@@ -8,5 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteFile(t.home() / "data" / "NewBrainData.txt", fuzz::Text(data, size));
   std::string path;
   brain::UpdateBrain(t.ai(), path);
+  t.ClearStatusLines();
   return 0;
 }
