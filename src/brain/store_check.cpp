@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "brain/brain_file.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace brain {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace brain {
 

@@ -2,7 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "shell/main_window_handler.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace shell {
 

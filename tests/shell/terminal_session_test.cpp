@@ -4,7 +4,7 @@
 
 #include "shell/main_window_handler.h"
 #include "shell/running_ai.h"
-#include "shell/status_line.h"
+#include "core/status_line.h"
 #include "shell/terminal_session.h"
 
 namespace {
