@@ -58,6 +58,7 @@ TEST(SettingsFile, CreatedReadableByItsOwnerOnly) {
 
 TEST(SettingsFile, LongTextIsCutToTheField) {
   TestAi t;
+  WriteAllSettings(t.ai());   // a complete file: a partial one is taken as damaged
   StoreSettingsTexts(t.ai(), {{37, std::string(300, 'n')}});
   EXPECT_EQ(RecordOf(t, 37).text().size(), 255u);
   LoadSettings(t.ai());
