@@ -121,13 +121,15 @@ class Program {
   std::string pending_;
 };
 
-// The store is whole records and its header no higher than the file.
-void ExpectStoreWhole(const std::filesystem::path& store, int round) {
+// The store is whole records and, once a program has started on it, its header is no higher than
+// the file. (A kill between writing the header and the new cell leaves the header one beyond the
+// file; start-up holds it to the file again.)
+void ExpectStoreWhole(const std::filesystem::path& store, int round, bool started) {
   std::error_code ec;
   if (!std::filesystem::exists(store, ec)) return;   // killed before the store was made
   const auto bytes = program_run::ReadAll(store);
   EXPECT_EQ(bytes.size() % 5108, 0u) << "round " << round;
-  if (bytes.size() < 4) return;
+  if (bytes.size() < 4 || !started) return;
   std::int32_t header = 0;
   std::memcpy(&header, bytes.data(), 4);
   EXPECT_LE(std::int64_t(header), std::int64_t(bytes.size() / 5108)) << "round " << round;
@@ -160,7 +162,7 @@ TEST(CrashSafety, KilledWhileTaughtTheProgramKeepsEveryAnsweredWord) {
         }
     }
     program.Kill();
-    ExpectStoreWhole(store, round);
+    ExpectStoreWhole(store, round, false);
   }
 
   // Started once more, the program answers every word it answered before a kill.
@@ -173,7 +175,7 @@ TEST(CrashSafety, KilledWhileTaughtTheProgramKeepsEveryAnsweredWord) {
   while (const auto line = last.Line(deadline)) replies.insert(Lower(*line));
   EXPECT_EQ(WEXITSTATUS(last.Wait()), 0);
   for (const auto& word : answered) EXPECT_TRUE(replies.count(word + " is a noun.")) << word;
-  ExpectStoreWhole(store, rounds + 1);
+  ExpectStoreWhole(store, rounds + 1, true);
   RecordProperty("kills", rounds);
   RecordProperty("answered", int(answered.size()));
   std::printf("crash safety: %d kills, %zu answered words, all kept\n", rounds, answered.size());
