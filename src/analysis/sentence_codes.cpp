@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/text.h"
+#include "keywords/keywords.h"
 
 namespace analysis {
 
@@ -50,14 +51,7 @@ void CollectSTCodes(Ai& ai) {
     }
   }
 
-  // The lever: only the first "<v:" of the field counts, and only a digit 1..9 after it.
-  if (const std::size_t at = tags.find("<v:"); at != std::string::npos && at + 3 < tags.size()) {
-    const char digit = tags[at + 3];
-    if (digit >= '1' && digit <= '9') {
-      an.STCodeCounts[1] += digit - '0';
-      an.STCodeCounts[2] += 1;
-    }
-  }
+  keywords::AddLeverOf(ai, tags);
 }
 
 }  // namespace analysis

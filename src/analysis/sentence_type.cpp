@@ -12,9 +12,10 @@
 #include "brain/brain_file.h"
 #include "brain/cell_kind_index.h"
 #include "brain/word_index.h"
-#include "engine/activation.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "engine/activation.h"
+#include "keywords/keywords.h"
 
 namespace analysis {
 
@@ -199,16 +200,6 @@ std::vector<int> ScanCells(Ai& ai, const std::vector<Range>& ranges, const std::
   return {cells.begin(), cells.end()};
 }
 
-void AddLeverOf(Ai& ai, std::string_view tags) {
-  const std::size_t at = tags.find("<v:");
-  if (at == std::string_view::npos || at + 3 >= tags.size()) return;
-  const char digit = tags[at + 3];
-  if (digit >= '1' && digit <= '9') {
-    ai.analysis.STCodeCounts[1] += digit - '0';
-    ai.analysis.STCodeCounts[2] += 1;
-  }
-}
-
 bool LockAllows(Ai& ai) {
   const std::string& key = ai.pipeline.STLockKey;
   return key.empty() || !Contains(ai.pipeline.InputSentence, key);
@@ -313,7 +304,7 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
       ai.brain.FromTFTags = cell.WeightsMiscVar04.str();
     }
     an.STCellNumber = n;
-    AddLeverOf(ai, cell.Emotion.view());
+    keywords::AddLeverOf(ai, cell.Emotion.view());
     if (cell.Translation1 != 1) matching = false;
   }
   Trace(ai, "SentenceType...between the stars STOutput:*" + reply + "*");

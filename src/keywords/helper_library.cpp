@@ -7,8 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "shell/text.h"
-#include "shell/text_file.h"
+#include "core/text.h"
+#include "core/text_file.h"
 
 namespace keywords {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "brain/brain_cell.h"
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace keywords {
 
