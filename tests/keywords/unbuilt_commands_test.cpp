@@ -1,0 +1,71 @@
+// The command words whose handlers still do nothing but trace. Each topic lists its own; when a
+// handler is filled its word leaves the list, and this test keeps the lists honest.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "keywords/brain_commands.h"
+#include "keywords/cell_commands.h"
+#include "keywords/device_commands.h"
+#include "keywords/file_commands.h"
+#include "keywords/image_link_commands.h"
+#include "keywords/keyword_table.h"
+#include "keywords/link_commands.h"
+#include "keywords/picture_commands.h"
+#include "keywords/reply_commands.h"
+#include "keywords/seeing_commands.h"
+#include "keywords/user_window_commands.h"
+#include "keywords/web_commands.h"
+#include "keyword_fixture.h"
+
+namespace {
+
+struct Topic {
+  const char* name;
+  std::span<const std::string_view> words;
+};
+
+const std::vector<Topic> kTopics = {
+    {"reply", keywords::kReplyCommandsNotBuilt},
+    {"cell", keywords::kCellCommandsNotBuilt},
+    {"brain", keywords::kBrainCommandsNotBuilt},
+    {"file", keywords::kFileCommandsNotBuilt},
+    {"web", keywords::kWebCommandsNotBuilt},
+    {"link", keywords::kLinkCommandsNotBuilt},
+    {"device", keywords::kDeviceCommandsNotBuilt},
+    {"picture", keywords::kPictureCommandsNotBuilt},
+    {"seeing", keywords::kSeeingCommandsNotBuilt},
+    {"user window", keywords::kUserWindowCommandsNotBuilt},
+    {"image link", keywords::kImageLinkCommandsNotBuilt},
+};
+
+class UnbuiltCommandsTest : public KeywordTest {};
+
+TEST_F(UnbuiltCommandsTest, EveryListedWordIsARowWhoseHandlerOnlyTraces) {
+  std::size_t total = 0;
+  for (const Topic& topic : kTopics) {
+    std::string list;
+    for (const std::string_view word : topic.words) {
+      const keywords::KeywordRow* row = keywords::FindKeywordRow(word);
+      ASSERT_NE(row, nullptr) << word;
+      ai().shell.DebugMode = 1;
+      const std::size_t before = t.platform().recordedDebug().lines.size();
+      row->handler(ai());
+      const auto& lines = t.platform().recordedDebug().lines;
+      bool traced = false;
+      for (std::size_t i = before; i < lines.size(); ++i)
+        traced |= lines[i].find("keywords...not built: ") != std::string::npos;   // shared handlers name one word
+      EXPECT_TRUE(traced) << "\"" << word << "\" has a handler now: take it off the " << topic.name << " list";
+      list += " " + std::string(word);
+      ++total;
+    }
+    std::cout << "[ not built ] " << topic.name << ":" << list << "\n";
+  }
+  std::cout << "[ not built ] " << total << " of " << keywords::kKeywordCount << " command words\n";
+  EXPECT_LT(total, std::size_t(keywords::kKeywordCount));
+}
+
+}  // namespace
