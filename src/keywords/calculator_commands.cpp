@@ -6,11 +6,11 @@
 #include <optional>
 #include <random>
 
-#include "engine/nine_digit_code.h"
-#include "keywords/helper_library.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/time_text.h"
+#include "engine/nine_digit_code.h"
+#include "keywords/helper_library.h"
 
 namespace keywords {
 namespace {

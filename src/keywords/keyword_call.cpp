@@ -1,10 +1,10 @@
 #include "keywords/keyword_call.h"
 
 #include "brain/brain_file.h"
-#include "keywords/keywords.h"
-#include "pipeline/show_pass.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "keywords/keywords.h"
+#include "pipeline/show_pass.h"
 
 namespace keywords {
 

@@ -1,7 +1,7 @@
 #include "keywords/reply_commands.h"
 
-#include "keywords/keyword_table.h"
 #include "core/text.h"
+#include "keywords/keyword_table.h"
 
 namespace keywords {
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <fstream>
 
-#include "keywords/keyword_table.h"
-#include "pipeline/input_driver.h"
 #include "core/put_in_input.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "keywords/keyword_table.h"
+#include "pipeline/input_driver.h"
 
 namespace keywords {
 namespace {

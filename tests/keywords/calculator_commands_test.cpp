@@ -1,8 +1,8 @@
 // Calculator keyword commands through the dispatcher.
 #include <gtest/gtest.h>
 
-#include "keywords/helper_library.h"
 #include "keyword_fixture.h"
+#include "keywords/helper_library.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
+#include "keyword_fixture.h"
 #include "keywords/keyword_call.h"
 #include "keywords/keyword_table.h"
 #include "keywords/keywords.h"
-#include "keyword_fixture.h"
 
 using keywords::KeywordEnd;
 using keywords::KeywordRowKind;

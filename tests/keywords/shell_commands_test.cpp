@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "keywords/shell_commands.h"
 #include "keyword_fixture.h"
+#include "keywords/shell_commands.h"
 #include "shell/fast_script.h"
 #include "shell/running_ai.h"
 

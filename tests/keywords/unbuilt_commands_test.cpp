@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "keyword_fixture.h"
 #include "keywords/brain_commands.h"
 #include "keywords/cell_commands.h"
 #include "keywords/device_commands.h"
@@ -19,7 +20,6 @@
 #include "keywords/seeing_commands.h"
 #include "keywords/user_window_commands.h"
 #include "keywords/web_commands.h"
-#include "keyword_fixture.h"
 
 namespace {
 
