@@ -42,16 +42,6 @@ void Keywords(Ai& ai) {
   k.KeywordCellNumber = 0;
 }
 
-void AddLever(Ai& ai) {
-  const std::string_view tags = ai.brain.NNExpandedFields.Emotion.view();
-  const std::size_t at = tags.find("<v:");
-  if (at == std::string_view::npos || at + 3 >= tags.size()) return;
-  const char digit = tags[at + 3];
-  if (digit < '1' || digit > '9') return;
-  ai.analysis.STCodeCounts[1] += digit - '0';
-  ai.analysis.STCodeCounts[2] += 1;
-}
-
 void LoadKeywordRegisters(Ai& ai, int cellNumber, bool lowerCommand) {
   const auto& cell = ai.brain.NNExpandedFields;
   auto& k = ai.keywords;
