@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace ai_text {
 
@@ -35,6 +36,20 @@ bool WriteLines(const std::filesystem::path& path, const std::vector<std::string
 
 bool AppendLine(const std::filesystem::path& path, std::string_view line) {
   return WriteLines(path, {std::string(line)}, true);
+}
+
+bool ReplaceLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+  std::filesystem::path work = path;
+  work += "~";
+  std::error_code ec;
+  if (!WriteLines(work, lines)) {
+    std::filesystem::remove(work, ec);
+    return false;
+  }
+  std::filesystem::rename(work, path, ec);
+  if (!ec) return true;
+  std::filesystem::remove(work, ec);
+  return false;
 }
 
 }  // namespace ai_text

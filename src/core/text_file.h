@@ -14,5 +14,9 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& p
 // Writes (or, with append, adds) lines each followed by CR LF. False when the file cannot be written.
 bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines, bool append = false);
 bool AppendLine(const std::filesystem::path& path, std::string_view line);
+// Replaces the file with the lines, each followed by CR LF: they go into a work file beside it
+// (its name with "~" added), which then takes the file's place, so a reader finds either the old
+// file or the new one whole. False (and the file as it was) when that cannot be done.
+bool ReplaceLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 }  // namespace ai_text

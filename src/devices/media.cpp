@@ -4,6 +4,7 @@ namespace devices {
 
 // Playback and sounds arrive with the devices.
 void BeepAudio(Ai&) {}
+void Play6PMatrix(Ai&) {}
 void StopSong(Ai&) {}
 void PlayMP3(Ai&, std::string_view) {}
 

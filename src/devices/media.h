@@ -11,6 +11,8 @@ namespace devices {
 
 // Plays the event cells as beeps.
 void BeepAudio(Ai& ai);
+// Plays the numbers of the matrix file (the event list while NNEEventOn is 1) as tones.
+void Play6PMatrix(Ai& ai);
 // Stops the player.
 void StopSong(Ai& ai);
 // Plays the file named in SongName. The name is handed to the player as a file name, never

@@ -1,10 +1,177 @@
 #include "engine/change_tracking.h"
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "brain/brain_file.h"
+#include "devices/media.h"
+#include "engine/activation.h"
+#include "engine/nine_digit_code.h"
+#include "shell/status_line.h"
+#include "shell/text.h"
+#include "shell/text_file.h"
+
 namespace engine {
 
-// Change tracking arrives with the cell engine; until then nothing is recorded.
-void NNECheckChange(Ai&) {}
+using ai_text::NumText;
 
-void NNECCNew(Ai&) {}
+namespace {
+
+// The four code fields lie next to each other in the record: one part read gives all four.
+static_assert(brain::offset::PreviousInputCode == brain::offset::InputCode + brain::kTextSize);
+static_assert(brain::offset::OutputCode == brain::offset::InputCode + 2 * brain::kTextSize);
+static_assert(brain::offset::PreviousOutputCode == brain::offset::InputCode + 3 * brain::kTextSize);
+
+struct CodeChange {
+  bool input = false;
+  bool output = false;
+  bool any() const { return input || output; }
+};
+
+// Which codes of cell n differ from their previous ones, read as the record lies in the file so
+// that the unchanged cells (nearly all) never pass through the record buffer.
+CodeChange ChangedCodes(Ai& ai, int n) {
+  std::array<unsigned char, 4 * brain::kTextSize> codes;
+  if (!brain::ReadCellPart(ai, n, brain::offset::InputCode, codes)) return {};
+  const auto field = [&](int k) { return brain::TextIn(codes.data() + std::size_t(k) * brain::kTextSize); };
+  return {field(0) != field(1), field(2) != field(3)};
+}
+
+bool TagProgramHas(Ai& ai, int n, std::string_view tag) {
+  std::array<unsigned char, brain::kTextSize> program;
+  return brain::ReadCellPart(ai, n, brain::offset::WeightsMiscVar04, program) &&
+         ai_text::Contains(brain::TextIn(program.data()), tag);
+}
+
+// The last cell as cell 1 names it, kept within the store: cells past its end read as blank
+// records, which never changed.
+int LastCellToScan(Ai& ai) {
+  brain::ReadCell(ai, 1);
+  const std::int64_t last = ai.brain.NNExpandedFields.NodeToCell[0];
+  return int(std::min<std::int64_t>(last, ai.brain.BrainFile.RecordCount()));
+}
+
+std::int32_t& Snapshot(Ai& ai, int s, int i) { return ai.engine.NNESnapshots[std::size_t(1000 * s + i)]; }
+
+// The event list, one cell number a line; a message when it cannot be written.
+bool WriteEventFile(Ai& ai, const std::vector<int>& cells) {
+  std::vector<std::string> lines;
+  for (int c : cells) lines.push_back(std::to_string(c));
+  if (ai_text::ReplaceLines(HomePath(ai, kEventFile), lines)) return true;
+  ShowMsg(ai, "Can't create file: NNECCNewFile.txt", "NNECCNew...file write error...");
+  return false;
+}
+
+// Activates again every listed event cell whose tag program holds "eventactivate".
+void ActivateEventCells(Ai& ai) {
+  const auto lines = ai_text::ReadLines(HomePath(ai, kEventFile));
+  if (!lines) return;
+  for (const std::string& line : *lines) {
+    const int c = ai_text::ValInt(line);
+    if (c == 0 || !brain::ReadCell(ai, c)) continue;
+    if (!ai_text::Contains(ai.brain.NNExpandedFields.WeightsMiscVar04.view(), "eventactivate")) continue;
+    ai.engine.ProcessCellNumber = c;
+    NNActivateCell(ai, c, "NNECCNew...eventactivate");
+  }
+}
+
+}  // namespace
+
+void AtmfiicAppend(Ai& ai) { ai_text::AppendLine(HomePath(ai, kAtmfiicFile), std::to_string(ai.shell.MiscInt)); }
+
+void NNECheckChange(Ai& ai) {
+  auto& sh = ai.shell;
+  const std::filesystem::path changeFile = HomePath(ai, kChangeFile);
+  std::error_code ec;
+  std::filesystem::remove(changeFile, ec);
+  std::filesystem::remove(HomePath(ai, kAtmfiicFile), ec);
+
+  int changedInputs = 0, changedOutputs = 0;
+  // The list goes into a work file that takes the list's name once it is whole.
+  std::filesystem::path work = changeFile;
+  work += "~";
+  std::ofstream out(work, std::ios::binary | std::ios::trunc);
+  if (out) {
+    const int last = LastCellToScan(ai);
+    for (int n = 2; n <= last; ++n) {
+      const CodeChange change = ChangedCodes(ai, n);
+      if (!change.any() || !brain::ReadCell(ai, n)) continue;
+      brain::BrainCell& cell = ai.brain.NNExpandedFields;
+      if (change.input) {
+        ++changedInputs;
+        cell.PreviousInputCode = cell.InputCode.str();
+        sh.MiscInt = n;
+        if (ai_text::Contains(cell.WeightsMiscVar04.view(), "atmfiic")) AtmfiicAppend(ai);
+        out << "changed input:" << NumText(n) << " " << cell.Translation6.view() << "\r\n";
+      }
+      if (change.output) {
+        ++changedOutputs;
+        cell.PreviousOutputCode = cell.OutputCode.str();
+        out << "changed output:" << NumText(n) << " " << cell.Translation6.view() << "\r\n";
+      }
+      brain::WriteCell(ai, n);
+    }
+    out.close();
+    if (out)
+      std::filesystem::rename(work, changeFile, ec);
+    else
+      std::filesystem::remove(work, ec);
+  }
+
+  sh.EventCount[169] = changedInputs;
+  sh.EventCount[170] = changedOutputs;
+  sh.ScroleWords = "NNE: CFC:   changed inputs:" + NumText(changedInputs) + ", changed outputs:" + NumText(changedOutputs) +
+                   ", events:" + NumText(ai.engine.NNEEventTotal);
+  Scrole(ai);
+}
+
+void NNECCNew(Ai& ai) {
+  auto& e = ai.engine;
+  if (e.NNEEventOn != 1) return;
+
+  const int s = e.NNESnapshotNo;
+  for (int i = 1; i <= kWatchedCells; ++i) {
+    const int cell = kFirstWatchedCell - 1 + i;
+    const bool changed = ChangedCodes(ai, cell).any() && !TagProgramHas(ai, cell, "eventno");
+    Snapshot(ai, s, i) = changed ? i : 0;
+  }
+  if (++e.NNESnapshotNo < kSnapshots) return;
+  e.NNESnapshotNo = 0;
+
+  // Snapshot 0 is compared with snapshots 1 to 4, and each of 1 to 4 with 1 to 4 (itself included).
+  int total = 0;
+  std::vector<int> events;
+  for (int i = 1; i <= kWatchedCells; ++i) {
+    bool allEqual = true;
+    for (int a = 0; a < kSnapshots; ++a) {
+      for (int b = 1; b < kSnapshots; ++b)
+        if (Snapshot(ai, a, i) != Snapshot(ai, b, i)) ++total;
+      if (Snapshot(ai, a, i) != Snapshot(ai, 0, i)) allEqual = false;
+    }
+    if (!allEqual) events.push_back(kFirstWatchedCell - 1 + i);
+  }
+  Trace(ai, "Neural network event NNECCNewint03:" + NumText(total));
+
+  if (total != 0) {
+    if (WriteEventFile(ai, events)) {
+      e.NNEEmptyListWritten = 0;
+      if (ai.devices.R2D2On == 1) devices::Play6PMatrix(ai);
+    }
+    e.NNEEventTotal = total;
+    const std::string code = ConvertToBinary09(total);
+    Trace(ai, "Neural network event count:" + NumText(total) + " binary: " + code);
+    e.NNUseThisCode = code;
+    e.ProcessCellNumber = kChangeCountCell;
+    NNActivateCell(ai, kChangeCountCell, "NNECCNew");
+  } else if (e.NNEEmptyListWritten == 0) {
+    WriteEventFile(ai, {});
+    e.NNEEmptyListWritten = 1;
+  }
+
+  ActivateEventCells(ai);
+}
 
 }  // namespace engine

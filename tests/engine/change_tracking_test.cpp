@@ -1,0 +1,182 @@
+// The watchers of changed codes: the list after each input and the event analysis of the tick.
+#include "engine/change_tracking.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/engine_fixture.h"
+#include "shell/text_file.h"
+
+namespace {
+
+using namespace engine;
+
+std::string FileText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class ChangeTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    std::filesystem::create_directories(t.home() / "weights");
+  }
+  // A cell whose input and output codes differ from their previous ones as asked.
+  void PutCodes(int n, bool inputChanged, bool outputChanged, std::string_view word = "", std::string_view tags = "") {
+    brain::BrainCell c = t.Cell(n);
+    c.InputCode = "000000011";
+    c.PreviousInputCode = inputChanged ? "000000001" : "000000011";
+    c.OutputCode = "000000110";
+    c.PreviousOutputCode = outputChanged ? "000000100" : "000000110";
+    if (!word.empty()) c.Translation6 = word;
+    if (!tags.empty()) c.WeightsMiscVar04 = tags;
+    t.PutCell(n, c);
+  }
+  std::string LastStatus() {
+    const auto lines = t.StatusLines();
+    return lines.empty() ? std::string() : lines.back();
+  }
+};
+
+TEST_F(ChangeTest, ChangedCellsAreListedMarkedAndCounted) {
+  PutCodes(2001, true, true, "dog");
+  PutCodes(2002, true, false, "cat", "<atmfiic>");
+  PutCodes(2003, false, true, "bird", "<atmfiic>");
+  PutCodes(2004, false, false, "fish");
+  ai().engine.NNEEventTotal = 12;
+  NNECheckChange(ai());
+
+  EXPECT_EQ(FileText(t.home() / "NNECCFile.txt"),
+            "changed input: 2001 dog\r\nchanged output: 2001 dog\r\nchanged input: 2002 cat\r\nchanged output: 2003 bird\r\n");
+  EXPECT_EQ(FileText(t.home() / "weights/atmfiic.txt"), "2002\r\n") << "only a changed input of a tagged cell";
+  EXPECT_EQ(ai().shell.EventCount[169], 2);
+  EXPECT_EQ(ai().shell.EventCount[170], 2);
+  EXPECT_EQ(LastStatus(), "NNE: CFC:   changed inputs: 2, changed outputs: 2, events: 12");
+  EXPECT_EQ(t.Cell(2001).PreviousInputCode.str(), "000000011");
+  EXPECT_EQ(t.Cell(2001).PreviousOutputCode.str(), "000000110");
+  EXPECT_FALSE(std::filesystem::exists(t.home() / "NNECCFile.txt~"));
+
+  // Everything is marked as seen: a second run finds nothing and empties both lists.
+  NNECheckChange(ai());
+  EXPECT_EQ(FileText(t.home() / "NNECCFile.txt"), "");
+  EXPECT_FALSE(std::filesystem::exists(t.home() / "weights/atmfiic.txt"));
+  EXPECT_EQ(ai().shell.EventCount[169], 0);
+  EXPECT_EQ(LastStatus(), "NNE: CFC:   changed inputs: 0, changed outputs: 0, events: 12");
+}
+
+TEST_F(ChangeTest, OnlyCellsUpToTheLastCellOfCell1AreScanned) {
+  PutCodes(2003, true, false, "bird");
+  PutCodes(2008, true, false, "past the last");
+  brain::BrainCell header;
+  header.NodeToCell[0] = 2005;
+  t.PutCell(1, header);
+  NNECheckChange(ai());
+  EXPECT_EQ(FileText(t.home() / "NNECCFile.txt"), "changed input: 2003 bird\r\n");
+
+  // A last cell far past the end of the store scans to the store's end, and no further.
+  header.NodeToCell[0] = 2000000000;
+  t.PutCell(1, header);
+  NNECheckChange(ai());
+  EXPECT_EQ(FileText(t.home() / "NNECCFile.txt"), "changed input: 2008 past the last\r\n");
+}
+
+TEST_F(ChangeTest, AListThatCannotBeWrittenMarksNothing) {
+  PutCodes(2001, true, true, "dog");
+  std::filesystem::create_directories(t.home() / "NNECCFile.txt~" / "blocked");
+  NNECheckChange(ai());
+  EXPECT_EQ(ai().shell.EventCount[169], 0);
+  EXPECT_EQ(LastStatus(), "NNE: CFC:   changed inputs: 0, changed outputs: 0, events: 0");
+  EXPECT_EQ(t.Cell(2001).PreviousInputCode.str(), "000000001") << "not marked";
+  EXPECT_FALSE(std::filesystem::exists(t.home() / "NNECCFile.txt"));
+}
+
+class EventTest : public ChangeTest {
+ protected:
+  void SetUp() override {
+    ChangeTest::SetUp();
+    ai().engine.NNEEventOn = 1;
+    ai().shell.UseMessageBoxes = 1;
+  }
+  // Five snapshots; before snapshot s every cell of the table counts as changed or not as its
+  // pattern says.
+  void FiveSnapshots(const std::vector<std::pair<int, std::string>>& patterns, std::string_view tags = "") {
+    for (int s = 0; s < 5; ++s) {
+      for (const auto& [cell, pattern] : patterns) PutCodes(cell, pattern[std::size_t(s)] == '1', false, "", tags);
+      NNECCNew(ai());
+    }
+  }
+  std::filesystem::path EventFile() { return t.home() / "NNECCNewFile.txt"; }
+};
+
+TEST_F(EventTest, OneChangeInSnapshotZeroGivesTotalFourAndCell1601ItsCode) {
+  FiveSnapshots({{1005, "10000"}});
+  EXPECT_EQ(ai().engine.NNEEventTotal, 4);
+  EXPECT_EQ(FileText(EventFile()), "1005\r\n");
+  EXPECT_EQ(t.Cell(kChangeCountCell).InputCode.str(), "000000100");
+  EXPECT_EQ(ai().engine.NNESnapshotNo, 0);
+  EXPECT_EQ(ai().engine.NNEEmptyListWritten, 0);
+}
+
+TEST_F(EventTest, TheDifferencesOfEachPatternAddUp) {
+  struct Case {
+    std::string pattern;
+    int total;
+  };
+  for (const Case& c : {Case{"11111", 0}, Case{"00000", 0}, Case{"00100", 7}, Case{"10000", 4}, Case{"01100", 10},
+                        Case{"10011", 10}}) {
+    FiveSnapshots({{1100, c.pattern}});
+    if (c.total != 0) {
+      EXPECT_EQ(ai().engine.NNEEventTotal, c.total) << c.pattern;
+      EXPECT_EQ(FileText(EventFile()), "1100\r\n") << c.pattern;
+    }
+  }
+}
+
+TEST_F(EventTest, EventsAreListedAscendingAndEventnoCellsNever) {
+  FiveSnapshots({{1900, "01000"}, {1003, "00010"}, {1004, "11111"}});
+  EXPECT_EQ(FileText(EventFile()), "1003\r\n1900\r\n");
+  EXPECT_EQ(ai().engine.NNEEventTotal, 14);
+  FiveSnapshots({{1500, "10000"}}, "<eventno>");
+  EXPECT_EQ(FileText(EventFile()), "") << "a quiet analysis: the eventno cell is no event";
+  EXPECT_EQ(ai().engine.NNEEventTotal, 14) << "the total of the last analysis with events";
+}
+
+TEST_F(EventTest, QuietAnalysesWriteTheEmptyListOnceAndActivateNothing) {
+  const std::string before = t.Cell(kChangeCountCell).InputCode.str();
+  FiveSnapshots({});
+  EXPECT_EQ(FileText(EventFile()), "");
+  EXPECT_EQ(ai().engine.NNEEmptyListWritten, 1);
+  std::filesystem::remove(EventFile());
+  FiveSnapshots({});
+  EXPECT_FALSE(std::filesystem::exists(EventFile())) << "a later quiet analysis leaves the list alone";
+  EXPECT_EQ(t.Cell(kChangeCountCell).InputCode.str(), before);
+  EXPECT_EQ(ai().engine.NNEEventTotal, 0);
+}
+
+TEST_F(EventTest, EventCellsTaggedEventactivateAreActivatedAgain) {
+  ai().shell.DebugMode = 1;
+  FiveSnapshots({{1200, "00100"}}, "<eventactivate>");
+  EXPECT_TRUE(Traced("NNECCNew...eventactivate NNActivateCell...ProcessCellNumber: 1200"));
+  EXPECT_TRUE(Traced("Neural network event count: 7 binary: 000000111"));
+}
+
+TEST_F(EventTest, AListThatCannotBeWrittenIsReportedAndCell1601StillGetsItsCode) {
+  std::filesystem::create_directories(t.home() / "NNECCNewFile.txt~" / "blocked");
+  FiveSnapshots({{1005, "10000"}});
+  const auto& boxes = t.platform().headlessUi().MessageBoxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text, "Can't create file: NNECCNewFile.txt");
+  EXPECT_EQ(boxes.back().title, "NNECCNew...file write error...");
+  EXPECT_EQ(t.Cell(kChangeCountCell).InputCode.str(), "000000100");
+}
+
+TEST_F(EventTest, SwitchedOffTheWatcherTakesNoSnapshot) {
+  ai().engine.NNEEventOn = 0;
+  PutCodes(1005, true, false);
+  NNECCNew(ai());
+  EXPECT_EQ(ai().engine.NNESnapshotNo, 0);
+  EXPECT_EQ(ai().engine.NNESnapshots[5], 0);
+}
+
+}  // namespace
