@@ -9,6 +9,7 @@
 #include "engine/cell_network.h"
 #include "engine/genetic_training.h"
 #include "core/status_line.h"
+#include "core/text.h"
 #include "core/text_file.h"
 
 namespace brain {
@@ -71,17 +72,27 @@ bool CreateDefaultTrainingFile(Ai& ai) { return WriteTextFile(HomePath(ai, "weig
 }  // namespace
 
 TrainingPairs ParseTrainingLines(const std::vector<std::string>& lines) {
+  static constexpr std::string_view kFormat = "Incorrect training file format. ";
   TrainingPairs result;
-  for (std::size_t i = 0; i < lines.size() && int(result.pairs.size()) < kMaxTrainingPairs; ++i) {
-    const std::string& line = lines[i];
+  for (const std::string& line : lines) {
     if (line.empty()) continue;
-    const auto colon = line.find(':');
-    if (colon != 9) {   // no ":", or an input of other than nine characters
-      result.errorLine = int(i + 1);
-      result.errorText = line;
+    if (int(result.pairs.size()) == kMaxTrainingPairs) {
+      result.cut = true;
       break;
     }
-    result.pairs.push_back({line.substr(0, colon), line.substr(colon + 1)});
+    const int number = int(result.pairs.size()) + 1;
+    const auto colon = line.find(':');
+    TrainingPair pair;
+    if (colon == std::string::npos) {
+      result.faults.push_back(std::string(kFormat) + "Missing ':' on line" + ai_text::NumText(number));
+      pair.output = line;
+    } else {
+      pair.input = line.substr(0, colon);
+      pair.output = line.substr(colon + 1);
+    }
+    if (pair.input.size() != 9) result.faults.push_back(std::string(kFormat) + "Stack size/Input string mismatch");
+    if (pair.output.size() != 9) result.faults.push_back(std::string(kFormat) + "Stack size/Output string mismatch");
+    result.pairs.push_back(std::move(pair));
   }
   return result;
 }

@@ -31,13 +31,14 @@ struct TrainingPair {
   std::string output;
 };
 
-// The pairs of a training file as the trainer takes them: empty lines are skipped, a line is split
-// at its first ":", the input must have nine characters, at most 100 pairs are taken. A line
-// without ":" or with an input of another length stops the reading with a format error.
+// The pairs of a training file as the trainer takes them: empty lines are skipped, every other
+// line is the next pair, split at its first ":" (a line without one has an empty input and the
+// whole line as output). A fault (no ":", an input or an output of other than nine characters)
+// is listed, and the pair is still taken. At most 100 pairs are taken; the rest is left unread.
 struct TrainingPairs {
   std::vector<TrainingPair> pairs;
-  int errorLine = 0;        // 1-based line of the format error; 0 when none
-  std::string errorText;    // that line
+  std::vector<std::string> faults;   // the trainer's message for each fault, in file order
+  bool cut = false;                  // the file holds more than 100 pairs
 };
 TrainingPairs ParseTrainingLines(const std::vector<std::string>& lines);
 // The file read and parsed; nothing when it cannot be opened.

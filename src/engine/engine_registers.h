@@ -19,6 +19,17 @@ struct NeuralNet {
   std::array<std::array<std::int32_t, 10>, 4> output{};                 // [layer 2|3][neuron], 0 or 1
 };
 
+// The weights of one member of the training population, in the shape of NeuralNet::weight.
+using NetWeights = std::array<std::array<std::array<float, 10>, 10>, 4>;
+
+// One training pair: the codes as read, and the numeric value of each of their nine characters
+// (elements 1..9; a missing or non-digit character is 0), taken once so scoring need not parse.
+struct TrainPair {
+  std::string input, output;
+  std::array<std::int32_t, 10> inputValue{};
+  std::array<std::int32_t, 10> outputValue{};
+};
+
 struct EngineRegisters {
   // Activation.
   int ProcessCellNumber = 0;
@@ -50,6 +61,14 @@ struct EngineRegisters {
   int NNBestScore = 0;
   int NNMaxScore = 0;
   int NNGeneration = 0;
+  std::vector<TrainPair> NNTrainPairs;     // pair r is element r - 1; at most 100
+  std::vector<NetWeights> NNPopulation;    // members 0..100: 1..10 the parents, 11..100 the children
+
+  // Change and event tracking.
+  int NNESnapshotNo = 0;                           // the next snapshot, 0..4
+  std::array<std::int32_t, 5001> NNESnapshots{};   // entry (s, i) is element 1000 * s + i
+  int NNEEventTotal = 0;
+  std::uint8_t NNEEmptyListWritten = 0;
 
   // Code builders.
   std::array<std::uint8_t, 10> NNInputBits{};    // elements 1..9

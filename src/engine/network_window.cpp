@@ -90,12 +90,16 @@ std::string NNScoreLine(const Ai& ai) {
 
 std::string NNGenerationsLine(const Ai& ai) { return "Generations:" + NumText(ai.engine.NNGeneration) + "      "; }
 
-void ShowNNScore(Ai& ai) {
-  // The window is never shown, so clearing it to black has nothing to draw on.
+void ShowNNScoreLines(Ai& ai) {
   if (ai.brain.BrainDialog != 0) {
     SetEditorText(ai, kEditorScoreLine, NNScoreLine(ai));
     SetEditorText(ai, kEditorGenerationsLine, NNGenerationsLine(ai));
   }
+}
+
+void ShowNNScore(Ai& ai) {
+  // The window is never shown, so clearing it to black has nothing to draw on.
+  ShowNNScoreLines(ai);
   for (int n = 1; n <= 9; ++n)
     ai.engine.NNOutputBits[std::size_t(n)] = std::uint8_t(ai.engine.NNWorking.output[3][std::size_t(n)]);
 }
@@ -111,6 +115,11 @@ void NNRankInsert(Ai& ai, std::string_view text) {
   const auto at = std::upper_bound(items.begin(), items.end(), text,
                                    [](std::string_view a, const std::string& b) { return a > b; });
   items.insert(at, std::string(text));
+  ShowRankItems(ai);
+}
+
+void NNRankSet(Ai& ai, std::vector<std::string> items) {
+  ai.engine.NNRankItems = std::move(items);
   ShowRankItems(ai);
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui.h"
 #include "core/ai.h"
@@ -22,6 +23,8 @@ void CloseNNWindow(Ai& ai);
 void NNWindowHandler(Ai& ai, const platform::Event& e);
 void NNRestartButton(Ai& ai);
 void ShowNNScore(Ai& ai);
+// Only the two score lines of the cell editor (when it is open).
+void ShowNNScoreLines(Ai& ai);
 
 // The score lines of the cell editor.
 std::string NNScoreLine(const Ai& ai);
@@ -31,6 +34,8 @@ std::string NNGenerationsLine(const Ai& ai);
 void NNRankClear(Ai& ai);
 void NNRankInsert(Ai& ai, std::string_view text);
 std::string NNRankItem(const Ai& ai, int k);   // "" beyond the end
+// Replaces all items at once with texts already in descending order.
+void NNRankSet(Ai& ai, std::vector<std::string> items);
 
 // Shows or hides the network window.
 void ShowNNWindow(Ai& ai, bool show);

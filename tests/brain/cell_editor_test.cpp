@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
 #include "brain/brain_file.h"
 #include "brain/training_file.h"
+#include "engine/cell_network.h"
 #include "support/test_ai.h"
 
 using namespace brain;
@@ -306,6 +309,65 @@ TEST_F(CellEditorTest, TrainWritesTheDefaultPairIntoAMissingTrainingFile) {
   Click(kEditorTrain);
   EXPECT_EQ(Box(kEditorTrain), "TRAIN");
   EXPECT_EQ(ai().engine.NNStopFlag, 1);
+}
+
+TEST_F(CellEditorTest, TrainLearnsTheTrainingTextAndStoresTheWeightsBitExact) {
+  std::filesystem::create_directories(t.home() / "weights");
+  ai().shell.MaxNNGenerations = "2000";
+  Show(2002);
+  Type(221, "100000000:000000001\r\n000000001:100000000\r\n");
+  Click(kEditorTrain);
+  EXPECT_EQ(Box(kEditorTrain), "TRAIN");
+  EXPECT_EQ(Box(225), "Score: 18 / 18   (100% )     ");
+  EXPECT_EQ(ai().engine.NNDoneFlag, 1);
+
+  // The record holds the working network's weights, the four bytes of each unchanged.
+  const BrainCell stored = t.Cell(2002);
+  const auto& net = ai().engine.NNWorking;
+  int element = 0;
+  for (int layer = 2; layer <= 3; ++layer)
+    for (int n = 1; n <= 9; ++n)
+      for (int i = 1; i <= 9; ++i) {
+        ++element;
+        EXPECT_EQ(std::memcmp(&stored.CellWeights[std::size_t(element)], &net.weight[std::size_t(layer)][std::size_t(n)][std::size_t(i)], 4), 0)
+            << "element " << element;
+      }
+  EXPECT_EQ(stored.CellWeights[0], 0.25f) << "element 0 is not the network's";
+
+  // Loaded back from the record, the network gives each line's output code.
+  ai().brain.NNExpandedFields = stored;
+  engine::LoadNNWeights(ai());
+  for (const std::string line : {"100000000:000000001", "000000001:100000000"}) {
+    for (int n = 1; n <= 9; ++n) ai().engine.NNWorking.input[std::size_t(n)] = line[std::size_t(n - 1)] - '0';
+    engine::NNForwardPass(ai());
+    std::string out;
+    for (int n = 1; n <= 9; ++n) out += char('0' + ai().engine.NNWorking.output[3][std::size_t(n)]);
+    EXPECT_EQ(out, line.substr(10));
+  }
+}
+
+TEST_F(CellEditorTest, StopDuringARunEndsItAndStoresTheBestWeightsWhole) {
+  std::filesystem::create_directories(t.home() / "weights");
+  ai().shell.MaxNNGenerations = "5000";
+  Show(2002);
+  // One input with two wanted outputs: the run could only end at its limit.
+  Type(221, "100000000:100000000\r\n100000000:000000000\r\n");
+  int polls = 0;
+  std::function<void()> poll = [&] {
+    if (++polls == 4) {
+      EXPECT_EQ(Box(kEditorTrain), "STOP");
+      Click(kEditorTrain);   // the person presses STOP while the run goes on
+    } else {
+      ai().platform.loop().Post(poll);
+    }
+  };
+  ai().platform.loop().Post(poll);
+  Click(kEditorTrain);
+  EXPECT_EQ(ai().engine.NNGeneration, 4);
+  EXPECT_EQ(Box(kEditorTrain), "TRAIN");
+  const BrainCell stored = t.Cell(2002);
+  EXPECT_EQ(std::memcmp(&stored.CellWeights[1], &ai().engine.NNPopulation[1][2][1][1], 4), 0);
+  EXPECT_EQ(std::memcmp(&stored.CellWeights[162], &ai().engine.NNPopulation[1][3][9][9], 4), 0);
 }
 
 TEST_F(CellEditorTest, APasswordFieldShowsStarsAndKeepsThePassword) {

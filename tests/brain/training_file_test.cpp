@@ -50,32 +50,41 @@ bool Reported(TestAi& t, const std::string& text) {
 }  // namespace
 
 TEST(TrainingFile, FormatRules) {
+  const std::string missing = "Incorrect training file format. Missing ':' on line";
+  const std::string input = "Incorrect training file format. Stack size/Input string mismatch";
+  const std::string output = "Incorrect training file format. Stack size/Output string mismatch";
   struct Case {
     const char* name;
     std::vector<std::string> lines;
     std::size_t pairs;
-    int errorLine;
+    std::vector<std::string> faults;
   };
   std::vector<std::string> many(101, "111000111:000111000");
   many.push_back("bad line after the hundredth pair");
   const Case cases[] = {
-      {"empty lines are skipped", {"", "111000111:000111000", "", "000000000:1"}, 2, 0},
-      {"an input of eight characters", {"111000111:000111000", "11100011:000111000"}, 1, 2},
-      {"an input of ten characters", {"1110001110:0"}, 0, 1},
-      {"a line without a colon", {"111000111000111000", "111000111:000111000"}, 0, 1},
-      {"a blank line is not empty", {" "}, 0, 1},
-      {"at most 100 pairs", many, 100, 0},
-      {"an empty file", {}, 0, 0},
+      {"empty lines are skipped", {"", "111000111:000111000", "", "000000000:000000001"}, 2, {}},
+      {"an input of eight characters is kept", {"111000111:000111000", "11100011:000111000"}, 2, {input}},
+      {"an input of ten characters", {"1110001110:000000000"}, 1, {input}},
+      {"an output of eight characters", {"111000111:00011100"}, 1, {output}},
+      // The line number counts pairs: the empty line before does not advance it.
+      {"a line without a colon", {"111000111:000111000", "", "111000111000111000"}, 2, {missing + " 2", input, output}},
+      {"a nine-character line without a colon", {"111000111"}, 1, {missing + " 1", input}},
+      {"a blank line is a pair", {" "}, 1, {missing + " 1", input, output}},
+      {"at most 100 pairs", many, 100, {}},
+      {"an empty file", {}, 0, {}},
   };
   for (const Case& c : cases) {
     const TrainingPairs result = ParseTrainingLines(c.lines);
     EXPECT_EQ(result.pairs.size(), c.pairs) << c.name;
-    EXPECT_EQ(result.errorLine, c.errorLine) << c.name;
+    EXPECT_EQ(result.faults, c.faults) << c.name;
   }
-  const TrainingPairs split = ParseTrainingLines({"111000111:000:111"});
-  ASSERT_EQ(split.pairs.size(), 1u);
+  EXPECT_TRUE(ParseTrainingLines(many).cut);
+  const TrainingPairs split = ParseTrainingLines({"111000111:000:111", "abc"});
+  ASSERT_EQ(split.pairs.size(), 2u);
   EXPECT_EQ(split.pairs[0].input, "111000111");
   EXPECT_EQ(split.pairs[0].output, "000:111") << "the first colon splits";
+  EXPECT_EQ(split.pairs[1].input, "");
+  EXPECT_EQ(split.pairs[1].output, "abc") << "without a colon the whole line is the output";
 }
 
 TEST(TrainingFile, ReadsCrLfFilesAndNamesThemUnderWeights) {
@@ -145,7 +154,7 @@ TEST(SetupNNE, AnExistingTrainingFileIsKept) {
   EXPECT_FALSE(std::filesystem::exists(t.home() / "weights/defalt.nnt"));
   EXPECT_EQ(t.Cell(kNewCellTemplateCell).Translation6.str(), "template");
   EXPECT_EQ(t.Cell(kNewCellTemplateCell).WeightsFile.str(), "mine.nnt");
-  EXPECT_EQ(t.ai().brain.NNTrainingFileName, "") << "training reads the default name";
+  EXPECT_EQ(t.ai().brain.NNTrainingFileName, "defalt.nnt") << "an empty name trains on the default file";
 }
 
 TEST(SetupNNE, AnUncreatableDefaultFileIsReportedAndStartUpGoesOn) {

@@ -200,6 +200,8 @@ TEST_F(InOutTrainTest, ANewPairIsAddedAndTheCellTrained) {
   EXPECT_EQ(*ai_text::ReadLines(File()), (std::vector<std::string>{"000000001:000000001", "000000011:000000011"}));
   EXPECT_EQ(ai().brain.NNTrainingFileName, "2001.nnt");
   EXPECT_EQ(ai().engine.NNStopFlag, 0);
+  EXPECT_EQ(ai().engine.NNMaxScore, 18) << "trained on both pairs";
+  EXPECT_EQ(ai().engine.NNGeneration, 1) << "no generation limit set: one generation";
 }
 
 TEST_F(InOutTrainTest, AMissingTrainingFileIsReportedAndNothingWritten) {
