@@ -5,8 +5,8 @@
 #include <random>
 
 #include "bench_home.h"
+#include "core/text_file.h"
 #include "engine/genetic_training.h"
-#include "shell/text_file.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <system_error>
 
 #include "brain/brain_file.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "core/text_file.h"
 #include "devices/media.h"
 #include "engine/activation.h"
 #include "engine/nine_digit_code.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
-#include "shell/text_file.h"
 
 namespace engine {
 

@@ -8,10 +8,10 @@
 #include "brain/brain_file.h"
 #include "brain/cell_editor.h"
 #include "brain/training_file.h"
+#include "core/status_line.h"
+#include "core/text.h"
 #include "engine/cell_network.h"
 #include "engine/network_window.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 
 #include "brain/brain_file.h"
 #include "brain/training_file.h"
+#include "core/status_line.h"
+#include "core/text_file.h"
 #include "engine/genetic_training.h"
-#include "shell/status_line.h"
-#include "shell/text_file.h"
 
 namespace engine {
 

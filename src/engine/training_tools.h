@@ -3,7 +3,7 @@
 // working network only.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace engine {
 

@@ -8,11 +8,11 @@
 #include <random>
 
 #include "brain/cell_editor.h"
+#include "core/text.h"
+#include "core/text_file.h"
 #include "engine/cell_network.h"
 #include "engine/engine_fixture.h"
 #include "engine/network_window.h"
-#include "shell/text.h"
-#include "shell/text_file.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/text_file.h"
 #include "engine/engine_fixture.h"
-#include "shell/text_file.h"
 
 namespace {
 
