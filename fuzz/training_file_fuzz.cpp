@@ -8,7 +8,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteFile(path, fuzz::Text(data, size));
   const auto pairs = brain::ReadTrainingFile(path);
   if (!pairs || int(pairs->pairs.size()) > brain::kMaxTrainingPairs) __builtin_trap();
-  for (const auto& pair : pairs->pairs)
-    if (pair.input.size() != 9) __builtin_trap();
+  // A pair whose input or output is not nine characters long is still taken, with its fault listed.
+  std::size_t faults = 0;
+  for (const auto& pair : pairs->pairs) faults += (pair.input.size() != 9) + (pair.output.size() != 9);
+  if (pairs->faults.size() < faults) __builtin_trap();
   return 0;
 }
