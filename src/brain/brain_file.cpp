@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "brain/word_index.h"
 
@@ -41,6 +42,14 @@ bool ReadCell(Ai& ai, int n) {
 
 bool ReadCellPart(Ai& ai, int n, std::size_t at, std::span<unsigned char> out) {
   return n >= 1 && ai.brain.BrainFile.ReadPart(n, at, out);
+}
+
+std::array<std::int32_t, kNodes> ReadCellLinks(Ai& ai, int n) {
+  std::array<std::int32_t, kNodes> links{};
+  std::array<unsigned char, 8 * kNodes> bytes{};
+  if (!ReadCellPart(ai, n, offset::NodeCell(1), bytes)) return links;
+  for (int k = 1; k <= kNodes; ++k) std::memcpy(&links[k - 1], bytes.data() + offset::NodeCell(k), 4);
+  return links;
 }
 
 namespace {

@@ -1,8 +1,11 @@
 // The Brain Database file data/BrainDatabase.dat and the one record buffer NNExpandedFields.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <span>
 
+#include "brain/brain_cell.h"
 #include "core/ai.h"
 
 namespace brain {
@@ -19,6 +22,9 @@ bool ReadCell(Ai& ai, int n);
 // Bytes [at, at + out.size()) of cell n's record, leaving NNExpandedFields alone; true when
 // ReadCell would be.
 bool ReadCellPart(Ai& ai, int n, std::size_t at, std::span<unsigned char> out);
+// The nine node links of cell n (Node01ToCell first), leaving NNExpandedFields alone; all 0 when
+// the cell cannot be read. For walks over many cells that only follow links.
+std::array<std::int32_t, kNodes> ReadCellLinks(Ai& ai, int n);
 // NNExpandedFields into cell n. Refuses (and reports) cell numbers below 1 and numbers that would
 // leave a gap beyond the end of the file and the last cell of a new store, and every cell of a store
 // opened for reading only; reports failed writes.

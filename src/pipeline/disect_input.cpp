@@ -12,7 +12,7 @@
 #include "brain/word_index.h"
 #include "engine/code_builders.h"
 #include "pipeline/show_pass.h"
-#include "replies/six_points.h"
+#include "replies/six_point_learning.h"
 #include "pipeline/event_stats.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -178,7 +178,7 @@ void DisectInput(Ai& ai) {
         if (rp.DTWordCellCount < replies::kDTWordCells) ++rp.DTWordCellCount;
         rp.DTWordCells[rp.DTWordCellCount] = wordCell;
         p.LastInputWordCell = wordCell;
-        replies::NNETF(ai);
+        replies::NNETF(ai, k, wordCell);
       }
     } else if (isNumber) {
       StoreNumber(ai, ai_text::ValInt(w));

@@ -22,6 +22,8 @@
 #include "replies/emotion.h"
 #include "replies/learning_mode.h"
 #include "replies/nne_methods.h"
+#include "replies/new_six_points.h"
+#include "replies/six_point_learning.h"
 #include "replies/six_points.h"
 #include "core/put_in_input.h"
 #include "core/status_line.h"

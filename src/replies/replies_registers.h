@@ -15,11 +15,20 @@ struct RepliesRegisters {
   int DTWordCellCount = 0;
   int SCAsNumber = 0;
   // The 6P methods.
-  std::array<int, 50> int6{};
-  std::array<int, 8> int7{};
-  std::array<int, 97> NNE6PMatrix{};
+  std::array<int, 50> int6{};              // cell of input word k (0: none)
+  std::array<int, 8> int7{};               // direction counters 1..6 of the input word cells
+  std::array<int, 97> NNE6PMatrix{};       // the distinct word cells of the input, 1..95
   int NNE6PMatrixCount = 0;
-  std::array<int, 10> PCNLevel{};
+  std::array<std::string, 101> NNE6POutputs{};   // the candidate texts of the input, 1..98
+  int NNE6POutputCount = 0;
+  int NNE6PTarget = 0;                     // the cell the pair search looks for
+  int NNE6PWord1 = 0, NNE6PWord2 = 0;      // the last pair searched, kept from input to input
+  int FoundCount = 0;                      // the weighted node (1..6) of the first input word cell
+  std::array<int, 10> PCNLevel{};          // the cell examined at each depth of the pair search
+  std::array<int, 100> NNE6PPath{};        // the cells the pair search recorded, 1..99
+  int NNE6PPathCount = 0;
+  int NNE6PResetCount = 0, NNE6PMaxedCount = 0;
+  std::string ExcludedTypes;               // the word types of cell 924 left out of replies
   std::uint8_t DoPOnce = 0;
   // Learning Mode.
   std::string LMState;
@@ -32,7 +41,7 @@ struct RepliesRegisters {
   std::uint8_t WSBMode = 0;
   std::uint8_t WSBState = 0;
   std::uint8_t WSBWinState = 0;
-  std::uint8_t NNE6PStop = 0;       // 0 while the association search runs
+  std::uint8_t NNE6PDone = 0;       // 0 while the pair search runs; 1 ends it
   std::uint8_t NNETFWordsFlag = 0;  // 1 while the 6P learning pass runs
   std::uint8_t SixPLearnOn = 0;
 };

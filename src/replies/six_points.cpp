@@ -1,12 +1,231 @@
 #include "replies/six_points.h"
 
+#include <array>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "brain/brain_file.h"
+#include "brain/translation_file.h"
+#include "keywords/text_search.h"
+#include "replies/six_point_search.h"
+#include "shell/status_line.h"
+#include "shell/text.h"
+#include "shell/text_file.h"
+
 namespace replies {
 
-// The 6P lists arrive with the reply methods.
-void NNETF(Ai&) {}
-void NNE6Process(Ai&) {}
-void NNE6pWriteMatrixFile(Ai&) {}
-void New6pMethod(Ai&) {}
-void NNETFWordsFind(Ai&) {}
+using ai_text::Contains;
+using ai_text::NumText;
+
+namespace {
+
+constexpr std::string_view kNoOutput = "6P:         no output";
+constexpr std::string_view kRejected = "6P:         output rejected ";
+constexpr std::string_view kMatrixFile = "weights\\6PMatrix.txt";
+
+int Weight23(const Ai& ai) { return ai.shell.RQWeights[33]; }
+
+// The direction counted for characters 7 to 9 of an input code ("000" and "111" count nothing).
+struct DirectionRow {
+  std::string_view code;
+  int counter;
+};
+constexpr std::array<DirectionRow, 6> kDirections{{
+    {"100", 1}, {"010", 2}, {"110", 3}, {"001", 4}, {"101", 5}, {"011", 6}}};
+
+std::string TrimLeadingBlanks(const std::string& text) {
+  const std::size_t at = text.find_first_not_of(' ');
+  return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+}  // namespace
+
+void NNE6PAddOutput(Ai& ai, const std::string& text) {
+  auto& rp = ai.replies;
+  if (++rp.NNE6POutputCount > kSixPOutputs) rp.NNE6POutputCount = 1;
+  rp.NNE6POutputs[rp.NNE6POutputCount] = text;
+}
+
+void NNE6PInt7Direct(Ai& ai) {
+  auto& p = ai.pipeline;
+  auto& cell = ai.brain.NNExpandedFields;
+  std::array<std::string, 7> fields;   // the fields f7..f12 of cell 920 for positions 1..6
+  if (brain::ReadCell(ai, kSixPRepliesCell))
+    for (int pos = 1; pos <= 6; ++pos) fields[pos] = cell.TextFieldF(6 + pos).str();
+  brain::ReadCell(ai, ai.engine.ProcessCellNumber);
+  const std::string code = cell.InputCode.str();
+
+  // The lowest position holding "0" decides, even when its field is empty.
+  for (int pos = 6; pos >= 1; --pos)
+    if (code.size() >= std::size_t(pos) && code[pos - 1] == '0') p.ToPrint = fields[pos];
+  if (code.size() > 6) {
+    const std::string direction = code.substr(6, 3);
+    for (const DirectionRow& row : kDirections)
+      if (direction == row.code) ai.replies.int7[row.counter] += 1;
+  }
+  if (!p.ToPrint.empty()) {
+    NNE6PAddOutput(ai, p.ToPrint);
+    p.ToPrint.clear();
+    p.ReplyQuality = Weight23(ai) / 3;
+  }
+}
+
+void NNE6PFunctions(Ai& ai) {
+  auto& p = ai.pipeline;
+  auto& rp = ai.replies;
+  const auto& cell = ai.brain.NNExpandedFields;
+  rp.NNE6PTarget = 0;
+  for (int k = 1; k <= 100; ++k) rp.NNE6POutputs[k].clear();
+  p.ToPrint.clear();
+  const int words = std::min(p.NumberOfWords, int(rp.int6.size()) - 1);
+
+  // Direct replies, one per input word cell.
+  for (int k = 1; k <= words; ++k) {
+    if (rp.int6[k] == 0) continue;
+    ai.engine.ProcessCellNumber = rp.int6[k];
+    Notifications(ai, "Processing input...NNE6PFunctions...");
+    NNE6PInt7Direct(ai);
+    p.ToPrint.clear();
+  }
+
+  // The one-step association of a two-word input: the word of the first word cell's node 6.
+  std::string association;
+  if (p.NumberOfWords == 2 && rp.int6[1] != 0 && brain::ReadCell(ai, rp.int6[1])) {
+    const int linked = cell.NodeToCell[5];
+    if (linked > 0 && brain::ReadCell(ai, linked) && !cell.Translation6.empty()) association = cell.Translation6.str();
+  }
+
+  // The pair searches: from the first word cell's weighted neighbour to the next word cell, then
+  // from each word cell to the next.
+  int start = 0;
+  int bestWeight = 0;
+  int chosenNode = 0;
+  rp.FoundCount = 1;
+  for (int q = 1; q <= std::min(p.NumberOfWords + 1, int(rp.int6.size()) - 1); ++q) {
+    const int wordCell = rp.int6[q];
+    if (wordCell == 0) continue;
+    if (start == 0) {
+      brain::ReadCell(ai, wordCell);
+      const auto links = cell.NodeToCell;
+      for (int node = 1; node <= 6; ++node) {
+        if (rp.int7[node] > bestWeight) {
+          bestWeight = rp.int7[node];
+          chosenNode = node;
+          rp.FoundCount = node;
+        }
+      }
+      if (chosenNode == 0) chosenNode = 1;
+      if (links[chosenNode - 1] != 0) start = links[chosenNode - 1];
+      for (int node = 6; start == 0 && node >= 1; --node) start = links[node - 1];
+    } else {
+      ai.engine.ProcessCellNumber = start;
+      rp.NNE6PTarget = wordCell;
+      if (start != 0 && wordCell != 0) {
+        rp.NNE6PWord1 = start;
+        rp.NNE6PWord2 = rp.NNE6PTarget;
+        Notifications(ai, "Processing input...NNE6PGotBoth...");
+        NNE6PGotBoth(ai);
+      }
+      start = wordCell;
+    }
+  }
+
+  if (p.ToPrint.empty() && !association.empty()) {
+    p.ToPrint = association;
+    NNE6PAddOutput(ai, association);
+    Trace(ai, "ToPrint = 1 level word association");
+  }
+  Notifications(ai, "Processing input...NNE6PEnd...");
+}
+
+void NNE6Process(Ai& ai) {
+  auto& p = ai.pipeline;
+  auto& rp = ai.replies;
+  auto& sh = ai.shell;
+  const int weight = Weight23(ai);
+  if (weight != 0) {
+    p.ReplyQuality = 0;
+    p.ToPrint.clear();
+    rp.NNE6POutputCount = 0;
+    NNE6PFunctions(ai);
+    sh.ScroleWords = kNoOutput;
+
+    // The choice: a candidate holding the noun wins (the last such), else the first holding the
+    // verb, else the first candidate when the producers left nothing in ToPrint.
+    const std::string& noun = ai.analysis.Noun[0];
+    const std::string& verb = ai.analysis.Verb[0];
+    bool chosen = false;
+    for (int k = 1; k <= kSixPOutputs; ++k) {
+      std::string& candidate = rp.NNE6POutputs[k];
+      if (candidate.empty()) continue;
+      if (Contains(candidate, noun)) {
+        p.ToPrint = candidate;
+        chosen = true;
+        p.ReplyQuality = weight;
+      }
+      if (Contains(candidate, verb) && !chosen) {
+        p.ToPrint = candidate;
+        chosen = true;
+        p.ReplyQuality = weight;
+      }
+      if (!chosen && p.ToPrint.empty() && candidate.size() > p.ToPrint.size()) {
+        p.ToPrint = candidate;
+        p.ReplyQuality = weight / 2;
+      }
+      candidate.clear();
+    }
+    if (Contains(p.ToPrint, "X/")) p.ToPrint = "word added from TF to NNE";
+    rp.NNE6POutputCount = 0;
+
+    if (!p.ToPrint.empty()) {
+      p.OutPutFiltre[kSixPSlot].clear();
+      p.OutputRQ[kSixPSlot] = 0;
+      // A single word must be a cell word; a text of several words is taken as it is.
+      const bool accepted = Contains(p.ToPrint, " ") || brain::LookInTFFor(ai, p.ToPrint, "6p") == 1;
+      if (accepted) {
+        if (p.ReplyQuality == 0) p.ReplyQuality = weight / 2;
+        p.OutPutFiltre[kSixPSlot] = p.ToPrint;
+        p.OutputRQ[kSixPSlot] = p.ReplyQuality;
+        sh.ScroleWords =
+            ai_text::Cut254("6P:  RQ:" + NumText(p.OutputRQ[kSixPSlot]) + "  " + TrimLeadingBlanks(p.ToPrint));
+      } else {
+        sh.ScroleWords = kRejected;
+        p.ToPrint.clear();
+        p.ReplyQuality = 0;
+      }
+    }
+    if (sh.ScroleWords == kNoOutput || sh.ScroleWords == kRejected)
+      p.NoOutputList += "6P ";
+    else
+      Scrole(ai);
+  }
+  p.ToPrint = keywords::CheckWordsBigVar(ai, p.ToPrint);
+}
+
+void NNE6PMatrixAdd(Ai& ai) {
+  auto& rp = ai.replies;
+  const int v = ai.shell.MiscInt;
+  if (v <= 0) return;
+  for (int k = 1; k <= rp.NNE6PMatrixCount; ++k)
+    if (rp.NNE6PMatrix[k] == v) return;
+  if (++rp.NNE6PMatrixCount > kSixPMatrixLimit) rp.NNE6PMatrixCount = 1;
+  rp.NNE6PMatrix[rp.NNE6PMatrixCount] = v;
+}
+
+void NNE6pWriteMatrixFile(Ai& ai) {
+  const auto& rp = ai.replies;
+  if (rp.NNE6PMatrixCount > kSixPMatrixLimit) return;
+  std::vector<std::string> lines;
+  for (int k = 1; k <= rp.NNE6PMatrixCount; ++k) lines.push_back(std::to_string(rp.NNE6PMatrix[k]));
+  const auto path = HomePath(ai, kMatrixFile);
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);   // a new start folder has none
+  if (!ai_text::WriteLines(path, lines)) {
+    Trace(ai, "NNE6pWriteMatrixFile...FAIL");
+    return;
+  }
+  for (std::size_t k = 0; k < lines.size(); ++k) Trace(ai, "NNE6pWriteMatrixFile...OK");
+}
 
 }  // namespace replies

@@ -14,7 +14,7 @@
 #include "engine/network_window.h"
 #include "keywords/download.h"
 #include "replies/background_replies.h"
-#include "replies/six_points.h"
+#include "replies/six_point_learning.h"
 #include "shell/alarms.h"
 #include "pipeline/event_stats.h"
 #include "shell/settings_dialog.h"

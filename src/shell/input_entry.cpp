@@ -28,6 +28,9 @@ void PutInput(Ai& ai) {
     return;
   }
 
+  // Enter or "OK" ends a running 6P learning pass.
+  ai.replies.NNETFWordsFlag = 0;
+
   // Enter during a running input (reached through a message pump) must not start a second input
   // inside the first, nor touch its registers or the timer: the driver holds it for the next tick.
   if (ai.pipeline.InputBusy == 1) {
@@ -35,7 +38,6 @@ void PutInput(Ai& ai) {
     return;
   }
 
-  ai.replies.NNETFWordsFlag = 0;
   sh.MainTimerStopped = 0;
   loop.KillTimer(sh.AiWin, kMainTimer);
 

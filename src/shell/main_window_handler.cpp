@@ -137,8 +137,8 @@ void OnButtonS(Ai& ai, const Event& e) {
 void OnButtonOk(Ai& ai, const Event& e) {
   if (e.code != platform::kNotifyClick) return;
   // The first press stops a running association search; the next puts the input in.
-  if (ai.replies.NNE6PStop == 0)
-    ai.replies.NNE6PStop = 1;
+  if (ai.replies.NNE6PDone == 0)
+    ai.replies.NNE6PDone = 1;
   else
     PutInput(ai);
 }

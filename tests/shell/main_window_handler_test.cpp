@@ -193,7 +193,7 @@ TEST_F(MainWindowTest, CloseGoesToTheTrayWhenAskedElseEnds) {
 TEST_F(MainWindowTest, OkFirstStopsTheAssociationSearchThenPutsIn) {
   t.platform().ui().SetText(win(), 2, "hello");
   Send({EventKind::Control, win(), 5, platform::kNotifyClick});
-  EXPECT_EQ(ai().replies.NNE6PStop, 1);
+  EXPECT_EQ(ai().replies.NNE6PDone, 1);
   EXPECT_EQ(t.platform().ui().GetText(win(), 2), "hello") << "nothing was put in";
   Send({EventKind::Control, win(), 5, platform::kNotifyClick});
   EXPECT_EQ(t.platform().ui().GetText(win(), 2), "") << "the input was taken";

@@ -1,0 +1,125 @@
+#include "replies/new_six_points.h"
+
+#include <array>
+#include <string_view>
+
+#include "brain/brain_file.h"
+#include "replies/six_point_learning.h"
+#include "replies/six_points.h"
+#include "shell/status_line.h"
+#include "shell/text.h"
+
+namespace replies {
+
+using ai_text::Contains;
+using ai_text::NumText;
+
+namespace {
+
+constexpr int kDefaultFirstCell = 2000;
+constexpr std::size_t kMaxOutput = 230;
+// The direction texts of directions 1..6; two blanks while no direction is found.
+constexpr std::array<std::string_view, 7> kDirectionText{"  ", "NW", "SW", "S ", "SE", "NE", "N "};
+
+// The first cell after ring k around a.
+int EndMark(int a, int k) { return a + 3 * k * (k + 1) + 1; }
+
+bool UnfitWord(std::string_view word) {
+  return word.empty() || word.find_first_of("_-*") != std::string_view::npos;
+}
+
+std::string TrimTrailingBlanks(const std::string& text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+}  // namespace
+
+RingPlace FindRingPlace(int a, int b) {
+  RingPlace place;
+  if (b <= a) return place;   // no ring around a holds a cell before it
+  for (int k = 1; k <= kSixPRings; ++k) {
+    if (EndMark(a, k) <= b) continue;
+    const int d = EndMark(a, k) - b;   // 1 .. 6k
+    place.ring = k;
+    // Six sectors of k cells each, counted back from the end mark; the ring's first cell (d = 6k)
+    // belongs to the last sector.
+    place.direction = std::min(d / k + 1, 6);
+    return place;
+  }
+  return place;
+}
+
+std::vector<int> RingWalk(int a, RingPlace place) {
+  std::vector<int> cells;
+  for (int k = 1; k <= place.ring; ++k) cells.push_back(EndMark(a, k) - place.ring * place.direction);
+  return cells;
+}
+
+void New6pMethod(Ai& ai) {
+  auto& p = ai.pipeline;
+  auto& rp = ai.replies;
+  const int weight = ai.shell.RQWeights[33];
+  if (weight == 0) return;
+
+  int a = kDefaultFirstCell;
+  int b = brain::ReadCellLinks(ai, brain::kHeaderCell)[0];
+  if (rp.NNE6PWord1 < rp.NNE6PWord2 && rp.NNE6PWord1 > 1999) {
+    a = rp.NNE6PWord1;
+    b = rp.NNE6PWord2;
+  }
+  if (rp.NNE6PWord1 >= rp.NNE6PWord2 && rp.NNE6PWord2 > 1999) {
+    a = rp.NNE6PWord2;
+    b = rp.NNE6PWord1;
+  }
+  if (b == 0) b = a + 18;
+  Trace(ai, "New6pMethod...GotBoth words: " + NumText(a) + ", " + NumText(b));
+
+  const RingPlace place = FindRingPlace(a, b);
+  std::string output, excluded, letters;
+  const std::string_view direction = kDirectionText[place.direction];
+  const auto& cell = ai.brain.NNExpandedFields;
+  for (int k = 1; k <= place.ring; ++k)
+    Trace(ai, "New6pMethod...math: " + NumText(k) + ", " + NumText(6 * k) + ", cells:" +
+                  NumText(EndMark(a, k - 1)) + " to" + NumText(EndMark(a, k) - 1));
+  for (int visited : RingWalk(a, place)) {
+    if (!brain::ReadCell(ai, visited)) continue;
+    const std::string word = cell.Translation6.str();
+    if (IsExcludedWordType(ai, cell.Translation4) == 1 || UnfitWord(word) || Contains(output, word)) continue;
+    // One word per word type: a second word of a type already answered is set aside.
+    const char letter = char((cell.Translation4 + 35) & 0xff);
+    if (letters.find(letter) != std::string::npos) {
+      excluded += word + " ";
+    } else {
+      output += word + " ";
+      letters += letter;
+    }
+    if (output.size() > kMaxOutput) break;
+  }
+  output = ai_text::Cut254(output);
+  excluded = ai_text::Cut254(excluded);
+
+  if (p.OutPutFiltre[kSixPSlot].empty() && !output.empty()) {
+    p.OutPutFiltre[kSixPSlot] = output;
+    p.OutputRQ[kSixPSlot] = weight;
+  }
+  if (!TrimTrailingBlanks(output).empty()) {
+    ai.shell.ScroleWords = ai_text::Cut254("6P2: OR: " + std::string(direction) + " SC: " + letters + " output: " + output);
+    Scrole(ai);
+    if (!excluded.empty()) {
+      ai.shell.ScroleWords = ai_text::Cut254("6P2: EX:    " + excluded);
+      Scrole(ai);
+    }
+  } else {
+    p.NoOutputList += "6P2 ";
+  }
+  if (!excluded.empty() || !output.empty()) {
+    brain::ReadCell(ai, kSixPHistoryCell);
+    ai.brain.NNExpandedFields.Translation7 = output;
+    ai.brain.NNExpandedFields.Translation11 = excluded;
+    brain::WriteCell(ai, kSixPHistoryCell);
+  }
+  Trace(ai, "New6pMethod...direction: " + std::string(direction) + ", SC: " + letters + ", output: " + output);
+}
+
+}  // namespace replies
