@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace replies {
 

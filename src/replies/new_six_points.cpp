@@ -6,8 +6,8 @@
 #include "brain/brain_file.h"
 #include "replies/six_point_learning.h"
 #include "replies/six_points.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace replies {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace replies {
 

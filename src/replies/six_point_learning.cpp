@@ -8,9 +8,9 @@
 #include "pipeline/input_driver.h"
 #include "replies/hold_input.h"
 #include "replies/six_points.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
-#include "shell/time_text.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "core/time_text.h"
 
 namespace replies {
 
@@ -107,7 +107,7 @@ void NNETFWordsFind(Ai& ai) {
     ai.platform.loop().PumpPending();
     if (ui.GetText(sh.AiWin, pipeline::kInputBox) != box || rp.NNETFWordsFlag == 0) break;
   }
-  sh.LastInputTime = shell::TimeOfDayText(ai);
+  sh.LastInputTime = core::TimeOfDayText(ai);
   Notifications(ai, "");
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace replies {
 

@@ -8,7 +8,7 @@
 #include "pipeline/show_pass.h"
 #include "replies/hold_input.h"
 #include "replies/six_points.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace replies {
 

@@ -2,7 +2,7 @@
 // steps along node links 1 to 6?
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace replies {
 

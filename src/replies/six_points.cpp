@@ -9,9 +9,9 @@
 #include "brain/translation_file.h"
 #include "keywords/text_search.h"
 #include "replies/six_point_search.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
-#include "shell/text_file.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "core/text_file.h"
 
 namespace replies {
 

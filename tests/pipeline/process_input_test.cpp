@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,16 @@ class ProcessInputTest : public StageTest {
     AllWeights(1);
     ai().shell.RQWeights[5] = 1;   // the DX window is open: the WSB row runs
     ai().shell.Switches[10] = 1;   // 6P learning
+  }
+  // The notices since the last call, without the progress notices the 6P methods show as they go.
+  std::vector<std::string> RowNotices() {
+    const std::vector<std::string> progress = {"Processing input...6P learn...",
+                                               "Processing input...NNE6PFunctions...", "Processing input...NNE6PEnd..."};
+    std::vector<std::string> rows;
+    for (const std::string& notice : Notices())
+      if (std::none_of(progress.begin(), progress.end(), [&](const std::string& p) { return notice.rfind(p, 0) == 0; }))
+        rows.push_back(notice);
+    return rows;
   }
 };
 
@@ -112,9 +123,9 @@ TEST_F(ProcessInputTest, EveryGatedRowRunsWhenItsWeightIsOn) {
   EveryRowOn();
   Notices();
   Process("hello there");
-  EXPECT_EQ(Notices(), kEveryRowNotices);
+  EXPECT_EQ(RowNotices(), kEveryRowNotices);
   // The stages without output leave their tags.
-  EXPECT_EQ(ai().pipeline.NoOutputList, "ST QNV PR PAR ");
+  EXPECT_EQ(ai().pipeline.NoOutputList, "ST QNV PR PAR 6P 6P2 ");
 }
 
 // The whole road of a typed sentence: the input driver, every row of the stage order, the fixed
@@ -134,7 +145,7 @@ TEST_F(ProcessInputTest, ATypedSentenceGoesThroughEveryRowAndTheFixedStepsToItsR
   for (const char* step : {"CheckOutput...DISABLED", "ChooseAnswer...", "OutputFiltre...", "SayPrint...",
                            "NNECheckChange...", "DoUDP...", "PutInDataStore...", "GapInTime...", "ResetVars..."})
     expected.push_back(std::string("Processing input...") + step);
-  EXPECT_EQ(Notices(), expected);
+  EXPECT_EQ(RowNotices(), expected);
   EXPECT_TRUE(Shown("IN:         hello there"));
   EXPECT_TRUE(Shown("BD:  RQ: 9   hi there friend "));
   EXPECT_TRUE(Shown("OUT: RQ: 9  RQW: 0, OU: BD,  Brain Database,  hi there friend "));

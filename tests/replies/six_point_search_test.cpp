@@ -7,7 +7,7 @@
 #include "replies/six_point_search.h"
 #include "replies/six_points.h"
 #include "shell/running_ai.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace {
 
