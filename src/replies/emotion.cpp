@@ -1,19 +1,258 @@
 #include "replies/emotion.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "brain/brain_file.h"
+#include "brain/cell_kind_index.h"
+#include "core/status_line.h"
+#include "core/text.h"
 #include "engine/activation.h"
+#include "engine/nine_digit_code.h"
 
 namespace replies {
 
-// The emotion level of the cell arrives with the reply methods; until then the cell is activated
-// with the code it holds.
-std::string EmotionResponse(Ai& ai, std::string_view) {
-  constexpr int kEmotionCell = 935;
-  ai.pipeline.ReplyQuality = ai.shell.RQWeights[20];
-  engine::NNActivateCell(ai, kEmotionCell, "EmotionResponse");
-  return ai.pipeline.ToPrint;
+namespace {
+
+constexpr int kEmotionSlot = 13;
+constexpr int kMaxLevel = 100;
+constexpr std::size_t kCommonWordsRoom = 210;   // the list restarts before it reaches this length
+constexpr std::size_t kCounterWindow = 6;       // "<f:" + two digits + ">": counts up to 99 are read
+constexpr int kNoun = 2, kVerb = 4;
+
+int EmotionWeight(const Ai& ai) { return ai.shell.RQWeights[20]; }
+
+void Show(Ai& ai, const std::string& text) {
+  ai.shell.ScroleWords = ai_text::Cut254(text);
+  Scrole(ai);
 }
 
-// The emotion method arrives with the reply methods.
-void EmotionFound(Ai&) {}
+std::string TrimLeft(std::string_view text) {
+  const std::size_t at = text.find_first_not_of(' ');
+  return at == std::string_view::npos ? std::string() : std::string(text.substr(at));
+}
+
+int LastCell(const Ai& ai) { return ai.brain.BDLastEntry; }
+
+// The level held in cell 935, kept to 0..100 (a damaged value counts as 0).
+int StoredLevel(const brain::BrainCell& history) {
+  const int level = history.Translation1;
+  return level < 0 || level > kMaxLevel ? 0 : level;
+}
+
+// Adds the word to the common-word list of cell 860 (each word after one blank); a list that would
+// grow too long starts again with the word.
+void AddCommonWord(Ai& ai, const std::string& word) {
+  if (!brain::ReadCell(ai, kCommonWordsCell)) return;
+  auto& c = ai.brain.NNExpandedFields;
+  std::string list = c.Translation11.str();
+  if (list.size() + word.size() < kCommonWordsRoom) {
+    if (!ai_text::Contains(list, " " + word)) {
+      list += " " + word;
+      if (c.Translation8.empty()) {
+        c.Translation8 = "common word in input";
+        c.Translation3 = 3;
+      }
+    }
+  } else {
+    list = " " + word;
+    c.Translation11 = list;
+    brain::WriteCell(ai, kCommonWordsCell);
+    Show(ai, "EMOTION:    resetting common word cell 860");
+    return;
+  }
+  c.Translation11 = list;
+  brain::WriteCell(ai, kCommonWordsCell);
+}
+
+// The rephrase candidate; false when the rephrase is empty.
+bool Rephrase(Ai& ai) {
+  auto& p = ai.pipeline;
+  p.ToPrint = ai_text::Cut254(RephraseByType(ai));
+  if (p.ToPrint.empty()) return false;
+  if (brain::ReadCell(ai, kEmotionReplyCell)) {
+    ai.brain.NNExpandedFields.Translation8 = p.ToPrint;
+    brain::WriteCell(ai, kEmotionReplyCell);
+  }
+  p.ReplyQuality = EmotionWeight(ai);
+  p.OutPutFiltre[kEmotionSlot] = p.ToPrint;
+  p.OutputRQ[kEmotionSlot] = p.ReplyQuality;
+  // Saying the input back earns half the quality.
+  if (ai_text::LowerCase(p.ToPrint) == ai_text::LowerCase(p.InputSentence) && p.OutputRQ[kEmotionSlot] > 1)
+    p.OutputRQ[kEmotionSlot] /= 2;
+  Show(ai, "EMS: RQ:" + ai_text::NumText(p.OutputRQ[kEmotionSlot]) + "  " + TrimLeft(p.ToPrint));
+  return true;
+}
+
+}  // namespace
+
+void EmotionFound(Ai& ai) {
+  auto& p = ai.pipeline;
+  auto& b = ai.brain;
+  auto& c = b.NNExpandedFields;
+
+  // 1. The stored level.
+  int level = 0;
+  if (brain::ReadCell(ai, kEmotionHistoryCell)) {
+    if (c.Translation1 > kMaxLevel || c.Translation1 < 0) {
+      // Counts run from 1 to 100: any other level is a damaged cell.
+      c.Translation1 = 0;
+      brain::WriteCell(ai, kEmotionHistoryCell);
+      Show(ai, "EMOTION:    level out of range in cell 935, set to 0");
+      brain::ReadCell(ai, kEmotionHistoryCell);
+    }
+    level = c.NodeToCell[8] == 0 ? 0 : c.Translation1;
+  }
+  ai.shell.MiscInt = level;
+
+  // 2. Every word cell of the input counts once per occurrence; the cell that raised the level
+  // last is the emotion cell.
+  int emotionCell = 0;
+  std::string emotionWord;
+  const int words = std::clamp(ai.replies.DTWordCellCount, 0, kDTWordCells);
+  for (int k = 1; k <= words; ++k) {
+    const int cell = ai.replies.DTWordCells[std::size_t(k)];
+    if (cell <= 1 || !brain::ReadCell(ai, cell)) continue;
+    c.Emotion = ai_text::Cut254(EmotionFTag(ai, c.Emotion.str()));
+    if (ai.shell.MiscInt != level) {
+      emotionCell = cell;
+      emotionWord = c.Translation6.str();
+      level = ai.shell.MiscInt;
+    }
+    brain::WriteCell(ai, cell);
+  }
+
+  // 3. A new mood enters the history, unless its word is a common word.
+  int dropped = 0;
+  if (emotionCell != 0 && brain::ReadCell(ai, kCommonWordsCell)) {
+    const bool common = ai_text::Contains(c.Translation11.str(), " " + emotionWord);
+    if (!common && emotionCell >= 2 && emotionCell <= LastCell(ai) && brain::ReadCell(ai, kEmotionHistoryCell)) {
+      if (level > StoredLevel(c)) {
+        dropped = EmotionHistoryAdd(ai, level, emotionCell);
+        Trace(ai, "EmotionFound...new value:" + ai_text::NumText(level) + ai_text::NumText(emotionCell));
+      }
+      if (c.NodeToCell[8] == 0) {
+        dropped = EmotionHistoryAdd(ai, level, emotionCell);
+        Trace(ai, "EmotionFound...Node09ToCell = 0 new value:" + ai_text::NumText(level) +
+                      ai_text::NumText(emotionCell));
+      }
+    }
+  }
+
+  // 4. The word pushed out of the history becomes a common word.
+  if (dropped >= 1 && brain::ReadCell(ai, dropped)) AddCommonWord(ai, c.Translation6.str());
+
+  // 5. The reply: a lever reply through cell 1614, or the input rephrased.
+  int mode = 0;
+  if (brain::ReadCell(ai, kEmotionOutputCell)) mode = c.Translation1;
+  auto& levers = ai.analysis.STCodeCounts;
+  if (mode != 2 && levers[2] != 0) {
+    levers[1] /= levers[2];
+    const int average = levers[1];
+    c.InputCode = engine::ConvertToBinary09(average);
+    brain::WriteCell(ai, kEmotionOutputCell);
+    p.ReplyQuality = EmotionWeight(ai);
+    engine::NNActivateCell(ai, kEmotionOutputCell, "EmotionFound");
+    if (!p.ToPrint.empty()) {
+      p.OutPutFiltre[kEmotionSlot] = p.ToPrint;
+      p.OutputRQ[kEmotionSlot] = p.ReplyQuality;
+      Show(ai, "EM:  RQ:" + ai_text::NumText(EmotionWeight(ai)) + "  " + TrimLeft(p.ToPrint) + ", VibeCount:" +
+                   ai_text::NumText(average));
+    }
+  } else {
+    if (mode != 2) {
+      c.InputCode = "000000000";
+      brain::WriteCell(ai, kEmotionOutputCell);
+    }
+    if (mode == 1 || !Rephrase(ai)) p.NoOutputList += "EM ";
+  }
+
+  // 6.
+  p.ToPrint.clear();
+  p.ReplyQuality = 0;
+}
+
+std::string EmotionFTag(Ai& ai, std::string_view field) {
+  std::string work(field);
+  if (!ai_text::Contains(work, "<f:")) work += "<f:0>";
+  work += " ";
+
+  // The rest: the field without its counter tags.
+  std::string rest;
+  for (std::size_t i = 0; i < work.size();) {
+    if (work[i] == '<' && i + 1 < work.size() && work[i + 1] == 'f') {
+      const std::size_t close = work.find('>', i);
+      if (close == std::string::npos) break;
+      i = close + 1;
+      continue;
+    }
+    rest += work[i++];
+  }
+
+  std::string tag;
+  const std::size_t at = work.find("<f:");
+  const std::string window = work.substr(at, kCounterWindow);
+  const std::size_t close = window.find('>');
+  if (close != std::string::npos) {
+    int count = ai_text::ValInt(window.substr(3, close - 3));
+    if (count > kMaxLevel || count < 0) count = 0;
+    const int raised = count + 1;
+    if (raised > ai.shell.MiscInt) ai.shell.MiscInt = raised;
+    tag = "<f:" + std::to_string(raised) + ">";
+  }
+  const std::string result = ai_text::Trim(tag) + ai_text::Trim(rest);
+  Trace(ai, "EmotionFTag...EFReplace: " + result);
+  return result;
+}
+
+int EmotionHistoryAdd(Ai& ai, int level, int cell) {
+  if (!brain::ReadCell(ai, kEmotionHistoryCell)) return 0;
+  auto& c = ai.brain.NNExpandedFields;
+  auto& links = c.NodeToCell;
+  if (std::find(links.begin(), links.end(), cell) != links.end()) return 0;
+  const int dropped = links[8];
+  std::copy_backward(links.begin(), links.end() - 1, links.end());
+  links[0] = cell;
+  c.Translation1 = level;
+  brain::WriteCell(ai, kEmotionHistoryCell);
+  return dropped;
+}
+
+std::string RephraseByType(Ai& ai) {
+  auto& p = ai.pipeline;
+  auto& c = ai.brain.NNExpandedFields;
+  int unsortedFrom = 0;
+  if (brain::ReadCell(ai, brain::kHeaderCell)) unsortedFrom = c.NodeToCell[1];
+  const int last = LastCell(ai);
+  std::string out;
+  const int words = std::clamp(p.NumberOfWords, 0, pipeline::kMaxWords);
+  for (int k = 1; k <= words; ++k) {
+    const int cell = p.InputWordCells[std::size_t(k)];
+    std::string word = p.string5[std::size_t(k)];
+    if (cell >= 1 && cell <= last && brain::ReadCell(ai, cell) && (c.Translation4 == kNoun || c.Translation4 == kVerb)) {
+      // The next cell of the same type, in the store's order after this one.
+      const int type = c.Translation4;
+      word = c.Translation6.str();
+      const int from = std::max(cell + 1, unsortedFrom);
+      const auto same = brain::StoreCellKindIndex(ai).CellsOfType(type, from, last);
+      if (!same.empty() && brain::ReadCell(ai, same.front())) word = c.Translation6.str();
+    }
+    out += word + " ";
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::string EmotionResponse(Ai& ai, std::string_view) {
+  ai.pipeline.ReplyQuality = EmotionWeight(ai);
+  if (brain::ReadCell(ai, kEmotionHistoryCell)) {
+    auto& c = ai.brain.NNExpandedFields;
+    c.InputCode = engine::ConvertToBinary09(StoredLevel(c));
+    brain::WriteCell(ai, kEmotionHistoryCell);
+  }
+  engine::NNActivateCell(ai, kEmotionHistoryCell, "EmotionResponse");
+  return ai.pipeline.ToPrint;
+}
 
 }  // namespace replies

@@ -1,33 +1,167 @@
 #include "replies/learning_mode.h"
 
+#include <string>
+
 #include "brain/brain_file.h"
+#include "brain/translation_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "engine/activation.h"
+#include "replies/node_upkeep.h"
 
 namespace replies {
 
-// Learning Mode arrives with the reply methods.
-void LearningPutInTF(Ai&) {}
-void LMAdd_n3q(Ai&) {}
-void LMAdd_n4q(Ai&) {}
-void LMAdd_n7q(Ai&) {}
-void LMAutoLearning(Ai&, int, std::string_view) {}
-void LearningEngram(Ai&) {}
+namespace {
 
-void LMDescribeWord(Ai& ai) {
-  constexpr int kWordTypeQuestionCell = 922;
-  auto& p = ai.pipeline;
-  if (!ai.replies.LMState.empty()) return;
-  const std::size_t at = p.SentenceCode.find('#');
-  const std::string word = at == std::string::npos || at + 1 > std::size_t(pipeline::kMaxInputWords)
-                               ? std::string()
-                               : p.string5[at + 1];
-  brain::ReadCell(ai, kWordTypeQuestionCell);
-  p.ToPrint = ai_text::Cut254(word + " " + ai.brain.NNExpandedFields.Translation8.str());
-  p.ReplyQuality = ai.shell.RQWeights[12];
-  ai.replies.LMState = word;
-  ai.shell.ScroleWords = ai_text::Cut254("LM:         TF f12 updated with description for the word: " + word);
+constexpr int kLMSlot = 16;
+constexpr int kLMWordsSlot = 19;
+constexpr int kFirstTFCell = 2000;
+
+int LMWeight(const Ai& ai) { return ai.shell.RQWeights[12]; }
+
+void Show(Ai& ai, std::string text) {
+  ai.shell.ScroleWords = ai_text::Cut254(text);
   Scrole(ai);
 }
+
+std::string TrimLeft(std::string_view text) {
+  const std::size_t at = text.find_first_not_of(' ');
+  return at == std::string_view::npos ? std::string() : std::string(text.substr(at));
+}
+
+// What a Learning Mode cell with its links set answers: the activation's reply in slot 16 and
+// the words of its node cells in slot 19, each with RQ weight 2. Shown after the step.
+void ShowSlot(Ai& ai, int slot) {
+  const auto& p = ai.pipeline;
+  if (p.OutputRQ[std::size_t(slot)] > 0)
+    Show(ai, "LM:  RQ:" + ai_text::NumText(p.OutputRQ[std::size_t(slot)]) + "  " +
+                 TrimLeft(p.OutPutFiltre[std::size_t(slot)]));
+}
+
+}  // namespace
+
+void LearningEngram(Ai& ai) {
+  Trace(ai, "LearningEngram...");
+  if (ai.shell.Switches[11] != 1) return;
+  auto& b = ai.brain;
+  auto& rp = ai.replies;
+
+  const std::string& parameter = ai.pipeline.ParameterStates[1];
+  std::string focus = ai_text::Trim(parameter);
+  std::string status;
+  if (!focus.empty()) {
+    status = "LM:         Varable used, ParameterStates[1] value: " + parameter;
+  } else {
+    focus = ai_text::Trim(ai.analysis.FocusWord);
+    status = "LM:         Varable used, FocusWord value: " + ai.analysis.FocusWord;
+  }
+  if (!focus.empty()) Show(ai, status);
+
+  const std::string lmWord = "LM_" + focus;
+  int focusCell = 0;
+  if (!focus.empty()) {
+    b.StagingFields[2] = focus;
+    brain::LookInTFFor(ai, focus, "LearningEngram_2");
+    focusCell = b.FromTFCell;
+  }
+
+  status = "LM:         ";
+  if (focus.empty() || focusCell == 0) {
+    status += "Par01: NO " + focus + ", ";
+  } else {
+    status += "Par:" + ai_text::NumText(focusCell);
+    Show(ai, status);
+    bool found = false;
+    const int last = b.BDLastEntry;
+    // The cells of the Learning Mode word, lowest first; one whose node 1 names another cell is
+    // passed over.
+    for (int n = b.TFWordIndex.First(lmWord, kFirstTFCell, last); n != 0 && !found;
+         n = b.TFWordIndex.First(lmWord, std::int64_t(n) + 1, last)) {
+      ai.shell.MiscInt = n;
+      NNECleanNodes(ai);
+      brain::BrainCell& c = b.NNExpandedFields;
+      if (c.NodeToCell[0] == 0) {
+        if (c.NodeToCell[1] != focusCell) c.NodeToCell[0] = focusCell;
+        brain::WriteCell(ai, n);
+        status = "LM:  ADD:   Entry:" + std::to_string(n) + " " + lmWord + ", node 1 changed to:" +
+                 ai_text::NumText(focusCell);
+        found = true;
+      } else if (c.NodeToCell[0] == focusCell) {
+        status = "LM:  MATCH: ";
+        ai.shell.MiscInt = n;
+        ai.shell.MiscVar = focus;
+        LearningData(ai);
+        found = true;
+        Show(ai, status);
+        if ((rp.LMState.empty() || rp.LMState == "LMAdd_n7q") && ai.pipeline.OutPutFiltre[kLMSlot].empty()) {
+          b.StagingFields[2] = lmWord;
+          LMInTF(ai);
+        }
+        continue;
+      }
+      Show(ai, status);
+    }
+    if (!found) {
+      // A focus word met for the first time gets its Learning Mode cell; node 1 follows at the next
+      // meeting.
+      b.StagingFields[2] = lmWord;
+      if (brain::LookInTFFor(ai, lmWord, "LearningEngram") == 0) {
+        for (int k = 1; k <= 4; ++k) b.StagingInts[std::size_t(k)] = 0;
+        b.StagingInts[4] = kLearningModeType;
+        for (int k = 1; k <= 8; ++k) b.StagingFields[std::size_t(k)].clear();
+        b.StagingFields[2] = lmWord;
+        brain::PutInTF(ai);
+        b.FoundCell = b.BrainSize;
+      }
+    }
+  }
+
+  if (!focus.empty()) Show(ai, status);
+  ShowSlot(ai, kLMSlot);
+  ShowSlot(ai, kLMWordsSlot);
+}
+
+void LMInTF(Ai& ai) {
+  Trace(ai, "LearningEngram...LMInTF...");
+  auto& p = ai.pipeline;
+  const std::string word = ai.brain.StagingFields[2];
+  if (brain::LookInTFFor(ai, word, "LMInTF") == 0) return;
+  const int cell = ai.brain.FoundCell;
+  ai.engine.ProcessCellNumber = cell;
+  Show(ai, "LM:         LM found in TF activating NNE cell:" + std::to_string(cell));
+  engine::NNActivateCell(ai, cell, "LMInTF");
+
+  p.OutPutFiltre[kLMSlot] = p.ToPrint;
+  if (!p.ToPrint.empty()) p.OutputRQ[kLMSlot] = LMWeight(ai);
+  p.ToPrint.clear();
+  LMWords(ai);
+  p.OutPutFiltre[kLMWordsSlot] = p.ToPrint;
+  if (!p.ToPrint.empty()) p.OutputRQ[kLMWordsSlot] = LMWeight(ai);
+}
+
+void LMWords(Ai& ai) {
+  FillNodes(ai);
+  Trace(ai, "LearningEngram...LMWords...");
+  const int cell = ai.engine.ProcessCellNumber;
+  const auto links = ai.brain.NNExpandedFields.NodeToCell;
+  std::string text;
+  for (int k = brain::kNodes; k >= 1; --k) {
+    const int linked = links[std::size_t(k - 1)];
+    if (linked == 0 || !brain::ReadCell(ai, linked)) continue;
+    const std::string word = ai.brain.NNExpandedFields.Translation6.str();
+    if (!ai_text::Contains(text, word)) text += " " + word;
+  }
+  if (cell >= 1) brain::ReadCell(ai, cell);
+  ai.pipeline.ToPrint = ai_text::Cut254(text);
+}
+
+void LMOutput(Ai& ai) {
+  ai.pipeline.OutPutFiltre[kLMSlot] = ai_text::Cut254(ai.shell.MiscVar);
+  ai.pipeline.OutputRQ[kLMSlot] = LMWeight(ai);
+  Trace(ai, ai.shell.ScroleWords);
+  Scrole(ai);
+}
+
+void LMAutoLearning(Ai&, int, std::string_view) {}
 
 }  // namespace replies

@@ -35,6 +35,7 @@ struct RepliesRegisters {
   std::string LMInputText;
   std::string LMAWord;        // the word to learn
   std::string LMAWordType;    // its sentence-code letter: "#", "A" or "B"
+  int LMQuestionCell = 0;     // the Learning Mode cell the pending question is about
   int FallBackNNEWord = 0;    // the last input word cell, kept after the keyword stage
   // Wheat Stone Bridge.
   std::string WSBText;

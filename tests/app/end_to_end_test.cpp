@@ -144,3 +144,26 @@ TEST(EndToEnd, RecurringSentenceCodesAreLearntFromShortTermMemory) {
   ASSERT_FALSE(learnt.empty()) << run.err;
   for (const std::string& code : learnt) EXPECT_TRUE(code == "%'%" || code == "&%'&%") << code;
 }
+
+TEST(EndToEnd, LearningModeAsksTheTypeOfAWordAndStoresTheTypedAnswer) {
+  TempFolder folder;
+  const auto home = folder.path() / "ai";
+  ASSERT_EQ(RunAi(folder.path(), "").status, 0);   // a new store and settings file
+  SetSettingsRecord(home / "data/AiSettings.dat", 209 + 11, 1);   // "LM learning" on
+  AddWords(home, {{"blorf", 0}});                                 // a word without a type
+
+  const ProgramRun run = RunAi(folder.path(), "blorf\n2\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("lorf has no word type"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("LM:         TF f4 updated with word type number for the word: blorf"), std::string::npos)
+      << run.err;
+
+  platform::HeadlessPlatform platform;
+  Ai ai(platform, home);
+  ASSERT_TRUE(brain::OpenBrainFile(ai));
+  const int cell = ai.brain.TFWordIndex.First("blorf", 2000, ai.brain.BDLastEntry);
+  ASSERT_NE(cell, 0);
+  brain::ReadCell(ai, cell);
+  EXPECT_EQ(ai.brain.NNExpandedFields.Translation4, 2);
+  brain::CloseBrainFile(ai);
+}

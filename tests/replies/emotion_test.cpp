@@ -1,0 +1,169 @@
+#include "replies/emotion.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/analysis_fixture.h"
+
+namespace {
+
+class EmotionTest : public AnalysisTest {
+ protected:
+  void SetUp() override {
+    AnalysisTest::SetUp();
+    ai().shell.RQWeights[20] = 6;   // RQ weight 10
+  }
+  void InputCells(std::initializer_list<int> cells) {
+    auto& r = ai().replies;
+    r.DTWordCells.fill(0);
+    int k = 0;
+    for (int c : cells) r.DTWordCells[std::size_t(++k)] = c;
+    r.DTWordCellCount = k;
+  }
+  void History(int level, std::array<int, 9> links) {
+    brain::BrainCell c = t.Cell(replies::kEmotionHistoryCell);
+    c.Translation1 = level;
+    std::copy(links.begin(), links.end(), c.NodeToCell.begin());
+    Put(replies::kEmotionHistoryCell, c);
+  }
+  std::array<int, 9> HistoryLinks() {
+    const auto c = t.Cell(replies::kEmotionHistoryCell);
+    std::array<int, 9> out{};
+    std::copy(c.NodeToCell.begin(), c.NodeToCell.end(), out.begin());
+    return out;
+  }
+  void Mode(int mode) {
+    brain::BrainCell c = t.Cell(replies::kEmotionOutputCell);
+    c.Translation1 = mode;
+    Put(replies::kEmotionOutputCell, c);
+  }
+};
+
+TEST_F(EmotionTest, CounterTagsCountToNinetyNineAndStartAgain) {
+  struct Case {
+    const char* field;
+    const char* result;
+    int miscInt;   // MiscInt afterwards, from 0
+  };
+  for (const Case& c : {Case{"", "<f:1>", 1}, Case{"<f:9>", "<f:10>", 10}, Case{"<ry:><f:3>", "<f:4><ry:>", 4},
+                        Case{" <f:3> <ry:> ", "<f:4><ry:>", 4}, Case{"<f:99>", "<f:100>", 100},
+                        Case{"<f:100><ry:>", "<ry:>", 0}, Case{"<f:x>", "<f:1>", 1}}) {
+    ai().shell.MiscInt = 0;
+    EXPECT_EQ(replies::EmotionFTag(ai(), c.field), c.result) << c.field;
+    EXPECT_EQ(ai().shell.MiscInt, c.miscInt) << c.field;
+  }
+  // The raise never lowers MiscInt.
+  ai().shell.MiscInt = 50;
+  EXPECT_EQ(replies::EmotionFTag(ai(), "<f:2>"), "<f:3>");
+  EXPECT_EQ(ai().shell.MiscInt, 50);
+}
+
+TEST_F(EmotionTest, TheHistoryKeepsNineCellsAndDropsTheOldest) {
+  History(3, {2009, 2008, 2007, 2006, 2005, 2004, 2003, 2002, 2001});
+  EXPECT_EQ(replies::EmotionHistoryAdd(ai(), 4, 2006), 0) << "a cell already there is not pushed again";
+  EXPECT_EQ(t.Cell(replies::kEmotionHistoryCell).Translation1, 3);
+  EXPECT_EQ(replies::EmotionHistoryAdd(ai(), 4, 2010), 2001);
+  EXPECT_EQ(HistoryLinks(), (std::array<int, 9>{2010, 2009, 2008, 2007, 2006, 2005, 2004, 2003, 2002}));
+  EXPECT_EQ(t.Cell(replies::kEmotionHistoryCell).Translation1, 4);
+}
+
+TEST_F(EmotionTest, ARisingWordMovesTheMoodAndThePushedOutWordBecomesCommon) {
+  GrowTo(2012);
+  SetHeader(2012);
+  Put(2010, Word("dog", 2, "<f:7>"));
+  Put(2011, Word("walk", 4, "<ry:>"));
+  Put(2001, Word("old", 2));
+  History(5, {2009, 2008, 2007, 2006, 2005, 2004, 2003, 2002, 2001});
+  Mode(1);
+  InputCells({2010, 2011, 2010});
+  ai().pipeline.NoOutputList.clear();
+  replies::EmotionFound(ai());
+
+  EXPECT_EQ(t.Cell(2010).Emotion.str(), "<f:9>") << "a word heard twice counts twice";
+  EXPECT_EQ(t.Cell(2011).Emotion.str(), "<f:1><ry:>");
+  EXPECT_EQ(HistoryLinks()[0], 2010);
+  EXPECT_EQ(t.Cell(replies::kEmotionHistoryCell).Translation1, 9);
+  const auto common = t.Cell(replies::kCommonWordsCell);
+  EXPECT_EQ(common.Translation11.str(), " old");
+  EXPECT_EQ(common.Translation8.str(), "common word in input");
+  EXPECT_EQ(common.Translation3, 3);
+  EXPECT_EQ(ai().pipeline.NoOutputList, "EM ") << "mode 1 without levers has no reply";
+  EXPECT_EQ(ai().pipeline.OutputRQ[13], 0);
+  EXPECT_EQ(ai().pipeline.ToPrint, "");
+
+  // A common word raises its counter but never enters the history.
+  brain::BrainCell list = t.Cell(replies::kCommonWordsCell);
+  list.Translation11 = " old dog";
+  Put(replies::kCommonWordsCell, list);
+  History(0, {0, 0, 0, 0, 0, 0, 0, 0, 0});
+  replies::EmotionFound(ai());
+  EXPECT_EQ(t.Cell(2010).Emotion.str(), "<f:11>");
+  EXPECT_EQ(HistoryLinks()[0], 0);
+}
+
+TEST_F(EmotionTest, AFullCommonWordListStartsAgainWithTheNewWord) {
+  GrowTo(2012);
+  SetHeader(2012);
+  Put(2010, Word("alpha", 2, "<f:50>"));
+  Put(2001, Word("bravo", 2));
+  History(5, {2009, 2008, 2007, 2006, 2005, 2004, 2003, 2002, 2001});
+  brain::BrainCell list = t.Cell(replies::kCommonWordsCell);
+  list.Translation11 = std::string(205, 'x');
+  Put(replies::kCommonWordsCell, list);
+  Mode(1);
+  InputCells({2010});
+  replies::EmotionFound(ai());
+  EXPECT_EQ(t.Cell(replies::kCommonWordsCell).Translation11.str(), " bravo");
+  EXPECT_TRUE(Shown("EMOTION:    resetting common word cell 860"));
+}
+
+TEST_F(EmotionTest, RephrasingSwapsNounsAndVerbsForLaterCellsOfTheirType) {
+  GrowTo(2012);
+  SetHeader(2012);
+  Put(2005, Word("dog", 2));
+  Put(2006, Word("runs", 4));
+  Put(2007, Word("cat", 2));
+  Put(2008, Word("sleeps", 4));
+  Put(2009, Word("fast", 5));
+  Mode(2);
+  Dissect("the dog runs fast");
+  InputCells({});
+  replies::EmotionFound(ai());
+  EXPECT_EQ(ai().pipeline.OutPutFiltre[13], "the cat sleeps fast");
+  EXPECT_EQ(ai().pipeline.OutputRQ[13], 6);
+  EXPECT_EQ(t.Cell(replies::kEmotionReplyCell).Translation8.str(), "the cat sleeps fast");
+  EXPECT_TRUE(Shown("EMS: RQ: 6  the cat sleeps fast"));
+
+  // Nothing later of the same type: the input comes back, at half the quality.
+  Dissect("the cat sleeps");
+  replies::EmotionFound(ai());
+  EXPECT_EQ(ai().pipeline.OutPutFiltre[13], "the cat sleeps");
+  EXPECT_EQ(ai().pipeline.OutputRQ[13], 3);
+}
+
+TEST_F(EmotionTest, LeversAnswerThroughTheOutputCellAndTheResponseUsesTheLevel) {
+  brain::BrainCell out = t.Cell(replies::kEmotionOutputCell);
+  out.Translation1 = 0;
+  out.CellAction = "cell IN to cell OUT";
+  out.WeightsMiscVar04 = "<b10-o>";
+  Put(replies::kEmotionOutputCell, out);
+  ai().analysis.STCodeCounts = {0, 14, 4};
+  InputCells({});
+  replies::EmotionFound(ai());
+  EXPECT_EQ(t.Cell(replies::kEmotionOutputCell).InputCode.str(), "000000011") << "the average lever 14 / 4";
+  EXPECT_EQ(ai().pipeline.OutPutFiltre[13], "3");
+  EXPECT_EQ(ai().pipeline.OutputRQ[13], 6);
+  EXPECT_EQ(ai().pipeline.ToPrint, "");
+  EXPECT_EQ(ai().pipeline.ReplyQuality, 0);
+
+  brain::BrainCell history = t.Cell(replies::kEmotionHistoryCell);
+  history.Translation1 = 37;
+  history.CellAction = "cell IN to cell OUT";
+  history.WeightsMiscVar04 = "<b10-o>";
+  Put(replies::kEmotionHistoryCell, history);
+  ai().pipeline.ToPrint.clear();
+  EXPECT_EQ(replies::EmotionResponse(ai(), "ChooseAnswer"), "37");
+  EXPECT_EQ(ai().pipeline.ReplyQuality, 6);
+  EXPECT_EQ(t.Cell(replies::kEmotionHistoryCell).InputCode.str(), "000100101");
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include "replies/learning_mode.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/analysis_fixture.h"
+#include "brain/translation_file.h"
+
+namespace {
+
+constexpr int kDog = 2005, kCat = 2006, kHappy = 2007, kIndeed = 2008, kBlorf = 2009;
+
+class LearningModeTest : public AnalysisTest {
+ protected:
+  void SetUp() override {
+    AnalysisTest::SetUp();
+    GrowTo(2009);
+    SetHeader(2009);
+    Put(kDog, Word("dog", 2));
+    Put(kCat, Word("cat", 2));
+    Put(kHappy, Word("happy", 3));
+    Put(kIndeed, Word("indeed", 5));
+    Put(kBlorf, Word("blorf", 0));
+    brain::BrainCell questions = t.Cell(923);
+    questions.Translation8 = "give me another word to associate with";
+    questions.Translation9 = "how do you feel about";
+    questions.Translation10 = "what more can you tell me about the words";
+    Put(923, questions);
+    ai().shell.Switches[11] = 1;      // "LM learning"
+    ai().shell.RQWeights[12] = 5;     // RQ weight 2
+  }
+  // One input about the focus word: the Learning Mode step as ProcessInput runs it.
+  void Engram(const std::string& focus) {
+    for (auto& s : ai().pipeline.OutPutFiltre) s.clear();
+    ai().pipeline.OutputRQ.fill(0);
+    ai().pipeline.ParameterStates[1] = focus;
+    replies::LearningEngram(ai());
+  }
+  // The typed answer of the next input, as Timer1 hands it over before processing.
+  void Answer(const std::string& text, std::initializer_list<int> wordCells = {}) {
+    ai().replies.LMInputText = text;
+    auto& m = ai().replies.NNE6PMatrix;
+    m.fill(0);
+    int k = 0;
+    for (int c : wordCells) m[std::size_t(++k)] = c;
+    ai().replies.NNE6PMatrixCount = k;
+    replies::LearningPutInTF(ai());
+    const std::string state = ai().replies.LMState;
+    if (state == "LMAdd_n3q") replies::LMAdd_n3q(ai());
+    if (state == "LMAdd_n4q") replies::LMAdd_n4q(ai());
+    if (state == "LMAdd_n7q") replies::LMAdd_n7q(ai());
+  }
+  int LMCell() { return ai().brain.TFWordIndex.First("LM_dog", 2000, ai().brain.BDLastEntry); }
+  const std::string& Slot(int n) { return ai().pipeline.OutPutFiltre[std::size_t(n)]; }
+};
+
+TEST_F(LearningModeTest, TheLifeOfALearningModeCell) {
+  // First meeting: the cell is made, node 1 still empty.
+  Engram("dog");
+  const int lm = LMCell();
+  ASSERT_EQ(lm, 2010);
+  EXPECT_EQ(t.Cell(lm).Translation4, 132);
+  EXPECT_EQ(t.Cell(lm).NodeToCell[0], 0);
+
+  // Second: node 1 links the focus word's cell.
+  Engram("dog");
+  EXPECT_EQ(t.Cell(lm).NodeToCell[0], kDog);
+  EXPECT_TRUE(Shown("LM:  ADD:   Entry:2010 LM_dog, node 1 changed to: 2005"));
+
+  // Third: a match asks for another word to associate.
+  Engram("dog");
+  EXPECT_TRUE(Shown("LM:  MATCH: "));
+  EXPECT_EQ(Slot(16), "give me another word to associate with dog");
+  EXPECT_EQ(ai().pipeline.OutputRQ[16], 5);
+  EXPECT_EQ(ai().replies.LMState, "LMAdd_n2q");
+  Answer("  cat ");
+  EXPECT_EQ(t.Cell(lm).NodeToCell[1], kCat);
+  EXPECT_TRUE(Shown("LM:  ADD:   Entry: 2010, node 2 changed to: 2006"));
+  EXPECT_EQ(ai().replies.LMState, "");
+
+  // The feeling: the answer's known words chain through node 3.
+  Engram("dog");
+  EXPECT_EQ(Slot(16), "how do you feel about dog");
+  Answer("happy indeed", {kHappy, kIndeed});
+  EXPECT_EQ(t.Cell(lm).NodeToCell[2], kHappy);
+  EXPECT_EQ(t.Cell(kHappy).NodeToCell[2], kIndeed);
+  EXPECT_TRUE(Shown("LM:  n3q:   2007+2007+2008"));
+
+  // More about the two words: node 4.
+  Engram("dog");
+  EXPECT_EQ(Slot(16), "what more can you tell me about the words cat and dog");
+  Answer("indeed", {kIndeed});
+  EXPECT_EQ(t.Cell(lm).NodeToCell[3], kIndeed);
+  EXPECT_EQ(ai().replies.LMState, "");
+
+  // Every question answered: the cell answers with the words it links, each once.
+  brain::BrainCell filled = t.Cell(lm);
+  filled.WeightsMiscVar04 = "";
+  Put(lm, filled);
+  ai().replies.NNE6PMatrix.fill(0);
+  ai().replies.NNE6PMatrixCount = 0;
+  Engram("dog");
+  EXPECT_EQ(ai().replies.LMState, "") << "no question";
+  EXPECT_EQ(Slot(19), " indeed happy cat dog");
+  EXPECT_EQ(ai().pipeline.OutputRQ[19], 5);
+}
+
+TEST_F(LearningModeTest, NothingWithoutTheSwitchOrAKnownFocusWord) {
+  ai().shell.Switches[11] = 0;
+  Engram("dog");
+  EXPECT_EQ(LMCell(), 0);
+  ai().shell.Switches[11] = 1;
+  t.ClearStatusLines();
+  Engram("zebra");
+  EXPECT_EQ(ai().brain.TFWordIndex.First("LM_zebra", 2000, ai().brain.BDLastEntry), 0);
+  EXPECT_TRUE(Shown("LM:         Par01: NO zebra, "));
+  // The memory scan's subject stands in when the input names none.
+  ai().analysis.FocusWord = " dog ";
+  Engram("");
+  EXPECT_NE(LMCell(), 0);
+  EXPECT_TRUE(Shown("LM:         Varable used, FocusWord value:  dog "));
+}
+
+TEST_F(LearningModeTest, WordQuestionsTakeATypeNumberOrADescription) {
+  struct Case {
+    const char* answer;
+    int type;             // the word's f4 afterwards
+    const char* detail;   // its f12 afterwards
+  };
+  for (const Case& c : {Case{"5", 5, ""}, Case{"2.6", 3, ""}, Case{"254", 0, "254"}, Case{"0", 0, "0"},
+                        Case{"a made-up word", 0, "a made-up word"}}) {
+    Put(kBlorf, Word("blorf", 0));
+    ai().replies.LMState = "blorf";
+    Answer(c.answer);
+    EXPECT_EQ(t.Cell(kBlorf).Translation4, c.type) << c.answer;
+    EXPECT_EQ(t.Cell(kBlorf).Translation12.str(), c.detail) << c.answer;
+    EXPECT_EQ(ai().replies.LMState, "") << c.answer;
+  }
+  // A number for a word the store does not hold keeps the question for the next input.
+  ai().replies.LMState = "quux";
+  Answer("4");
+  EXPECT_EQ(ai().replies.LMState, "quux");
+  // A description of such a word makes its cell.
+  Answer("a kind of thing");
+  const int made = ai().brain.TFWordIndex.First("quux", 2000, ai().brain.BDLastEntry);
+  ASSERT_NE(made, 0);
+  EXPECT_EQ(t.Cell(made).Translation12.str(), "a kind of thing");
+  EXPECT_EQ(t.Cell(made).Translation4, 0);
+}
+
+TEST_F(LearningModeTest, AssociationAnswersOfTwoWordsOrUnknownWords) {
+  brain::BrainCell lm = Word("LM_dog", 132);
+  lm.NodeToCell[0] = kDog;
+  GrowTo(2010);
+  Put(2010, lm);
+  ai().replies.LMState = "LMAdd_n2q";
+  ai().replies.LMQuestionCell = 2010;
+  t.ClearStatusLines();
+  Answer("big cat");
+  EXPECT_EQ(ai().replies.LMState, "");
+  EXPECT_EQ(t.Cell(2010).NodeToCell[1], 0);
+  EXPECT_EQ(ai().shell.ScroleWords, "LM:  ADD:   space in input LM aborting...");
+  EXPECT_FALSE(Shown("LM:  ADD:   space in input LM aborting..."));
+
+  ai().replies.LMState = "LMAdd_n2q";
+  ai().replies.LMQuestionCell = 2010;
+  Answer("wombat");
+  EXPECT_EQ(Slot(16), "word not found in data base abouting process");
+  const int made = ai().brain.TFWordIndex.First("wombat", 2000, ai().brain.BDLastEntry);
+  ASSERT_NE(made, 0);
+  EXPECT_EQ(t.Cell(made).Translation12.str(), "wombat");
+  EXPECT_EQ(ai().replies.LMState, "");
+  EXPECT_EQ(t.Cell(2010).NodeToCell[1], 0);
+}
+
+TEST_F(LearningModeTest, TheSubjectQuestionLinksTheAnswerToTheSubjectsCell) {
+  ai().analysis.FocusWord = "dog";
+  ai().replies.LMState = "LMAdd_n7q";
+  Answer("cat indeed", {kCat, kIndeed});
+  EXPECT_EQ(t.Cell(kDog).NodeToCell[6], kCat);
+  EXPECT_EQ(t.Cell(kCat).NodeToCell[6], kIndeed);
+  EXPECT_EQ(t.Cell(kCat).NodeToCell[0], kIndeed) << "an empty node 1 takes the link too";
+  EXPECT_EQ(ai().replies.LMState, "");
+
+  // Without a subject the question ends instead of blocking every other.
+  ai().analysis.FocusWord.clear();
+  ai().replies.LMState = "LMAdd_n7q";
+  Answer("cat", {kCat});
+  EXPECT_EQ(ai().replies.LMState, "");
+}
+
+TEST_F(LearningModeTest, InputFromOutsideNeitherAsksNorAnswers) {
+  ai().pipeline.InputFromOutside = 1;
+  ai().replies.LMState = "blorf";
+  Answer("5");
+  EXPECT_EQ(t.Cell(kBlorf).Translation4, 0);
+  EXPECT_EQ(ai().replies.LMState, "blorf") << "the question waits for the user";
+
+  ai().replies.LMState.clear();
+  brain::BrainCell lm = Word("LM_dog", 132);
+  lm.NodeToCell[0] = kDog;
+  GrowTo(2010);
+  Put(2010, lm);
+  Engram("dog");
+  EXPECT_EQ(ai().replies.LMState, "");
+  EXPECT_EQ(Slot(16), "");
+}
+
+}  // namespace
