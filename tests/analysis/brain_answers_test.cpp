@@ -59,7 +59,9 @@ TEST_F(BrainAnswersTest, ASentenceCodeCellAnswersWithField8) {
   Say("dog eats");
   EXPECT_EQ(OutputBox(), "Every dog eats something.");
   EXPECT_TRUE(ChosenFromBD(9, "every dog eats something"));
-  // Another sentence code: the cell stays silent and nothing is said.
+  // Another sentence code: the cell stays silent and, with the Emotion method (which would echo the
+  // sentence back) switched off, nothing is said.
+  SetWeight(10, 0);
   t.ClearStatusLines();
   Say("cat sleeps");
   for (const std::string& line : t.StatusLines()) EXPECT_EQ(line.find("BD:"), std::string::npos) << line;
