@@ -1,13 +1,14 @@
 // Registers of the devices area.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
+#include "devices/link_registers.h"
+
 namespace devices {
 
-struct DevicesRegisters {
+struct DevicesRegisters : LinkRegisters {
   // The UDP link and the window-message channel.
   std::string DirectInput;     // input that bypasses the input box (UDP receive, cell tags)
   std::string UDPOut;          // text waiting to be sent to a peer
@@ -36,11 +37,6 @@ struct DevicesRegisters {
   std::string MCICommand;
   std::string PlayListPath;
   std::string UDPStatusText;
-  std::string UDPTXStatus;
-  std::string flightdata;                  // the packet last sent
-  int UDPResult = 0;                       // bytes sent, or -1 for a failed send
-  int UDPTXSocket = -1;                    // the send socket; -1 while there is none
-  std::array<std::uint8_t, 16> UDPAddr{};  // the peer: an IPv4 socket address as the system stores it
   int SendCell = 0;
   int UDPFirstSend = 0;
   std::string UDPDestIP;

@@ -1,36 +1,248 @@
 #include "devices/udp_link.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstring>
+#include "brain/brain_file.h"
+#include "devices/udp_receive.h"
+#include "devices/udp_send.h"
+#include "devices/window_message.h"
+#include "shell/settings_file.h"
+#include "shell/status_line.h"
+#include "shell/text.h"
+#include "shell/text_file.h"
 
 namespace devices {
 
-// The link and the upload arrive with the devices.
-void DoUDP(Ai&) {}
-void FTPUpload(Ai&) {}
-void UDPHostSetUp(Ai&) {}
+using ai_text::NumText;
+
+namespace {
+
+constexpr int kLocalIPRecord = 43;
+constexpr int kAutoRX = 13;
+
+void Say(Ai& ai, std::string text) {
+  ai.shell.ScroleWords = std::move(text);
+  Scrole(ai);
+}
+
+// The number read from the start of a text is 0 for a host name (or an empty text).
+bool IsHostName(std::string_view peer) { return ai_text::Val(peer) == 0; }
+
+// Starting values of a (re)start: the peer and port from the settings.
+void TakePeerFromSettings(Ai& ai) {
+  ai.devices.UDPDestIP = ai.shell.UDPTXIP;
+  ai.devices.UDPPort = ai_text::ValInt(ai.shell.UDPPortText);
+}
+
+}  // namespace
+
+void DoUDP(Ai& ai) {
+  auto& d = ai.devices;
+  auto& sh = ai.shell;
+  DoWindowMessage(ai);
+  if (sh.UDPOn != 1) return;
+
+  if (d.UDPState == -1) {
+    Say(ai, "UDP: CLOSE: reset restart UDP...");
+    Trace(ai, "UDP UDPErrorSkip:" + NumText(d.UDPErrorSkip));
+    if (d.UDPErrorSkip == 0) UDPCloseDown(ai);
+    TakePeerFromSettings(ai);
+    d.UDPState = 0;
+  }
+  d.UDPStatusText.clear();
+
+  // The set-up steps run one per call. A step that failed closed the link (UDPErrorSkip 1): the
+  // later steps then wait for the next reset instead of working on closed sockets.
+  ++d.UDPState;
+  if (d.UDPState == 1) UDPStartUp(ai);
+  else if (d.UDPState == 2 && d.UDPErrorSkip == 0) UDPCreate(ai);
+  else if (d.UDPState == 3 && d.UDPErrorSkip == 0) UDPBindIt(ai);
+
+  // Nothing is sent on a link that a failed step closed; a failed send asked for a reset.
+  if (sh.UDPSendOn == 1 && d.UDPState > 4 && d.UDPErrorSkip == 0) {
+    if (!d.UDPPendingPacket.empty())
+      SendPendingPacket(ai);
+    else if (!d.UDPOut.empty() || !d.UDPInputOut.empty())
+      SendIt(ai);
+  }
+  if (d.UDPState > 5) {
+    d.UDPState = 6;
+    RecvIt(ai);
+  }
+  d.UDPStatusText.clear();
+  d.UDPTXStatus.clear();
+}
+
+void UDPStartUp(Ai& ai) {
+  auto& d = ai.devices;
+  d.UDPErrorSkip = 0;
+  Trace(ai, "UDP StartUp");
+  ++ai.shell.EventCount[105];
+  d.UDPStatusText = "Start Winsock2...";
+  // The socket calls need no start-up of their own here; the link is open from now until
+  // UDPCloseDown.
+  d.LinkStarted = true;
+  Notifications(ai, d.UDPStatusText);
+  if (ai.shell.Switches[kAutoRX] == 1) UDPHostSetUp(ai);
+}
+
+void UDPCreate(Ai& ai) {
+  auto& d = ai.devices;
+  Trace(ai, "UDP Create");
+  ++ai.shell.EventCount[106];
+  d.UDPTXStatus = "UDP: TX:    Make TX socket OK";
+  if (!d.UDPTXSocket.Open()) {
+    d.UDPStatusText = "UDP: TX:    Make TX INVALID SOCKET";
+    UDPCloseDown(ai);
+    d.UDPErrorSkip = 1;
+  }
+  Notifications(ai, d.UDPErrorSkip == 1 ? d.UDPStatusText : d.UDPTXStatus);
+  if (d.UDPErrorSkip == 1) return;
+  d.UDPRXStatus = "UDP: RX:    Make RX socket OK";
+  if (!d.UDPRXSocket.Open()) {
+    d.UDPStatusText = "UDP: RX:    Make RX INVALID SOCKET";
+    UDPCloseDown(ai);
+    d.UDPErrorSkip = 1;
+  }
+  Notifications(ai, d.UDPErrorSkip == 1 ? d.UDPStatusText : d.UDPRXStatus);
+}
+
+void UDPBindIt(Ai& ai) {
+  auto& d = ai.devices;
+  auto& sh = ai.shell;
+  Trace(ai, "UDP BindIt");
+  ++sh.EventCount[107];
+  if (IsHostName(sh.UDPTXIP) && !d.HostIP.empty()) d.UDPDestIP = d.HostIP;
+
+  const auto local = platform::ParseDottedIPv4(sh.UDPLocalIP);
+  const auto dest = platform::ParseDottedIPv4(d.UDPDestIP);
+  d.UDPLocalAddr = platform::MakeIpv4Address(local.value_or(0), d.UDPPort);
+  d.UDPAddr = platform::MakeIpv4Address(dest.value_or(0), d.UDPPort);
+  d.UDPAddrValid = dest.has_value() && d.UDPPort > 0 && d.UDPPort < 65536;
+
+  d.UDPStatusText = "binding sockets...";
+  d.UDPResult = local ? d.UDPRXSocket.Bind(d.UDPLocalAddr) : -1;
+  d.UDPStatusText = "S Socket =" + NumText(d.UDPRXSocket.Number());
+  if (d.UDPResult != 0) {
+    d.UDPStatusText = "UDP: ERROR: BindIt INVALID SOCKET";
+    Say(ai, d.UDPStatusText);
+    UDPCloseDown(ai);
+    d.UDPErrorSkip = 1;
+    Notifications(ai, d.UDPStatusText);
+    return;
+  }
+  Notifications(ai, d.UDPStatusText);
+  if (!d.UDPAddrValid) Say(ai, "UDP: ERROR: no address for the peer " + d.UDPDestIP + ", nothing is sent");
+
+  d.UDPError = d.UDPRXSocket.SetNonBlocking();
+  const int txResult = d.UDPTXSocket.SetNonBlocking();
+  d.UDPResult = d.UDPTXSocket.errorCode();
+  d.UDPStatusText = "UDP: INFO:  server:" + NumText(d.UDPError) + " client:" + NumText(txResult) + " general:" +
+                    NumText(d.UDPResult) + " socket:" + NumText(d.UDPRXSocket.Number());
+  Say(ai, d.UDPStatusText);
+  sh.LogFields[4] = d.UDPStatusText;
+  Notifications(ai, d.UDPStatusText);
+}
 
 void UDPCloseDown(Ai& ai) {
-  ai.shell.EventCount[115] += 1;
   auto& d = ai.devices;
-  if (d.UDPTXSocket >= 0) ::close(d.UDPTXSocket);
-  d.UDPTXSocket = -1;
+  Trace(ai, "UDP CloseDown");
+  ++ai.shell.EventCount[115];
+  d.UDPRXSocket.Close();
+  d.UDPTXSocket.Close();
+  d.LinkStarted = false;
 }
 
-int UDPSendPacket(Ai& ai, std::string_view packet) {
-  const auto& d = ai.devices;
-  if (d.UDPTXSocket < 0) return -1;
-  sockaddr_in to{};
-  static_assert(sizeof(to) == sizeof(d.UDPAddr));
-  std::memcpy(&to, d.UDPAddr.data(), sizeof(to));
-  const ssize_t sent = ::sendto(d.UDPTXSocket, packet.data(), packet.size(), MSG_NOSIGNAL,
-                                reinterpret_cast<const sockaddr*>(&to), sizeof(to));
-  return sent < 0 ? -1 : int(sent);
+int UDPSendPacket(Ai& ai, std::string_view packet) { return SendPacket(ai, packet); }
+
+std::string GetLocalHostName(Ai& ai) {
+  const std::string name = ai.platform.HostName();
+  return name.empty() ? std::string("Unknown") : name;
 }
 
-void RecvIt(Ai&) {}
+std::string GetHostIP(Ai& ai, std::string_view hostName) {
+  if (hostName.empty()) return "";
+  const std::string ip = ai.platform.LookUpIPv4(hostName);
+  if (!ip.empty()) ai.shell.ScroleWords = "KEY:        hostname: " + std::string(hostName) + " ip: " + ip;
+  return ip;
+}
+
+void UDPHostSetUp(Ai& ai) {
+  auto& d = ai.devices;
+  auto& sh = ai.shell;
+  if (sh.UDPOn == 1 && d.UDPErrorSkip == 0) {
+    if (!IsHostName(sh.UDPTXIP)) {
+      d.HostIP.clear();
+    } else {
+      d.UDPDestIP = d.HostIP;
+      d.HostIP = ai.platform.LookUpIPv4(sh.UDPTXIP);
+      sh.ScroleWords = d.HostIP.empty() ? std::string("UDP: INFO:  host not found")
+                                        : "UDP: INFO:  host: " + sh.UDPTXIP + ", ip: " + d.HostIP;
+      Scrole(ai);
+    }
+    d.LocalHostName = GetLocalHostName(ai);
+    d.LocalHostIP = ai.platform.LookUpIPv4(d.LocalHostName);
+    Say(ai, "UDP: INFO:  name: " + d.LocalHostName + ", local IP: " + d.LocalHostIP + ", RX IP: " + sh.UDPLocalIP +
+                ", TX IP: " + sh.UDPTXIP);
+  }
+  if (sh.Switches[kAutoRX] == 1) {
+    sh.ScroleWords = "UDP: AUTO:  ";
+    if (d.LocalHostIP.empty()) {
+      // The own name did not resolve: the receive address stays as it is.
+      sh.ScroleWords += "local IP not found, no change made";
+    } else if (sh.UDPLocalIP != d.LocalHostIP) {
+      sh.ScroleWords += "RX IP changed to: " + d.LocalHostIP;
+      d.UDPState = -1;
+      sh.UDPLocalIP = d.LocalHostIP;
+      if (auto file = shell::SettingsFile::OpenForWriting(shell::SettingsFilePath(ai))) {
+        shell::SettingsRecord record = file->Read(kLocalIPRecord);
+        record.SetText(sh.UDPLocalIP);
+        file->Write(kLocalIPRecord, record);
+      }
+    } else {
+      sh.ScroleWords += "RX and local IP same no change made";
+    }
+    Scrole(ai);
+  }
+  if (brain::ReadCell(ai, kUDPSendCell)) {
+    ai.brain.NNExpandedFields.Translation8 = sh.UDPLocalIP;
+    brain::WriteCell(ai, kUDPSendCell);
+  }
+}
+
+// ---- keyword commands ----
+
+void UDPRestart(Ai& ai) { ai.devices.UDPState = -1; }
+
+void IPRXAuto(Ai& ai) {
+  ai.devices.UDPState = -1;
+  ai.shell.Switches[kAutoRX] = 1;
+}
+
+void IPAutoRXOn(Ai& ai) { ai.shell.Switches[kAutoRX] = 1; }
+void IPAutoRXOff(Ai& ai) { ai.shell.Switches[kAutoRX] = 0; }
+
+void IPRXToFile(Ai& ai) {
+  const std::string& name = ai.keywords.KeywordFileParam;
+  if (name.empty()) return;
+  ai_text::WriteLines(name, {ai.shell.UDPLocalIP});
+}
+
+void HostToIP(Ai& ai) {
+  const int cell = ai.keywords.KeywordCellNumber;
+  const std::string ip = GetHostIP(ai, ai.keywords.KeywordF10);
+  if (!brain::ReadCell(ai, cell)) return;
+  ai.brain.NNExpandedFields.Translation8 = ip;
+  brain::WriteCell(ai, cell);
+}
+
+void SendToIP(Ai& ai) {
+  auto& d = ai.devices;
+  brain::ReadCell(ai, ai.keywords.KeywordCellNumber);
+  Say(ai, "UDP:        new send to ip number: " + ai.keywords.KeywordF10 + " ");
+  ai.shell.UDPTXIP = ai.keywords.KeywordF10;
+  d.UDPState = 0;
+  UDPCloseDown(ai);
+  d.UDPErrorSkip = 0;
+  TakePeerFromSettings(ai);
+}
 
 }  // namespace devices

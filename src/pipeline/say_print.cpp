@@ -1,6 +1,7 @@
 #include "pipeline/say_print.h"
 
 #include "brain/brain_file.h"
+#include "devices/ftp_upload.h"
 #include "devices/udp_link.h"
 #include "engine/activation.h"
 #include "pipeline/html_page.h"

@@ -1,6 +1,10 @@
 // The platform the Ai runs on: one object per backend that hands out each interface.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 #include "platform/clock.h"
 #include "platform/debug_output.h"
 #include "platform/dmx.h"
@@ -10,6 +14,7 @@
 #include "platform/programs.h"
 #include "platform/system_commands.h"
 #include "platform/ui.h"
+#include "platform/udp_socket.h"
 
 namespace platform {
 
@@ -32,6 +37,12 @@ class Platform {
   virtual bool InternetConnected() { return internetConnected_; }
   void SetInternetConnected(bool connected) { internetConnected_ = connected; }
 
+  // The machine's host name, and the first IPv4 address of a host name (dotted; empty when not
+  // found). Tests replace the look-up so that no name service is asked.
+  virtual std::string HostName() { return SystemHostName(); }
+  std::string LookUpIPv4(std::string_view host) { return hostLookUp_ ? hostLookUp_(host) : SystemLookUpIPv4(host); }
+  void SetHostLookUp(std::function<std::string(std::string_view)> lookUp) { hostLookUp_ = std::move(lookUp); }
+
   SimulatedDmx& simulatedDmx() { return dmx_; }
   RecordingProgramStarter& recordedPrograms() { return programs_; }
 
@@ -39,6 +50,7 @@ class Platform {
   SimulatedDmx dmx_;
   RecordingProgramStarter programs_;
   bool internetConnected_ = false;
+  std::function<std::string(std::string_view)> hostLookUp_;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "devices/board_io.h"
 #include "devices/media.h"
 #include "devices/udp_link.h"
+#include "devices/udp_receive.h"
 #include "engine/activation.h"
 #include "engine/change_tracking.h"
 #include "devices/board_outputs.h"

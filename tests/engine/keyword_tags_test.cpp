@@ -110,15 +110,15 @@ class UDPTagTest : public TagTest {
     ::setsockopt(peer_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
 
     auto& d = ai().devices;
-    d.UDPTXSocket = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(d.UDPTXSocket, 0);
-    std::memcpy(d.UDPAddr.data(), &at, sizeof(at));
+    ASSERT_TRUE(d.UDPTXSocket.Open());
+    d.UDPAddr = {at.sin_addr.s_addr, at.sin_port};
+    d.UDPAddrValid = true;
+    d.UDPErrorSkip = 0;
     d.UDPState = 5;
     ai().shell.UDPTXPassword = "secret";
     ai().shell.UDPLocalIP = "127.0.0.1";
   }
   void TearDown() override {
-    if (ai().devices.UDPTXSocket >= 0) ::close(ai().devices.UDPTXSocket);
     ::close(peer_);
   }
   // The datagram the peer received ("" when none came).
@@ -173,13 +173,11 @@ TEST_F(UDPTagTest, NothingGoesWhileTheLinkIsNotRunning) {
 
 TEST_F(UDPTagTest, AFailedSendIsCountedAndClosesTheLink) {
   auto& d = ai().devices;
-  ::close(d.UDPTXSocket);
-  d.UDPTXSocket = ::open("/dev/null", O_WRONLY);   // not a socket: the send fails
-  ASSERT_GE(d.UDPTXSocket, 0);
+  d.UDPTXSocket.Close();   // the socket is gone: the send fails
   Run("<o-udp-cell:1250>", "000010001");
   EXPECT_EQ(ai().shell.EventCount[110], 1);
   EXPECT_EQ(ai().shell.EventCount[115], 1) << "UDPCloseDown ran";
-  EXPECT_EQ(d.UDPTXSocket, -1);
+  EXPECT_FALSE(d.UDPTXSocket.IsOpen());
   EXPECT_EQ(d.UDPState, 5) << "the close leaves the state to the link";
   EXPECT_TRUE(Shown("UDP: TX:    in:000010001ac:1250 pw:*****do:---ip:127.0.0.1en: UDP: TX:    INVALID SOCKET"));
   EXPECT_EQ(d.UDPOut, "");

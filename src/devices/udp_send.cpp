@@ -1,0 +1,153 @@
+#include "devices/udp_send.h"
+
+#include "brain/brain_file.h"
+#include "devices/text_packet.h"
+#include "devices/udp_link.h"
+#include "shell/status_line.h"
+#include "shell/text.h"
+
+namespace devices {
+
+using ai_text::NumText;
+
+namespace {
+
+std::string TrimLeft(std::string_view t) {
+  const std::size_t s = t.find_first_not_of(' ');
+  return s == std::string_view::npos ? std::string() : std::string(t.substr(s));
+}
+
+std::string TrimRight(std::string_view t) {
+  const std::size_t e = t.find_last_not_of(' ');
+  return e == std::string_view::npos ? std::string() : std::string(t.substr(0, e + 1));
+}
+
+bool LinkUp(const Ai& ai) {
+  const auto& d = ai.devices;
+  return d.UDPErrorSkip == 0 && d.UDPTXSocket.IsOpen();
+}
+
+// Sends flightdata and reports as a status line. A failed send keeps the packet and asks for the
+// link to be set up again; it is sent once the link is back.
+void Transmit(Ai& ai) {
+  auto& d = ai.devices;
+  auto& sh = ai.shell;
+  Trace(ai, "flightdata: " + HidePacketPassword(d.flightdata) + " inet_addr: " + std::to_string(d.UDPAddr.address));
+  d.UDPOut.clear();
+  if (!d.UDPAddrValid && LinkUp(ai)) {
+    sh.ScroleWords = "UDP: TX:    no address for the peer " + d.UDPDestIP + ", packet not sent";
+    Scrole(ai);
+    return;
+  }
+  d.UDPResult = SendPacket(ai, d.flightdata);
+  d.UDPStatusText = "packet length =" + NumText(d.UDPResult) + " Bytes ";
+  d.UDPTXStatus = "UDP: TX:    " + TrimLeft(HidePacketPassword(d.flightdata));
+  if (d.UDPResult < 0) {
+    ++sh.EventCount[110];
+    d.UDPStatusText = "UDP: TX:    INVALID SOCKET";
+    d.UDPPendingPacket = d.flightdata;
+    if (d.UDPErrorSkip == 0) {
+      UDPCloseDown(ai);
+      d.UDPErrorSkip = 1;
+      d.UDPState = -1;
+    }
+  } else {
+    d.UDPPendingPacket.clear();
+  }
+  sh.ScroleWords = d.UDPTXStatus + " " + d.UDPStatusText;
+  sh.LogFields[4] = sh.ScroleWords;
+  Scrole(ai);
+}
+
+}  // namespace
+
+int SendPacket(Ai& ai, std::string_view packet) {
+  auto& d = ai.devices;
+  if (!LinkUp(ai) || !d.UDPAddrValid) return -1;
+  return d.UDPTXSocket.SendTo(packet, d.UDPAddr);
+}
+
+void SendIt(Ai& ai) {
+  auto& d = ai.devices;
+  auto& sh = ai.shell;
+  auto& cell = ai.brain.NNExpandedFields;
+  d.UDPPacketReady = 0;
+  ++sh.EventCount[108];
+  sh.MiscVar = TrimRight(d.UDPOut);
+  sh.BrainErrorText = TrimLeft(sh.MiscVar);
+  d.UDPOut = sh.BrainErrorText;
+  ++sh.EventCount[109];
+  d.flightdata.clear();
+  d.UDPExtraText.clear();
+
+  if (d.SendCell < 2) d.SendCell = kUDPSendCell;
+  brain::ReadCell(ai, d.SendCell);
+  if (d.SendCell == kUDPSendCell) {
+    cell.Translation8 = sh.UDPLocalIP;
+    brain::WriteCell(ai, kUDPSendCell);
+  }
+  d.UDPExtraText = cell.Translation11.str();
+  const std::string mode = cell.Translation9.str();
+  const auto build = [&](std::string_view payload, std::string_view extra) {
+    return BuildTextPacket(payload, extra, sh.UDPTXPassword, mode, sh.UDPLocalIP);
+  };
+
+  if (mode == "o-o" || mode == "o-i") {
+    d.UDPPacketReady = d.UDPOut.empty() ? 0 : 1;
+    d.flightdata = build(d.UDPOut, d.UDPExtraText);
+    d.UDPInputOut.clear();
+  }
+  if (mode == "i-o" || mode == "i-i") {
+    d.UDPPacketReady = d.UDPInputOut.empty() ? 0 : 1;
+    d.flightdata = build(d.UDPInputOut, d.UDPExtraText);
+    d.UDPInputOut.clear();
+  }
+  if (mode == "qtf" && !d.QTFQuery.empty()) {
+    d.flightdata = build(d.QTFQuery, d.UDPExtraText);
+    d.UDPInputOut.clear();
+    d.QTFQuery.clear();
+    d.UDPPacketReady = 1;
+  }
+  if (ai_text::Contains(ai_text::LowerCase(d.UDPRXText), "rxtotx")) {
+    d.UDPPacketReady = d.UDPOut.empty() ? 0 : 1;
+    d.flightdata = build(d.UDPOut, d.UDPExtraText);
+    d.UDPInputOut.clear();
+  }
+  if (d.SendCell != kUDPSendCell) {
+    std::string payload = cell.Translation8.str();
+    if (payload.empty() && !ai.pipeline.ToPrint.empty()) payload = ai.pipeline.ToPrint;
+    d.flightdata = build(payload, "");
+    d.UDPPacketReady = 1;
+  }
+  d.SendCell = kUDPSendCell;
+  if (d.UDPPacketReady == 0 || d.flightdata.empty()) return;
+  Transmit(ai);
+}
+
+void SendPendingPacket(Ai& ai) {
+  auto& d = ai.devices;
+  if (d.UDPPendingPacket.empty()) return;
+  d.flightdata = d.UDPPendingPacket;
+  const std::string waiting = d.UDPOut;
+  Transmit(ai);
+  // The reply that waited behind the kept packet goes on the next call.
+  if (d.UDPPendingPacket.empty()) d.UDPOut = waiting;
+}
+
+// ---- keyword commands ----
+
+void UDPF8F9Send(Ai& ai) { ai.devices.SendCell = ai.keywords.KeywordCellNumber; }
+
+void UDPF8F9SendForce(Ai& ai) {
+  ai.devices.SendCell = ai.keywords.KeywordCellNumber;
+  ai.devices.UDPSendForce = 1;
+  SendIt(ai);
+  ai.keywords.CreateAReply.clear();
+}
+
+void SwopVarUDP(Ai& ai) {
+  ++ai.shell.EventCount[78];
+  ai.keywords.CreateAReply.clear();
+}
+
+}  // namespace devices
