@@ -13,6 +13,7 @@ void Call(void (*service)(Ai&), Ai& ai) {
 }  // namespace
 
 void StuffOnTimer(Ai& ai) { Call(ai.services.StuffOnTimer, ai); }
+void SetInputFocus(Ai& ai) { Call(ai.services.SetInputFocus, ai); }
 void AlarmListUpdate(Ai& ai) { Call(ai.services.AlarmListUpdate, ai); }
 void ApplyColours(Ai& ai) { Call(ai.services.ApplyColours, ai); }
 void NNWindowFonts(Ai& ai) { Call(ai.services.NNWindowFonts, ai); }

@@ -10,6 +10,7 @@ struct ShellServices {
   void (*AlarmListUpdate)(Ai&) = nullptr;   // re-reads the alarm list after its cell changed
   void (*ApplyColours)(Ai&) = nullptr;      // repaints the main window from the colours cell
   void (*NNWindowFonts)(Ai&) = nullptr;     // gives the network window the main window's fonts
+  void (*SetInputFocus)(Ai&) = nullptr;     // brings the user back to the input box
 };
 
 namespace core {
@@ -18,5 +19,6 @@ void StuffOnTimer(Ai& ai);
 void AlarmListUpdate(Ai& ai);
 void ApplyColours(Ai& ai);
 void NNWindowFonts(Ai& ai);
+void SetInputFocus(Ai& ai);
 
 }  // namespace core

@@ -3,9 +3,9 @@
 #include "brain/brain_file.h"
 #include "brain/reserved_cells.h"
 #include "platform/ftp_client.h"
-#include "shell/input_entry.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/put_in_input.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace devices {
 
@@ -23,7 +23,7 @@ void PutInByMarks(Ai& ai) {
   if (!brain::ReadCell(ai, ai.keywords.KeywordCellNumber)) return;
   const auto& cell = ai.brain.NNExpandedFields;
   const int marks = (cell.Translation4 == kPutInMark) + (cell.Translation2 == kPutInMark);
-  for (int k = 0; k < marks; ++k) shell::PutInInput(ai, ai.pipeline.ToPrint);
+  for (int k = 0; k < marks; ++k) PutInInput(ai, ai.pipeline.ToPrint);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // keyword commands that look at the machine's Internet connection.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace devices {
 

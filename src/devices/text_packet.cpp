@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace devices {
 

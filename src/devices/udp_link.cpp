@@ -4,10 +4,10 @@
 #include "devices/udp_receive.h"
 #include "devices/udp_send.h"
 #include "devices/window_message.h"
-#include "shell/settings_file.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
-#include "shell/text_file.h"
+#include "core/settings_records.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "core/text_file.h"
 
 namespace devices {
 
@@ -192,8 +192,8 @@ void UDPHostSetUp(Ai& ai) {
       sh.ScroleWords += "RX IP changed to: " + d.LocalHostIP;
       d.UDPState = -1;
       sh.UDPLocalIP = d.LocalHostIP;
-      if (auto file = shell::SettingsFile::OpenForWriting(shell::SettingsFilePath(ai))) {
-        shell::SettingsRecord record = file->Read(kLocalIPRecord);
+      if (auto file = core::SettingsFile::OpenForWriting(core::SettingsFilePath(ai))) {
+        core::SettingsRecord record = file->Read(kLocalIPRecord);
         record.SetText(sh.UDPLocalIP);
         file->Write(kLocalIPRecord, record);
       }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace devices {
 

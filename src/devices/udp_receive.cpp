@@ -11,9 +11,10 @@
 #include "engine/activation.h"
 #include "pipeline/say_print.h"
 #include "replies/learning_mode.h"
-#include "shell/input_entry.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/put_in_input.h"
+#include "core/shell_services.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace devices {
 
@@ -86,7 +87,7 @@ bool ProgramMessageStep(Ai& ai, std::string& payload) {
     cell.Translation11 = m.cookieValue;
     brain::WriteCell(ai, kWebCookieCell);
   }
-  if (m.aicell && *m.aicell > 1 && *m.aicell < ai.brain.BrainSize && CellInStore(ai, *m.aicell)) {
+  if (m.aicell && CellInStore(ai, *m.aicell)) {
     if (sh.Firewall != 1)
       engine::NNActivateCell(ai, *m.aicell, "RecvIt...WindowMessage...web page");
     else
@@ -245,7 +246,7 @@ void AcceptedPacket(Ai& ai, const TextPacket& packet) {
   }
   if (packet.putIn) {
     ++sh.EventCount[113];
-    shell::PutInInput(ai, Trim(packet.payload));
+    PutInInput(ai, Trim(packet.payload));
   }
   if (packet.answer) AnswerStep(ai);
   if (packet.say) {
@@ -298,7 +299,7 @@ void RecvIt(Ai& ai) {
     sh.incoming_message.clear();
     payload = packet.payload;
     if (payload != d.UDPLastPayload) {
-      if (sh.InputBoxFocus == 1) shell::SetInputFocus(ai);
+      if (sh.InputBoxFocus == 1) core::SetInputFocus(ai);
       d.UDPLastPayload = payload;
     }
     d.UDPRXStatus = "UDP: RX:    " + TrimLeft(HidePacketPassword(d.UDPRXText));

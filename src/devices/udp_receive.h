@@ -2,7 +2,7 @@
 // link (an image packet or a text packet), and what an accepted text packet asks for.
 #pragma once
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace devices {
 

@@ -3,8 +3,8 @@
 #include "brain/brain_file.h"
 #include "devices/text_packet.h"
 #include "devices/udp_link.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace devices {
 

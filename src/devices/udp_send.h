@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "shell/ai.h"
+#include "core/ai.h"
 
 namespace devices {
 

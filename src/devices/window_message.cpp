@@ -4,10 +4,9 @@
 
 #include "brain/brain_file.h"
 #include "platform/message_channel.h"
-#include "shell/input_entry.h"
-#include "shell/main_window_handler.h"
-#include "shell/status_line.h"
-#include "shell/text.h"
+#include "core/put_in_input.h"
+#include "core/status_line.h"
+#include "core/text.h"
 
 namespace devices {
 
@@ -89,12 +88,12 @@ void TakeChannelMessage(Ai& ai) {
     platform::Event e;
     e.kind = platform::EventKind::Custom;
     e.window = sh.AiWin;
-    e.control = shell::kCharacterChannel;
+    e.control = platform::kWindowMessage;
     e.code = 1;
     e.param = param;
     ui.SendEvent(e);
   };
-  send(shell::kCharacterStart);
+  send(platform::kWindowMessageStart);
   for (char c : message->text) {
     if (c == '\0') break;   // characters are 1 to 255
     send(static_cast<unsigned char>(c));
@@ -118,8 +117,8 @@ void DoesWindowExist(Ai& ai) {
   p.ToPrint = platform::ChannelExists(kw.KeywordFileParam) ? kw.KeywordF10 : kw.KeywordF11;
   if (brain::ReadCell(ai, kw.KeywordCellNumber)) {
     const auto& cell = ai.brain.NNExpandedFields;
-    if (cell.Translation4 == kPutInMark) shell::PutInInput(ai, p.ToPrint);
-    if (cell.Translation2 == kPutInMark) shell::PutInInput(ai, p.ToPrint);
+    if (cell.Translation4 == kPutInMark) PutInInput(ai, p.ToPrint);
+    if (cell.Translation2 == kPutInMark) PutInInput(ai, p.ToPrint);
   }
   p.ReplyQuality = ai.shell.RQWeights[17];
 }

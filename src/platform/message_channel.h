@@ -19,6 +19,11 @@ std::filesystem::path ChannelFolder();
 // written as %XX. Empty when the folder is not usable or the name too long for a socket.
 std::filesystem::path ChannelPath(std::string_view title);
 
+// The window message that carries a text one character at a time: the start marker, then each
+// character's code (1 to 255). A received channel text is handed to its window in this form.
+inline constexpr int kWindowMessage = 0x9999;
+inline constexpr int kWindowMessageStart = 0x100;
+
 // The close request: one zero byte.
 inline constexpr std::string_view kChannelCloseRequest{"\0", 1};
 

@@ -2,6 +2,7 @@
 
 #include "shell/alarms.h"
 #include "shell/background_tick.h"
+#include "shell/input_entry.h"
 #include "shell/main_window.h"
 
 namespace shell {
@@ -11,6 +12,7 @@ void ConnectShellServices(Ai& ai) {
   ai.services.AlarmListUpdate = &AlarmListUpdate;
   ai.services.ApplyColours = &ApplyColours;
   ai.services.NNWindowFonts = &NNWindowFonts;
+  ai.services.SetInputFocus = &SetInputFocus;
 }
 
 }  // namespace shell

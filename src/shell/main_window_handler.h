@@ -1,6 +1,7 @@
 // The event handler of the main window AiWin and its eleven timers.
 #pragma once
 
+#include "platform/message_channel.h"
 #include "platform/ui.h"
 #include "core/ai.h"
 
@@ -8,8 +9,8 @@ namespace shell {
 
 // Custom event codes of the main window.
 inline constexpr int kWindowDestroyed = 2;      // the window was destroyed
-inline constexpr int kCharacterChannel = 0x9999;   // param: a character code, or 0x100 = new text
-inline constexpr int kCharacterStart = 0x100;
+inline constexpr int kCharacterChannel = platform::kWindowMessage;   // param: a character code, or 0x100 = new text
+inline constexpr int kCharacterStart = platform::kWindowMessageStart;
 
 // Timers of AiWin.
 inline constexpr int kMainTimer = 1;

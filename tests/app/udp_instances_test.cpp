@@ -1,0 +1,148 @@
+// Two real programs linked over UDP on loopback addresses (127.0.0.1 and 127.0.0.2, one free
+// port, as two machines would use it), each in its own start folder with fixed passwords. One
+// sends its typed input ("i-i"), the other answers with its reply ("o-o"); packets of the test
+// itself try a wrong password, a cell activation under the firewall, and a relay.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "brain/brain_cell.h"
+#include "core/settings_records.h"
+#include "devices/link_fixture.h"
+#include "devices/text_packet.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string Command(const std::filesystem::path& folder, const std::string& redirectIn) {
+  return "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY AI_HOME='" + (folder / "ai").string() +
+         "' timeout 120 '" + AI_PROGRAM + "' " + redirectIn + " > '" + (folder / "out.txt").string() + "' 2> '" +
+         (folder / "err.txt").string() + "'";
+}
+
+struct Instance {
+  TempFolder folder;
+  std::FILE* input = nullptr;
+
+  std::filesystem::path Home() const { return folder.path() / "ai"; }
+  std::string Err() const { return ReadAll(folder.path() / "err.txt"); }
+  std::string Out() const { return ReadAll(folder.path() / "out.txt"); }
+
+  // A first run with no input makes the store and a complete settings file.
+  void Prepare(const std::string& name, const std::string& local, const std::string& peer, int port, bool firewall,
+               const std::string& mode) {
+    ASSERT_EQ(std::system(Command(folder.path(), "< /dev/null").c_str()), 0) << Err();
+    auto settings = core::SettingsFile::OpenForWriting(Home() / "data/AiSettings.dat");
+    ASSERT_TRUE(settings);
+    const auto value = [&](int n, int v) {
+      core::SettingsRecord r = settings->Read(n);
+      r.Value = v;
+      settings->Write(n, r);
+    };
+    const auto text = [&](int n, const std::string& t) {
+      core::SettingsRecord r = settings->Read(n);
+      r.SetText(t);
+      settings->Write(n, r);
+    };
+    value(12, firewall ? 1 : 0);
+    value(18, 1);
+    value(19, 1);
+    value(20, 1);
+    text(33, "secret");
+    text(40, "secret");
+    text(41, peer);
+    text(42, std::to_string(port));
+    text(43, local);
+    text(34, "500");
+    text(37, name);
+    // The send mode in f9 of cell 809.
+    std::fstream store(Home() / "data/BrainDatabase.dat", std::ios::binary | std::ios::in | std::ios::out);
+    store.seekp(std::streamoff(809 - 1) * std::streamoff(brain::kCellSize) + std::streamoff(brain::offset::Translation(9)));
+    store.write(mode.c_str(), std::streamsize(mode.size() + 1));
+    ASSERT_TRUE(store.good());
+  }
+
+  void Start() { input = ::popen(Command(folder.path(), "").c_str(), "w"); }
+  void Type(const std::string& line) {
+    std::fputs((line + "\n").c_str(), input);
+    std::fflush(input);
+  }
+  int Stop() {
+    const int rc = ::pclose(input);
+    input = nullptr;
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+  ~Instance() {
+    if (input != nullptr) ::pclose(input);
+  }
+
+  // Waits up to 30 s for a text in the status lines.
+  bool WaitFor(const std::string& part) const {
+    for (int k = 0; k < 300; ++k) {
+      if (Err().find(part) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  void ExpectStoreWhole() const {
+    const auto size = std::filesystem::file_size(Home() / "data/BrainDatabase.dat");
+    EXPECT_EQ(size % brain::kCellSize, 0u);
+    EXPECT_GE(size, 2004u * brain::kCellSize);
+  }
+};
+
+void SendRaw(const std::string& text, const char* ip, int port) {
+  platform::UdpSocket s;
+  ASSERT_TRUE(s.Open());
+  ASSERT_EQ(s.SendTo(text, platform::MakeIpv4Address(*platform::ParseDottedIPv4(ip), port)), int(text.size()));
+}
+
+TEST(UdpInstances, TwoProgramsTalkOverTheLink) {
+  const int port = FreeLinkPort();
+  ASSERT_NE(port, 0);
+  Instance a, b;
+  a.Prepare("Ai A", "127.0.0.1", "127.0.0.2", port, false, "i-i");
+  b.Prepare("Ai B", "127.0.0.2", "127.0.0.1", port, true, "o-o");
+  a.Start();
+  b.Start();
+  ASSERT_TRUE(a.WaitFor("UDP: INFO:  server:")) << a.Err();
+  ASSERT_TRUE(b.WaitFor("UDP: INFO:  server:")) << b.Err();
+
+  // a's typed input goes to b as input; b's reply comes back and a says it.
+  a.Type("dog is a noun");
+  EXPECT_TRUE(b.WaitFor("UDP: RX:    dog is a noun pw:*****do:i-iip:127.0.0.1en:")) << b.Err();
+  EXPECT_TRUE(b.WaitFor("IN:         dog is a noun")) << b.Err();
+  EXPECT_TRUE(a.WaitFor("do:o-oip:127.0.0.2en:")) << a.Err();
+
+  // A wrong password is refused and never shown.
+  SendRaw("intruder pw:guessdo:i-iip:127.0.0.9en:", "127.0.0.2", port);
+  EXPECT_TRUE(b.WaitFor("UDP: RX:    intruder pw:*****do:i-iip:127.0.0.9en:")) << b.Err();
+  // A cell activation is refused under b's firewall.
+  SendRaw("x ac:2001 pw:secretdo:---ip:127.0.0.1en:", "127.0.0.2", port);
+  EXPECT_TRUE(b.WaitFor("UDP: NNE:   firewall rejected cell activation ac: 2001")) << b.Err();
+  // A relay: b passes the payload on to its peer, a.
+  SendRaw("pass it on rxtotx pw:secretdo:---ip:127.0.0.1en:", "127.0.0.2", port);
+  EXPECT_TRUE(a.WaitFor("UDP: RX:    pass it on rxtotx pw:*****do:o-oip:127.0.0.2en:")) << a.Err();
+
+  EXPECT_EQ(a.Stop(), 0) << a.Err();
+  EXPECT_EQ(b.Stop(), 0) << b.Err();
+  EXPECT_EQ(b.Err().find("guess"), std::string::npos);
+  EXPECT_EQ(b.Err().find("secret"), std::string::npos);
+  EXPECT_EQ(b.Err().find("IN:         intruder"), std::string::npos);
+  a.ExpectStoreWhole();
+  b.ExpectStoreWhole();
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The UDP link between started Ais over real sockets on loopback addresses.
+#include <gtest/gtest.h>
+
+#include "brain/translation_file.h"
+#include "core/text_file.h"
+#include "devices/text_packet.h"
+#include "devices/udp_receive.h"
+#include "devices/udp_send.h"
+#include "devices/link_fixture.h"
+
+namespace {
+
+using platform::MakeIpv4Address;
+using platform::ParseDottedIPv4;
+
+// Sends one datagram from a socket of the test to the address and port.
+void SendRaw(const std::string& text, const char* ip, int port) {
+  platform::UdpSocket s;
+  ASSERT_TRUE(s.Open());
+  ASSERT_EQ(s.SendTo(text, MakeIpv4Address(*ParseDottedIPv4(ip), port)), int(text.size()));
+}
+
+struct LinkTest : ::testing::Test {
+  int port = FreeLinkPort();
+  void SetUp() override { ASSERT_NE(port, 0); }
+};
+
+TEST_F(LinkTest, SetUpTakesThreeCallsThenSendsOnTheFifthAndReceivesOnTheSixth) {
+  LinkPeer a("127.0.0.1", "127.0.0.2", port), b("127.0.0.2", "127.0.0.1", port);
+  b.Steps(3);   // b is bound
+  a.ai.devices.UDPOut = "Nice day";
+  a.Steps(4);
+  EXPECT_EQ(a.ai.devices.UDPOut, "Nice day") << "nothing leaves before the fifth call";
+  a.Steps(1);
+  EXPECT_EQ(a.ai.devices.UDPOut, "");
+  EXPECT_TRUE(a.SawStatus("UDP: TX:    Nice day pw:*****do:o-oip:127.0.0.1en:"));
+  // Every send from cell 809 writes the local address into its f8.
+  EXPECT_EQ(a.t.Cell(809).Translation8.str(), "127.0.0.1");
+
+  b.Steps(2);   // counter 5: no receive yet
+  EXPECT_EQ(b.ai.devices.UDPLastRXText, "");
+  b.Steps(1);
+  EXPECT_EQ(b.ai.devices.UDPLastRXText, "Nice day pw:secretdo:o-oip:127.0.0.1en:");
+  // Said as b's output, and kept in cell 1111 without the password.
+  EXPECT_NE(ai_text::LowerCase(b.ai.pipeline.LastSaidText).find("nice day"), std::string::npos)
+      << b.ai.pipeline.LastSaidText;
+  EXPECT_EQ(b.t.Cell(1111).Translation8.str(), "Nice day pw:*****do:o-oip:127.0.0.1en:");
+  for (const auto& line : b.t.StatusLines()) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+}
+
+TEST_F(LinkTest, AnInputSentInModeIIIsPutInAsInput) {
+  LinkPeer a("127.0.0.1", "127.0.0.2", port, "i-i"), b("127.0.0.2", "127.0.0.1", port);
+  b.Steps(6);
+  a.Steps(4);
+  a.ai.devices.UDPInputOut = "hello there";
+  a.ai.devices.UDPOut = "not this";
+  a.Steps(1);
+  b.Steps(1);
+  const std::string in = b.ai.shell.PutInText + b.ai.devices.DirectInput;
+  EXPECT_EQ(in, "hello there");
+  EXPECT_EQ(b.ai.shell.EventCount[113], 1);
+}
+
+TEST_F(LinkTest, AWrongPasswordIsRefusedCountedAndNeverShown) {
+  LinkPeer b("127.0.0.2", "127.0.0.1", port);
+  b.Steps(6);
+  b.t.ClearStatusLines();
+  SendRaw("hello pw:guessdo:i-iip:127.0.0.1en:", "127.0.0.2", port);
+  // A payload holding the password does not pass either.
+  b.Steps(1);
+  SendRaw("secret pw:guessdo:i-iip:127.0.0.1en:", "127.0.0.2", port);
+  b.Steps(1);
+  EXPECT_EQ(b.ai.devices.UDPRefusedCount, 2);
+  EXPECT_EQ(b.ai.shell.PutInText, "");
+  EXPECT_TRUE(b.SawStatus("UDP: RX:    hello pw:*****do:i-iip:127.0.0.1en:"));
+  for (const auto& line : b.t.StatusLines()) EXPECT_EQ(line.find("guess"), std::string::npos) << line;
+  EXPECT_EQ(b.t.Cell(1111).Translation8.str().find("guess"), std::string::npos);
+}
+
+TEST_F(LinkTest, CellRequestsAreRefusedUnderTheFirewallAndOutsideTheStore) {
+  LinkPeer b("127.0.0.2", "127.0.0.1", port);
+  b.Steps(6);
+  b.ai.shell.Firewall = 1;
+  SendRaw("x in:000000011 ac:2001 pw:secretdo:---ip:127.0.0.1en:", "127.0.0.2", port);
+  b.Steps(1);
+  EXPECT_TRUE(b.SawStatus("UDP: NNE:   firewall rejected cell activation ac: 2001"));
+  EXPECT_NE(b.ai.engine.NNUseThisCode, "000000011");
+
+  b.ai.shell.Firewall = 0;
+  SendRaw("y ac:999999 pw:secretdo:---ip:127.0.0.1en:", "127.0.0.2", port);
+  b.Steps(1);
+  EXPECT_TRUE(b.SawStatus("UDP: NNE:   no such cell ac: 999999"));
+  SendRaw("z in:000000011 ac:2001 pw:secretdo:---ip:127.0.0.1en:", "127.0.0.2", port);
+  b.Steps(1);
+  EXPECT_TRUE(b.SawStatus("UDP: NNE:   in: 000000011, ac: 2001"));
+}
+
+TEST_F(LinkTest, AQueryForAWordIsAnsweredAndTheAnswerLearnt) {
+  LinkPeer a("127.0.0.1", "127.0.0.2", port, "qtf"), b("127.0.0.2", "127.0.0.1", port);
+  // b knows the word.
+  auto& tf = b.ai.brain;
+  tf.StagingFields[2] = "zorblat";
+  tf.StagingFields[8] = "a small blue animal";
+  tf.StagingInts[4] = 1;
+  brain::PutInTF(b.ai);
+  ASSERT_EQ(brain::LookInTFFor(b.ai, "zorblat", "test"), 1);
+  ASSERT_EQ(brain::LookInTFFor(a.ai, "zorblat", "test"), 0);
+
+  b.Steps(6);
+  a.Steps(4);
+  a.ai.devices.QTFQuery = "zorblat";
+  a.ai.devices.UDPOut = "What is a zorblat";
+  a.Steps(1);                 // the query leaves
+  b.Steps(1);                 // b answers with "ret"
+  EXPECT_TRUE(b.SawStatus("UDP: QTF:   returning Brain data for: zorblat"));
+  a.Steps(1);                 // a learns the word cell
+  ASSERT_EQ(brain::LookInTFFor(a.ai, "zorblat", "test"), 1);
+  EXPECT_EQ(a.ai.brain.From12TF, "a small blue animal");
+  EXPECT_TRUE(a.SawStatus("UDP: RET:   zorblat,1,a small blue animal"));
+}
+
+TEST_F(LinkTest, TheAnswerOfAQueryDoesNotReceiveAgainInsideItsOwnCall) {
+  LinkPeer a("127.0.0.1", "127.0.0.2", port);
+  a.Steps(6);
+  const std::string answer = devices::BuildTextPacket(devices::QTFAnswerText("detail one", "wordone", 1), "", "secret", "ret", "127.0.0.2");
+  SendRaw(answer, "127.0.0.1", port);
+  SendRaw("second pw:secretdo:---ip:127.0.0.2en:", "127.0.0.1", port);
+  a.Steps(1);
+  EXPECT_EQ(brain::LookInTFFor(a.ai, "wordone", "test"), 1);
+  EXPECT_EQ(a.ai.devices.UDPLastRXText, devices::ReadTextPacket(answer, "secret", false, "").text)
+      << "the answer's DoUDP did not take the second datagram";
+  a.Steps(1);
+  EXPECT_EQ(a.ai.devices.UDPLastRXText, "second pw:secretdo:---ip:127.0.0.2en:");
+}
+
+TEST_F(LinkTest, RxtotxRelaysThePayloadToTheNextPeer) {
+  LinkPeer b("127.0.0.2", "127.0.0.3", port), c("127.0.0.3", "127.0.0.1", port);
+  c.ai.shell.UDPSendOn = 0;
+  b.Steps(6);
+  c.Steps(6);
+  SendRaw("pass it on rxtotx pw:secretdo:---ip:127.0.0.1en:", "127.0.0.2", port);
+  b.Steps(1);
+  c.Steps(1);
+  EXPECT_EQ(c.ai.devices.UDPLastRXText, "pass it on rxtotx pw:secretdo:o-oip:127.0.0.2en:");
+}
+
+TEST_F(LinkTest, AFailedBindClosesTheLinkAndNothingIsSentOrReceivedUntilAReset) {
+  platform::UdpSocket squatter;
+  ASSERT_TRUE(squatter.Open());
+  ASSERT_EQ(squatter.Bind(MakeIpv4Address(*ParseDottedIPv4("127.0.0.1"), port)), 0);
+  LinkPeer a("127.0.0.1", "127.0.0.2", port);
+  a.Steps(3);
+  EXPECT_TRUE(a.SawStatus("UDP: ERROR: BindIt INVALID SOCKET"));
+  EXPECT_EQ(a.ai.devices.UDPErrorSkip, 1);
+  a.ai.devices.UDPOut = "kept";
+  a.Steps(5);
+  EXPECT_FALSE(a.ai.devices.UDPTXSocket.IsOpen());
+  EXPECT_FALSE(a.SawStatus("UDP: TX:    INVALID SOCKET"));
+
+  // Once the port is free, a reset brings the link back.
+  squatter.Close();
+  a.ai.devices.UDPState = -1;
+  a.Steps(3);
+  EXPECT_EQ(a.ai.devices.UDPErrorSkip, 0);
+  EXPECT_TRUE(a.ai.devices.UDPRXSocket.IsOpen());
+}
+
+TEST_F(LinkTest, AFailedSendKeepsThePacketAndTheLinkIsSetUpAgain) {
+  LinkPeer a("127.0.0.1", "127.0.0.2", port), b("127.0.0.2", "127.0.0.1", port);
+  b.Steps(6);
+  a.Steps(4);
+  a.ai.devices.UDPTXSocket.Close();   // the socket failed under the link
+  a.ai.devices.UDPOut = "keep me";
+  a.Steps(1);
+  EXPECT_TRUE(a.SawStatus("UDP: TX:    INVALID SOCKET"));
+  EXPECT_EQ(a.ai.devices.UDPState, -1);
+  a.Steps(5);   // reset, three set-up steps, then the kept packet leaves
+  b.Steps(1);
+  EXPECT_EQ(b.ai.devices.UDPLastRXText, "keep me pw:secretdo:o-oip:127.0.0.1en:");
+}
+
+TEST_F(LinkTest, AnUnresolvedPeerNameGivesAStatusLineAndNoSends) {
+  LinkPeer a("127.0.0.1", "no-such-peer", port);
+  a.t.platform().SetHostLookUp([](std::string_view host) { return host == "localhost" ? "127.0.0.1" : ""; });
+  a.ai.shell.Switches[13] = 1;   // Auto RX resolves names
+  a.ai.shell.UDPLocalIP = "127.0.0.1";
+  a.Steps(3);
+  EXPECT_TRUE(a.SawStatus("UDP: INFO:  host not found"));
+  EXPECT_TRUE(a.SawStatus("UDP: ERROR: no address for the peer no-such-peer, nothing is sent"));
+  a.ai.devices.UDPOut = "lost";
+  a.Steps(2);
+  EXPECT_TRUE(a.SawStatus("UDP: TX:    no address for the peer no-such-peer, packet not sent"));
+}
+
+TEST_F(LinkTest, KeywordCommandsRestartAndRetargetTheLink) {
+  LinkPeer a("127.0.0.1", "127.0.0.2", port);
+  a.Steps(6);
+  devices::UDPRestart(a.ai);
+  EXPECT_EQ(a.ai.devices.UDPState, -1);
+  a.ai.keywords.KeywordF10 = "127.0.0.3";
+  a.ai.keywords.KeywordCellNumber = 2001;
+  devices::SendToIP(a.ai);
+  EXPECT_EQ(a.ai.shell.UDPTXIP, "127.0.0.3");
+  EXPECT_EQ(a.ai.devices.UDPState, 0);
+  EXPECT_FALSE(a.ai.devices.UDPRXSocket.IsOpen());
+  a.Steps(3);
+  EXPECT_EQ(a.ai.devices.UDPDestIP, "127.0.0.3");
+
+  const auto file = a.t.home() / "rxip.txt";
+  a.ai.keywords.KeywordFileParam = file.string();
+  devices::IPRXToFile(a.ai);
+  EXPECT_EQ(*ai_text::ReadLines(file), std::vector<std::string>{"127.0.0.1"});
+}
+
+}  // namespace
