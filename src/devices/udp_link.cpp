@@ -130,7 +130,7 @@ void UDPBindIt(Ai& ai) {
     return;
   }
   Notifications(ai, d.UDPStatusText);
-  if (!d.UDPAddrValid) Say(ai, "UDP: ERROR: no address for the peer " + d.UDPDestIP + ", nothing is sent");
+  if (!d.UDPAddrValid) Say(ai, "UDP: ERROR: no address for the peer " + sh.UDPTXIP + ", nothing is sent");
 
   d.UDPError = d.UDPRXSocket.SetNonBlocking();
   const int txResult = d.UDPTXSocket.SetNonBlocking();

@@ -35,7 +35,7 @@ void Transmit(Ai& ai) {
   Trace(ai, "flightdata: " + HidePacketPassword(d.flightdata) + " inet_addr: " + std::to_string(d.UDPAddr.address));
   d.UDPOut.clear();
   if (!d.UDPAddrValid && LinkUp(ai)) {
-    sh.ScroleWords = "UDP: TX:    no address for the peer " + d.UDPDestIP + ", packet not sent";
+    sh.ScroleWords = "UDP: TX:    no address for the peer " + sh.UDPTXIP + ", packet not sent";
     Scrole(ai);
     return;
   }

@@ -88,8 +88,8 @@ void TakeChannelMessage(Ai& ai) {
     platform::Event e;
     e.kind = platform::EventKind::Custom;
     e.window = sh.AiWin;
-    e.control = platform::kWindowMessage;
-    e.code = 1;
+    e.control = 1;
+    e.code = platform::kWindowMessage;
     e.param = param;
     ui.SendEvent(e);
   };

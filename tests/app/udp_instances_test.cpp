@@ -120,11 +120,13 @@ TEST(UdpInstances, TwoProgramsTalkOverTheLink) {
   ASSERT_TRUE(a.WaitFor("UDP: INFO:  server:")) << a.Err();
   ASSERT_TRUE(b.WaitFor("UDP: INFO:  server:")) << b.Err();
 
-  // a's typed input goes to b as input; b's reply comes back and a says it.
+  // a's typed input goes to b as input; b's reply comes back as a's output.
   a.Type("dog is a noun");
   EXPECT_TRUE(b.WaitFor("UDP: RX:    dog is a noun pw:*****do:i-iip:127.0.0.1en:")) << b.Err();
   EXPECT_TRUE(b.WaitFor("IN:         dog is a noun")) << b.Err();
-  EXPECT_TRUE(a.WaitFor("do:o-oip:127.0.0.2en:")) << a.Err();
+  a.Type("what is dog");
+  EXPECT_TRUE(b.WaitFor("IN:         what is dog")) << b.Err();
+  EXPECT_TRUE(a.WaitFor("UDP: RX:    dog is a noun pw:*****do:o-oip:127.0.0.2en:")) << a.Err() << "\n---- b:\n" << b.Err();
 
   // A wrong password is refused and never shown.
   SendRaw("intruder pw:guessdo:i-iip:127.0.0.9en:", "127.0.0.2", port);

@@ -2,6 +2,7 @@
 // Started as root, it runs as nobody.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

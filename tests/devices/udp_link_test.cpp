@@ -127,7 +127,7 @@ TEST_F(LinkTest, TheAnswerOfAQueryDoesNotReceiveAgainInsideItsOwnCall) {
   SendRaw("second pw:secretdo:---ip:127.0.0.2en:", "127.0.0.1", port);
   a.Steps(1);
   EXPECT_EQ(brain::LookInTFFor(a.ai, "wordone", "test"), 1);
-  EXPECT_EQ(a.ai.devices.UDPLastRXText, devices::ReadTextPacket(answer, "secret", false, "").text)
+  EXPECT_EQ(a.ai.devices.UDPLastRXText, answer)
       << "the answer's DoUDP did not take the second datagram";
   a.Steps(1);
   EXPECT_EQ(a.ai.devices.UDPLastRXText, "second pw:secretdo:---ip:127.0.0.2en:");

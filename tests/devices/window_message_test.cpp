@@ -80,8 +80,9 @@ TEST_F(ChannelTest, CellRequestsAreRefusedUnderTheFirewall) {
 }
 
 TEST_F(ChannelTest, AMessageDoesNotRepeatTheActionsOfTheLastDatagram) {
-  ai.devices.UDPRXText = "old pw:do:i-iip:1.2.3.4en:";
-  ai.shell.UDPRXPassword = "";
+  // The text of the last datagram, which asked for input, is still in its register.
+  ai.shell.UDPRXPassword = "pw1";
+  ai.devices.UDPRXText = "old pw:pw1do:i-iip:1.2.3.4en:";
   ASSERT_TRUE(platform::SendToChannel(title, "note pw: --- "));
   devices::RecvIt(ai);
   EXPECT_EQ(ai.shell.PutInText, "");
