@@ -246,7 +246,7 @@ void AcceptedPacket(Ai& ai, const TextPacket& packet) {
   }
   if (packet.putIn) {
     ++sh.EventCount[113];
-    PutInInput(ai, Trim(packet.payload));
+    PutInInputFromOutside(ai, Trim(packet.payload));
   }
   if (packet.answer) AnswerStep(ai);
   if (packet.say) {
