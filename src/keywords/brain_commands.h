@@ -4,13 +4,11 @@
 // registers and the keyword cell in the record buffer.
 #pragma once
 
-#include <string_view>
-
 #include "core/ai.h"
 
 namespace keywords {
 
-// "clearna": empty the f5 of every cell from 2000 on that holds "na".
+// "clearna": empty the f5 of every cell from 2000 on whose command word is "na".
 void KwClearNA(Ai& ai);
 // "bdresize": copy the cells to a new Brain Database file.
 void KwBDResize(Ai& ai);
@@ -44,7 +42,7 @@ void KwImportFromCSV(Ai& ai);
 void KwExportBrainToCSV(Ai& ai);
 // "findf1high": no effect.
 void KwFindF1High(Ai& ai);
-// "lastcellnumber": last cell number set to f11 when above 200.
+// "lastcellnumber": last cell number set to f11 when from 201 to the cells of the file.
 void KwLastCellNumber(Ai& ai);
 // "changetfentry": status "KEY:        changetfentry DISABLED since DaR015e...".
 void KwChangeTFEntry(Ai& ai);
@@ -59,18 +57,13 @@ void KwReadControlTF(Ai& ai);
 // "modeclean": mode clean-up of the cells.
 void KwModeClean(Ai& ai);
 
-// Command words whose handlers still do nothing but trace (a test checks this list).
-inline constexpr std::string_view kBrainCommandsNotBuilt[] = {
-    "clearna",
-    "bdresize",
-    "finddouble",
-    "cleantrainfiles",
-    "bulkwrite",
-    "bdtesting",
-    "findf1high",
-    "lastcellnumber",
-    "changetfentry",
-    "modeclean",
-};
+// f1 of every ordinary cell above 2000 set to 0, through a work file put in place when whole.
+void ModeClean(Ai& ai);
+// Cells 1 to the last cell copied into data/BDRBrainDatabase.dat; the open store is not changed.
+void BDResize(Ai& ai);
+// Adjacent cells with equal cell words listed in FDFile.txt and counted on the status line.
+void FindDouble(Ai& ai);
+// Training files of fewer than three pairs deleted unless their cell runs an "<f:" tag.
+void RemoveUnusedTFile(Ai& ai);
 
 }  // namespace keywords

@@ -4,8 +4,6 @@
 // registers and the keyword cell in the record buffer.
 #pragma once
 
-#include <string_view>
-
 #include "core/ai.h"
 
 namespace keywords {
@@ -50,28 +48,5 @@ void KwNNActivateCell(Ai& ai);
 void KwNNExpandedDialog(Ai& ai);
 // "nnweightssave": save the network weights.
 void KwNNWeightsSave(Ai& ai);
-
-// Command words whose handlers still do nothing but trace (a test checks this list).
-inline constexpr std::string_view kCellCommandsNotBuilt[] = {
-    "timeinputcode",
-    "nntraininputf7",
-    "updatenio",
-    "cleartagonce",
-    "nneeventon",
-    "nneeventoff",
-    "nneontimeron",
-    "nneontimeroff",
-    "nneonloopon",
-    "nneonloopoff",
-    "nnesetinputs",
-    "sixplearnon",
-    "sixplearnoff",
-    "nnchangecellinput",
-    "nnchangetocodein7",
-    "nntrain",
-    "nnworkmatrix",
-    "nnactivatecell",
-    "nnweightssave",
-};
 
 }  // namespace keywords

@@ -4,7 +4,6 @@
 // registers and the keyword cell in the record buffer.
 #pragma once
 
-#include <string_view>
 
 #include "core/ai.h"
 
@@ -32,9 +31,11 @@ void KwFullStop(Ai& ai);
 void KwCreateHtml(Ai& ai);
 // "functionqnv": question-noun-verb answer as the reply.
 void KwFunctionQNV(Ai& ai);
-// "functionrq": process the input again with the RQ weights in f10.
+// "functionrq": process the input again with the RQ weights in f10 (defined in the shell, beside
+//   the weights routines, as are the other three weights commands).
 void KwFunctionRQ(Ai& ai);
-// "autolearn": Learning Mode word look-up (f1 chooses the word).
+// "autolearn": Learning Mode word look-up (f1 chooses the word: 0 the query word, 1 f6, 2 f7,
+//   3 f11; 6, the word RAS saved, keeps the registers until RAS keeps that word).
 void KwAutoLearn(Ai& ai);
 // "allowrepeat": allow a repeated reply for this input.
 void KwAllowRepeat(Ai& ai);
@@ -68,36 +69,5 @@ void KwExpectedInInput(Ai& ai);
 void KwIf8Or9Do10Or11(Ai& ai);
 // "showsubject": the current subject as the reply.
 void KwShowSubject(Ai& ai);
-
-// Command words whose handlers still do nothing but trace (a test checks this list).
-inline constexpr std::string_view kReplyCommandsNotBuilt[] = {
-    "scfromtext",
-    "suffixcopy",
-    "wipeemotion",
-    "suffixfind",
-    "sttags",
-    "sttags-activate",
-    "srfon",
-    "srfoff",
-    "fullstop",
-    "createhtml",
-    "functionqnv",
-    "functionrq",
-    "autolearn",
-    "allowrepeat",
-    "dtlearn",
-    "printstm",
-    "dumpstm",
-    "wsbshow",
-    "showbadwords",
-    "setrqweights",
-    "rqfromf11",
-    "rqtof11",
-    "alwaysansweroff",
-    "alwaysansweron",
-    "expectedininput",
-    "if8or9do10or11",
-    "showsubject",
-};
 
 }  // namespace keywords

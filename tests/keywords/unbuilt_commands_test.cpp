@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "keyword_fixture.h"
-#include "keywords/brain_commands.h"
-#include "keywords/cell_commands.h"
 #include "keywords/device_commands.h"
 #include "keywords/file_commands.h"
 #include "keywords/image_link_commands.h"
 #include "keywords/keyword_table.h"
 #include "keywords/link_commands.h"
 #include "keywords/picture_commands.h"
-#include "keywords/reply_commands.h"
 #include "keywords/seeing_commands.h"
 #include "keywords/user_window_commands.h"
 #include "keywords/web_commands.h"
@@ -29,9 +26,6 @@ struct Topic {
 };
 
 const std::vector<Topic> kTopics = {
-    {"reply", keywords::kReplyCommandsNotBuilt},
-    {"cell", keywords::kCellCommandsNotBuilt},
-    {"brain", keywords::kBrainCommandsNotBuilt},
     {"file", keywords::kFileCommandsNotBuilt},
     {"web", keywords::kWebCommandsNotBuilt},
     {"link", keywords::kLinkCommandsNotBuilt},
