@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 
+#include "brain/cell_editor.h"
+#include "brain/training_file.h"
 #include "core/text.h"
 #include "core/text_file.h"
 #include "keyword_fixture.h"
@@ -69,6 +71,13 @@ TEST_F(CellCommandsTest, NNChangeCellInputCopiesOneCellsCode) {
   EXPECT_EQ(t.Cell(2200).Translation6.str(), "w2200") << "the source cell is unchanged";
   Run("nnchangecellinput", {.f9 = "2100", .f10 = "x"});
   EXPECT_EQ(t.Cell(2100).InputCode.str(), "101010101");
+
+  // The cell editor showing the changed cell shows its new code.
+  brain::NNEDialogCreate(ai());
+  ai().brain.NNECellNumber = 2100;
+  SetInputCode(2200, "111111111");
+  Run("nnchangecellinput", {.f9 = "2100", .f10 = "2200"});
+  EXPECT_EQ(ui().GetText(ai().brain.BrainDialog, brain::kEditorInputCode), "111111111");
 }
 
 TEST_F(CellCommandsTest, NNActivateCellTakesF11OrTheKeywordCell) {

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "core/settings_records.h"
 #include "core/text.h"
+#include "core/text_file.h"
+#include "pipeline/say_print.h"
 #include "keyword_fixture.h"
 #include "shell/rq_weights.h"
 
@@ -15,6 +19,12 @@ namespace fs = std::filesystem;
 
 class ReplyCommandsTest : public KeywordTest {
  protected:
+  static std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
   int StoredWeight(int n) {
     return shell::SettingsFile::OpenForReading(core::SettingsFilePath(ai()))->Read(100 + n).Value;
   }
@@ -210,10 +220,22 @@ TEST_F(ReplyCommandsTest, ExpectedInputCommandsSetTheirTestsAndClear) {
   EXPECT_EQ(ai().keywords.CreateAReply, "");
 }
 
-TEST_F(ReplyCommandsTest, CreateHtmlSkipsThePageOfTheNextReply) {
-  const int n = AddKeyword("kwhtml", "createhtml", {.f9 = "template.html", .f10 = "readout/out.html"});
-  RunCell(n);
-  EXPECT_EQ(ai().pipeline.HtmlCell, -1);
+TEST_F(ReplyCommandsTest, CreateHtmlWritesItsPageAndTheNextReplyWritesNone) {
+  ai().shell.CreateHtmlOn = 1;
+  ai_text::WriteLines(t.home() / "kw.html", {"<p><aioutput></p>"});
+  ai_text::WriteLines(t.home() / "page.html", {"<b><aioutput></b>"});
+  SetCellFields(pipeline::kHtmlPageCell, [](brain::BrainCell& c) {
+    c.Translation9 = "page.html";
+    c.Translation10 = "page_out.html";
+  });
+  ai().pipeline.ToPrint = "one";
+  Run("createhtml", {.f9 = "kw.html", .f10 = "kw_out.html"});
+  EXPECT_EQ(ReadText(t.home() / "kw_out.html"), "<p>one</p>\r\n");
+
+  pipeline::SayPrint(ai(), "two", "test");
+  EXPECT_FALSE(fs::exists(t.home() / "page_out.html")) << "the reply after the command writes no page";
+  pipeline::SayPrint(ai(), "three", "test");
+  EXPECT_EQ(ReadText(t.home() / "page_out.html"), "<b>Three.</b>\r\n");   // SayPrint gives the full stop
 }
 
 TEST_F(ReplyCommandsTest, STTagsFillsTheTemplateOfF11) {
