@@ -1,32 +1,226 @@
+// File names from keyword cells are taken below the start folder unless they are absolute, for
+// every command alike, so a command does not depend on the folder the program was started from.
 #include "keywords/file_commands.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "analysis/file_to_input.h"
+#include "brain/brain_file.h"
+#include "core/put_in_input.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "keywords/alarm_commands.h"
+#include "keywords/context_words.h"
+#include "keywords/file_index.h"
+#include "keywords/folder_list.h"
+#include "keywords/helper_library.h"
 #include "keywords/keyword_table.h"
+#include "keywords/new_file_watcher.h"
+#include "keywords/text_search.h"
+#include "keywords/word_search.h"
 
 namespace keywords {
 
-void KwFileIndexSearch(Ai& ai) { CommandNotBuilt(ai, "fileindexsearch"); }
+namespace fs = std::filesystem;
+using ai_text::NumText;
+
+namespace {
+
+constexpr int kLineWritten = 66, kWriteFailed = 67;
+constexpr int kFoundReply = 71, kNotFoundReply = 72, kFoundInput = 73, kNotFoundInput = 74;
+
+int RQWeight7(const Ai& ai) { return ai.shell.RQWeights[17]; }
+int RQWeight14(const Ai& ai) { return ai.shell.RQWeights[24]; }
+
+void ShowLine(Ai& ai, const std::string& line) {
+  ai.shell.ScroleWords = line;
+  Scrole(ai);
+}
+
+// The error text of the next log entry, shown when it fits a status line.
+void ShowError(Ai& ai, const std::string& text) {
+  ai.shell.LogFields[3] = text;
+  if (text.size() < ai_text::kMaxText) ShowLine(ai, text);
+}
+
+fs::path CellFile(const Ai& ai, std::string_view name) { return FieldPath(ai, name); }
+
+// Opens a file for one written line: appended, or created anew.
+bool WriteOneLine(const fs::path& path, std::string_view line, bool anew) {
+  std::ofstream out(path, std::ios::binary | (anew ? std::ios::trunc : std::ios::app));
+  if (!out) return false;
+  out << line << "\r\n";
+  return bool(out.flush());
+}
+
+}  // namespace
+
+void KwFileCopyAdd(Ai& ai) {
+  const brain::BrainCell& cell = ai.brain.NNExpandedFields;
+  const int result = FileCopyAdd(CellFile(ai, cell.Translation9.view()), CellFile(ai, cell.Translation10.view()),
+                                 cell.Translation7.view(), cell.Translation8.view(), cell.Translation1 == 1 ? 1 : 0);
+  if (result == -1) ShowLine(ai, "KEY: FCA:   copy ERROR");
+}
+
+void KwFileShuffle(Ai& ai) {
+  const auto& k = ai.keywords;
+  ShowLine(ai, ai_text::Cut254("K:          " + FileShuffler(ai, CellFile(ai, k.KeywordFileParam), k.KeywordF7,
+                                                             CellFile(ai, k.KeywordF10))));
+}
+
+void KwFileCopy(Ai& ai) {
+  const brain::BrainCell& cell = ai.brain.NNExpandedFields;
+  if (cell.Translation9.empty() || cell.Translation10.empty()) {
+    ShowLine(ai, "KEY:        copy ERROR: no file in field 9 or 10");
+    return;
+  }
+  const fs::path from = CellFile(ai, cell.Translation9.view());
+  const fs::path to = CellFile(ai, cell.Translation10.view());
+  // f1 0 replaces an existing target, any other value below 2 keeps it, 2 and above replace it.
+  const bool overwrite = cell.Translation1 == 0 || cell.Translation1 >= 2;
+  std::error_code ec;
+  if (!overwrite && fs::exists(to, ec)) {
+    ShowLine(ai, ai_text::Cut254("KEY:        file exists, not copied: " + to.string()));
+    return;
+  }
+  if (!ai.platform.system().CopyFile(from, to, overwrite))
+    ShowLine(ai, ai_text::Cut254("KEY:        copy ERROR: " + from.string()));
+}
+
+void KwFileReadLine(Ai& ai) {
+  ai.analysis.FileToInputName = CellFile(ai, ai.brain.NNExpandedFields.Translation9.view()).string();
+  analysis::ReadFileLine(ai);
+}
+
+void KwFileRead(Ai& ai) {
+  auto& an = ai.analysis;
+  const auto& k = ai.keywords;
+  const brain::BrainCell& cell = ai.brain.NNExpandedFields;
+  an.FileToInput = ai_text::ValInt(k.KeywordF7);
+  if (an.FileToInput == 0) an.FileToInput = 1;
+  an.FileReadCount = ai_text::ValInt(k.KeywordF8);
+  an.FileToInputName = CellFile(ai, cell.Translation9.view()).string();
+  an.FileReadF1 = cell.Translation1 & 0xFF;
+  an.FileToInputSaved = an.FileToInputName;
+  auto& swop = ai.engine.SwopVar;
+  if (swop.find("checkwords") != std::string::npos) swop.clear();
+  if (ai_text::LowerCase(k.KeywordF11) == "checkwords") swop = "checkwords";
+  an.OnlyOnceCell = ai_text::ValInt(k.KeywordF10);
+}
+
+void KwFileWriteOutput(Ai& ai) {
+  const auto& k = ai.keywords;
+  const auto& p = ai.pipeline;
+  if (k.KeywordFileParam.empty()) return;
+  const fs::path path = CellFile(ai, k.KeywordFileParam);
+  const std::string& said = p.ToPrint.empty() ? p.LastSaidText : p.ToPrint;
+  if (WriteOneLine(path, k.KeywordF8 + said + k.KeywordF10, ai.brain.NNExpandedFields.Translation1 == 1)) {
+    ai.platform.loop().PumpPending();
+  } else if (path.string().size() < 219) {
+    ShowLine(ai, "KEY:        problem creating file: " + path.string());
+  }
+}
+
+void KwFileWriteInput(Ai& ai) {
+  auto& k = ai.keywords;
+  if (k.FileWriteOn == 1) return;
+  k.FileWriteOn = 1;
+  const fs::path path = CellFile(ai, k.KeywordFileParam);
+  if (WriteOneLine(path, ai.pipeline.InputSentence + " " + k.KeywordF10, ai.brain.NNExpandedFields.Translation1 == 1))
+    ai.shell.EventCount[kLineWritten] += 1;
+  else
+    ShowLine(ai, ai_text::Cut254("KEY:        problem writing file: " + path.string()));
+}
+
+void KwFileWrite(Ai& ai) {
+  auto& k = ai.keywords;
+  if (k.FileWriteOn == 1) return;
+  k.FileWriteOn = 1;
+  if (WriteOneLine(CellFile(ai, k.KeywordFileParam), k.KeywordF8, false)) {
+    ai.shell.EventCount[kLineWritten] += 1;
+  } else {
+    ai.shell.EventCount[kWriteFailed] += 1;
+    k.STMText = ai_text::Cut254("Problem writing file: " + k.KeywordFileParam);
+    ai.shell.LogFields[3] = k.STMText + " error...SubCreateAReply...";
+    Trace(ai, ai.shell.LogFields[3]);
+  }
+  ai.pipeline.ReplyQuality = RQWeight7(ai);
+}
+
+void KwFileExist(Ai& ai) {
+  const auto& k = ai.keywords;
+  std::error_code ec;
+  const fs::path path = CellFile(ai, k.KeywordFileParam);
+  const bool found = !k.KeywordFileParam.empty() && fs::is_regular_file(path, ec) && std::ifstream(path).good();
+  const std::string& answer = found ? k.KeywordF7 : k.KeywordF8;
+  if (ai.brain.NNExpandedFields.Translation1 == 1) {
+    ai.pipeline.ToPrint = answer;
+    ai.shell.EventCount[found ? kFoundReply : kNotFoundReply] += 1;
+  } else {
+    PutInInput(ai, answer);
+    ai.shell.EventCount[found ? kFoundInput : kNotFoundInput] += 1;
+  }
+  ai.pipeline.ReplyQuality = RQWeight7(ai);
+}
+
+void KwFileSearch(Ai& ai) {
+  auto& k = ai.keywords;
+  auto& p = ai.pipeline;
+  const brain::BrainCell cell = ai.brain.NNExpandedFields;   // the keyword cell as the walk read it
+  std::string word = k.KeywordF10.empty() ? k.KeywordF6 : k.KeywordF10;
+  if (k.KeywordFileParam == "<log>") {
+    ai.shell.LogFileName = core::DailyLogName(ai);
+    k.SearchFileName = HomePath(ai, "logs/" + ai.shell.LogFileName).string();
+  } else {
+    k.SearchFileName = k.KeywordFileParam;
+  }
+  if (cell.Translation1 == 1 && !p.ToPrint.empty()) {
+    word = p.ToPrint;
+    p.ToPrint = FileSearch(ai, word, cell.Translation7.view());
+  } else {
+    FileSearch(ai, word, cell.Translation7.view());
+    p.ToPrint = word;
+  }
+  Scrole(ai);
+  p.ReplyQuality = RQWeight14(ai);
+  brain::ReadCell(ai, k.KeywordCellNumber);
+  if (ai.brain.NNExpandedFields.Translation4 == 68) PutInInput(ai, word);
+}
+
+void KwFileSearchF7(Ai& ai) {
+  auto& k = ai.keywords;
+  auto& p = ai.pipeline;
+  brain::ReadCell(ai, k.KeywordCellNumber);
+  const brain::BrainCell& cell = ai.brain.NNExpandedFields;
+  const std::string wanted = ai_text::LowerCase(cell.Translation7.view());
+  const bool lastWins = cell.Translation1 != 0;
+  const auto take = [&](const std::string& line) {
+    if (wanted.empty() || ai_text::LowerCase(line).find(wanted) == std::string::npos) return true;
+    p.ToPrint = line;
+    return lastWins;
+  };
+  if (!analysis::ForEachFileLine(CellFile(ai, cell.Translation9.view()), take))
+    ShowError(ai, "FS:         problem reading file: " + k.KeywordFileParam);
+  ShowError(ai, "KEY:        STFile return: " + p.ToPrint);
+  k.CreateAReply.clear();
+}
+
+void KwFileIndex(Ai& ai) { BuildFileIndex(ai); }
+void KwFileIndexAppend(Ai& ai) { BuildFileIndex(ai); }
+void KwFolderIndex(Ai& ai) { FindDIRNames(ai); }
+void KwFolderSearch(Ai& ai) { ListFolderToSearchTemp(ai); }
+
+void KwFileIndexSearch(Ai& ai) { FileIndexSearchCommand(ai); }
+void KwFileConnections(Ai& ai) { FileConnections(ai); }
+void KwInputFilter(Ai& ai) { InputFilter(ai); }
+void KwFileCopyNewName(Ai& ai) { FileCopyNewName(ai); }
+void KwAlarmSet(Ai& ai) { AlarmSet(ai); }
+void KwFileScanForNew(Ai& ai) { FileScanForNew(ai); }
+
+// These wait on the web work: the text file reflow and the download search.
 void KwFileSafe(Ai& ai) { CommandNotBuilt(ai, "filesafe"); }
 void KwFilesSafe(Ai& ai) { CommandNotBuilt(ai, "filessafe"); }
-void KwFileCopyAdd(Ai& ai) { CommandNotBuilt(ai, "filecopyadd"); }
-void KwFileShuffle(Ai& ai) { CommandNotBuilt(ai, "fileshuffle"); }
-void KwFileConnections(Ai& ai) { CommandNotBuilt(ai, "fileconnections"); }
-void KwInputFilter(Ai& ai) { CommandNotBuilt(ai, "inputfilter"); }
-void KwFileCopyNewName(Ai& ai) { CommandNotBuilt(ai, "filecopynewname"); }
-void KwFileCopy(Ai& ai) { CommandNotBuilt(ai, "filecopy"); }
-void KwAlarmSet(Ai& ai) { CommandNotBuilt(ai, "alarmset"); }
-void KwFileReadLine(Ai& ai) { CommandNotBuilt(ai, "filereadline"); }
-void KwFileRead(Ai& ai) { CommandNotBuilt(ai, "fileread"); }
-void KwFileWriteOutput(Ai& ai) { CommandNotBuilt(ai, "filewriteoutput"); }
 void KwFileSearchTwo(Ai& ai) { CommandNotBuilt(ai, "filesearchtwo"); }
-void KwFileSearchF7(Ai& ai) { CommandNotBuilt(ai, "filesearchf7"); }
-void KwFileIndex(Ai& ai) { CommandNotBuilt(ai, "fileindex"); }
-void KwFileIndexAppend(Ai& ai) { CommandNotBuilt(ai, "fileindexappend"); }
-void KwFolderIndex(Ai& ai) { CommandNotBuilt(ai, "folderindex"); }
-void KwFileWriteInput(Ai& ai) { CommandNotBuilt(ai, "filewriteinput"); }
-void KwFileWrite(Ai& ai) { CommandNotBuilt(ai, "filewrite"); }
-void KwFileExist(Ai& ai) { CommandNotBuilt(ai, "fileexist"); }
-void KwFileSearch(Ai& ai) { CommandNotBuilt(ai, "filesearch"); }
-void KwFolderSearch(Ai& ai) { CommandNotBuilt(ai, "foldersearch"); }
-void KwFileScanForNew(Ai& ai) { CommandNotBuilt(ai, "filescanfornew"); }
 
 }  // namespace keywords

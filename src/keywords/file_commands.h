@@ -61,33 +61,12 @@ void KwFolderSearch(Ai& ai);
 //   "filescanfornewjpg").
 void KwFileScanForNew(Ai& ai);
 
-// Command words whose handlers still do nothing but trace (a test checks this list).
+// Command words whose handlers still do nothing but trace (a test checks this list). They wait on
+// the text file reflow (FileSort) and the download search (DLFCell, SecondPartDLF) of the web work.
 inline constexpr std::string_view kFileCommandsNotBuilt[] = {
-    "fileindexsearch",
     "filesafe",
     "filessafe",
-    "filecopyadd",
-    "fileshuffle",
-    "fileconnections",
-    "inputfilter",
-    "filecopynewname",
-    "filecopy",
-    "alarmset",
-    "filereadline",
-    "fileread",
-    "filewriteoutput",
     "filesearchtwo",
-    "filesearchf7",
-    "fileindex",
-    "fileindexappend",
-    "folderindex",
-    "filewriteinput",
-    "filewrite",
-    "fileexist",
-    "filesearch",
-    "foldersearch",
-    "filescanfornew",
-    "filescanfornewjpg",
 };
 
 }  // namespace keywords

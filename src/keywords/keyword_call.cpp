@@ -35,7 +35,6 @@ void KeywordCall(Ai& ai) {
 }
 
 // The search engine arrives with its own work.
-void ConnectionsSetUp(Ai&) {}
 void SearchEngineCall(Ai&) {}
 
 }  // namespace keywords

@@ -1,43 +1,88 @@
-// A plain-text form of the text-file search: enough for the reply methods that search the results
-// of their own searches. The HTML results page, its summary and the search statistics come with
-// the keyword tools.
+// The text-file search: the words in ToPrint looked for, without regard to letter case, in one
+// file named by the search set-up cell 819 and in every file of a list; a snippet of each matching
+// line goes to the results page (HTML when its name holds "htm", else plain snippet lines).
 #include "keywords/text_search.h"
 
 #include <algorithm>
+#include <fstream>
 
+#include "analysis/file_to_input.h"
 #include "brain/brain_file.h"
+#include "brain/field_checks.h"
+#include "core/put_in_input.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
+#include "core/time_text.h"
+#include "keywords/file_index.h"
+#include "keywords/search_page.h"
+#include "pipeline/show_pass.h"
 
 namespace keywords {
 
+namespace fs = std::filesystem;
 using ai_text::Contains;
 using ai_text::LowerCase;
+using ai_text::NumText;
 
 namespace {
 
 constexpr const char* kDefaultResultsName = "searchresults.html";
+constexpr int kFileOpened = 144, kFileNotOpened = 145;
+constexpr std::size_t kStatusRoom = 250;
+// A line of a searched file may be of any length; this much of it is held and searched.
+constexpr analysis::LineCut kSearchLine{1000000, 1000000, ""};
 
 std::string ResultsName(const brain::BrainCell& setup) {
   return setup.Translation7.empty() ? kDefaultResultsName : setup.Translation7.str();
 }
 
 bool NamesFullPath(std::string_view name) {
-  return !name.empty() && (Contains(name, ":") || std::filesystem::path(std::string(name)).is_absolute());
+  return !name.empty() && (Contains(name, ":") || fs::path(std::string(name)).is_absolute());
 }
 
-// The snippet of a matching line: short lines whole, long ones cut around the match at blanks.
-std::string Snippet(const std::string& lower, std::size_t p) {
+std::string DefaultList(const Ai& ai) { return brain::StartFolderText(ai) + std::string(kDefaultIndexFile); }
+
+// Notes in the log entry when other code changed the search words while messages ran.
+void CheckWords(Ai& ai, const char* point) {
+  if (ai.pipeline.ToPrint != ai.keywords.FixWeardFault)
+    ai.shell.LogFields[4] = std::string("ToPrint changed Message...search...") + point + "...";
+}
+
+void Status(Ai& ai, const std::string& text, bool show) {
+  ai.shell.ScroleWords = text;
+  ai.shell.LogFields[3] = text;
+  if (show) Scrole(ai);
+}
+
+// The list of files to search, as SearchInfoFile chooses it (defaults written back).
+fs::path ListFile(Ai& ai) {
+  auto& k = ai.keywords;
+  if (k.SearchInfoFile == 0) return HomePath(ai, kDefaultIndexFile);
+  brain::ReadCell(ai, k.SearchInfoFile == kSearchSetupCell ? kSearchSetupCell : k.SearchInfoFile);
+  auto& cell = ai.brain.NNExpandedFields;
+  const int field = k.SearchInfoFile == kSearchSetupCell ? 11 : 9;
+  if (cell.TextFieldF(field).empty()) {
+    cell.TextFieldF(field) = DefaultList(ai);
+    brain::WriteCell(ai, k.SearchInfoFile);
+  }
+  return FieldPath(ai, cell.TextFieldF(field).view());
+}
+
+}  // namespace
+
+std::string SearchSnippet(const std::string& lower, std::size_t p) {
   const std::size_t len = lower.size();
   if (len <= 160) return lower;
-  const auto blankAt = [&](std::size_t from, std::size_t to) -> std::size_t {   // positions from 1
+  // The first blank from `from` to `to` (positions from 1), or 0.
+  const auto blankAt = [&](std::size_t from, std::size_t to) -> std::size_t {
     for (std::size_t i = std::max<std::size_t>(from, 1); i <= std::min(to, len); ++i)
       if (lower[i - 1] == ' ') return i;
     return 0;
   };
-  std::size_t start = blankAt(p > 20 ? p - 20 : 1, p);
-  if (start == 0) start = p > 20 ? p - 20 : 1;
+  const std::size_t windowStart = p > 20 ? p - 20 : 1;
+  std::size_t start = blankAt(windowStart, p);
+  if (start == 0) start = windowStart;   // no blank: cut at the window edge
   std::size_t ahead = 0;
   if (p + 100 + 10 < len) ahead = 100;
   else if (p + 50 + 10 < len) ahead = 50;
@@ -45,13 +90,11 @@ std::string Snippet(const std::string& lower, std::size_t p) {
   else if (p + 5 + 8 < len) ahead = 5;
   else if (p + 2 + 3 < len) ahead = 2;
   std::size_t end = blankAt(p + ahead, p + 200);
-  if (end == 0) end = std::min(p + 200, len + 1);
+  if (end == 0) end = std::min(p + 200, len + 1);   // no blank: cut at the window edge
   return lower.substr(start - 1, std::min<std::size_t>(end - start, 220));
 }
 
-}  // namespace
-
-std::filesystem::path SearchResultsPagePath(Ai& ai) {
+fs::path SearchResultsPagePath(Ai& ai) {
   brain::ReadCell(ai, kSearchSetupCell);
   const auto& setup = ai.brain.NNExpandedFields;
   if (NamesFullPath(setup.Translation10.view())) return FieldPath(ai, setup.Translation10.view());
@@ -60,89 +103,179 @@ std::filesystem::path SearchResultsPagePath(Ai& ai) {
 
 void STFile(Ai& ai) {
   auto& k = ai.keywords;
+  auto& sh = ai.shell;
   auto& toPrint = ai.pipeline.ToPrint;
   brain::ReadCell(ai, kSearchSetupCell);
-  if (k.ParamSearchFlag != 1 && Contains(k.SearchFileName, ResultsName(ai.brain.NNExpandedFields))) {
-    ai.shell.ScroleWords =
-        "SBD: ERROR  results file being searched, or bad file read setup information, search aborted ";
+  const std::string resultsName = ResultsName(ai.brain.NNExpandedFields);
+  if (k.ParamSearchFlag != 1 && Contains(k.SearchFileName, resultsName)) {
+    sh.ScroleWords = "SBD: ERROR  results file being searched, or bad file read setup information, search aborted ";
     Scrole(ai);
     Trace(ai, "STFile...results file being searched...aborting");
     return;
   }
+  if (k.ParamSearchFlag == 1) k.SearchHtmlFlag = 0;
   const int lacking = k.SearchFileName.empty() ? 1 : toPrint.empty() ? 2 : toPrint == " " ? 3 : 0;
   if (lacking != 0) {
-    Trace(ai, "STFile...information lacking...aborting...STControl:" + ai_text::NumText(lacking));
+    Trace(ai, "STFile...information lacking...aborting...STControl:" + NumText(lacking));
     return;
   }
+  pipeline::ShowPass(ai);
   k.FoundCount = 0;
-  const auto lines = ai_text::ReadLines(FieldPath(ai, k.SearchFileName));
-  if (!lines) {
-    ai.shell.ScroleWords = "SBD: ERROR: reading search file: " + k.SearchFileName;
+  const fs::path path = FieldPath(ai, k.SearchFileName);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    sh.EventCount[kFileNotOpened] += 1;
+    sh.ScroleWords = ai_text::Cut254("SBD: ERROR: reading search file: " + k.SearchFileName);
+    Trace(ai, "STFile...NOT found:" + toPrint + ", details...");
+    k.FileIndexSearch = 0;
     return;
   }
-  if (toPrint != k.FixWeardFault) toPrint = k.FixWeardFault;
+  sh.EventCount[kFileOpened] += 1;
+  if (toPrint != k.FixWeardFault) {
+    Trace(ai, "STFile...FixWeardFault variable swop pre ToPrint: " + toPrint + ", FixWeardFault: " + k.FixWeardFault);
+    toPrint = k.FixWeardFault;
+    sh.LogFields[4] = toPrint + " message...PattenRecognition...STFile...";
+  }
+  std::error_code ec;
+  const auto fileSize = fs::file_size(path, ec);
   const std::string words = LowerCase(toPrint);
-  for (const auto& line : *lines) {
+  const bool f3Break = ai.brain.NNExpandedFields.Translation3 == 24;
+  auto& out = k.SearchResultFile;
+  std::size_t readSoFar = 0;
+  analysis::ForEachLine(in, [&](const std::string& line) {
+    if (sh.ScroleWords.size() > kStatusRoom) {
+      sh.ScroleWords.clear();
+      sh.LogFields[4] = "SCR:        scrole var overload just after DO Variable overload...STFile...";
+    }
+    readSoFar += line.size();
     const std::string lower = LowerCase(line);
     const std::size_t p = ai_text::InStr(lower, words);
-    if (p == 0) continue;
-    const std::string snippet = Snippet(lower, p);
-    const bool refused = k.ParamSearchFlag == 1 && Contains(snippet, ">");
-    if (!refused) {
-      if (k.SearchResultFile.is_open()) k.SearchResultFile << snippet << "\r\n";
+    if (p == 0) return true;
+    const std::string snippet = SearchSnippet(lower, p);
+    if (f3Break && out.is_open()) WritePageLine(out, "<br>");
+    if (k.SearchHtmlFlag == 1) {
+      if (!snippet.empty()) WritePageLine(out, "<br>");
+      WritePageLine(out, PageSnippet(snippet));
+      k.SearchResultText = ai_text::Cut254(snippet);
+    } else if (!(k.ParamSearchFlag == 1 && Contains(snippet, ">"))) {
+      if (out.is_open()) WritePageLine(out, snippet);
       k.SearchResultText = ai_text::Cut254(snippet);
     }
     ++k.FoundCount;
     if (k.FoundCount == 1) {
       k.STMStatusText = ai_text::Cut254(snippet);
+      sh.ScroleWords = "SBD:        Length:" + NumText(std::int64_t(ec ? 0 : fileSize)) + ", BigVar:" +
+                       NumText(std::int64_t(line.size())) + ", HowLongFile:" + NumText(std::int64_t(readSoFar));
       if (k.SearchTextFileFlag != 1) ai.pipeline.ReplyQuality = 6;
     }
+    return true;
+  }, kSearchLine);
+  if (k.FoundCount != 0) {
+    if (k.SearchHtmlFlag == 1) WriteFileLine(ai, k.SearchFileName, k.FoundCount);
+    Trace(ai, "STFile...' " + toPrint + " was found" + NumText(k.FoundCount) + " times in the file " + k.SearchFileName);
+  } else {
+    Trace(ai, "STFile...NOT found:" + toPrint + ", details...");
   }
-  Trace(ai, k.FoundCount != 0
-                ? "STFile...' " + toPrint + " was found" + ai_text::NumText(k.FoundCount) + " times in the file " +
-                      k.SearchFileName
-                : "STFile...NOT found:" + toPrint + ", details...");
+  k.FileIndexSearch = 0;
 }
 
 void SearchTextFile(Ai& ai, std::string_view callerName) {
   auto& k = ai.keywords;
   Trace(ai, "SearchTextFile..." + std::string(callerName));
+  ai.analysis.SkipRAS = 1;
+  const std::string startTime = core::TimeOfDayText(ai);
+  SearchCounts counts;
+  int entered = 0;
+  k.SearchHtmlFlag = 0;
+  CheckWords(ai, "A");
+
+  brain::ReadCell(ai, kSearchSetupCell);
+  auto& setupCell = ai.brain.NNExpandedFields;
+  if (setupCell.Translation7.empty()) {
+    setupCell.Translation7 = kDefaultResultsName;
+    brain::WriteCell(ai, kSearchSetupCell);
+  }
+  if (setupCell.Translation11.empty()) {
+    setupCell.Translation11 = DefaultList(ai);
+    brain::WriteCell(ai, kSearchSetupCell);
+  }
+  const brain::BrainCell setup = setupCell;
+  const std::string resultsName = ResultsName(setup);
   if (k.SearchFileMode.empty()) k.SearchFileMode = "w";
-  const std::filesystem::path page = SearchResultsPagePath(ai);
-  const brain::BrainCell setup = ai.brain.NNExpandedFields;
+  const fs::path page = SearchResultsPagePath(ai);
   std::error_code ec;
-  std::filesystem::create_directories(page.parent_path(), ec);
+  fs::create_directories(page.parent_path(), ec);
+  if (k.SearchResultFile.is_open()) k.SearchResultFile.close();
   k.SearchResultFile.open(page, std::ios::binary | (k.SearchFileMode == "a" ? std::ios::app : std::ios::trunc));
   if (!k.SearchResultFile.is_open()) {
-    ai.shell.ScroleWords = "SBD:        Problem creating the results file: " + ResultsName(setup);
-    Scrole(ai);
+    Status(ai, "SBD:        Problem creating the results file: " + resultsName, true);
   } else {
+    if (k.ParamSearchFlag != 1 && Contains(resultsName, "htm")) WriteSearchHtmlHeader(ai);
+    pipeline::ShowPass(ai);
+    CheckWords(ai, "B");
+    const auto count = [&] {
+      counts.visited += 1;
+      if (k.FoundCount == 0) counts.withoutMatch += 1;
+      counts.total += k.FoundCount;
+    };
+    k.FoundCount = 0;
     if (!setup.Translation9.empty()) {
       k.SearchFileName = setup.Translation9.str();
       STFile(ai);
+      ++entered;
+      count();
     }
-    std::filesystem::path list = HomePath(ai, "data/indexfiles.txt");
-    if (k.SearchInfoFile == kSearchSetupCell) {
-      if (!setup.Translation11.empty()) list = FieldPath(ai, setup.Translation11.view());
-    } else if (k.SearchInfoFile != 0 && brain::ReadCell(ai, k.SearchInfoFile) &&
-               !ai.brain.NNExpandedFields.Translation9.empty()) {
-      list = FieldPath(ai, ai.brain.NNExpandedFields.Translation9.view());
-    }
-    if (const auto files = ai_text::ReadLines(list)) {
-      for (const auto& file : *files) {
-        if (file.empty() || file == "end") break;
-        if (Contains(file, ResultsName(setup))) continue;   // the results file itself is never searched
-        k.SearchFileName = file;
-        STFile(ai);
-      }
+    const fs::path list = ListFile(ai);
+    std::ifstream in(list, std::ios::binary);
+    if (!in) {
+      Status(ai, "SBD:        Problem opening the file with the search information ", true);
     } else {
-      ai.shell.ScroleWords = "SBD:        Problem opening the file with the search information ";
-      Scrole(ai);
+      const auto listSize = fs::file_size(list, ec);
+      std::size_t charsRead = 0;
+      k.SendToSearchTextFile = list.string();
+      analysis::ForEachLine(in, [&](const std::string& line) {
+        k.FoundCount = 0;
+        k.SearchFileName = line;
+        charsRead += line.size();
+        CheckWords(ai, "C");
+        if (line == "end") return false;
+        if (line.empty()) {
+          ai.shell.LogFields[4] = "fullocation = nowt Message...search...";
+          return false;
+        }
+        if (!Contains(line, resultsName)) {   // the results page itself is never searched
+          STFile(ai);
+          ++entered;
+        }
+        count();
+        Notifications(ai, "Processing input...STF...searching:" + NumText(std::int64_t(charsRead)) +
+                              " of:" + NumText(std::int64_t(ec ? 0 : listSize)));
+        ai.platform.loop().PumpPending();
+        return true;
+      });
     }
+    if (k.SearchHtmlFlag == 1) WriteSummaryAndFooter(ai, counts, startTime);
     k.SearchResultFile.close();
   }
+  k.FilesSearchedCount += counts.visited;
   brain::ReadCell(ai, kSearchSetupCell);
+  if (k.SearchTextFileFlag != 1) {
+    if (!ai.brain.NNExpandedFields.Translation8.empty()) PutInInput(ai, ai.brain.NNExpandedFields.Translation8.view());
+    Scrole(ai);
+  }
+  k.SendToSearchTextFile.clear();
+  Trace(ai, "SearchTextFile...files entered:" + NumText(entered));
   ai.pipeline.ToPrint = k.FixWeardFault;
+}
+
+void FileIndexSearchCommand(Ai& ai) {
+  auto& k = ai.keywords;
+  k.SearchResultText.clear();
+  k.FileIndexSearch = 1;
+  k.SearchInfoFile = k.KeywordCellNumber;
+  k.FixWeardFault = ai.pipeline.ToPrint;
+  SearchTextFile(ai, "FileIndexSearch");
+  if (!k.SearchResultText.empty()) ai.pipeline.ToPrint = k.SearchResultText;
 }
 
 }  // namespace keywords

@@ -1,4 +1,4 @@
-// Text-file search: the words in ToPrint looked for in text files, snippets written to a results file.
+// Text-file search: the words in ToPrint looked for in text files, snippets written to a results page.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +20,15 @@ void SearchTextFile(Ai& ai, std::string_view callerName);
 // Searches SearchFileName for ToPrint without regard to letter case; writes a snippet of each
 // matching line to the open SearchResultFile and leaves the last one in SearchResultText.
 void STFile(Ai& ai);
+
+// "fileindexsearch": searches the files listed in f9 of the keyword cell for ToPrint; the reply is
+// the last snippet written, or the search words when nothing was found.
+void FileIndexSearchCommand(Ai& ai);
+
+// The snippet of a matching lower-case line with the match at position p (from 1): a line of up to
+// 160 characters whole, a longer one from the blank before the match to the blank after it, at
+// most 220 characters; with no blank in either window the snippet is cut at the window's edge.
+std::string SearchSnippet(const std::string& lower, std::size_t p);
 
 // The words of the sentence, lower case, that are cell words of the Brain Database, each
 // followed by a blank; "" (with a message) for a sentence of 251 characters or more.

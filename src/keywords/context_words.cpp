@@ -1,0 +1,136 @@
+#include "keywords/context_words.h"
+
+#include "analysis/file_to_input.h"
+#include "brain/brain_file.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "core/text_file.h"
+#include "pipeline/disect_input.h"
+
+namespace keywords {
+
+using ai_text::Contains;
+using ai_text::NumText;
+
+namespace {
+
+constexpr std::size_t kSummaryRoom = 100;
+
+void AddWord(Ai& ai, const std::string& word) {
+  auto& k = ai.keywords;
+  if (k.CONCount < kMaxConWords) ++k.CONCount;
+  k.CONWords[std::size_t(k.CONCount)] = ai_text::Cut254(word);
+  if (k.CONSummary.size() < kSummaryRoom) k.CONSummary += " " + word;
+  else if (!Contains(k.CONSummary, "...")) k.CONSummary += "...";
+}
+
+char LetterAt(std::string_view text, int i) {
+  return i >= 1 && std::size_t(i) <= text.size() ? text[std::size_t(i - 1)] : '\0';
+}
+
+}  // namespace
+
+void CONAddWord(Ai& ai, int cell) {
+  if (cell == 0 || !brain::ReadCell(ai, cell)) return;
+  AddWord(ai, ai.brain.NNExpandedFields.Translation6.str());
+}
+
+void ConnectionsSetUp(Ai& ai) {
+  auto& k = ai.keywords;
+  const auto& p = ai.pipeline;
+  brain::ReadCell(ai, kConControlCell);
+  const int mode = ai.brain.NNExpandedFields.Translation1;
+  const std::string pattern = ai.brain.NNExpandedFields.Translation7.str();
+  k.CONCount = 0;
+  k.CONSummary.clear();
+  const bool unknownWords = Contains(pattern, "B");
+  constexpr int kHandled = -1;   // a position taken by the unknown-word or subject rule
+  for (int i = 1; i <= pipeline::kMaxWords; ++i) {
+    int c = p.InputWordCells[std::size_t(i)];
+    if (LetterAt(p.SentenceCode, i) == 'B' && unknownWords) {
+      AddWord(ai, p.string5[std::size_t(i)]);
+      c = kHandled;
+    }
+    if (LetterAt(pattern, i) == 'T' && brain::ReadCell(ai, kSentenceMemoryCell)) {
+      const std::string f7 = ai.brain.NNExpandedFields.Translation7.str();
+      const std::string f8 = ai.brain.NNExpandedFields.Translation8.str();
+      if (!Contains(k.CONSummary, f7) && !Contains(k.CONSummary, f8)) {
+        bool added = false;
+        for (const std::string* word : {&f7, &f8})
+          if (!word->empty()) {
+            AddWord(ai, *word);
+            added = true;
+          }
+        if (added && c == 0) c = kHandled;
+      }
+    }
+    if (c == 0) break;
+    if (c == kHandled) continue;
+    const char letter = LetterAt(p.SentenceCode, i);
+    if (letter != '\0' && pattern.find(letter) != std::string::npos) CONAddWord(ai, c);
+    if (mode != 1 && brain::ReadCell(ai, c)) {
+      const auto links = ai.brain.NNExpandedFields.NodeToCell;
+      for (const int link : links) CONAddWord(ai, link);
+    }
+  }
+  // An empty entry ends the list, so words of an earlier input are never scored again.
+  if (k.CONCount < kMaxConWords) k.CONWords[std::size_t(k.CONCount + 1)].clear();
+
+  if (brain::ReadCell(ai, kConControlCell)) {
+    ai.brain.NNExpandedFields.Translation10 = k.CONSummary;
+    brain::WriteCell(ai, kConControlCell);
+  }
+  ai.shell.ScroleWords = ai_text::Cut254("CON:        found:" + NumText(k.CONCount) + ", words:" + k.CONSummary);
+  Scrole(ai);
+  k.CONCount = 0;
+}
+
+void CONScoreLine(Ai& ai, std::string_view line) {
+  auto& k = ai.keywords;
+  const std::string padded = " " + std::string(line) + " ";
+  int count = 0;
+  for (int i = 1; i <= kMaxConWords && !k.CONWords[std::size_t(i)].empty(); ++i)
+    if (Contains(padded, " " + k.CONWords[std::size_t(i)] + " ")) ++count;
+  if (count > k.CONCount) {
+    k.CONCount = count;
+    k.CONSummary = ai_text::Trim(padded);
+  }
+}
+
+std::string ConnectionsFiles(Ai& ai, std::string_view indexFile, int option) {
+  auto& k = ai.keywords;
+  k.CONCount = 0;
+  k.CONSummary.clear();
+  Notifications(ai, option == -1 ? "Keyword...FilesSafe..." : "Keyword...FileConnections...");
+  Trace(ai, "ConnectionsFiles...CFIndex: " + std::string(indexFile));
+  if (indexFile.empty()) return {};
+  const auto files = ai_text::ReadLines(FieldPath(ai, indexFile));
+  if (!files) return {};
+  for (const std::string& file : *files) {
+    if (file.empty()) continue;
+    analysis::ForEachFileLine(FieldPath(ai, file), [&](const std::string& line) {
+      CONScoreLine(ai, " " + line + " ");
+      return true;
+    });
+  }
+  return k.CONSummary;
+}
+
+void FileConnections(Ai& ai) {
+  auto& k = ai.keywords;
+  auto& p = ai.pipeline;
+  pipeline::DisectInput(ai);
+  ConnectionsSetUp(ai);
+  const int mode = ai.brain.NNExpandedFields.Translation1;   // the buffer holds cell 911
+  const std::string index = k.KeywordFileParam.empty() ? ai.brain.NNExpandedFields.Translation9.str() : k.KeywordFileParam;
+  p.ToPrint = ai_text::Cut254(ConnectionsFiles(ai, index, mode));
+  if (p.ToPrint.empty()) {
+    ai.shell.ScroleWords = "KEY: CON:   no output";
+  } else if (p.ToPrint.size() < 228) {
+    ai.shell.ScroleWords =
+        "CON: RQ:" + NumText(p.ReplyQuality) + "  CON count:" + NumText(k.CONCount) + ", " + p.ToPrint;
+  }
+  Scrole(ai);
+}
+
+}  // namespace keywords

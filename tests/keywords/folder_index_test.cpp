@@ -1,0 +1,145 @@
+// The folder list, the file index and the one-folder list, run through their keyword commands.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "file_tools_fixture.h"
+#include "keywords/file_index.h"
+#include "keywords/folder_list.h"
+
+namespace {
+
+class FolderIndexTest : public FileToolsTest {};
+
+TEST_F(FolderIndexTest, FolderListIsBreadthFirstAndCountsTheFoldersFound) {
+  Write("docs/a/c/deep.txt");
+  Write("docs/b/note.txt");
+  Write("docs/top.txt");
+  const std::string root = HomeText() + "docs/*.*";
+  Run("folderindex", {.f9 = root});
+  EXPECT_EQ(Lines(Home() / "data/DirNames.txt"),
+            (std::vector<std::string>{root, HomeText() + "docs/a/*.*", HomeText() + "docs/b/*.*",
+                                      HomeText() + "docs/a/c/*.*"}));
+  EXPECT_EQ(LastStatus(), "DIR: NO: 3 folders found, result in: ...data/DirNames.txt ");
+  EXPECT_EQ(Read(Home() / "data/DirNames.txt").substr(0, root.size() + 2), root + "\r\n");
+}
+
+TEST_F(FolderIndexTest, EveryWalkStartsAfresh) {
+  Folder("docs/a");
+  Folder("other/x");
+  Run("folderindex", {.f9 = HomeText() + "docs/*.*"});
+  // The last folder of the walk before is the root of this one: it is still walked in full.
+  Folder("docs/a/inner");
+  Run("folderindex", {.f9 = HomeText() + "docs/a/*.*"});
+  EXPECT_EQ(Lines(Home() / "data/DirNames.txt"),
+            (std::vector<std::string>{HomeText() + "docs/a/*.*", HomeText() + "docs/a/inner/*.*"}));
+  Run("folderindex", {.f9 = HomeText() + "docs/a/*.*"});
+  EXPECT_EQ(Lines(Home() / "data/DirNames.txt").size(), 2u);
+}
+
+TEST_F(FolderIndexTest, ARootWithoutFoldersAndAnEmptyRoot) {
+  Write("flat/one.txt");
+  Run("folderindex", {.f9 = HomeText() + "flat/*.*"});
+  EXPECT_EQ(Lines(Home() / "data/DirNames.txt").size(), 1u);
+  EXPECT_EQ(LastStatus(), "DIR: NO: 0 folders found, result in: ...data/DirNames.txt ");
+
+  t.ClearStatusLines();
+  std::filesystem::remove(Home() / "data/DirNames.txt");
+  Run("folderindex");
+  EXPECT_FALSE(std::filesystem::exists(Home() / "data/DirNames.txt"));
+  EXPECT_EQ(ai().shell.LogFields[3], "No folder set in field 9 Error...FindDIRNames...");
+}
+
+TEST_F(FolderIndexTest, FileIndexWritesItsDefaultsIntoTheCellAndIndexesTheTextFolder) {
+  Write("text/notes.txt");
+  Write("text/sub/B.TXT");
+  Write("text/c.Txt");
+  Write("text/notes.doc");
+  Write("text/readme");
+  const int n = Run("fileindex");
+  const brain::BrainCell cell = t.Cell(n);
+  EXPECT_EQ(cell.Translation9.str(), HomeText() + "text/*.*");
+  EXPECT_EQ(cell.Translation10.str(), HomeText() + "data/indexfiles.txt");
+  EXPECT_EQ(cell.Translation11.str(), " TXT txt ");
+  EXPECT_EQ(Lines(Home() / "data/indexfiles.txt"),
+            (std::vector<std::string>{HomeText() + "text/notes.txt", HomeText() + "text/sub/B.TXT"}));
+  EXPECT_EQ(LastStatus(), "DIR: NO: 2 files found, result in: " + HomeText() + "data/indexfiles.txt");
+}
+
+TEST_F(FolderIndexTest, ExtensionsAndTheFilesNotWritten) {
+  Write("web/page.html");
+  Write("web/page.htm");
+  Write("web/a.b.html");
+  Write("web/NewBrainData.txt.html");
+  Run("fileindex", {.f9 = "web/*.*", .f10 = "data/web.txt", .f11 = " html "});
+  // Relative names are taken below the start folder; only paths written are counted.
+  EXPECT_EQ(Lines(Home() / "data/web.txt"),
+            (std::vector<std::string>{HomeText() + "web/a.b.html", HomeText() + "web/page.html"}));
+  EXPECT_EQ(LastStatus(), "DIR: NO: 2 files found, result in: " + HomeText() + "data/web.txt");
+}
+
+TEST_F(FolderIndexTest, RelativeNamesDoNotDependOnTheCurrentFolder) {
+  Write("text/a.txt");
+  TempFolder elsewhere;
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(elsewhere.path());
+  Run("fileindex", {.f9 = "text/*.*", .f10 = "data/rel.txt", .f11 = " txt "});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(Lines(Home() / "data/rel.txt"), (std::vector<std::string>{HomeText() + "text/a.txt"}));
+  EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "data"));
+}
+
+TEST_F(FolderIndexTest, AppendListsEveryFileTwice) {
+  Write("text/a.txt");
+  const KeywordFields f{.f9 = "text/*.*", .f10 = "data/twice.txt", .f11 = " txt "};
+  Run("fileindex", f);
+  Run("fileindexappend", f);
+  EXPECT_EQ(Lines(Home() / "data/twice.txt").size(), 2u);
+  Run("fileindex", f);
+  EXPECT_EQ(Lines(Home() / "data/twice.txt").size(), 1u);
+}
+
+TEST_F(FolderIndexTest, ANewStoreComesWithAnIndexOfTheTextFolder) {
+  // The fixture's start-up wrote the default cells into a store whose text folder was empty.
+  EXPECT_TRUE(std::filesystem::exists(Home() / "data/indexfiles.txt"));
+  const brain::BrainCell cell = t.Cell(2003);
+  EXPECT_EQ(cell.Translation5.str(), "fileindex");
+  EXPECT_EQ(cell.Translation9.str(), HomeText() + "text/*.*");
+}
+
+TEST_F(FolderIndexTest, FolderSearchListsOneFolder) {
+  Write("pics/a.jpg");
+  Write("pics/b.txt");
+  Folder("pics/sub");
+  Run("foldersearch", {.f9 = HomeText() + "pics/*.*"});
+  EXPECT_EQ(Lines(Home() / "data/searchtemp.txt"),
+            (std::vector<std::string>{HomeText() + "pics/a.jpg", HomeText() + "pics/b.txt", HomeText() + "pics/sub"}));
+  Run("foldersearch", {.f9 = HomeText() + "pics/*.*", .f11 = "jpg"});
+  EXPECT_EQ(Lines(Home() / "data/searchtemp.txt"), (std::vector<std::string>{HomeText() + "pics/a.jpg"}));
+}
+
+TEST(FolderPatternTest, PatternsMatchAsTheirWildcardsSay) {
+  TempFolder f;
+  for (const char* name : {"a.jpg", "b.JPG", "c.txt", "noext"}) std::ofstream(f.path() / name) << "x";
+  const auto names = [&](const std::string& pattern) {
+    std::vector<std::string> out;
+    for (const auto& e : keywords::ListPattern(f.path().string() + "/" + pattern)) out.push_back(e.name);
+    return out;
+  };
+  EXPECT_EQ(names("*.*"), (std::vector<std::string>{"a.jpg", "b.JPG", "c.txt", "noext"}));
+  EXPECT_EQ(names("*.jpg"), (std::vector<std::string>{"a.jpg"}));
+  EXPECT_TRUE(keywords::ListPattern(f.path().string() + "/missing/*.*").empty());
+  EXPECT_TRUE(keywords::ExtensionListed("a.txt", " TXT txt "));
+  EXPECT_TRUE(keywords::ExtensionListed("B.TXT", " TXT txt "));
+  EXPECT_FALSE(keywords::ExtensionListed("c.Txt", " TXT txt "));
+  EXPECT_FALSE(keywords::ExtensionListed("page.html", " htm "));
+  EXPECT_FALSE(keywords::ExtensionListed("page.htm", " html "));
+  EXPECT_TRUE(keywords::ExtensionListed("a.md", ".md"));
+  EXPECT_FALSE(keywords::ExtensionListed("txt", " txt "));
+  EXPECT_TRUE(keywords::IndexablePath("/x/a.txt"));
+  EXPECT_TRUE(keywords::IndexablePath("/x/a.jpeg"));
+  EXPECT_FALSE(keywords::IndexablePath("/x/a.backup"));
+  EXPECT_FALSE(keywords::IndexablePath("/x/readme"));
+}
+
+}  // namespace

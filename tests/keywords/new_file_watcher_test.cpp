@@ -1,0 +1,60 @@
+// The new-file watcher ("filescanfornew", "filescanfornewjpg").
+#include <gtest/gtest.h>
+
+#include "file_tools_fixture.h"
+#include "keywords/new_file_watcher.h"
+
+namespace {
+
+class NewFileWatcherTest : public FileToolsTest {};
+
+TEST_F(NewFileWatcherTest, AChangedCountQueuesF8AndAnUnchangedOneF10) {
+  SetRQ7(4);
+  Write("cam/a.jpg");
+  Write("cam/b.txt");
+  const int n = AddKeyword("kwwatch", "filescanfornewjpg", {.f8 = "new picture", .f9 = HomeText() + "cam/*.*", .f10 = "same"});
+  RunCell(n);
+  EXPECT_EQ(ai().shell.PutInText, "new picture");
+  EXPECT_TRUE(Shown("DIR:        Filename: a.jpg"));
+  EXPECT_EQ(LastStatus(), "SNF:        new picture SNFNumberOfFiles: 2 ");
+  EXPECT_EQ(ai().pipeline.ReplyQuality, 8);
+
+  ai().shell.PutInText.clear();
+  RunCell(n);
+  EXPECT_EQ(ai().shell.PutInText, "same");
+  EXPECT_EQ(LastStatus(), "SNF:        same SNFNumberOfFiles: 2 ");
+
+  ai().shell.PutInText.clear();
+  Write("cam/c.jpg");
+  RunCell(n);
+  EXPECT_EQ(ai().shell.PutInText, "new picture");
+  EXPECT_TRUE(Shown("DIR:        Filename: c.jpg"));
+}
+
+TEST_F(NewFileWatcherTest, EachWatchingCellKeepsItsOwnCount) {
+  Write("one/a.jpg");
+  Write("two/a.jpg");
+  Write("two/b.jpg");
+  const int first = AddKeyword("kwone", "filescanfornew", {.f8 = "changed one", .f9 = HomeText() + "one/*.*", .f10 = "same one"});
+  const int second = AddKeyword("kwtwo", "filescanfornew", {.f8 = "changed two", .f9 = HomeText() + "two/*.*", .f10 = "same two"});
+  for (const int n : {first, second, first, second}) {
+    ai().shell.PutInText.clear();
+    RunCell(n);
+  }
+  EXPECT_EQ(ai().shell.PutInText, "same two");
+  EXPECT_EQ(ai().keywords.SNFNumberOfFiles[first], 1);
+  EXPECT_EQ(ai().keywords.SNFNumberOfFiles[second], 2);
+}
+
+TEST_F(NewFileWatcherTest, AMissingFolderSaysSoAndCountsNothing) {
+  Write("cam/a.jpg");
+  const int n = AddKeyword("kwcam", "filescanfornew", {.f8 = "changed", .f9 = HomeText() + "cam/*.*", .f10 = "same"});
+  RunCell(n);
+  std::filesystem::remove_all(Home() / "cam");
+  ai().shell.PutInText.clear();
+  RunCell(n);
+  EXPECT_EQ(ai().shell.PutInText, "changed");
+  EXPECT_EQ(LastStatus(), "SNF:        changed SNFNumberOfFiles: 0 ");
+}
+
+}  // namespace
