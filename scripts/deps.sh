@@ -7,6 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libwxgtk3.2-dev libxtst-dev xvfb xauth trayer
   libcurl4-openssl-dev python3-pyftpdlib
+  libstb-dev
 )
 # The sanitizer build is made with clang, whose libFuzzer builds the fuzz targets.
 if [ "${AI_SANITIZE:-0}" = "1" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi

@@ -17,5 +17,7 @@ void SetInputFocus(Ai& ai) { Call(ai.services.SetInputFocus, ai); }
 void AlarmListUpdate(Ai& ai) { Call(ai.services.AlarmListUpdate, ai); }
 void ApplyColours(Ai& ai) { Call(ai.services.ApplyColours, ai); }
 void NNWindowFonts(Ai& ai) { Call(ai.services.NNWindowFonts, ai); }
+void ClearLeds(Ai& ai) { Call(ai.services.ClearLeds, ai); }
+void ShowPass(Ai& ai) { Call(ai.services.ShowPass, ai); }
 
 }  // namespace core

@@ -11,6 +11,8 @@ struct ShellServices {
   void (*ApplyColours)(Ai&) = nullptr;      // repaints the main window from the colours cell
   void (*NNWindowFonts)(Ai&) = nullptr;     // gives the network window the main window's fonts
   void (*SetInputFocus)(Ai&) = nullptr;     // brings the user back to the input box
+  void (*ClearLeds)(Ai&) = nullptr;         // redraws the status lights of the small display
+  void (*ShowPass)(Ai&) = nullptr;          // shows the pass counter of the main window
 };
 
 namespace core {
@@ -20,5 +22,7 @@ void AlarmListUpdate(Ai& ai);
 void ApplyColours(Ai& ai);
 void NNWindowFonts(Ai& ai);
 void SetInputFocus(Ai& ai);
+void ClearLeds(Ai& ai);
+void ShowPass(Ai& ai);
 
 }  // namespace core

@@ -3,8 +3,6 @@
 
 namespace replies {
 
-void OpenWSBWindow([[maybe_unused]] Ai& ai) {}
-
 void DTLearning([[maybe_unused]] Ai& ai) {}
 
 }  // namespace replies

@@ -5,11 +5,10 @@
 #include <string_view>
 
 #include "core/ai.h"
+#include "replies/wheat_stone_bridge.h"
 
 namespace replies {
 
-// Opens the Wheat Stone Bridge display.
-void OpenWSBWindow(Ai& ai);
 // Teaches the edited output line as the reply to the last input.
 void DTLearning(Ai& ai);
 

@@ -43,6 +43,16 @@ struct RepliesRegisters {
   std::uint8_t WSBState = 0;
   std::uint8_t WSBWinState = 0;
   std::uint8_t NNE6PDone = 0;       // 0 while the pair search runs; 1 ends it
+  std::uint8_t WSBInputOne = 0;     // 1 = read analog input 1
+  int WSBAverage = 0;               // integer average of the last 54 samples
+  int WSBPreviousAverage = 0;       // WSBAverage at its last change
+  std::string WSBLetters;           // distinct lower-case letters gathered from the level
+  std::string WSBSentence;          // words of the current mode-3 sentence, each with one blank after it
+  int WSBSampleCount = 0;           // samples of the running 54-sample sum
+  int WSBPreviousSum = 0;           // the previous 6-sample sum
+  int WSBPreviousDirection = 0;
+  int WSBPreviousChangeSum = 0;
+  int WSBPlottedAverage = 0;        // the average last drawn in the trace
   std::uint8_t NNETFWordsFlag = 0;  // 1 while the 6P learning pass runs
   std::uint8_t SixPLearnOn = 0;
 };

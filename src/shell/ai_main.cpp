@@ -35,6 +35,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/time_text.h"
+#include "vision/image_load_scan.h"
 #include "vision/user_window.h"
 #include "vision/vision_windows.h"
 
@@ -267,6 +268,7 @@ void AiStartUp(Ai& ai, const CommandLine& commandLine) {
   // Missing pictures give no picture; drawing one draws nothing.
   sh.AiIcon = ui.LoadPicture(HomePath(ai, "image/VantrelAiIcon.ico"));
   sh.BackgroundImage = ui.LoadPicture(HomePath(ai, "image/img04.jpg"));
+  vision::LoadBackgroundPicture(ai, HomePath(ai, "image/img04.jpg"), true);
   sh.SkinImage = ui.LoadPicture(HomePath(ai, "image/skin09.gif"));
   sh.Skin10Image = ui.LoadPicture(HomePath(ai, "image/skin10.gif"));
   sh.TrayIcon = ui.LoadPicture(HomePath(ai, "image/VantrelAiIcon.ico"));
@@ -442,6 +444,7 @@ void AiShutDown(Ai& ai) {
   Trace(ai, "EXIT_04...program END...close windows... ");
   ai.platform.loop().KillTimer(sh.AiWin, kMainTimer);
   vision::CloseDXWindow(ai);
+  vision::JoinImageLoadThread(ai);
   ui.CloseWindow(sh.AiWin);
   ui.CloseWindow(sh.TooltipsWin);
   engine::CloseNNWindow(ai);

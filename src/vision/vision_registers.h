@@ -3,14 +3,51 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/ui.h"
 
 namespace vision {
 
+class ImageLoadThread;
+
+// The picture of the vision functions: one colour (red + 256 x green + 65536 x blue) per pixel,
+// row y and column x counted from 1, rows 645 elements apart, rows 0..482.
+inline constexpr int kImageRowLength = 645;
+inline constexpr int kImageRows = 483;
+// The class byte per pixel of the scans, rows 655 bytes apart, rows 0..482.
+inline constexpr int kClassRowLength = 655;
+
+struct ImageArrayStore {
+  std::vector<std::int32_t> cells = std::vector<std::int32_t>(std::size_t(kImageRowLength) * kImageRows);
+  // Element (y, x); positions outside the store read as 0 and are never written.
+  std::int32_t At(int y, int x) const;
+  void Set(int y, int x, std::int32_t colour);
+};
+
+struct PixelClassStore {
+  std::vector<std::uint8_t> cells = std::vector<std::uint8_t>(std::size_t(kClassRowLength) * kImageRows);
+  std::uint8_t At(int y, int x) const;
+  void Set(int y, int x, std::uint8_t code);
+};
+
+// The drawing surface of the DirectX window: an off-screen picture presented by a flip.
+struct DXScreenState {
+  bool open = false;
+  platform::Canvas surface;
+  std::int64_t lastFlipMs = -1;   // clock tick of the last flip, for the frame rate
+  int framesPerSecond = 0;
+};
+
 struct VisionRegisters {
+  VisionRegisters();
+  ~VisionRegisters();
+  VisionRegisters(const VisionRegisters&) = delete;
+  VisionRegisters& operator=(const VisionRegisters&) = delete;
+
   platform::WindowId UserWin = 0;   // the user window built from cells; 0 while it does not exist
   int VisionScan = 1;
   std::uint8_t FaceOn = 0;          // 1 = the talking face speaks each reply
@@ -19,10 +56,22 @@ struct VisionRegisters {
   platform::WindowId DXWin = 0;      // the drawing window of the image array; 0 while closed
   std::array<int, 10> BrowserCells{};   // element i: the cell of embedded browser i (1..9)
   int ICSMarker = 0;
-  int DXScanStep = 0;
+  int DXScanStep = 1;
+  std::uint8_t DXLarge = 0;          // 1 = the 640 x 480 picture area
   std::vector<std::string> ISFCodes = std::vector<std::string>(10000);
   std::vector<int> ISFMatchCounts = std::vector<int>(10000);
   int ISFCount = 0;
+
+  ImageArrayStore ImageArray;
+  PixelClassStore PixelClassMap;
+  // The decoded current picture (BackgroundImage), the picture of the image load and scan
+  // (ImagePicture) and the picture of the DirectX screen (ScanImage); empty = none.
+  platform::Canvas BackgroundPicture;
+  platform::Canvas ImagePicture;
+  platform::Canvas ScanImage;
+  DXScreenState DXScreen;
+  std::unique_ptr<ImageLoadThread> LoadThread;   // the image load and scan thread
+  std::uint8_t ThreadRunning = 0;
 };
 
 }  // namespace vision

@@ -1,19 +1,12 @@
-// The image window and the drawing window of the image array.
+// The vision windows: the image window, the DirectX window, the vision scan and the face.
 #pragma once
 
 #include "core/ai.h"
+#include "vision/dx_window.h"
+#include "vision/image_window.h"
 
 namespace vision {
 
-// Shows the image window when its setting is on.
-void ShowImageWindow(Ai& ai);
-// Opens the drawing window of the image array and draws the background picture.
-void CreateDXWindow(Ai& ai);
-// Closes the drawing window, releasing its drawing surface first.
-void CloseDXWindow(Ai& ai);
-
-// Redraws the image window.
-void RedrawImageWindow(Ai& ai);
 // Scans the current image into network codes.
 void NNEVisionScan(Ai& ai);
 // One step of the talking face.
