@@ -86,7 +86,7 @@ TEST(ImageRegion, EnlargesTheRegionFourTimes) {
   EXPECT_TRUE(f.Traced("Notifications:ImageRegion 0.2500 0.2500"));
   // Screen (i, j) shows element (round(100 + j / 4), round(100 + i / 4)).
   struct Case { int i, j, x, y; };
-  for (const auto& c : {Case{1, 1, 100, 100}, Case{3, 3, 101, 101}, Case{4, 8, 101, 102}, Case{320, 240, 180, 160},
+  for (const auto& c : {Case{1, 1, 100, 100}, Case{3, 3, 101, 101}, Case{4, 8, 101, 102}, Case{319, 239, 180, 160},
                         Case{161, 121, 140, 130}})
     EXPECT_EQ(DXReadPixel(f.ai(), c.i, c.j), c.x + 1000 * c.y) << c.i << "," << c.j;
 }
