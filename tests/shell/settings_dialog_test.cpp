@@ -282,13 +282,6 @@ TEST_F(SettingsDialogTest, TheBridgeWindowOpensAfterASaveWhenAllItsSwitchesAreOn
   Click(kSettingsUpdate);
   EXPECT_EQ(ai().replies.WSBWinState, 0) << "the drawing window is off";
   ui().SetChecked(dialog(), 95, true);
-  // The bridge runs as a loop inside the save; the first window work it lets run closes it.
-  int stateWhileOpen = -1;
-  ai().platform.loop().Post([this, &stateWhileOpen] {
-    stateWhileOpen = ai().replies.WSBWinState;
-    ai().shell.WSBStop = 1;
-  });
   Click(kSettingsUpdate);
-  EXPECT_EQ(stateWhileOpen, 1);
-  EXPECT_EQ(ai().replies.WSBWinState, 0) << "closed again";
+  EXPECT_EQ(ai().replies.WSBWinState, 1);
 }
