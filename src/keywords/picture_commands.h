@@ -27,16 +27,4 @@ void KwImageSave(Ai& ai);
 // "imageload": load an image file into the image window.
 void KwImageLoad(Ai& ai);
 
-// Command words whose handlers still do nothing but trace (a test checks this list).
-inline constexpr std::string_view kPictureCommandsNotBuilt[] = {
-    "imageloadscan",
-    "imageregion",
-    "imagemerge",
-    "imagestep",
-    "imageinstructions",
-    "imageshow",
-    "imagesave",
-    "imageload",
-};
-
 }  // namespace keywords

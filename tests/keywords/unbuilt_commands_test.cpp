@@ -13,7 +13,6 @@
 #include "keywords/image_link_commands.h"
 #include "keywords/keyword_table.h"
 #include "keywords/link_commands.h"
-#include "keywords/picture_commands.h"
 #include "keywords/seeing_commands.h"
 #include "keywords/user_window_commands.h"
 #include "keywords/web_commands.h"
@@ -30,7 +29,6 @@ const std::vector<Topic> kTopics = {
     {"web", keywords::kWebCommandsNotBuilt},
     {"link", keywords::kLinkCommandsNotBuilt},
     {"device", keywords::kDeviceCommandsNotBuilt},
-    {"picture", keywords::kPictureCommandsNotBuilt},
     {"seeing", keywords::kSeeingCommandsNotBuilt},
     {"user window", keywords::kUserWindowCommandsNotBuilt},
     {"image link", keywords::kImageLinkCommandsNotBuilt},

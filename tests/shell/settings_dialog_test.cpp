@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "brain/brain_file.h"
 #include "brain/cell_editor.h"
 #include "brain/reserved_cells.h"
@@ -282,6 +284,19 @@ TEST_F(SettingsDialogTest, TheBridgeWindowOpensAfterASaveWhenAllItsSwitchesAreOn
   Click(kSettingsUpdate);
   EXPECT_EQ(ai().replies.WSBWinState, 0) << "the drawing window is off";
   ui().SetChecked(dialog(), 95, true);
+  // The bridge runs as a loop of its own inside the save, letting window work run between its
+  // steps; work posted here waits until the bridge is open, notes that, and closes it.
+  int stateWhileOpen = -1;
+  std::function<void()> closeWhenOpen = [&] {
+    if (ai().replies.WSBWinState != 1) {
+      ai().platform.loop().Post(closeWhenOpen);
+      return;
+    }
+    stateWhileOpen = 1;
+    ai().shell.WSBStop = 1;
+  };
+  ai().platform.loop().Post(closeWhenOpen);
   Click(kSettingsUpdate);
-  EXPECT_EQ(ai().replies.WSBWinState, 1);
+  EXPECT_EQ(stateWhileOpen, 1);
+  EXPECT_EQ(ai().replies.WSBWinState, 0) << "closed again when its loop ended";
 }
