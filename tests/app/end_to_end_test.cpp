@@ -169,3 +169,28 @@ TEST(EndToEnd, LearningModeAsksTheTypeOfAWordAndStoresTheTypedAnswer) {
   EXPECT_EQ(ai.brain.NNExpandedFields.Translation4, 2);
   brain::CloseBrainFile(ai);
 }
+
+TEST(EndToEnd, LearningModeAsksForAnotherWordAndLinksTheTypedAnswer) {
+  TempFolder folder;
+  const auto home = folder.path() / "ai";
+  ASSERT_EQ(RunAi(folder.path(), "").status, 0);   // a new store and settings file
+  SetSettingsRecord(home / "data/AiSettings.dat", 209 + 11, 1);   // "LM learning" on
+  AddWords(home, {{"dog", 2}, {"cat", 2}});
+
+  // Once "dog" is the subject of the talk, the cell LM_dog is made, then linked to "dog", then it
+  // asks the question of cell 923; the next input "cat" answers it.
+  const ProgramRun run = RunAi(folder.path(), "dog\ndog\ndog\ndog\ndog\ndog\ncat\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("give me another word to associate with dog"), std::string::npos) << run.err;
+
+  platform::HeadlessPlatform platform;
+  Ai ai(platform, home);
+  ASSERT_TRUE(brain::OpenBrainFile(ai));
+  brain::FindNNELastEntry(ai);
+  const int lm = ai.brain.TFWordIndex.First("LM_dog", 2000, ai.brain.BDLastEntry);
+  const int cat = ai.brain.TFWordIndex.First("cat", 2000, ai.brain.BDLastEntry);
+  ASSERT_NE(lm, 0) << run.err;
+  brain::ReadCell(ai, lm);
+  EXPECT_EQ(ai.brain.NNExpandedFields.NodeToCell[1], cat) << "node 2 links the answer's word";
+  brain::CloseBrainFile(ai);
+}
