@@ -5,11 +5,5 @@
 #include <string_view>
 
 #include "core/ai.h"
+#include "replies/dt_learning.h"
 #include "replies/wheat_stone_bridge.h"
-
-namespace replies {
-
-// Teaches the edited output line as the reply to the last input.
-void DTLearning(Ai& ai);
-
-}  // namespace replies

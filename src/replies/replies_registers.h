@@ -8,12 +8,19 @@
 namespace replies {
 
 inline constexpr int kDTWordCells = 299;
+inline constexpr int kDTNodeCells = 2999;        // nine per word cell
+inline constexpr int kDTLearningEntries = 29;
 
 struct RepliesRegisters {
   // Deeper Thought: the word cells of the input and the sentence code as a number.
   std::array<int, kDTWordCells + 1> DTWordCells{};
   int DTWordCellCount = 0;
   int SCAsNumber = 0;
+  // The last Deeper Thought run, kept for the learning that a corrected reply starts.
+  std::string DTInputCode;                                 // nine digits
+  std::array<int, kDTNodeCells + 1> DTNodeCells{};         // 1..2999: word cell j's nodes at 9(j-1)+1..9j
+  std::array<int, kDTLearningEntries + 1> DTLearningEntries{};   // 1..29
+  int DTLearningCount = 0;
   // The 6P methods.
   std::array<int, 50> int6{};              // cell of input word k (0: none)
   std::array<int, 8> int7{};               // direction counters 1..6 of the input word cells

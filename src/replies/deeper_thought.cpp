@@ -1,0 +1,114 @@
+// Deeper Thought: the sentence number as a nine-digit code goes into every input word cell; each
+// cell's output code picks the node links whose cell words form the reply. The cells and links
+// used are kept for the learning that a corrected reply starts.
+#include <algorithm>
+#include <string>
+
+#include "brain/brain_file.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "engine/activation.h"
+#include "engine/nine_digit_code.h"
+#include "replies/nne_methods.h"
+#include "replies/six_point_learning.h"
+
+namespace replies {
+
+using ai_text::Contains;
+using ai_text::NumText;
+
+namespace {
+
+constexpr int kDTSlot = 20;
+constexpr std::size_t kMaxExcludedTypes = 200;
+constexpr std::size_t kMaxReply = 220;
+
+bool IsCell(const Ai& ai, int n) { return n >= 1 && n <= ai.brain.BDLastEntry; }
+
+}  // namespace
+
+std::string SentenceNumberCode(int sentenceNumber) {
+  if (sentenceNumber > engine::kMaxNineDigitValue) {
+    do sentenceNumber /= 2;
+    while (sentenceNumber >= engine::kMaxNineDigitValue);
+  }
+  return engine::ConvertToBinary09(sentenceNumber);
+}
+
+void DeeperThought(Ai& ai) {
+  auto& rp = ai.replies;
+  auto& p = ai.pipeline;
+  auto& cell = ai.brain.NNExpandedFields;
+  const int weight = ai.shell.RQWeights[32];
+  if (weight == 0) return;
+
+  brain::ReadCell(ai, kExcludedTypesCell);
+  rp.ExcludedTypes = cell.Translation11.size() < kMaxExcludedTypes ? cell.Translation11.str() : std::string();
+
+  rp.DTNodeCells.fill(0);
+  rp.DTLearningEntries.fill(0);
+  rp.DTLearningCount = 0;
+
+  rp.DTInputCode = SentenceNumberCode(rp.SCAsNumber);
+  ai.shell.MiscVar = rp.DTInputCode;
+  Trace(ai, "DeeperThought...SCAsNumber:" + NumText(rp.SCAsNumber));
+  Trace(ai, "DeeperThought...SCAsNumber as binary: " + rp.DTInputCode);
+
+  const int words = std::clamp(rp.DTWordCellCount, 0, kDTWordCells);
+  // Only cells of the database get the code: a stray number must not write past its end.
+  for (int j = 1; j <= words; ++j) {
+    const int c = rp.DTWordCells[std::size_t(j)];
+    if (!IsCell(ai, c) || !brain::ReadCell(ai, c)) continue;
+    cell.InputCode = rp.DTInputCode;
+    brain::WriteCell(ai, c);
+  }
+
+  for (int j = 1; j <= words; ++j) {
+    const int c = rp.DTWordCells[std::size_t(j)];
+    ai.engine.ProcessCellNumber = c;
+    if (c >= 2 && c <= ai.brain.BDLastEntry) {
+      Trace(ai, "DeeperThought" + NumText(c) + " " + ai.engine.NNUseThisCode);
+      engine::NNActivateCell(ai, c, "DeeperThought");
+    } else {
+      ai.shell.ScroleWords = "DT:  ERROR  cell number out of range:" + NumText(c);
+      Scrole(ai);
+    }
+    // The activation leaves other cells in the buffer; a number outside the store has no links.
+    if (!IsCell(ai, c) || !brain::ReadCell(ai, c)) continue;
+    const std::string output = cell.OutputCode.str();
+    const auto links = cell.NodeToCell;
+    for (int n = 1; n <= 9; ++n) {
+      if (engine::SelectionDigit(output, n) != '1') continue;
+      const int link = links[std::size_t(n - 1)];
+      rp.DTNodeCells[std::size_t(9 * (j - 1) + n)] = link;
+      if (link == 0) continue;
+      ++rp.DTLearningCount;
+      if (rp.DTLearningCount <= kDTLearningEntries) rp.DTLearningEntries[std::size_t(rp.DTLearningCount)] = c;
+    }
+  }
+
+  std::string reply;
+  for (int i = 1; i <= 9 * words; ++i) {
+    const int n = rp.DTNodeCells[std::size_t(i)];
+    if (n == 0 || !IsCell(ai, n) || !brain::ReadCell(ai, n)) continue;
+    if (IsExcludedWordType(ai, cell.Translation4) != 0) continue;
+    const std::string w = cell.Translation6.str();
+    Trace(ai, "DeeperThought...word numbers:" + NumText(n) + " word: " + w);
+    if (w.empty() || w.size() + reply.size() >= kMaxReply || Contains(reply, w)) continue;
+    reply += w + " ";
+  }
+  reply.erase(reply.find_last_not_of(' ') + 1);
+
+  p.OutPutFiltre[kDTSlot] = reply;
+  p.OutputRQ[kDTSlot] = reply.empty() ? 0 : weight;
+  ai.shell.ScroleWords = ai_text::Cut254("DT:  RQ:" + NumText(p.OutputRQ[kDTSlot]) + "  " + reply);
+  if (reply.empty()) {
+    p.NoOutputList += "DT ";
+    ai.shell.ScroleWords.clear();
+  } else {
+    Scrole(ai);
+  }
+  rp.SCAsNumber = 0;
+}
+
+}  // namespace replies

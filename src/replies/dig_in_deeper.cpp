@@ -1,0 +1,241 @@
+// Dig In Deeper: a walk along node links from a start cell towards the cell of each input word;
+// when the walk reaches the word's cell, the cell words on the path make a phrase. The longest
+// phrase of all passes is the reply.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "brain/brain_file.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "replies/nne_methods.h"
+#include "replies/six_point_learning.h"
+
+namespace replies {
+
+using ai_text::Contains;
+using ai_text::NumText;
+
+namespace {
+
+constexpr int kDIDSlot = 21;
+constexpr int kSearchDepthLimit = 49;      // the first search stops deeper than this
+constexpr int kLoopStickLimit = 150;       // examinations without going deeper
+constexpr int kMaxDepth = 299;             // a descent stays at this depth
+constexpr int kMaxSpreadDepth = 295;       // the spreading step goes no deeper
+constexpr std::size_t kMaxPhrase = 84;     // a word is added below this length; beyond it all passes end
+constexpr std::size_t kMaxWord = 30;       // words added under W1 and W2 are shorter
+
+enum DIDError { kNoError = 0, kStartAboveLast = 1, kEndAboveLast = 2, kPositionAboveLast = 3, kDepthAboveLast = 4 };
+
+constexpr std::array<std::string_view, 5> kErrorText{
+    "", ", DIDStartCell higher than last entry", ", DIDEndCell higher than last entry",
+    ", DIDPosition higher than last entry", ", DIDDepth higher than last entry"};
+
+enum class Rule { W1, W2, W3 };
+
+class Walk {
+ public:
+  Walk(Ai& ai, int last) : ai_(ai), last_(last) {}
+
+  // Loads cell n unless it lies outside 1..L; above L records the error.
+  bool Read(int n, DIDError error) {
+    if (n > last_) {
+      errorCode = error;
+      return false;
+    }
+    return n >= 1 && brain::ReadCell(ai_, n);
+  }
+
+  // The word of the cell just read, added to the phrase when the rule lets it.
+  void AddWord(Rule rule) {
+    const auto& cell = ai_.brain.NNExpandedFields;
+    const std::string word = cell.Translation6.str();
+    if (word.empty() || Contains(words, word) || IsExcludedWordType(ai_, cell.Translation4) != 0) return;
+    if (words.size() >= kMaxPhrase) return;
+    if (rule != Rule::W3 && word.size() >= kMaxWord) return;
+    if (rule == Rule::W2 && ai_text::Val(word) != 0) return;
+    words = ai_text::Cut254(words + word + " ");
+    Trace(ai_, "DIDWords: " + words);
+  }
+
+  // The path of depths 1..d (a cell above L is cleared) with its words, then the end cell's word.
+  void TakePath(Rule pathRule, Rule endRule) {
+    for (int i = 1; i <= depth; ++i)
+      if (position[i] > last_) {
+        position[i] = 0;
+        errorCode = kPositionAboveLast;
+      }
+    for (int i = 1; i <= depth; ++i)
+      if (Read(position[i], kPositionAboveLast)) AddWord(pathRule);
+    if (Read(endCell, kEndAboveLast)) AddWord(endRule);
+  }
+
+  // One examination of the start cell: the links of the current depth, a hit there or one link
+  // further, else one descent; then the limits.
+  void Examine() {
+    Read(startCell, kStartAboveLast);
+    auto& row = links[depth];
+    row = ai_.brain.NNExpandedFields.NodeToCell;
+    for (int to : row)
+      if (to > last_) errorCode = kDepthAboveLast;
+
+    for (int to : row)
+      if (to == endCell && position[depth] != 0) {
+        TakePath(Rule::W1, Rule::W1);
+        search = false;
+        break;
+      }
+
+    bool hit = false;
+    for (int to : row) {
+      if (to == 0 || !Read(to, kDepthAboveLast)) continue;
+      bool reaches = false;
+      for (int further : ai_.brain.NNExpandedFields.NodeToCell) reaches = reaches || further == endCell;
+      if (reaches && position[depth] != 0) {
+        TakePath(Rule::W2, Rule::W3);
+        hit = true;
+        break;
+      }
+    }
+    if (hit) search = false;
+    else Descend();
+
+    if (depth > kSearchDepthLimit) search = false;
+    if (++loopStick > kLoopStickLimit) {
+      Trace(ai_, "DIDLoopStick timeout");
+      search = false;
+    }
+    ai_.platform.loop().PumpPending();
+    if (startCell > last_) {
+      Trace(ai_, "DIDStartCell overload reset to 0");
+      errorCode = kStartAboveLast;
+      startCell = 0;
+      words.clear();
+      search = false;
+    }
+  }
+
+  // The next untried node of the current depth with a link into the store becomes the next depth;
+  // a depth without one is exhausted.
+  void Descend() {
+    for (;;) {
+      int& k = node[depth];
+      if (k >= 1 && k <= 8) {
+        ++k;
+        const int to = links[depth][std::size_t(k - 1)];
+        if (to != 0 && to >= 1 && to <= last_) {
+          startCell = to;
+          if (depth < kMaxDepth) ++depth;
+          position[depth] = to;
+          loopStick = 0;
+          Trace(ai_, "DID depth increase now:" + NumText(depth));
+          return;
+        }
+        continue;
+      }
+      k = 9;
+      position[depth] = 2;
+      if (startCell > last_) errorCode = kStartAboveLast;
+      if (links[depth][8] > last_) errorCode = kDepthAboveLast;
+      return;
+    }
+  }
+
+  // Every link of the depth reached becomes a deeper path cell in turn; the last one is the start.
+  void Spread() {
+    const auto row = links[depth];
+    for (int n = 1; n <= 9; ++n) {
+      const int to = row[std::size_t(n - 1)];
+      if (to == 0) continue;
+      if (depth < kMaxSpreadDepth) ++depth;
+      node[depth] = n;
+      position[depth] = to;
+      startCell = to;
+    }
+  }
+
+  int startCell = 0, endCell = 0, depth = 1, loopStick = 0;
+  bool search = true;
+  DIDError errorCode = kNoError;
+  std::string words;
+  std::array<int, kMaxDepth + 1> position{};
+  std::array<int, kMaxDepth + 1> node{};
+  std::array<std::array<std::int32_t, 9>, kMaxDepth + 1> links{};
+
+ private:
+  Ai& ai_;
+  const int last_;
+};
+
+}  // namespace
+
+void StoreDIDPhrase(std::vector<std::string>& phrases, const std::string& phrase) {
+  if (phrase.empty()) return;
+  if (int(phrases.size()) < kMaxDIDPhrases) phrases.push_back(phrase);
+  else phrases.back() = phrase;
+}
+
+std::string LongestDIDPhrase(const std::vector<std::string>& phrases) {
+  std::string longest;
+  for (const std::string& phrase : phrases)
+    if (phrase.size() > longest.size()) longest = phrase;
+  return longest;
+}
+
+void DID(Ai& ai, int startCell) {
+  auto& p = ai.pipeline;
+  const int weight = ai.shell.RQWeights[36];
+  if (weight == 0) return;
+  brain::ReadCell(ai, brain::kHeaderCell);
+  const int last = ai.brain.NNExpandedFields.NodeToCell[0];
+  const int words = std::clamp(p.NumberOfWords, 0, int(p.InputWordCells.size()) - 1);
+  auto wordCell = [&](int k) { return p.InputWordCells[std::size_t(k)]; };
+
+  if (startCell < 2) {
+    startCell = 0;
+    for (int k = 1; k <= words && startCell == 0; ++k)
+      if (wordCell(k) > 1) startCell = wordCell(k);
+  }
+  if (startCell < 2) return;
+
+  Walk walk(ai, last);
+  walk.startCell = startCell;
+  walk.position[1] = startCell;
+  walk.node[1] = 1;
+  std::vector<std::string> phrases;
+  bool full = false;
+  for (int c = 1; c <= words && !full; ++c) {
+    for (int e = 1; e <= words && !full; ++e) {
+      if (wordCell(e) >= 3 && wordCell(e) <= last) walk.endCell = wordCell(e);
+      Trace(ai, "DIDStartCell:" + NumText(walk.startCell) + ", DIDEndCell:" + NumText(walk.endCell));
+      do walk.Examine();
+      while (walk.search);
+      walk.Spread();
+      full = walk.words.size() > kMaxPhrase;
+    }
+    if (wordCell(c) > 1) walk.startCell = wordCell(c);
+    StoreDIDPhrase(phrases, walk.words);
+    walk.words.clear();
+  }
+  Trace(ai, "out of DID loop DIDDepthPos:" + NumText(walk.depth));
+
+  const std::string reply = LongestDIDPhrase(phrases);
+  if (!reply.empty()) {
+    p.OutPutFiltre[kDIDSlot] = reply;
+    p.OutputRQ[kDIDSlot] = weight;
+    ai.shell.ScroleWords = ai_text::Cut254("DID: RQ:" + NumText(weight) + "  " + reply);
+    Scrole(ai);
+  } else {
+    p.NoOutputList += "DID ";
+  }
+  if (walk.errorCode != kNoError) {
+    ai.shell.ScroleWords = "DID:        error:" + NumText(walk.errorCode) + std::string(kErrorText[walk.errorCode]);
+    Scrole(ai);
+  }
+}
+
+}  // namespace replies

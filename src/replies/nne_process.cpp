@@ -1,0 +1,226 @@
+// NNEProcess and NNEBackward, and the key-word reply NNECellNumbersAt1 with its WordFind.
+#include "replies/nne_methods.h"
+
+#include <array>
+
+#include "brain/brain_file.h"
+#include "brain/translation_file.h"
+#include "core/status_line.h"
+#include "core/text.h"
+#include "engine/activation.h"
+#include "engine/code_builders.h"
+#include "engine/work_matrix.h"
+
+namespace replies {
+
+using ai_text::Contains;
+using ai_text::NumText;
+using ai_text::Trim;
+
+namespace {
+
+constexpr int kNNEProcessCell = 919;
+constexpr int kNNESlot = 13, kNNEBSlot = 15, kNNECSlot = 17;
+constexpr std::size_t kMaxBackwardText = 200;
+constexpr std::string_view kNoConnections = "NNEB:       no connections found";
+constexpr std::string_view kNoBackwardOutput = "NNEB:       no output";
+
+// The key-word types in the order they are looked for.
+constexpr std::array<int, 8> kWordFindTypes{104, 20, 2, 4, 3, 16, 11, 5};
+
+int Weight(const Ai& ai, int n) { return ai.shell.RQWeights[std::size_t(10 + n)]; }
+
+void Show(Ai& ai, std::string text) {
+  ai.shell.ScroleWords = ai_text::Cut254(text);
+  Scrole(ai);
+}
+
+// The cell whose word equals `word`, as LookInTFFor finds it for the caller; 0 when none.
+int FindWordCell(Ai& ai, const std::string& word, std::string_view caller) {
+  ai.brain.StagingFields[2] = word;
+  brain::LookInTFFor(ai, word, caller);
+  return ai.brain.FromTFCell;
+}
+
+// Runs the cell list named by field f of cell 919; an empty field runs nothing. True when it ran.
+bool RunMatrixOfField(Ai& ai, int f) {
+  brain::ReadCell(ai, kNNEProcessCell);
+  ai.keywords.KeywordFileParam = ai.brain.NNExpandedFields.TextFieldF(f).str();
+  if (ai.keywords.KeywordFileParam.empty()) return false;
+  engine::NNWorkMatrix(ai);
+  return true;
+}
+
+}  // namespace
+
+void NNEProcess(Ai& ai) {
+  auto& p = ai.pipeline;
+  auto& e = ai.engine;
+  if (Weight(ai, 22) == 0) return;
+  p.ReplyQuality = 0;
+  p.ToPrint.clear();
+
+  if (ai.replies.DoPOnce != 0) {
+    Trace(ai, "NNE...DoPOnce <> 0");
+  } else {
+    if (e.NNCodeInInput.empty()) {
+      engine::NNUseAiInput(ai);
+      engine::NNCodes(ai);
+      e.NNUseThisCode = e.NNIn;
+    } else {
+      e.NNUseThisCode = e.NNCodeInInput;
+    }
+    // The code goes to the first cell of the f8 list, or of the f9 list when f8 names none.
+    if (RunMatrixOfField(ai, 8)) e.NNUseThisCode.clear();
+    RunMatrixOfField(ai, 9);
+    e.NNUseThisCode.clear();
+    RunMatrixOfField(ai, 10);
+
+    if (Trim(p.ToPrint).empty()) p.ReplyQuality = 0;
+    if (!p.ToPrint.empty()) {
+      const std::size_t first = p.ToPrint.find_first_not_of(' ');
+      Show(ai, "NNE: RQ:" + NumText(p.ReplyQuality) + "  " +
+                   (first == std::string::npos ? std::string() : p.ToPrint.substr(first)));
+    }
+    ai.replies.DoPOnce = 1;
+  }
+
+  p.ToPrint = Trim(p.ToPrint);
+  if (!p.ToPrint.empty()) {
+    p.OutPutFiltre[kNNESlot] = p.ToPrint;
+    p.OutputRQ[kNNESlot] = p.ReplyQuality;
+    Trace(ai, "NNE...RQ:" + NumText(p.ReplyQuality) + ", ToPrint:*" + p.ToPrint + "*");
+  }
+  p.ReplyQuality = 0;
+}
+
+void NNEBackward(Ai& ai) {
+  auto& p = ai.pipeline;
+  const int weight = Weight(ai, 24);
+  if (weight == 0) return;
+
+  std::string status = "NNEB:       keywords:";
+  std::string collected;
+  int secondStart = 0;
+  const auto& states = p.ParameterStates;
+  const std::string& firstWord = !states[9].empty() ? states[9] : states[14];
+  if (!firstWord.empty()) {
+    secondStart = FindWordCell(ai, firstWord, "NNEBackward");
+    status += " " + firstWord;
+  }
+  int start = 0;
+  if (!states[1].empty()) {
+    start = FindWordCell(ai, states[1], "NNEBackward");
+    status += " " + states[1];
+  } else {
+    start = secondStart;
+    secondStart = 0;
+  }
+  status += ", start number:" + NumText(start);
+  if (start != 0) Show(ai, status);
+
+  if (start < 2) {
+    status = kNoConnections;
+  } else {
+    brain::ReadCell(ai, brain::kHeaderCell);
+    const int last = ai.brain.NNExpandedFields.NodeToCell[0];
+    const int first = ai.brain.NNExpandedFields.NodeToCell[1] + 1;
+    const auto& cell = ai.brain.NNExpandedFields;
+    for (int n = std::max(first, 1); n <= last; ++n) {
+      if (!brain::ReadCell(ai, n)) continue;
+      bool links = false;
+      for (int to : cell.NodeToCell) links = links || to == start || (secondStart > 10 && to == secondStart);
+      if (!links) continue;
+      const std::string word = cell.Translation6.str();
+      if (Contains(word, "LM_")) continue;
+      if (collected.size() < kMaxBackwardText && !Contains(collected, word)) collected += " " + word;
+    }
+    if (!collected.empty()) {
+      collected.erase(0, 1);
+      p.OutPutFiltre[kNNEBSlot] = collected;
+      p.OutputRQ[kNNEBSlot] = weight;
+      status = "NNEB:RQ:" + NumText(weight) + "  " + collected;
+    } else {
+      status = kNoBackwardOutput;
+    }
+  }
+
+  if (status == kNoBackwardOutput || status == kNoConnections) {
+    p.NoOutputList += "NNEB ";
+  } else {
+    Show(ai, status);
+  }
+}
+
+void WordFind(Ai& ai) {
+  auto& p = ai.pipeline;
+  std::string& word = ai.shell.MiscVar;
+  word.clear();
+  for (int type : kWordFindTypes) {
+    const char letter = char((type + 35) & 0xff);
+    const std::size_t at = p.SentenceCode.find(letter);
+    if (at == std::string::npos) continue;
+    const std::size_t position = at + 1;
+    if (position < p.string5.size()) {
+      word = p.string5[position];
+      word.erase(word.find_last_not_of(' ') + 1);
+    }
+    return;
+  }
+  word = p.string5[1];
+  if (word.empty()) Show(ai, "WF:         No word could be found");
+}
+
+void NNECellNumbersAt1(Ai& ai) {
+  auto& p = ai.pipeline;
+  auto& e = ai.engine;
+  const int weight = Weight(ai, 25);
+  if (weight == 0) return;
+  Trace(ai, "NNECellNumbersAt1...");
+
+  e.ProcessCellNumber = 0;
+  WordFind(ai);
+  const std::string word = ai.shell.MiscVar;
+  if (!word.empty()) {
+    const int found = FindWordCell(ai, word, "NNECellNumbersAt1");
+    if (found > 0) e.ProcessCellNumber = found;
+  }
+  if (e.ProcessCellNumber == 0) {
+    p.NoOutputList += "NNEC ";
+    return;
+  }
+
+  engine::NNUseAiInput(ai);
+  engine::NNCodes(ai);
+  // A word cell never gets the all-zero code.
+  e.NNUseThisCode = e.NNIn == "000000000" ? "000000010" : e.NNIn;
+  engine::NNActivateCell(ai, e.ProcessCellNumber, "NNECellNumbersAt1");
+
+  std::string collected;
+  const std::array<int, 10> nodeCells = e.NodeCells;
+  for (int k = 1; k <= 9; ++k) {
+    const int n = nodeCells[std::size_t(k)];
+    if (n == 0 || !brain::ReadCell(ai, n)) continue;
+    const std::string cellWord = ai.brain.NNExpandedFields.Translation6.str();
+    if (Contains(collected, cellWord + " ")) {
+      // A word met twice: that cell answers instead.
+      Show(ai, "NNEC:       double word found, activating cell:" + NumText(n));
+      e.ProcessCellNumber = n;
+      engine::NNActivateCell(ai, n, "NNECellNumbersAt1...DoubleWord");
+      collected = p.ToPrint;
+      break;
+    }
+    collected += cellWord + " ";
+  }
+
+  p.ReplyQuality = 0;
+  if (!collected.empty()) {
+    p.ReplyQuality = weight;
+    p.OutPutFiltre[kNNECSlot] = collected;
+    p.OutputRQ[kNNECSlot] = weight;
+  }
+  Show(ai, "NNEC:RQ:" + NumText(p.ReplyQuality) + "  input word: " + word +
+               (collected.empty() ? ", NNE output: NOTHING" : ", NNE output: " + collected));
+}
+
+}  // namespace replies

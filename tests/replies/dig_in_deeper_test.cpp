@@ -1,0 +1,150 @@
+// DID: the walk from a start cell towards the input word cells, the phrase rules, the kept phrases
+// and the error texts.
+#include <gtest/gtest.h>
+
+#include "core/text.h"
+#include "pipeline/stage_fixture.h"
+#include "replies/nne_methods.h"
+
+namespace {
+
+class DIDTest : public StageTest {
+ protected:
+  void SetUp() override {
+    StageTest::SetUp();
+    SetWeight(26, 65);
+  }
+  int Word(const std::string& word, int type = 2) { return AddWord(word, type); }
+  void Link(int from, int node, int to) {
+    brain::BrainCell c = t.Cell(from);
+    c.NodeToCell[std::size_t(node - 1)] = to;
+    t.PutCell(from, c);
+  }
+  void InputCells(const std::vector<int>& cells) {
+    auto& p = ai().pipeline;
+    p.InputWordCells.fill(0);
+    p.NumberOfWords = int(cells.size());
+    for (std::size_t k = 0; k < cells.size(); ++k) p.InputWordCells[k + 1] = cells[k];
+  }
+  const std::string& Slot() { return ai().pipeline.OutPutFiltre[21]; }
+};
+
+TEST_F(DIDTest, NodeOneOfTheStartCellReachesTheInputWord) {
+  const int start = Word("start"), apple = Word("apple");
+  Link(start, 1, apple);
+  InputCells({apple});
+  replies::DID(ai(), start);
+  EXPECT_EQ(Slot(), "start apple ");
+  EXPECT_EQ(ai().pipeline.OutputRQ[21], 65);
+  EXPECT_TRUE(Shown("DID: RQ: 65  start apple "));
+  EXPECT_EQ(ai().pipeline.NoOutputList, "");
+}
+
+TEST_F(DIDTest, PhraseRulesOfTheDirectHitAndTheHitOneLinkFurther) {
+  const std::string longWord(35, 'l');
+  struct Case {
+    std::string startWord;
+    bool viaMiddle;       // the end cell is linked from a cell the start cell links to
+    std::string endWord;
+    int endType;
+    std::string phrase;
+  };
+  const Case cases[] = {
+      {"7up", false, "apple", 2, "7up apple "},      // W1 takes a word that is a number
+      {"7up", true, "apple", 2, "apple "},           // W2 leaves it out; the middle cell adds nothing
+      {"start", true, longWord, 2, "start " + longWord + " "},   // W3: the end word may be long
+      {"start", false, longWord, 2, "start "},       // W1: it may not
+      {"start", false, "pattern", 32, "start "},     // an excluded type adds no word
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phrase);
+    ai().pipeline.OutPutFiltre[21].clear();
+    const int start = Word(c.startWord), end = Word(c.endWord, c.endType);
+    if (c.viaMiddle) {
+      const int middle = Word("middle");
+      Link(start, 1, middle);
+      Link(middle, 3, end);
+    } else {
+      Link(start, 1, end);
+    }
+    InputCells({end});
+    replies::DID(ai(), start);
+    EXPECT_EQ(Slot(), c.phrase);
+  }
+}
+
+TEST_F(DIDTest, TheLongestPhraseOfThePassesIsTheReply) {
+  const int start = Word("start"), a = Word("a"), b = Word("bee"), s2 = Word("second");
+  Link(start, 1, a);
+  Link(a, 2, s2);
+  Link(s2, 1, b);
+  InputCells({a, b});
+  replies::DID(ai(), start);
+  EXPECT_FALSE(Slot().empty());
+  EXPECT_NE(Slot().find("bee "), std::string::npos) << Slot();
+}
+
+TEST_F(DIDTest, KeptPhrasesAndTheLongestOne) {
+  std::vector<std::string> phrases;
+  for (int k = 1; k <= replies::kMaxDIDPhrases; ++k) replies::StoreDIDPhrase(phrases, "p" + std::to_string(k));
+  replies::StoreDIDPhrase(phrases, "");
+  ASSERT_EQ(phrases.size(), 56u);
+  replies::StoreDIDPhrase(phrases, "later");
+  replies::StoreDIDPhrase(phrases, "latest");
+  EXPECT_EQ(phrases.size(), 56u);
+  EXPECT_EQ(phrases[54], "p55");
+  EXPECT_EQ(phrases[55], "latest") << "every further phrase replaces entry 56";
+  EXPECT_EQ(replies::LongestDIDPhrase({"ab ", "cd ", "e "}), "ab ") << "the first of equal length wins";
+  EXPECT_EQ(replies::LongestDIDPhrase({}), "");
+}
+
+TEST_F(DIDTest, NoHitNoStartAndSwitchedOff) {
+  const int start = Word("start"), apple = Word("apple"), lone = Word("lone");
+  Link(start, 1, apple);
+  InputCells({lone});
+  replies::DID(ai(), start);
+  EXPECT_EQ(Slot(), "");
+  EXPECT_EQ(ai().pipeline.NoOutputList, "DID ");
+
+  // Start cell below 2 and no input word with a cell: nothing at all.
+  ai().pipeline.NoOutputList.clear();
+  InputCells({0, 0});
+  replies::DID(ai(), 0);
+  EXPECT_EQ(ai().pipeline.NoOutputList, "");
+
+  // Start cell below 2: the first input word cell above 1 starts the walk.
+  Link(apple, 4, lone);
+  InputCells({0, apple, lone});
+  replies::DID(ai(), 1);
+  EXPECT_EQ(Slot(), "apple lone ");
+
+  SetWeight(26, 0);
+  t.ClearStatusLines();
+  ai().pipeline.OutPutFiltre[21] = "kept";
+  ai().pipeline.NoOutputList.clear();
+  InputCells({lone});
+  replies::DID(ai(), start);
+  EXPECT_EQ(Slot(), "kept");
+  EXPECT_EQ(ai().pipeline.NoOutputList, "");
+  EXPECT_TRUE(t.StatusLines().empty());
+}
+
+TEST_F(DIDTest, ALinkBeyondTheLastCellIsReportedOnce) {
+  const int start = Word("start"), apple = Word("apple");
+  Link(start, 1, apple);
+  Link(start, 2, ai().brain.BDLastEntry + 100);
+  InputCells({apple});
+  replies::DID(ai(), start);
+  EXPECT_EQ(Slot(), "start apple ");
+  EXPECT_TRUE(Shown("DID:        error: 4, DIDDepth higher than last entry"));
+}
+
+TEST_F(DIDTest, AStartCellBeyondTheLastCellIsReported) {
+  const int apple = Word("apple");
+  InputCells({apple});
+  replies::DID(ai(), ai().brain.BDLastEntry + 5);
+  EXPECT_EQ(ai().pipeline.NoOutputList, "DID ");
+  EXPECT_TRUE(Shown("DID:        error: 1, DIDStartCell higher than last entry"));
+}
+
+}  // namespace
