@@ -125,7 +125,7 @@ TEST_F(ProcessInputTest, EveryGatedRowRunsWhenItsWeightIsOn) {
   Process("hello there");
   EXPECT_EQ(RowNotices(), kEveryRowNotices);
   // The stages without output leave their tags.
-  EXPECT_EQ(ai().pipeline.NoOutputList, "ST QNV PR PAR 6P 6P2 ");
+  EXPECT_EQ(ai().pipeline.NoOutputList, "ST QNV PR PAR 6P 6P2 NNEB DT NNEC ");
 }
 
 // The whole road of a typed sentence: the input driver, every row of the stage order, the fixed
