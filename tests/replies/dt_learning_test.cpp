@@ -8,6 +8,7 @@
 #include "core/text_file.h"
 #include "pipeline/stage_fixture.h"
 #include "replies/dt_learning.h"
+#include "shell/input_entry.h"
 
 namespace {
 
@@ -113,6 +114,24 @@ TEST_F(DTLearningTest, WithoutEntriesTheLastInputWordThenCell1508AreTrainedAndDt
   EXPECT_EQ(Lines(TrainingFile(replies::kDTFallbackCell)).back(), "100101100:110000000");
   EXPECT_EQ(t.Cell(last).WeightsFile.str(), std::to_string(last) + ".nnt");
   EXPECT_EQ(t.Cell(last).NodeToCell, (std::array<std::int32_t, 9>{apple, bee, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(DTLearningTest, EnterAfterEditingTheOutputLineTeachesIt) {
+  const int x = Word("ball");
+  const int apple = Word("apple");
+  const int w = Word("throw");
+  brain::BrainCell c = t.Cell(w);
+  c.NodeToCell[0] = x;
+  t.PutCell(w, c);
+  LastRun(w, {{1, x}});
+  Correct("apple");
+  Type("");
+  ai().shell.EditPause = 1;
+  shell::PutInput(ai());
+  EXPECT_EQ(t.Cell(w).NodeToCell[0], apple);
+  EXPECT_EQ(Lines(TrainingFile(w)).back(), "100101100:100000000");
+  EXPECT_EQ(ai().shell.EditPause, 0);
+  EXPECT_EQ(ai().pipeline.InputBusy, 0) << "the busy mark of the learning is taken off again";
 }
 
 }  // namespace
