@@ -1,31 +1,38 @@
 #include "keywords/link_commands.h"
 
-#include "keywords/keyword_table.h"
+#include "core/shell_services.h"
+#include "devices/ftp_upload.h"
+#include "devices/udp_link.h"
+#include "devices/udp_receive.h"
+#include "devices/udp_send.h"
+#include "devices/window_message.h"
 
 namespace keywords {
 
-void KwHostToIP(Ai& ai) { CommandNotBuilt(ai, "hosttoip"); }
-void KwIPAutoRXOn(Ai& ai) { CommandNotBuilt(ai, "ipautorxon"); }
-void KwIPAutoRXOff(Ai& ai) { CommandNotBuilt(ai, "ipautorxoff"); }
-void KwNNEOnUDPOn(Ai& ai) { CommandNotBuilt(ai, "nneonudpon"); }
-void KwNNEOnUDPOff(Ai& ai) { CommandNotBuilt(ai, "nneonudpoff"); }
-void KwUDPRestart(Ai& ai) { CommandNotBuilt(ai, "udprestart"); }
-void KwIPRXToFile(Ai& ai) { CommandNotBuilt(ai, "iprxtofile"); }
-void KwRestartUDP(Ai& ai) { CommandNotBuilt(ai, "restartudp"); }
-void KwIPRXAuto(Ai& ai) { CommandNotBuilt(ai, "iprxauto"); }
-void KwFTP(Ai& ai) { CommandNotBuilt(ai, "ftp"); }
-void KwUDPF8F9Send(Ai& ai) { CommandNotBuilt(ai, "udpf8f9send"); }
-void KwUDPF8F9SendForce(Ai& ai) { CommandNotBuilt(ai, "udpf8f9sendforce"); }
-void KwDoesConnectionExist(Ai& ai) { CommandNotBuilt(ai, "doesconnectionexist"); }
-void KwAiW3(Ai& ai) { CommandNotBuilt(ai, "aiw3"); }
-void KwDoesWindowExist(Ai& ai) { CommandNotBuilt(ai, "doeswindowexist"); }
-void KwCloseWindow(Ai& ai) { CommandNotBuilt(ai, "closewindow"); }
-void KwConnectToInternet(Ai& ai) { CommandNotBuilt(ai, "connecttointernet"); }
-void KwDisconnectFromInternet(Ai& ai) { CommandNotBuilt(ai, "disconnectfrominternet"); }
-void KwSendOrderToWindow(Ai& ai) { CommandNotBuilt(ai, "sendordertowindow"); }
-void KwSendMessageToWindow(Ai& ai) { CommandNotBuilt(ai, "sendmessagetowindow"); }
-void KwMessageToWindow(Ai& ai) { CommandNotBuilt(ai, "messagetowindow"); }
-void KwSendToIP(Ai& ai) { CommandNotBuilt(ai, "sendtoip"); }
-void KwSwopVarUDP(Ai& ai) { CommandNotBuilt(ai, "swopvarudp"); }
+// The link's own routines read the keyword registers themselves; "udpf8f9sendforce" and
+// "swopvarudp" empty CreateAReply there, which ends the walk for them.
+void KwHostToIP(Ai& ai) { devices::HostToIP(ai); }
+void KwIPAutoRXOn(Ai& ai) { devices::IPAutoRXOn(ai); }
+void KwIPAutoRXOff(Ai& ai) { devices::IPAutoRXOff(ai); }
+void KwNNEOnUDPOn(Ai& ai) { devices::NNEOnUDPOn(ai); }
+void KwNNEOnUDPOff(Ai& ai) { devices::NNEOnUDPOff(ai); }
+void KwUDPRestart(Ai& ai) { devices::UDPRestart(ai); }
+void KwIPRXToFile(Ai& ai) { devices::IPRXToFile(ai); }
+void KwRestartUDP(Ai& ai) { devices::UDPRestart(ai); }
+void KwIPRXAuto(Ai& ai) { devices::IPRXAuto(ai); }
+void KwFTP(Ai& ai) { devices::FTPCommand(ai); }
+void KwUDPF8F9Send(Ai& ai) { devices::UDPF8F9Send(ai); }
+void KwUDPF8F9SendForce(Ai& ai) { devices::UDPF8F9SendForce(ai); }
+void KwDoesConnectionExist(Ai& ai) { devices::DoesConnectionExist(ai); }
+void KwAiW3(Ai& ai) { core::CreateTooltips(ai); }
+void KwDoesWindowExist(Ai& ai) { devices::DoesWindowExist(ai); }
+void KwCloseWindow(Ai& ai) { devices::CloseWindow(ai); }
+void KwConnectToInternet(Ai& ai) { devices::ConnectToInternet(ai); }
+void KwDisconnectFromInternet(Ai& ai) { devices::DisconnectFromInternet(ai); }
+void KwSendOrderToWindow(Ai& ai) { devices::SendOrderToWindow(ai); }
+void KwSendMessageToWindow(Ai& ai) { devices::MessageToWindow(ai); }
+void KwMessageToWindow(Ai& ai) { devices::MessageToWindow(ai); }
+void KwSendToIP(Ai& ai) { devices::SendToIP(ai); }
+void KwSwopVarUDP(Ai& ai) { devices::SwopVarUDP(ai); }
 
 }  // namespace keywords

@@ -4,8 +4,6 @@
 // registers and the keyword cell in the record buffer.
 #pragma once
 
-#include <string_view>
-
 #include "core/ai.h"
 
 namespace keywords {
@@ -56,32 +54,5 @@ void KwMessageToWindow(Ai& ai);
 void KwSendToIP(Ai& ai);
 // "swopvarudp": counts event 78 only.
 void KwSwopVarUDP(Ai& ai);
-
-// Command words whose handlers still do nothing but trace (a test checks this list).
-inline constexpr std::string_view kLinkCommandsNotBuilt[] = {
-    "hosttoip",
-    "ipautorxon",
-    "ipautorxoff",
-    "nneonudpon",
-    "nneonudpoff",
-    "udprestart",
-    "iprxtofile",
-    "restartudp",
-    "iprxauto",
-    "ftp",
-    "udpf8f9send",
-    "udpf8f9sendforce",
-    "doesconnectionexist",
-    "aiw3",
-    "doeswindowexist",
-    "closewindow",
-    "connecttointernet",
-    "disconnectfrominternet",
-    "sendordertowindow",
-    "sendmessagetowindow",
-    "messagetowindow",
-    "sendtoip",
-    "swopvarudp",
-};
 
 }  // namespace keywords

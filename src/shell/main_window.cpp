@@ -250,6 +250,9 @@ void RemoveTrayIcon(Ai& ai, platform::WindowId window) { ai.platform.ui().Remove
 void CreateTooltips(Ai& ai) {
   auto& sh = ai.shell;
   auto& ui = ai.platform.ui();
+  // Built again on request ("aiw3"): the earlier hint window goes first, so none is left behind
+  // without a handle.
+  if (sh.TooltipsWin != 0) ui.CloseWindow(sh.TooltipsWin);
   platform::WindowSpec spec;
   spec.title = "Tooltips";
   spec.place = {sh.WinLeft, sh.WinTop, 100, 100};

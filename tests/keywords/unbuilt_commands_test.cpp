@@ -12,7 +12,6 @@
 #include "keywords/file_commands.h"
 #include "keywords/image_link_commands.h"
 #include "keywords/keyword_table.h"
-#include "keywords/link_commands.h"
 #include "keywords/seeing_commands.h"
 #include "keywords/user_window_commands.h"
 #include "keywords/web_commands.h"
@@ -27,7 +26,6 @@ struct Topic {
 const std::vector<Topic> kTopics = {
     {"file", keywords::kFileCommandsNotBuilt},
     {"web", keywords::kWebCommandsNotBuilt},
-    {"link", keywords::kLinkCommandsNotBuilt},
     {"device", keywords::kDeviceCommandsNotBuilt},
     {"seeing", keywords::kSeeingCommandsNotBuilt},
     {"user window", keywords::kUserWindowCommandsNotBuilt},
