@@ -1,6 +1,5 @@
 #include "keywords/link_commands.h"
 
-#include "core/shell_services.h"
 #include "devices/ftp_upload.h"
 #include "devices/udp_link.h"
 #include "devices/udp_receive.h"
@@ -10,7 +9,8 @@
 namespace keywords {
 
 // The link's own routines read the keyword registers themselves; "udpf8f9sendforce" and
-// "swopvarudp" empty CreateAReply there, which ends the walk for them.
+// "swopvarudp" empty CreateAReply there, which ends the walk for them. "aiw3" builds a shell
+// window, so it is defined in the shell (shell/shell_keyword_commands.cpp).
 void KwHostToIP(Ai& ai) { devices::HostToIP(ai); }
 void KwIPAutoRXOn(Ai& ai) { devices::IPAutoRXOn(ai); }
 void KwIPAutoRXOff(Ai& ai) { devices::IPAutoRXOff(ai); }
@@ -24,7 +24,6 @@ void KwFTP(Ai& ai) { devices::FTPCommand(ai); }
 void KwUDPF8F9Send(Ai& ai) { devices::UDPF8F9Send(ai); }
 void KwUDPF8F9SendForce(Ai& ai) { devices::UDPF8F9SendForce(ai); }
 void KwDoesConnectionExist(Ai& ai) { devices::DoesConnectionExist(ai); }
-void KwAiW3(Ai& ai) { core::CreateTooltips(ai); }
 void KwDoesWindowExist(Ai& ai) { devices::DoesWindowExist(ai); }
 void KwCloseWindow(Ai& ai) { devices::CloseWindow(ai); }
 void KwConnectToInternet(Ai& ai) { devices::ConnectToInternet(ai); }

@@ -1,5 +1,6 @@
 // The keyword commands that drive the shell itself: they call the shell's own routines, so they
 // live beside them rather than in the keyword area below.
+#include "keywords/link_commands.h"
 #include "keywords/shell_commands.h"
 #include "shell/alarms.h"
 #include "shell/fast_script.h"
@@ -30,5 +31,8 @@ void KwSendToTray(Ai& ai) {
 }
 
 void KwSetFocus(Ai& ai) { shell::SetInputFocus(ai); }
+
+// "aiw3": the hidden hint window of the main window, built again.
+void KwAiW3(Ai& ai) { shell::CreateTooltips(ai); }
 
 }  // namespace keywords
