@@ -53,6 +53,9 @@ class ReceivingAi {
 
   void Type(const std::string& sentence) {
     Ai& a = *h_.ai;
+    // The output box is emptied first, so that only a reply to this sentence counts as an answer
+    // (a said packet also lands there).
+    h_.platform.ui().SetText(a.shell.AiWin, pipeline::kOutputBox, "");
     h_.platform.ui().SetText(a.shell.AiWin, pipeline::kInputBox, sentence);
     a.pipeline.LastInputSeen = sentence;
     pipeline::Timer1(a);
