@@ -20,6 +20,7 @@ void WordIndex::Clear() {
   ready_ = false;
   count_ = 0;
   writes_ = 0;
+  ++wordChanges_;
   header_ = Header{};
   slots_.assign(1024, Slot{});
   words_.clear();
@@ -125,10 +126,12 @@ void WordIndex::Set(int n, std::string_view word, bool ownTrainingName) {
     const std::uint32_t id = Intern(word);
     wordOf_[std::size_t(n)] = id;
     words_[id].cells.Add(n);
+    ++wordChanges_;
   } else {
     const std::uint32_t old = wordOf_[std::size_t(n)];
     const std::uint32_t id = Intern(word);
     if (id != old) {
+      ++wordChanges_;
       words_[old].cells.Remove(n);
       words_[id].cells.Add(n);
       wordOf_[std::size_t(n)] = id;
@@ -171,6 +174,7 @@ void WordIndex::Update(int n, const BrainCell& cell) {
   ++writes_;
   Set(n, cell.Translation6.view(), cell.WeightsFile == OwnTrainingFileName(n));
   if (n == 1) {
+    if (header_.NodeToCell[0] != cell.NodeToCell[0] || header_.NodeToCell[1] != cell.NodeToCell[1]) ++wordChanges_;
     header_.NodeToCell = cell.NodeToCell;
     header_.Node1ToNode = cell.NodeToNode[0];
   }

@@ -58,6 +58,9 @@ class WordIndex {
   const Header& header() const { return header_; }
   int CellCount() const { return count_; }        // records in the file
   std::uint64_t Writes() const { return writes_; }   // cell writes seen since the last Build
+  // Goes up whenever a cell's word changes or the index is rebuilt: a copy of the words made at
+  // one value is still right while the value stays.
+  std::uint64_t WordChanges() const { return wordChanges_; }
 
   // The training-file name made of a cell's number: 2345 -> "2345.nnt".
   static std::string OwnTrainingFileName(int n);
@@ -90,6 +93,7 @@ class WordIndex {
   bool ready_ = false;
   int count_ = 0;
   std::uint64_t writes_ = 0;
+  std::uint64_t wordChanges_ = 0;
   Header header_;
   std::vector<Slot> slots_;                 // size a power of two, at most half full
   std::vector<Word> words_;                 // by id; id 0 is the empty word

@@ -3,8 +3,6 @@
 // registers and the keyword cell in the record buffer.
 #pragma once
 
-#include <string_view>
-
 #include "core/ai.h"
 
 namespace keywords {
@@ -31,21 +29,5 @@ void KwDownloadFileInternal(Ai& ai);
 void KwFileDownload(Ai& ai);
 // "filedownloadwait" and "filedownloadthread": download address f10 to file f9 and wait.
 void KwFileDownloadWait(Ai& ai);
-
-// Command words whose handlers still do nothing but trace (a test checks this list).
-inline constexpr std::string_view kWebCommandsNotBuilt[] = {
-    "filegetsort",
-    "filesort",
-    "checkwordsbv",
-    "filesorttwo",
-    "filesortthree",
-    "filesortfour",
-    "findkeywords",
-    "stopdownload",
-    "downloadfileinternal",
-    "filedownload",
-    "filedownloadwait",
-    "filedownloadthread",
-};
 
 }  // namespace keywords

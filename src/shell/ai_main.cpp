@@ -22,6 +22,7 @@
 #include "devices/udp_link.h"
 #include "engine/activation.h"
 #include "engine/network_window.h"
+#include "keywords/download.h"
 #include "pipeline/process_input.h"
 #include "shell/connect_services.h"
 #include "shell/input_entry.h"
@@ -451,6 +452,7 @@ void AiShutDown(Ai& ai) {
   vision::CloseUserWindows(ai);
 
   devices::UDPCloseDown(ai);
+  if (ai.keywords.ThreadRunning == 1 || ai.keywords.DownloadThread.Started()) keywords::StopDownloadThread(ai);
   K8055ShutDown(ai);
   devices::MidiInClose(ai);
 

@@ -4,7 +4,7 @@
 
 #include "brain/brain_file.h"
 #include "engine/activation.h"
-#include "keywords/download.h"
+#include "keywords/word_store.h"
 #include "pipeline/input_driver.h"
 #include "core/text.h"
 #include "core/time_text.h"

@@ -14,7 +14,6 @@
 #include "keywords/keyword_table.h"
 #include "keywords/seeing_commands.h"
 #include "keywords/user_window_commands.h"
-#include "keywords/web_commands.h"
 
 namespace {
 
@@ -25,7 +24,6 @@ struct Topic {
 
 const std::vector<Topic> kTopics = {
     {"file", keywords::kFileCommandsNotBuilt},
-    {"web", keywords::kWebCommandsNotBuilt},
     {"device", keywords::kDeviceCommandsNotBuilt},
     {"seeing", keywords::kSeeingCommandsNotBuilt},
     {"user window", keywords::kUserWindowCommandsNotBuilt},

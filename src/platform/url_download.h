@@ -1,0 +1,48 @@
+// URL download through libcurl: fetch one address into a local file, bounded by a time-out and
+// stoppable from another thread. The caller decides on which thread a fetch runs.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Result codes of a fetch: 0 when the whole answer is in the file, else the transfer library's
+// error code (the ones callers and tests rely on are named here).
+inline constexpr int kDownloadOk = 0;
+inline constexpr int kDownloadRefused = 7;       // nothing listens at the address
+inline constexpr int kDownloadHttpError = 22;    // the server answered with an error status (404, 500...)
+inline constexpr int kDownloadWriteError = 23;   // the local file could not be written
+inline constexpr int kDownloadTimedOut = 28;     // the server stayed silent for the whole time-out
+inline constexpr int kDownloadCancelled = 42;    // Cancel was called
+
+class Downloader {
+ public:
+  // A server that sends nothing for `silence` (while connecting or during the transfer) ends the
+  // fetch with kDownloadTimedOut.
+  explicit Downloader(std::chrono::milliseconds silence) : silence_(silence) {}
+  Downloader(const Downloader&) = delete;
+  Downloader& operator=(const Downloader&) = delete;
+
+  // Fetches url (http, https or ftp; redirects followed to http and https only) into file. The
+  // answer goes into a work file beside it (its name with ".part" added), which takes the file's
+  // place only when the transfer ended well: a failed fetch leaves the file as it was.
+  int Fetch(const std::string& url, const std::filesystem::path& file);
+
+  // Ends a running or the next fetch with kDownloadCancelled within a tenth of a second. Any thread.
+  void Cancel() { cancel_.store(true); }
+  bool Cancelled() const { return cancel_.load(); }
+
+ private:
+  std::chrono::milliseconds silence_;
+  std::atomic<bool> cancel_{false};
+};
+
+// Text made safe to stand inside an address: every byte except letters, digits and "-._~"
+// becomes %XX, so words cannot add parameters or change the path.
+std::string UrlEscape(std::string_view text);
+
+}  // namespace platform
