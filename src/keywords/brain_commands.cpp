@@ -19,7 +19,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
-#include "keywords/download.h"
+#include "keywords/word_store.h"
 #include "keywords/helper_library.h"
 #include "keywords/keyword_table.h"
 
