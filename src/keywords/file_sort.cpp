@@ -9,6 +9,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
+#include "keywords/context_words.h"
 #include "keywords/download.h"
 #include "keywords/word_store.h"
 
@@ -112,6 +113,7 @@ void SortWords(Ai& ai, std::string_view fileName) {
   for (std::string line : *lines) {
     if (exclude && !line.empty() && line != " ") line = ExcludeWords(line, excluded);
     if (check) line = CheckWordsBigVar(ai, line);
+    CONScoreLine(ai, line);
     const std::string trimmed = Trim(line);
     if (line.size() + paragraph.size() < kParagraphLimit) {
       if (!line.empty()) paragraph += trimmed + " ";

@@ -34,7 +34,4 @@ void KeywordCall(Ai& ai) {
   if (ai.brain.NNExpandedFields.Emotion.view().find("<v:") != std::string_view::npos) AddLever(ai);
 }
 
-// The search engine arrives with its own work.
-void SearchEngineCall(Ai&) {}
-
 }  // namespace keywords
