@@ -72,14 +72,19 @@ void SearchEngine(Ai& ai) {
   brain::ReadCell(ai, kSearchEngineCell);
   // The cell's options, kept: the download and the word store read other cells through the buffer.
   const auto& cell = ai.brain.NNExpandedFields;
-  std::string start = cell.Translation8.str();
-  if (start.empty()) start = kDefaultSearchAddress;
+  const std::string start = cell.Translation8.str();
   const std::string end = cell.Translation10.str();
   const int mode = cell.Translation1;
   const int paragraph = cell.Translation3;
   const std::string options = cell.Translation11.str();
   const std::string excluded = cell.Translation7.str();
 
+  // No address is built in: the input goes to no outside server until cell 910 names one.
+  if (start.empty()) {
+    ShowLine(ai, "SEN: RQ:" + NumText(p.OutputRQ[kSearchSlot]) + "  no output");
+    NoOutput(ai, "SEN");
+    return;
+  }
   if (!Contains(start, "http")) {
     p.ToPrint = ConnectionsFiles(ai, start, 0);
     if (p.ToPrint.empty()) {

@@ -115,6 +115,11 @@ TEST_F(SearchEngineTest, OffOrWithoutWordsNothingIsFetched) {
   Search("   ");
   EXPECT_TRUE(server.RequestLines().empty());
   EXPECT_TRUE(Shown("SEN: RQ: 0  no output"));
+  // With no address in cell 910 nothing is fetched from anywhere.
+  SearchCell("", "", 0, 1);
+  Search("dogs");
+  EXPECT_EQ(ai().pipeline.NoOutputList, "SEN ");
+  EXPECT_TRUE(server.RequestLines().empty());
 }
 
 TEST_F(SearchEngineTest, FileModeTakesTheBestLineOfTheIndexedFiles) {

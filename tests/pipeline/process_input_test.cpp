@@ -125,7 +125,8 @@ TEST_F(ProcessInputTest, EveryGatedRowRunsWhenItsWeightIsOn) {
   Process("hello there");
   EXPECT_EQ(RowNotices(), kEveryRowNotices);
   // The stages without output leave their tags.
-  EXPECT_EQ(ai().pipeline.NoOutputList, "ST QNV PR PAR 6P 6P2 NNEB DT NNEC ");
+  // (SEN: the search set-up cell of a new store names nothing to search.)
+  EXPECT_EQ(ai().pipeline.NoOutputList, "ST QNV SEN PR PAR 6P 6P2 NNEB DT NNEC ");
 }
 
 // The whole road of a typed sentence: the input driver, every row of the stage order, the fixed
