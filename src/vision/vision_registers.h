@@ -34,6 +34,9 @@ struct PixelClassStore {
   void Set(int y, int x, std::uint8_t code);
 };
 
+// Luminance memory of the change functions: one entry per pixel number 1..307,200 (entry 0 unused).
+inline constexpr int kPrevLumaPixels = 307200;
+
 // The drawing surface of the DirectX window: an off-screen picture presented by a flip.
 struct DXScreenState {
   bool open = false;
@@ -61,6 +64,17 @@ struct VisionRegisters {
   std::vector<std::string> ISFCodes = std::vector<std::string>(10000);
   std::vector<int> ISFMatchCounts = std::vector<int>(10000);
   int ISFCount = 0;
+
+  // The pixel functions of the colour scan: which functions run, their results and their memory.
+  std::array<std::uint8_t, 31> ScanOptions{};       // [k] = 1: pixel function k on
+  std::array<std::uint8_t, 28> ImageOptionBits{};   // [1..27]: luminance band k of function 18 on
+  int PixelIndex = 0;                               // running pixel number of the scan
+  std::vector<std::uint8_t> PrevLuma = std::vector<std::uint8_t>(kPrevLumaPixels + 1);
+  int ChangeCount = 0;
+  int PixelClass = 0;     // class code of the pixel just processed, 0 = none
+  int ScanLineHit = 0;    // 1 = that pixel got a class and lies beyond the scan line
+  int PixelLuma = 0;
+  int BrightCount = 0, DarkCount = 0;
 
   ImageArrayStore ImageArray;
   PixelClassStore PixelClassMap;
