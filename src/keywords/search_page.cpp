@@ -21,21 +21,6 @@ std::string PageName(const Ai& ai) { return HtmlEscape(ai.shell.AiWinTitle); }
 
 }  // namespace
 
-std::string HtmlEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string PageSnippet(std::string_view snippet) {
   std::string out(snippet);
   for (char& c : out)

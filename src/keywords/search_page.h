@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "core/ai.h"
+#include "pipeline/html_page.h"
 
 namespace keywords {
 
-// The text with &, <, > and " written as HTML entities.
-std::string HtmlEscape(std::string_view text);
+// Texts are escaped as every page of the Ai escapes them.
+using pipeline::HtmlEscape;
 // A snippet as the page shows it: "<", ">" and "/" become blanks, then the rest is escaped.
 std::string PageSnippet(std::string_view snippet);
 
