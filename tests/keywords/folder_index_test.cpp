@@ -107,6 +107,20 @@ TEST_F(FolderIndexTest, ANewStoreComesWithAnIndexOfTheTextFolder) {
   EXPECT_EQ(cell.Translation9.str(), HomeText() + "text/*.*");
 }
 
+TEST(NewStoreIndexTest, StartUpIndexesTheTextFolder) {
+  TestAi fresh;
+  const std::string home = fresh.home().string() + "/";
+  std::filesystem::create_directories(fresh.home() / "text/sub");
+  std::ofstream(fresh.home() / "text/a.txt") << "a";
+  std::ofstream(fresh.home() / "text/sub/b.TXT") << "b";
+  std::ofstream(fresh.home() / "text/c.doc") << "c";
+  fresh.OpenStore();
+  brain::SetSystemCells(fresh.ai());
+  brain::SetDefaultCells(fresh.ai(), "startup");
+  EXPECT_EQ(ai_text::ReadLines(fresh.home() / "data/indexfiles.txt"),
+            (std::vector<std::string>{home + "text/a.txt", home + "text/sub/b.TXT"}));
+}
+
 TEST_F(FolderIndexTest, FolderSearchListsOneFolder) {
   Write("pics/a.jpg");
   Write("pics/b.txt");
