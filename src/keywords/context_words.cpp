@@ -5,6 +5,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
+#include "keywords/file_sort.h"
 #include "pipeline/disect_input.h"
 
 namespace keywords {
@@ -108,6 +109,7 @@ std::string ConnectionsFiles(Ai& ai, std::string_view indexFile, int option) {
   if (!files) return {};
   for (const std::string& file : *files) {
     if (file.empty()) continue;
+    if (option == -1) FileSort(ai, file);   // each file reflowed before it is scored
     analysis::ForEachFileLine(FieldPath(ai, file), [&](const std::string& line) {
       CONScoreLine(ai, " " + line + " ");
       return true;

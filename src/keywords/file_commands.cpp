@@ -12,7 +12,9 @@
 #include "core/text.h"
 #include "keywords/alarm_commands.h"
 #include "keywords/context_words.h"
+#include "keywords/download.h"
 #include "keywords/file_index.h"
+#include "keywords/file_sort.h"
 #include "keywords/folder_list.h"
 #include "keywords/helper_library.h"
 #include "keywords/keyword_table.h"
@@ -219,8 +221,16 @@ void KwAlarmSet(Ai& ai) { AlarmSet(ai); }
 void KwFileScanForNew(Ai& ai) { FileScanForNew(ai); }
 
 // These wait on the web work: the text file reflow and the download search.
-void KwFileSafe(Ai& ai) { CommandNotBuilt(ai, "filesafe"); }
-void KwFilesSafe(Ai& ai) { CommandNotBuilt(ai, "filessafe"); }
-void KwFileSearchTwo(Ai& ai) { CommandNotBuilt(ai, "filesearchtwo"); }
+void KwFileSafe(Ai& ai) { FileSort(ai, ai.keywords.KeywordFileParam); }
+void KwFilesSafe(Ai& ai) {
+  ai.pipeline.ToPrint = ai_text::Cut254(ConnectionsFiles(ai, ai.keywords.KeywordFileParam, -1));
+}
+void KwFileSearchTwo(Ai& ai) {
+  auto& k = ai.keywords;
+  k.CreateAReply.clear();
+  k.SearchWords = k.KeywordF8;
+  k.DLFCell = k.KeywordCellNumber;
+  SecondPartDLFCall(ai);
+}
 
 }  // namespace keywords

@@ -61,12 +61,4 @@ void KwFolderSearch(Ai& ai);
 //   "filescanfornewjpg").
 void KwFileScanForNew(Ai& ai);
 
-// Command words whose handlers still do nothing but trace (a test checks this list). They wait on
-// the text file reflow (FileSort) and the download search (DLFCell, SecondPartDLF) of the web work.
-inline constexpr std::string_view kFileCommandsNotBuilt[] = {
-    "filesafe",
-    "filessafe",
-    "filesearchtwo",
-};
-
 }  // namespace keywords

@@ -169,7 +169,9 @@ TEST_F(LinkCommandsTest, DoesWindowExistAnswersF10OrF11AndPutsItInByTheMarks) {
     EXPECT_EQ(ai().pipeline.ToPrint, c.reply);
     EXPECT_EQ(ai().pipeline.ReplyQuality, 4);
     EXPECT_EQ(int(!ai().shell.PutInText.empty()) + int(!ai().shell.PutInText2.empty()), c.putIns);
-    if (c.putIns > 0) EXPECT_EQ(ai().shell.PutInText, c.reply);
+    if (c.putIns > 0) {
+      EXPECT_EQ(ai().shell.PutInText, c.reply);
+    }
   }
 }
 

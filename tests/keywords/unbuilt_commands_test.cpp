@@ -9,7 +9,6 @@
 
 #include "keyword_fixture.h"
 #include "keywords/device_commands.h"
-#include "keywords/file_commands.h"
 #include "keywords/image_link_commands.h"
 #include "keywords/keyword_table.h"
 #include "keywords/seeing_commands.h"
@@ -23,7 +22,6 @@ struct Topic {
 };
 
 const std::vector<Topic> kTopics = {
-    {"file", keywords::kFileCommandsNotBuilt},
     {"device", keywords::kDeviceCommandsNotBuilt},
     {"seeing", keywords::kSeeingCommandsNotBuilt},
     {"user window", keywords::kUserWindowCommandsNotBuilt},

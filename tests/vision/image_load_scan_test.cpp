@@ -83,7 +83,9 @@ TEST(ImageLoadScan, StartRowIsClampedAndF7OfOneActivatesNothing) {
     f.Run("rows.png", 0, "1");
     ASSERT_TRUE(PumpUntilDone(f));
     EXPECT_EQ(f.ai().engine.ProcessCellNumber, 0);
-    if (c.first > 1) EXPECT_EQ(a.At(c.first - 1, 2), -7);
+    if (c.first > 1) {
+      EXPECT_EQ(a.At(c.first - 1, 2), -7);
+    }
     EXPECT_NE(a.At(c.first, 2), -7) << c.f3;
     bool stopLine = false;
     for (const auto& line : f.t.StatusLines())
