@@ -6,19 +6,13 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/curl_support.h"
+
 namespace platform {
 
 namespace {
 
-void StartCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct EasyDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-using Easy = std::unique_ptr<CURL, EasyDeleter>;
+using Easy = CurlEasy;
 
 // ftp://server/ with each path segment of remote escaped (a "/" stays a separator).
 std::string FtpUrl(CURL* curl, const std::string& server, std::string_view remote) {

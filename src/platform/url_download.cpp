@@ -7,18 +7,12 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/curl_support.h"
+
 namespace platform {
 
 namespace {
 
-void StartCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct EasyDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
 struct MultiDeleter {
   void operator()(CURLM* m) const { curl_multi_cleanup(m); }
 };
@@ -63,7 +57,7 @@ int Downloader::Fetch(const std::string& url, const std::filesystem::path& file)
   part += ".part";
   std::unique_ptr<std::FILE, FileCloser> out(std::fopen(part.c_str(), "wb"));
   if (!out) return kDownloadWriteError;
-  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  CurlEasy easy(curl_easy_init());
   std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
   if (!easy || !multi) {
     out.reset();
