@@ -1,7 +1,8 @@
 // Two real programs linked over UDP on loopback addresses (127.0.0.1 and 127.0.0.2, one free
 // port, as two machines would use it), each in its own start folder with fixed passwords. One
 // sends its typed input ("i-i"), the other answers with its reply ("o-o"); packets of the test
-// itself try a wrong password, a cell activation under the firewall, and a relay.
+// itself try a wrong password, a cell activation under the firewall, and a relay. A word one of
+// them lacks is asked of the other ("qtf") and learnt from the answer ("ret").
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "brain/brain_cell.h"
 #include "core/settings_records.h"
@@ -96,6 +98,42 @@ struct Instance {
     return false;
   }
 
+  // A word cell appended to the store of a program that is not running; the header names it as
+  // the last cell, sorted, so the program starts without sorting again.
+  void AddWordCell(const std::string& word, int type, const std::string& detail) {
+    std::fstream store(Home() / "data/BrainDatabase.dat", std::ios::binary | std::ios::in | std::ios::out);
+    brain::CellBytes bytes{};
+    store.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    brain::BrainCell header;
+    brain::DecodeCell(bytes, header);
+    const int n = header.NodeToCell[0] + 1;
+    header.NodeToCell[0] = header.NodeToNode[0] = n;
+    brain::EncodeCell(header, bytes);
+    store.seekp(0);
+    store.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    brain::BrainCell cell;
+    cell.Translation6 = word;
+    cell.Translation4 = type;
+    cell.Translation12 = detail;
+    brain::EncodeCell(cell, bytes);
+    store.seekp(std::streamoff(n - 1) * std::streamoff(brain::kCellSize));
+    store.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_TRUE(store.good());
+  }
+
+  // The cells of the store holding the word in f6.
+  std::vector<brain::BrainCell> CellsOf(const std::string& word) const {
+    std::ifstream store(Home() / "data/BrainDatabase.dat", std::ios::binary);
+    std::vector<brain::BrainCell> found;
+    brain::CellBytes bytes{};
+    while (store.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+      brain::BrainCell cell;
+      brain::DecodeCell(bytes, cell);
+      if (cell.Translation6.str() == word) found.push_back(cell);
+    }
+    return found;
+  }
+
   void ExpectStoreWhole() const {
     const auto size = std::filesystem::file_size(Home() / "data/BrainDatabase.dat");
     EXPECT_EQ(size % brain::kCellSize, 0u);
@@ -143,6 +181,36 @@ TEST(UdpInstances, TwoProgramsTalkOverTheLink) {
   EXPECT_EQ(b.Err().find("guess"), std::string::npos);
   EXPECT_EQ(b.Err().find("secret"), std::string::npos);
   EXPECT_EQ(b.Err().find("IN:         intruder"), std::string::npos);
+  a.ExpectStoreWhole();
+  b.ExpectStoreWhole();
+}
+
+TEST(UdpInstances, AWordOneLacksIsAskedOfTheOtherAndLearnt) {
+  const int port = FreeLinkPort();
+  ASSERT_NE(port, 0);
+  Instance a, b;
+  a.Prepare("Ai A", "127.0.0.1", "127.0.0.2", port, false, "qtf");
+  b.Prepare("Ai B", "127.0.0.2", "127.0.0.1", port, false, "o-o");
+  b.AddWordCell("quokka", 2, "a small wallaby of the islands");
+  ASSERT_TRUE(a.CellsOf("quokka").empty());
+  a.Start();
+  b.Start();
+  ASSERT_TRUE(a.WaitFor("UDP: INFO:  server:")) << a.Err();
+  ASSERT_TRUE(b.WaitFor("UDP: INFO:  server:")) << b.Err();
+
+  // The word a does not know goes to b as a query; b answers from its cell and a learns it.
+  a.Type("what is quokka");   // the first word without a cell (letter B) is the one asked for
+  EXPECT_TRUE(b.WaitFor("UDP: QTF:   incoming request for information on: quokka")) << b.Err() << "\n---- a:\n" << a.Err();
+  EXPECT_TRUE(b.WaitFor("UDP: QTF:   returning Brain data for: quokka")) << b.Err();
+  EXPECT_TRUE(a.WaitFor("a small wallaby of the islands")) << a.Err();
+
+  EXPECT_EQ(a.Stop(), 0) << a.Err();
+  EXPECT_EQ(b.Stop(), 0) << b.Err();
+  const auto learnt = a.CellsOf("quokka");
+  ASSERT_FALSE(learnt.empty()) << a.Err();
+  bool withDetail = false;
+  for (const auto& cell : learnt) withDetail |= cell.Translation12.str() == "a small wallaby of the islands";
+  EXPECT_TRUE(withDetail) << a.Err();
   a.ExpectStoreWhole();
   b.ExpectStoreWhole();
 }
