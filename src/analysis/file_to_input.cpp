@@ -5,7 +5,7 @@
 
 #include "brain/brain_file.h"
 #include "engine/activation.h"
-#include "keywords/text_search.h"
+#include "keywords/word_store.h"
 #include "pipeline/input_driver.h"
 #include "pipeline/process_input.h"
 #include "pipeline/say_print.h"

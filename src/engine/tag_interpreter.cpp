@@ -18,7 +18,7 @@
 #include "engine/lookup_tags.h"
 #include "engine/nine_digit_code.h"
 #include "engine/user_window_tags.h"
-#include "keywords/text_search.h"
+#include "keywords/word_store.h"
 #include "pipeline/say_print.h"
 #include "core/status_line.h"
 #include "core/text.h"

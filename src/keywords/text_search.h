@@ -30,8 +30,4 @@ void FileIndexSearchCommand(Ai& ai);
 // most 220 characters; with no blank in either window the snippet is cut at the window's edge.
 std::string SearchSnippet(const std::string& lower, std::size_t p);
 
-// The words of the sentence, lower case, that are cell words of the Brain Database, each
-// followed by a blank; "" (with a message) for a sentence of 251 characters or more.
-std::string CheckWordsBigVar(Ai& ai, std::string_view sentence);
-
 }  // namespace keywords

@@ -8,6 +8,7 @@
 
 #include "brain/brain_file.h"
 #include "keywords/text_search.h"
+#include "keywords/word_store.h"
 #include "core/status_line.h"
 #include "core/text.h"
 

@@ -7,7 +7,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/translation_file.h"
-#include "keywords/text_search.h"
+#include "keywords/word_store.h"
 #include "replies/six_point_search.h"
 #include "core/status_line.h"
 #include "core/text.h"
