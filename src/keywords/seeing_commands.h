@@ -3,24 +3,16 @@
 // registers and the keyword cell in the record buffer.
 #pragma once
 
-#include <string_view>
-
 #include "core/ai.h"
 
 namespace keywords {
 
-// "imagescanfunctions": colour-processor scan of the image array.
+// "imagescanfunctions": the colour processor scan of the image array; the walk returns after it.
 void KwImageScanFunctions(Ai& ai);
-// "greytype": grey-type scan of the image array.
+// "greytype": the grey-type scan of the image array.
 void KwGreyType(Ai& ai);
-// "imagescanfunctionscalibrate": colour-processor scan, calibration mode.
+// "imagescanfunctionscalibrate": the colour processor scan in several passes that raise the
+// threshold of the keyword cell.
 void KwImageScanFunctionsCalibrate(Ai& ai);
-
-// Command words whose handlers still do nothing but trace (a test checks this list).
-inline constexpr std::string_view kSeeingCommandsNotBuilt[] = {
-    "imagescanfunctions",
-    "greytype",
-    "imagescanfunctionscalibrate",
-};
 
 }  // namespace keywords

@@ -124,13 +124,13 @@ void ChangeAgainstPreviousPass(PixelWork& p) {
 void LuminanceBands(PixelWork& p) {
   const int sum = p.R + p.G + p.B;
   if (sum <= 3) return;
+  // Band k covers the luminances 9k - 8 to 9k (from its low end b = 9(k - 1), b < L < b + 10), so
+  // a luminance lies in one band at most.
   const int luma = sum / 3;
-  int low = 0;
-  for (int k = 1; k <= 27; ++k) {
-    if (p.v.ImageOptionBits[std::size_t(k)] == 1 && low < luma && luma < low + 10)
-      p.Set(255 - low, luma, low), p.Mark(18);
-    low += 9;
-  }
+  const int k = (luma + 8) / 9;
+  if (k < 1 || k > 27 || p.v.ImageOptionBits[std::size_t(k)] != 1) return;
+  const int low = 9 * (k - 1);
+  p.Set(255 - low, luma, low), p.Mark(18);
 }
 
 // The mark of the reference functions: 127 red and blue, then 255 on the pair of the largest

@@ -47,4 +47,18 @@ TEST_F(PictureCommandsTest, ImageStepTakesAStepOfOneToTen) {
   }
 }
 
+TEST_F(PictureCommandsTest, TheScanWordsRunTheirScansOnTheKeywordCell) {
+  ai().vision.ISFCodes[1] = "2";
+  struct Case { const char* word; const char* bands; };
+  // The band code of an empty picture: nothing classified; for the grey-type scan a sensitivity
+  // (f3) of 0 makes every neighbour differ.
+  for (const Case c : {Case{"imagescanfunctions", "000000000"}, Case{"imagescanfunctionscalibrate", "000000000"},
+                       Case{"greytype", "111111111"}}) {
+    const int n = Run(c.word, {.f1 = 2});
+    EXPECT_EQ(t.Cell(n).InputCode, c.bands) << c.word;
+  }
+  // The colour scans write the light/dark cell (all pixels dark: 76,241 -> 76 -> 255 - 76).
+  EXPECT_EQ(t.Cell(1612).InputCode, "010110011");
+}
+
 }  // namespace
