@@ -243,7 +243,7 @@ bool ActivationCycle(Ai& ai, std::string_view callerName) {
   if (Tracing(ai)) Trace(ai, "AllNNEOutputs: " + e.AllNNEOutputs);
   ApplyActions(ai, action);
 
-  if (cell == kFaceDrawCell && ai.vision.FaceOn == 1) vision::DrawFace(ai, "", "", 110, 110);
+  if (cell == kFaceDrawCell && ai.vision.FaceOn == 1) vision::DrawFace(ai, "", 110, 110);
   NNETags(ai);
   if (Tracing(ai)) Trace(ai, "Just after NNETags...ToPrint: " + toPrint);
   pipeline::TransInputUsingField3(ai);

@@ -123,7 +123,7 @@ void UserWindowText(Ai& ai, TagScan&, std::string_view) {
 }
 
 void Face(Ai& ai, TagScan&, std::string_view) {
-  vision::DrawFace(ai, "", "", Buffer(ai).Translation1, Buffer(ai).Translation2);
+  vision::DrawFace(ai, "", Buffer(ai).Translation1, Buffer(ai).Translation2);
 }
 
 void CheckWords(Ai& ai, TagScan&, std::string_view) {

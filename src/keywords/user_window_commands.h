@@ -20,13 +20,4 @@ void KwFaceOff(Ai& ai);
 // "nnescanimage": vision scan of the image into a code.
 void KwNNEScanImage(Ai& ai);
 
-// Command words whose handlers still do nothing but trace (a test checks this list).
-inline constexpr std::string_view kUserWindowCommandsNotBuilt[] = {
-    "uwsave",
-    "face",
-    "faceon",
-    "faceoff",
-    "nnescanimage",
-};
-
 }  // namespace keywords

@@ -60,6 +60,16 @@ void Canvas::Rectangle(const Rect& r, Rgb outline, Rgb fill) {
   FillRect({r.left + 1, r.top + 1, r.width - 2, r.height - 2}, fill);
 }
 
+void Canvas::Circle(int cx, int cy, int r, Rgb outline, Rgb fill) {
+  if (r <= 0) return;
+  const int outer = r * r, inner = (r - 1) * (r - 1);
+  for (int dy = -r; dy <= r; ++dy)
+    for (int dx = -r; dx <= r; ++dx) {
+      const int d = dx * dx + dy * dy;
+      if (d <= outer) SetPixel(cx + dx, cy + dy, d > inner ? outline : fill);
+    }
+}
+
 void Canvas::Blit(const Canvas& src, int x, int y) {
   for (int sy = 0; sy < src.height(); ++sy)
     for (int sx = 0; sx < src.width(); ++sx)

@@ -34,6 +34,8 @@ class Canvas {
   void FillRect(const Rect& r, Rgb colour);
   // A rectangle with a one-pixel outline, its inside filled.
   void Rectangle(const Rect& r, Rgb outline, Rgb fill);
+  // A circle of radius r around (cx, cy): a one-pixel outline, its inside filled.
+  void Circle(int cx, int cy, int r, Rgb outline, Rgb fill);
   // Copies src with its top left corner at (x, y), clipped to this canvas.
   void Blit(const Canvas& src, int x, int y);
 

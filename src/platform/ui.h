@@ -29,6 +29,7 @@ inline constexpr unsigned kWindowCaption = 1;     // title bar with a close box
 inline constexpr unsigned kWindowResizable = 2;   // sizing border
 inline constexpr unsigned kWindowMinMax = 4;      // minimise and maximise boxes
 inline constexpr unsigned kWindowBorder = 8;      // thin border
+inline constexpr unsigned kWindowMaximised = 16;  // shown filling the screen
 inline constexpr unsigned kWindowNormal = kWindowCaption | kWindowResizable | kWindowMinMax;
 
 struct WindowSpec {
@@ -47,6 +48,7 @@ inline constexpr unsigned kStyleAutoScroll = 8;
 inline constexpr unsigned kStyleReportEnter = 16;   // Enter goes to the handler as kNotifyEnter
 inline constexpr unsigned kStyleReadOnly = 32;
 inline constexpr unsigned kStylePassword = 64;      // an edit box that shows stars
+inline constexpr unsigned kStyleListHeader = 128;   // a list view shows its column title
 
 // A control at its place; the height of a combo box counts its drop-down list.
 struct ControlSpec {
@@ -67,7 +69,8 @@ struct ControlRow {
   ControlSpec Spec() const { return {id, kind, place, text, style}; }
 };
 
-enum class EventKind { Timer, Close, Control, Menu, Mouse, Key, Tray, Size, Move, Custom };
+// Key is a key going down (auto-repeat sends it again), KeyUp the key coming up; code = key code.
+enum class EventKind { Timer, Close, Control, Menu, Mouse, Key, Tray, Size, Move, Custom, KeyUp };
 
 // Notification codes of a Control event.
 inline constexpr int kNotifyClick = 0;        // button click, check box toggled
@@ -76,6 +79,14 @@ inline constexpr int kNotifyChange = 0x300;   // text of an edit box changed by 
 inline constexpr int kNotifySelect = 1;       // selection of a list, combo box or list view changed
 inline constexpr int kNotifyScroll = 0x114;   // slider or scroll bar moved; Event::param is the scroll code
 inline constexpr int kNotifyDropDown = 7;     // the list of a combo box was opened
+// List views: an item double-clicked (or Enter on it), right-clicked, the column title clicked.
+inline constexpr int kNotifyListDoubleClick = -3;
+inline constexpr int kNotifyListRightClick = -5;
+inline constexpr int kNotifyListColumnClick = -108;
+// Web views: Event::text holds the browser's status text ("Done" when a page has loaded, a text
+// ending in "..." while one loads), or a message the page sent to the program.
+inline constexpr int kNotifyWebStatus = 0x8010;
+inline constexpr int kNotifyWebMessage = 0x8011;
 
 // Scroll codes (Event::param of kNotifyScroll events). Up and left are the same step.
 inline constexpr int kScrollLineUp = 0;        // one step up or left (arrow)
@@ -97,10 +108,11 @@ inline constexpr int kRightUp = 0x205;
 struct Event {
   EventKind kind = EventKind::Custom;
   WindowId window = 0;
-  int control = 0;   // control id, timer id or menu id
+  int control = 0;   // control id, timer id or menu id; for keys the control holding the keyboard
   int code = 0;      // notification code, key code or mouse message
   int x = 0, y = 0;
   std::intptr_t param = 0;
+  std::string text;   // web view status texts and page messages
 };
 
 using EventHandler = std::function<void(const Event&)>;
@@ -183,6 +195,14 @@ class Ui {
   // Draws on the window's client area (kept until the next ClearWindow).
   virtual void DrawPicture(WindowId w, PictureId picture, int x, int y) = 0;   // in its own size
   virtual void DrawText(WindowId w, int x, int y, std::string_view text) = 0;  // drawing colours
+  // Whether drawn texts fill their box with the drawing background colour (the default) or leave
+  // what is under them showing.
+  virtual void SetTextOpaque(WindowId, bool) {}
+  // The tip shown while the mouse rests on a control.
+  virtual void SetToolTip(WindowId, int, std::string_view) {}
+  // True when a WebView control is a working browser (SetText opens an address, GetText is the
+  // address shown); false when it is a plain label.
+  virtual bool WebViewAvailable() const { return false; }
 
   // Pictures: JPG, GIF, BMP, PNG and ICO files. 0 when the file is missing or unreadable.
   virtual PictureId LoadPicture(const std::filesystem::path& file) = 0;

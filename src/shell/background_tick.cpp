@@ -139,7 +139,7 @@ void PeriodicPass(Ai& ai) {
     if (sh.ImageWindowShown == 1) {
       if (sh.CheckBox6 != 1 && sh.ImageWindowOn == 1) {
         vision::RedrawImageWindow(ai);
-        if (ai.vision.FaceOn == 1) vision::DrawFace(ai, "", "", 110, 110);
+        if (ai.vision.FaceOn == 1) vision::DrawFace(ai, "", 110, 110);
       } else {
         ai.platform.ui().DrawPicture(sh.AiWin, sh.BackgroundImage, 5, 32);
       }

@@ -1,20 +1,52 @@
-// The user window built from cells.
+// The user window built from cells: cell 933 gives its place, title and colours, and every cell
+// whose tag program names a control word becomes a control with the cell number as its id. What
+// the user does in the window activates cells again.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "core/ai.h"
+#include "platform/ui.h"
+#include "vision/talking_face.h"
 
 namespace vision {
 
-// Builds the user window again from cell 933 and the cells with user-window tags.
+inline constexpr int kUserWindowCell = 933;
+inline constexpr int kUserWindowClickCell = 934;
+inline constexpr int kUserKeyDownCell = 943;
+inline constexpr int kUserKeyUpCell = 944;
+inline constexpr int kUserRightClickCell = 945;
+inline constexpr int kUserStatusBar = 1;   // control 1 of the user window
+inline constexpr int kMaxBrowsers = 9;
+
+// Builds the user window again from cell 933 and the cells with control words, then opens the
+// image window inside it.
 void CreateUserWindow(Ai& ai);
-// Closes the user window, the image window and the nine embedded browser windows.
+// Closes the image window, the DirectX window and the user window with its browsers.
 void CloseUserWindows(Ai& ai);
+// The user window's event handler.
+void UWH(Ai& ai, const platform::Event& e);
+
+// The list control of the cell in the record buffer: made at (f1, f2), f3 x f4, column title f7,
+// and the lines of the file f9 added after the items it already holds.
+void UWListCreate(Ai& ai, int cell);
+// Operations on the list control of a cell: op 1 writes the items to the file f9 + "x" and gives
+// the last one; op 6 (with ToPrint not empty) selects the first item holding ToPrint and gives it;
+// any other op gives the selected item, and op 7 also takes it out. "" when there is none.
+std::string UWListGet(Ai& ai, int cell, int op);
+
+// Keyword "uwsave": the control cells whose tags hold tag (default "<uwbutton>") as lines
+// prefix + cell + middle + (cell in mode 1, f7 in mode 2) + suffix in file (default
+// UWButtonCells.txt), or, in any other mode, every cell with a "<uw" tag as a text export block.
+void UWSave(Ai& ai, int mode, std::string_view prefix, std::string_view middle, std::string_view file,
+            std::string_view suffix, std::string tag);
+
+// A picture file drawn into the user window at (x, y) in the given size (0 x 0: its own size);
+// the decoded picture is kept in UserWinPicture. False when the file cannot be shown.
+bool DrawUserWindowPicture(Ai& ai, const std::string& file, int x, int y, int width, int height);
+
 // Embedded browser i (1..9) opens the address.
 void BrowserNavigate(Ai& ai, int browser, std::string_view address);
-// Draws the talking face at x, y; an empty mouth code means the input code of the buffered cell.
-void DrawFace(Ai& ai, std::string_view text, std::string_view mouthCode, int x, int y);
 
 }  // namespace vision

@@ -58,6 +58,13 @@ struct VisionRegisters {
   platform::WindowId ImageWin = 0;   // the image window; 0 while it does not exist
   platform::WindowId DXWin = 0;      // the drawing window of the image array; 0 while closed
   std::array<int, 10> BrowserCells{};   // element i: the cell of embedded browser i (1..9)
+  std::uint8_t BrowserLoading = 0;      // 1 while a browser's status text says a page is loading
+  int FaceCell = 0;                     // the "uwface" cell of the last user window build, 0 = none
+  int TalkFaceCount = 0;                // mouth movements still to show for the reply being said
+  std::uint8_t KeyDownLatch = 0;        // 1 from a key press in the user window until its release
+  platform::Colour UserWinBack;         // the user window's background colour
+  platform::Canvas UserWinPicture;      // the picture last shown by a "uwimage" tag; empty = none
+  std::string NNEVSString02;            // the image code being built by the vision scan
   int ICSMarker = 0;
   int DXScanStep = 1;
   std::uint8_t DXLarge = 0;          // 1 = the 640 x 480 picture area

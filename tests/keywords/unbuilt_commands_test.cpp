@@ -11,7 +11,6 @@
 #include "keywords/device_commands.h"
 #include "keywords/image_link_commands.h"
 #include "keywords/keyword_table.h"
-#include "keywords/user_window_commands.h"
 
 namespace {
 
@@ -22,7 +21,6 @@ struct Topic {
 
 const std::vector<Topic> kTopics = {
     {"device", keywords::kDeviceCommandsNotBuilt},
-    {"user window", keywords::kUserWindowCommandsNotBuilt},
     {"image link", keywords::kImageLinkCommandsNotBuilt},
 };
 

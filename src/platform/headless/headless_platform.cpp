@@ -209,7 +209,16 @@ void HeadlessUi::DrawPicture(WindowId w, PictureId picture, int x, int y) {
 
 void HeadlessUi::DrawText(WindowId w, int x, int y, std::string_view text) {
   if (WindowState* win = Find(w))
-    win->drawings.push_back({0, x, y, std::string(text), win->looks.text, win->looks.back});
+    win->drawings.push_back(
+        {0, x, y, std::string(text), win->looks.text, win->looks.back, win->looks.font, win->looks.opaqueText});
+}
+
+void HeadlessUi::SetTextOpaque(WindowId w, bool opaque) {
+  if (WindowState* win = Find(w)) win->looks.opaqueText = opaque;
+}
+
+void HeadlessUi::SetToolTip(WindowId w, int control, std::string_view tip) {
+  if (ControlState* c = FindControl(w, control)) c->toolTip = tip;
 }
 
 PictureId HeadlessUi::LoadPicture(const std::filesystem::path& file) {

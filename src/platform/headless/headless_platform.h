@@ -23,6 +23,7 @@ struct Looks {
   bool hasFont = false;
   Colour text, back;
   bool hasColours = false;
+  bool opaqueText = true;   // drawn texts fill their box with the back colour
 };
 
 struct ControlState {
@@ -36,6 +37,7 @@ struct ControlState {
   std::vector<std::string> items;
   Looks looks;
   PictureId picture = 0;
+  std::string toolTip;
 };
 
 // One thing drawn on a window: a picture (picture != 0) or a text.
@@ -44,6 +46,8 @@ struct Drawing {
   int x = 0, y = 0;
   std::string text;
   Colour textColour, backColour;
+  Font font;          // the window's font when the text was drawn
+  bool opaque = true;
 };
 
 struct WindowState {
@@ -120,6 +124,12 @@ class HeadlessUi final : public Ui {
   void ClearWindow(WindowId w, Colour back) override;
   void DrawPicture(WindowId w, PictureId picture, int x, int y) override;
   void DrawText(WindowId w, int x, int y, std::string_view text) override;
+  void SetTextOpaque(WindowId w, bool opaque) override;
+  void SetToolTip(WindowId w, int control, std::string_view tip) override;
+  // A WebView control stands for a browser: its text is the address it shows. Tests turn this off
+  // to see a program built without the browser.
+  bool WebViewAvailable() const override { return webViewAvailable; }
+  bool webViewAvailable = true;
   PictureId LoadPicture(const std::filesystem::path& file) override;
   void SetControlPicture(WindowId w, int control, PictureId picture) override;
   void SetWindowIcon(WindowId w, PictureId icon) override;

@@ -16,6 +16,9 @@
 #include <wx/statusbr.h>
 #include <wx/taskbar.h>
 #include <wx/uiaction.h>
+#ifdef AI_HAVE_WEBVIEW
+#include <wx/webview.h>
+#endif
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -81,6 +84,8 @@ struct Drawn {
   int x = 0, y = 0;
   wxString text;
   wxColour fore, back;
+  wxFont font;
+  bool opaque = true;
 };
 
 }  // namespace
@@ -97,6 +102,7 @@ struct WxWindow {
   std::map<int, ControlKind> kinds;
   std::map<int, std::pair<int, int>> ranges;   // low and high of gauges and scroll bars
   wxColour drawFore = *wxBLACK, drawBack = *wxWHITE;
+  bool opaqueText = true;
   std::vector<Drawn> drawn;
   wxTaskBarIcon* tray = nullptr;
   bool trayShown = false;
@@ -173,13 +179,23 @@ class WxUi final : public Ui, public EventLoop {
     };
     win->panel->Bind(wxEVT_LEFT_UP, endDrag);
     win->panel->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { drag_.window = 0; });
-    win->panel->Bind(wxEVT_CHAR_HOOK, [this, id](wxKeyEvent& e) {
+    win->panel->Bind(wxEVT_CHAR_HOOK, [this, id, raw](wxKeyEvent& e) {
       e.Skip();
       ++keysSeen_;
-      Send(Event{EventKind::Key, id, 0, e.GetKeyCode()});
+      // The control holding the keyboard, 0 when it is the window itself.
+      int control = 0;
+      if (wxWindow* focus = wxWindow::FindFocus(); focus && focus != raw->panel)
+        for (const auto& [cid, ctrl] : raw->controls)
+          if (ctrl == focus || ctrl->IsDescendant(focus)) control = cid;
+      Send(Event{EventKind::Key, id, control, e.GetKeyCode()});
+    });
+    win->panel->Bind(wxEVT_KEY_UP, [this, id](wxKeyEvent& e) {
+      e.Skip();
+      Send(Event{EventKind::KeyUp, id, 0, e.GetKeyCode()});
     });
     win->panel->SetSize(win->frame->GetClientSize());
     windows_[id] = std::move(win);
+    if (spec.style & kWindowMaximised) raw->frame->Maximize(true);
     if (spec.visible) raw->frame->Show();
     return id;
   }
@@ -288,8 +304,10 @@ class WxUi final : public Ui, public EventLoop {
         break;
       }
       case ControlKind::StaticText:
-      case ControlKind::WebView:   // no embedded browser yet: the page's address is shown
         ctrl = new wxStaticText(parent, wxID_ANY, text, pos, size, border | wxST_NO_AUTORESIZE);
+        break;
+      case ControlKind::WebView:
+        ctrl = NewWebView(parent, w, c.id, text, pos, size, border);
         break;
       case ControlKind::ListBox: {
         auto* l = new wxListBox(parent, wxID_ANY, pos, size, 0, nullptr, border | wxLB_SINGLE);
@@ -308,10 +326,20 @@ class WxUi final : public Ui, public EventLoop {
         break;
       }
       case ControlKind::ListView: {
-        auto* l = new wxListCtrl(parent, wxID_ANY, pos, size, border | wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
+        const long header = (c.style & kStyleListHeader) ? 0 : wxLC_NO_HEADER;
+        auto* l = new wxListCtrl(parent, wxID_ANY, pos, size, border | wxLC_REPORT | wxLC_SINGLE_SEL | header);
         l->AppendColumn(text, wxLIST_FORMAT_LEFT, c.place.width > 24 ? c.place.width - 24 : c.place.width);
         const int id = c.id;
         l->Bind(wxEVT_LIST_ITEM_SELECTED, [this, w, id](wxListEvent&) { Send(Event{EventKind::Control, w, id, kNotifySelect}); });
+        const std::pair<wxEventTypeTag<wxListEvent>, int> actions[] = {
+            {wxEVT_LIST_ITEM_ACTIVATED, kNotifyListDoubleClick},
+            {wxEVT_LIST_ITEM_RIGHT_CLICK, kNotifyListRightClick},
+            {wxEVT_LIST_COL_CLICK, kNotifyListColumnClick},
+        };
+        for (const auto& [type, code] : actions) {
+          const int notify = code;
+          l->Bind(type, [this, w, id, notify](wxListEvent&) { Send(Event{EventKind::Control, w, id, notify}); });
+        }
         ctrl = l;
         break;
       }
@@ -387,6 +415,14 @@ class WxUi final : public Ui, public EventLoop {
     wxWindow* c = Control(w, control);
     if (!c) return;
     const wxString s = ToWx(text);
+    if (IsWebView(w, control)) {
+#ifdef AI_HAVE_WEBVIEW
+      if (auto* web = dynamic_cast<wxWebView*>(c)) web->LoadURL(s);
+#else
+      c->SetLabel("No embedded browser in this build: " + s);
+#endif
+      return;
+    }
     if (auto* t = dynamic_cast<wxTextCtrl*>(c)) {
       t->ChangeValue(s);   // no change event: only the user's edits report one
       if (t->IsMultiLine()) {
@@ -408,6 +444,9 @@ class WxUi final : public Ui, public EventLoop {
   std::string GetText(WindowId w, int control) const override {
     wxWindow* c = Control(w, control);
     if (!c) return {};
+#ifdef AI_HAVE_WEBVIEW
+    if (auto* web = dynamic_cast<wxWebView*>(c)) return FromWx(web->GetCurrentURL());
+#endif
     if (auto* t = dynamic_cast<wxTextCtrl*>(c)) return FromWx(t->GetValue());
     if (auto* sb = dynamic_cast<wxStatusBar*>(c)) return FromWx(sb->GetStatusText());
     if (auto* cb = dynamic_cast<wxComboBox*>(c)) return FromWx(cb->GetValue());
@@ -597,7 +636,7 @@ class WxUi final : public Ui, public EventLoop {
   void DrawText(WindowId w, int x, int y, std::string_view text) override {
     WxWindow* win = Find(w);
     if (!win) return;
-    win->drawn.push_back({0, x, y, ToWx(text), win->drawFore, win->drawBack});
+    win->drawn.push_back({0, x, y, ToWx(text), win->drawFore, win->drawBack, win->panel->GetFont(), win->opaqueText});
     win->panel->Refresh();
   }
 
@@ -627,6 +666,49 @@ class WxUi final : public Ui, public EventLoop {
     images_[id] = image;
     return id;
   }
+
+  void SetTextOpaque(WindowId w, bool opaque) override {
+    if (WxWindow* win = Find(w)) win->opaqueText = opaque;
+  }
+
+  void SetToolTip(WindowId w, int control, std::string_view tip) override {
+    if (wxWindow* c = Control(w, control)) c->SetToolTip(ToWx(tip));
+  }
+
+#ifdef AI_HAVE_WEBVIEW
+  bool WebViewAvailable() const override { return true; }
+
+  // The embedded browser. What the page posts to window.webkit.messageHandlers.ai reaches the
+  // handler as kNotifyWebMessage; the start and end of each load as kNotifyWebStatus.
+  wxWindow* NewWebView(wxWindow* parent, WindowId w, int id, const wxString& address, wxPoint pos, wxSize size,
+                       long border) {
+    wxWebView* web = wxWebView::New(parent, wxID_ANY, address.empty() ? wxString(wxWebViewDefaultURLStr) : address,
+                                    pos, size, wxWebViewBackendDefault, border);
+    if (!web) return nullptr;
+    web->AddScriptMessageHandler("ai");
+    auto status = [this, w, id](const wxString& text) {
+      Event e{EventKind::Control, w, id, kNotifyWebStatus};
+      e.text = FromWx(text);
+      Send(e);
+    };
+    web->Bind(wxEVT_WEBVIEW_NAVIGATING, [status](wxWebViewEvent& e) { status("Opening " + e.GetURL() + "..."); });
+    web->Bind(wxEVT_WEBVIEW_LOADED, [status](wxWebViewEvent&) { status("Done"); });
+    web->Bind(wxEVT_WEBVIEW_ERROR, [status](wxWebViewEvent& e) { status("Page error: " + e.GetString()); });
+    web->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, [this, w, id](wxWebViewEvent& e) {
+      Event message{EventKind::Control, w, id, kNotifyWebMessage};
+      message.text = FromWx(e.GetString());
+      Send(message);
+    });
+    return web;
+  }
+#else
+  // Built without the browser: a label that says so and shows the address.
+  wxWindow* NewWebView(wxWindow* parent, WindowId, int, const wxString& address, wxPoint pos, wxSize size,
+                       long border) {
+    return new wxStaticText(parent, wxID_ANY, "No embedded browser in this build: " + address, pos, size,
+                            border | wxST_NO_AUTORESIZE);
+  }
+#endif
 
   void SetControlPicture(WindowId w, int control, PictureId picture) override {
     wxWindow* c = Control(w, control);
@@ -909,6 +991,13 @@ class WxUi final : public Ui, public EventLoop {
     win.canvasBitmap = wxBitmap(wxImage(win.canvas->width(), win.canvas->height(), data));
   }
 
+  bool IsWebView(WindowId w, int control) const {
+    const WxWindow* win = Find(w);
+    if (!win) return false;
+    auto it = win->kinds.find(control);
+    return it != win->kinds.end() && it->second == ControlKind::WebView;
+  }
+
   int Low(WindowId w, int control) const {
     const WxWindow* win = Find(w);
     if (!win) return 0;
@@ -962,7 +1051,8 @@ class WxUi final : public Ui, public EventLoop {
         auto it = pictures_.find(d.picture);
         if (it != pictures_.end()) dc.DrawBitmap(it->second, d.x, d.y, true);
       } else {
-        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        dc.SetBackgroundMode(d.opaque ? wxBRUSHSTYLE_SOLID : wxBRUSHSTYLE_TRANSPARENT);
+        if (d.font.IsOk()) dc.SetFont(d.font);
         dc.SetTextForeground(d.fore);
         dc.SetTextBackground(d.back);
         dc.DrawText(d.text, d.x, d.y);
