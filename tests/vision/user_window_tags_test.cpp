@@ -1,0 +1,222 @@
+// The tags by which a cell drives its own control in the user window, and the browsers' events.
+#include <gtest/gtest.h>
+
+#include "core/text_file.h"
+#include "engine/user_window_tags.h"
+#include "vision/user_window_browser.h"
+#include "vision/user_window_fixture.h"
+#include "vision/vision_fixture.h"
+
+namespace {
+
+using platform::EventKind;
+
+class UserWindowTagsTest : public UserWindowTest {
+ protected:
+  // The cell's record in the buffer and the cell current, as the tag interpreter has them.
+  void Current(int cell) {
+    brain::ReadCell(ai(), cell);
+    ai().engine.ProcessCellNumber = cell;
+  }
+};
+
+TEST_F(UserWindowTagsTest, ListCommandsOfSwopVarChangeTheList) {
+  ai_text::WriteLines(t.home() / "words.txt", {"one", "two"});
+  brain::BrainCell list = ControlCell("<uwlist>");
+  list.Translation9 = "words.txt";
+  t.PutCell(2001, list);
+  Build();
+  const std::vector<std::string> start = {"alpha", "beta", "gamma"};
+  struct Case {
+    const char* command;
+    const char* toPrintBefore;
+    int selected;
+    std::vector<std::string> items;
+    const char* toPrintAfter;
+  };
+  const Case cases[] = {
+      {"1", "", -1, {"one", "two"}, ""},
+      {"2", "", -1, {"alpha", "beta", "gamma", "one", "two"}, ""},
+      {"3", "new", -1, {"new", "alpha", "beta", "gamma"}, "new"},
+      {"4", "", -1, {}, ""},
+      {"5", "", -1, start, ""},
+      {"6", "gam", -1, start, "gamma"},
+      {"6", "", 1, start, "beta"},        // nothing to look for: the selected item
+      {"6", "zzz", 1, start, ""},
+      {"7", "", 1, {"alpha", "gamma"}, "beta"},
+      {"9", "kept", 1, start, "kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.toPrintBefore);
+    ui().SetItems(Win(), 2001, start);
+    ui().SetValue(Win(), 2001, c.selected);
+    Current(2001);
+    ai().pipeline.ToPrint = c.toPrintBefore;
+    ai().engine.SwopVar = c.command;
+    engine::NNETagsUWList(ai());
+    EXPECT_EQ(Control(2001)->items, c.items);
+    EXPECT_EQ(ai().pipeline.ToPrint, c.toPrintAfter);
+    EXPECT_EQ(ai().engine.SwopVar, "");
+  }
+  EXPECT_EQ(ai_text::ReadLines(t.home() / "words.txtx"), start);   // command 5
+  ui().SetItems(Win(), 2001, start);
+  ui().SetValue(Win(), 2001, -1);
+  ai().pipeline.ToPrint = "gam";
+  ai().engine.SwopVar = "6";
+  engine::NNETagsUWList(ai());
+  EXPECT_EQ(Control(2001)->value, 2);   // the found item is selected
+}
+
+TEST_F(UserWindowTagsTest, ListCommandsOnACellWithoutAListChangeNothing) {
+  Build();
+  Current(2001);
+  ai().engine.SwopVar = "3";
+  engine::NNETagsUWList(ai());
+  EXPECT_EQ(Control(2001), nullptr);
+  EXPECT_EQ(ai().engine.SwopVar, "");
+}
+
+TEST_F(UserWindowTagsTest, TextInAppendsTheBoxAndEmptiesItUnlessEx2) {
+  t.PutCell(2001, ControlCell("<uwtextin>"));
+  brain::BrainCell keep = ControlCell("<uwtextin>");
+  keep.Emotion = "<ex:2>";
+  t.PutCell(2002, keep);
+  Build();
+  ui().SetText(Win(), 2001, "typed");
+  ui().SetText(Win(), 2002, "kept");
+  Current(2001);
+  ai().pipeline.ToPrint = "say ";
+  engine::NNETagsUWTextIn(ai());
+  EXPECT_EQ(ai().pipeline.ToPrint, "say typed");
+  EXPECT_EQ(Control(2001)->text, "");
+  EXPECT_EQ(ui().FocusedControl(Win()), 2001);
+  Current(2002);
+  engine::NNETagsUWTextIn(ai());
+  EXPECT_EQ(ai().pipeline.ToPrint, "say typedkept");
+  EXPECT_EQ(Control(2002)->text, "kept");
+}
+
+TEST_F(UserWindowTagsTest, PrintDrawsToPrintInTheCellsFontAndColour) {
+  brain::BrainCell cell = ControlCell("<uwprint>", 30, 40, 20, 700);
+  cell.Translation7 = "red:255,0,0";
+  cell.Translation11 = "Serif";
+  t.PutCell(2001, cell);
+  brain::BrainCell plain = ControlCell("<uwprint>", 5, 6, 0, 0);
+  plain.Emotion = "<ex:3>";
+  t.PutCell(2002, plain);
+  Build();
+  Current(2001);
+  ai().pipeline.ToPrint = "Hello\r\n";
+  engine::NNETagsUWPrint(ai());
+  Current(2002);
+  ai().pipeline.ToPrint = "again";
+  engine::NNETagsUWPrint(ai());
+  const auto& drawn = ui().Window(Win())->drawings;
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].text, "Hello");
+  EXPECT_EQ(drawn[0].x, 30);
+  EXPECT_EQ(drawn[0].y, 40);
+  EXPECT_EQ(drawn[0].textColour, (platform::Colour{255, 0, 0}));
+  EXPECT_EQ(drawn[0].font, (platform::Font{"Serif", 20, 700}));
+  EXPECT_FALSE(drawn[0].opaque);
+  EXPECT_EQ(drawn[1].textColour, (platform::Colour{0, 0, 0}));   // no ":" in f7: black
+  EXPECT_TRUE(drawn[1].opaque);                                  // "<ex:3>": an opaque box
+}
+
+TEST_F(UserWindowTagsTest, ImageLoadsARelativePathUnderTheStartFolderAndScalesIt) {
+  vision_test::WritePicture(t.home() / "pics" / "dot.png", 2, 2, vision_test::Solid(platform::Rgb{0, 0, 255}));
+  brain::BrainCell cell = ControlCell("<uwimage>", 100, 50, 20, 10);
+  cell.Translation9 = "pics/dot.png";
+  t.PutCell(2001, cell);
+  Build();   // the build draws it once
+  platform::Canvas& c = *ui().WindowCanvas(Win());
+  EXPECT_EQ(c.Pixel(119, 59), (platform::Rgb{0, 0, 255}));
+  c.FillRect({0, 0, 640, 480}, platform::Rgb{});
+  Current(2001);
+  ai().brain.NNExpandedFields.Translation3 = 0;   // own size
+  ai().brain.NNExpandedFields.Translation4 = 0;
+  engine::NNETagsUWImage(ai());
+  EXPECT_EQ(c.Pixel(101, 51), (platform::Rgb{0, 0, 255}));
+  EXPECT_EQ(c.Pixel(102, 52), (platform::Rgb{}));
+  EXPECT_EQ(ai().vision.UserWinPicture.width(), 2);
+}
+
+TEST_F(UserWindowTagsTest, FileAsksForAFileOnlyWithMessageBoxesOn) {
+  Build();
+  Current(2001);
+  ai().pipeline.ToPrint = "before";
+  ui().ScriptRequesterAnswer("/tmp/chosen.txt");
+  engine::NNETagsUWFile(ai());
+  EXPECT_EQ(ai().pipeline.ToPrint, "before");
+  EXPECT_TRUE(ui().Requesters().empty());
+  ai().shell.UseMessageBoxes = 1;
+  engine::NNETagsUWFile(ai());
+  EXPECT_EQ(ai().pipeline.ToPrint, "/tmp/chosen.txt");
+  ASSERT_EQ(ui().Requesters().size(), 1u);
+  EXPECT_EQ(ui().Requesters()[0].title, "File");
+  EXPECT_EQ(ui().Requesters()[0].filter, "Any file (*.*)|*.*||");
+}
+
+TEST_F(UserWindowTagsTest, TheTenthBrowserGetsNoneAndWithoutTheBrowserTheLabelStays) {
+  for (int n = 2001; n <= 2010; ++n) t.PutCell(n, ControlCell("<uwbrowser>"));
+  Build();
+  for (int i = 1; i <= 9; ++i) EXPECT_EQ(ai().vision.BrowserCells[std::size_t(i)], 2000 + i);
+  EXPECT_EQ(Control(2010), nullptr);
+  EXPECT_EQ(Control(2001)->text, "about:blank");
+  vision::BrowserNavigate(ai(), 2, "file:///tmp/page.html");
+  EXPECT_EQ(Control(2002)->text, "file:///tmp/page.html");
+  ui().webViewAvailable = false;
+  Build();
+  EXPECT_EQ(Control(2001)->spec.kind, platform::ControlKind::WebView);
+  EXPECT_TRUE(ui().MessageBoxes().empty());
+}
+
+TEST_F(UserWindowTagsTest, BrowserStatusTextsMarkLoadingAndDone) {
+  t.PutCell(2001, ControlCell("<uwbrowser>"));
+  Build();
+  SendText(2001, platform::kNotifyWebStatus, "Opening file:///page.html...");
+  EXPECT_EQ(ai().vision.BrowserLoading, 1);
+  EXPECT_EQ(StatusBar(), "Opening file:///page.html...");
+  SendText(2001, platform::kNotifyWebStatus, "Done");
+  EXPECT_EQ(ai().vision.BrowserLoading, 0);
+  EXPECT_EQ(ai().shell.PendingNotice, "Done");
+  EXPECT_EQ(ai().shell.MiscVar, "");
+  ai().shell.PendingNotice.clear();
+  SendText(2001, platform::kNotifyWebStatus, "Done");   // not loading: nothing to tell
+  EXPECT_EQ(ai().shell.PendingNotice, "");
+}
+
+TEST_F(UserWindowTagsTest, APageIsOutsideInputAndActivatesCellsOnlyWithTheFirewallOff) {
+  t.PutCell(2001, ControlCell("<uwbrowser>"));
+  Build();
+  ai().shell.Firewall = 1;
+  SendText(2001, platform::kNotifyWebMessage, "aicell 2005");
+  EXPECT_FALSE(Traced("activating cell: 2005"));
+  EXPECT_EQ(t.StatusLines().back(), "WEB: RX:    firewall rejected cell activation aicell 2005");
+
+  ai().shell.Firewall = 0;
+  SendText(2001, platform::kNotifyWebMessage, "aicell 1");   // the header cell never runs
+  EXPECT_EQ(t.StatusLines().back(), "WEB: RX:    no such cell aicell 1");
+  SendText(2001, platform::kNotifyWebMessage, "aicell 99999");
+  EXPECT_EQ(t.StatusLines().back(), "WEB: RX:    no such cell aicell 99999");
+  SendText(2001, platform::kNotifyWebMessage, "AiCell 2005");
+  EXPECT_TRUE(Traced("BrowserHandler...web page activating cell: 2005"));
+
+  SendText(2001, platform::kNotifyWebMessage, "  what is a dog  ");
+  EXPECT_EQ(ai().shell.PutInText, "what is a dog");
+  EXPECT_TRUE(ai().shell.PutInFromOutside);
+  EXPECT_FALSE(ai().shell.PutInFromUser);
+}
+
+TEST(PageMessage, ReadsCellRequestsAndCutsText) {
+  EXPECT_EQ(vision::ReadPageMessage("aicell 12").cell, 12);
+  EXPECT_EQ(vision::ReadPageMessage("aicell12").cell, 12);
+  EXPECT_FALSE(vision::ReadPageMessage("aicell").cell);
+  EXPECT_FALSE(vision::ReadPageMessage("aicell -3").cell);
+  EXPECT_FALSE(vision::ReadPageMessage("aicell 12 and more").cell);
+  EXPECT_FALSE(vision::ReadPageMessage("aicell 99999999999").cell);
+  EXPECT_EQ(vision::ReadPageMessage("aicell 12 and more").text, "aicell 12 and more");
+  EXPECT_EQ(vision::ReadPageMessage(std::string(600, 'x')).text.size(), 254u);
+}
+
+}  // namespace
