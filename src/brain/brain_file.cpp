@@ -44,6 +44,11 @@ bool ReadCellPart(Ai& ai, int n, std::size_t at, std::span<unsigned char> out) {
   return n >= 1 && ai.brain.BrainFile.ReadPart(n, at, out);
 }
 
+bool TagProgramHas(Ai& ai, int n, std::string_view text) {
+  std::array<unsigned char, kTextSize> program;
+  return ReadCellPart(ai, n, offset::WeightsMiscVar04, program) && ai_text::Contains(TextIn(program.data()), text);
+}
+
 std::array<std::int32_t, kNodes> ReadCellLinks(Ai& ai, int n) {
   std::array<std::int32_t, kNodes> links{};
   std::array<unsigned char, 8 * kNodes> bytes{};

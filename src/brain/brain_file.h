@@ -22,6 +22,9 @@ bool ReadCell(Ai& ai, int n);
 // Bytes [at, at + out.size()) of cell n's record, leaving NNExpandedFields alone; true when
 // ReadCell would be.
 bool ReadCellPart(Ai& ai, int n, std::size_t at, std::span<unsigned char> out);
+// True when the tag program of cell n holds text, read without the record buffer: for walks over
+// many cells that look for a tag.
+bool TagProgramHas(Ai& ai, int n, std::string_view text);
 // The nine node links of cell n (Node01ToCell first), leaving NNExpandedFields alone; all 0 when
 // the cell cannot be read. For walks over many cells that only follow links.
 std::array<std::int32_t, kNodes> ReadCellLinks(Ai& ai, int n);

@@ -40,12 +40,6 @@ CodeChange ChangedCodes(Ai& ai, int n) {
   return {field(0) != field(1), field(2) != field(3)};
 }
 
-bool TagProgramHas(Ai& ai, int n, std::string_view tag) {
-  std::array<unsigned char, brain::kTextSize> program;
-  return brain::ReadCellPart(ai, n, brain::offset::WeightsMiscVar04, program) &&
-         ai_text::Contains(brain::TextIn(program.data()), tag);
-}
-
 // The last cell as cell 1 names it, kept within the store: cells past its end read as blank
 // records, which never changed.
 int LastCellToScan(Ai& ai) {
@@ -135,7 +129,7 @@ void NNECCNew(Ai& ai) {
   const int s = e.NNESnapshotNo;
   for (int i = 1; i <= kWatchedCells; ++i) {
     const int cell = kFirstWatchedCell - 1 + i;
-    const bool changed = ChangedCodes(ai, cell).any() && !TagProgramHas(ai, cell, "eventno");
+    const bool changed = ChangedCodes(ai, cell).any() && !brain::TagProgramHas(ai, cell, "eventno");
     Snapshot(ai, s, i) = changed ? i : 0;
   }
   if (++e.NNESnapshotNo < kSnapshots) return;

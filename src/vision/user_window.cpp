@@ -267,8 +267,7 @@ void CreateUserWindow(Ai& ai) {
 
   const int last = ai.brain.BDLastEntry;
   for (int n = 2; n <= last; ++n) {
-    if (!brain::ReadCell(ai, n)) continue;
-    if (!Contains(Buffer(ai).WeightsMiscVar04.view(), "uw")) continue;
+    if (!brain::TagProgramHas(ai, n, "uw") || !brain::ReadCell(ai, n)) continue;
     if (Buffer(ai).Translation4 < 5) Buffer(ai).Translation4 = 21;   // in the buffer only
     for (const ControlWord& word : kControlWords) {
       if (!Contains(Buffer(ai).WeightsMiscVar04.view(), word.word)) continue;

@@ -95,7 +95,7 @@ void UWSave(Ai& ai, int mode, std::string_view prefix, std::string_view middle, 
   if (mode == 1 || mode == 2) {
     std::vector<std::string> lines;
     for (int n = 2; n <= last; ++n) {
-      if (!brain::ReadCell(ai, n) || !Contains(cell.WeightsMiscVar04.view(), tag)) continue;
+      if (!brain::TagProgramHas(ai, n, tag) || !brain::ReadCell(ai, n)) continue;
       ++count;
       const std::string number = std::to_string(n);
       lines.push_back(std::string(prefix) + number + std::string(middle) +
@@ -106,7 +106,7 @@ void UWSave(Ai& ai, int mode, std::string_view prefix, std::string_view middle, 
     // Each block is numbered by the editor's cell number, which is lent for the export.
     const int editorCell = ai.brain.NNECellNumber;
     for (int n = 2; n <= last; ++n) {
-      if (!brain::ReadCell(ai, n) || !Contains(cell.WeightsMiscVar04.view(), "<uw")) continue;
+      if (!brain::TagProgramHas(ai, n, "<uw") || !brain::ReadCell(ai, n)) continue;
       ++count;
       ai.brain.NNECellNumber = n;
       brain::NewTFToText(ai, exportFile, "a");
