@@ -17,14 +17,25 @@ unsigned char* RecordFile::Kept(std::int64_t n) const {
 
 void RecordFile::Keep(std::int64_t n, std::span<const unsigned char> bytes) const {
   if (n < 1 || n > cachedRecords_) return;
-  if (kept_.size() < std::size_t(n)) kept_.resize(std::size_t(cachedRecords_));
+  if (kept_.size() < std::size_t(n)) {
+    kept_.resize(std::size_t(cachedRecords_));
+    versions_.resize(std::size_t(cachedRecords_));
+  }
   auto& slot = kept_[std::size_t(n - 1)];
   if (!slot) slot = std::make_unique<unsigned char[]>(size_);
   std::memcpy(slot.get(), bytes.data(), size_);
 }
 
 void RecordFile::Forget(std::int64_t n) const {
-  if (n >= 1 && n <= std::int64_t(kept_.size())) kept_[std::size_t(n - 1)].reset();
+  if (n >= 1 && n <= std::int64_t(kept_.size())) {
+    kept_[std::size_t(n - 1)].reset();
+    ++versions_[std::size_t(n - 1)];
+  }
+}
+
+std::uint64_t RecordFile::Version(std::int64_t n) const {
+  if (fd_ < 0 || n < 1 || n > std::int64_t(versions_.size()) || !Kept(n)) return 0;
+  return (epoch_ << 32) | versions_[std::size_t(n - 1)];
 }
 
 bool RecordFile::Open(const std::filesystem::path& path) {
@@ -45,6 +56,8 @@ void RecordFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   kept_.clear();
+  versions_.clear();
+  ++epoch_;
 }
 
 bool RecordFile::Flush() { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
@@ -77,6 +90,11 @@ bool RecordFile::Read(std::int64_t n, std::span<unsigned char> out) const {
 
 bool RecordFile::ReadPart(std::int64_t n, std::size_t from, std::span<unsigned char> out) const {
   if (fd_ < 0 || n < 1 || from > size_ || out.size() > size_ - from) return false;
+  // A record that may be kept is read whole, so the next part read of it needs no system call.
+  if (!Kept(n) && n <= cachedRecords_) {
+    std::vector<unsigned char> whole(size_);
+    Read(n, whole);
+  }
   if (const unsigned char* kept = Kept(n)) {
     std::memcpy(out.data(), kept + from, out.size());
     return true;
@@ -113,6 +131,7 @@ bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
     done += std::size_t(put);
   }
   Keep(n, in.first(size_));
+  if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
   return true;
 }
 

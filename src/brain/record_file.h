@@ -47,6 +47,11 @@ class RecordFile {
 
   std::size_t RecordSize() const { return size_; }
 
+  // A number that stays the same while kept record n keeps its content and changes with every
+  // write that changes it (and with every opening); 0 for a record not kept, which may change
+  // at any time. Lets a caller that compared a kept record skip comparing it again.
+  std::uint64_t Version(std::int64_t n) const;
+
  private:
   // The kept copy of record n, or nullptr when it is not kept.
   unsigned char* Kept(std::int64_t n) const;
@@ -58,6 +63,8 @@ class RecordFile {
   int fd_ = -1;
   bool readOnly_ = false;
   mutable std::vector<std::unique_ptr<unsigned char[]>> kept_;   // by record number - 1
+  mutable std::vector<std::uint32_t> versions_;                     // by record number - 1
+  std::uint64_t epoch_ = 1;                                         // counts openings and closings
 };
 
 }  // namespace brain

@@ -27,26 +27,41 @@ void StoreEventCounts(Ai& ai) {
   auto& counts = ai.shell.EventCount;
   auto& cell = ai.brain.NNExpandedFields;
   auto& ui = ai.platform.ui();
+  auto& seen = ai.pipeline;
+  const auto& store = ai.brain.BrainFile;
   // The two codes lie next to each other in the record: one part read gives both.
   static_assert(brain::offset::PreviousInputCode == brain::offset::InputCode + brain::kTextSize);
   std::array<unsigned char, 2 * brain::kTextSize> stored;
   bool lastLeftInFile = false;
   for (int k = 1; k <= kMirroredCounters; ++k) {
-    counts[std::size_t(k)] = std::clamp(counts[std::size_t(k)], 0, engine::kMaxNineDigitValue);
-    const std::string code = engine::ConvertToBinary09(counts[std::size_t(k)]);
+    const std::size_t at = std::size_t(k);
+    counts[at] = std::clamp(counts[at], 0, engine::kMaxNineDigitValue);
+    const int n = kFirstCounterCell + k;
+    // Unchanged since its cell was last seen holding it: nothing to compare or write.
+    const std::uint64_t version = store.Version(n);
+    if (version != 0 && seen.MirroredVersions[at] == version && seen.MirroredCounts[at] == counts[at]) {
+      lastLeftInFile = true;
+      continue;
+    }
+    seen.MirroredVersions[at] = 0;
+    const std::string code = engine::ConvertToBinary09(counts[at]);
     // Most counters are as stored: their record is compared as it lies in the file, without
     // filling the record buffer 175 times on every tick.
-    lastLeftInFile = brain::ReadCellPart(ai, kFirstCounterCell + k, brain::offset::InputCode, stored) &&
+    lastLeftInFile = brain::ReadCellPart(ai, n, brain::offset::InputCode, stored) &&
                      brain::TextIn(stored.data()) == code && brain::TextIn(stored.data() + brain::kTextSize) == code;
-    if (lastLeftInFile) continue;
-    brain::ReadCell(ai, kFirstCounterCell + k);
+    if (lastLeftInFile) {
+      seen.MirroredCounts[at] = counts[at];
+      seen.MirroredVersions[at] = store.Version(n);
+      continue;
+    }
+    brain::ReadCell(ai, n);
     // A write that would change nothing is left out: the same file content without 175 writes
     // on every tick.
     if (cell.InputCode == code && cell.PreviousInputCode == code) continue;
     cell.PreviousInputCode = cell.InputCode.str();
     cell.InputCode = code;
-    brain::WriteCell(ai, kFirstCounterCell + k);
-    if (ai.brain.NNECellNumber == kFirstCounterCell + k && ai.brain.BrainDialog != 0) {
+    brain::WriteCell(ai, n);
+    if (ai.brain.NNECellNumber == n && ai.brain.BrainDialog != 0) {
       ui.SetText(ai.brain.BrainDialog, kEditorInputCode, cell.InputCode.view());
       ui.SetText(ai.brain.BrainDialog, kEditorPreviousInputCode, cell.PreviousInputCode.view());
     }

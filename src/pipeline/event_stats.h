@@ -3,10 +3,10 @@
 #pragma once
 
 #include "core/ai.h"
+#include "pipeline/event_count_registers.h"
 
 namespace pipeline {
 
-inline constexpr int kMirroredCounters = 175;
 inline constexpr int kFirstCounterCell = 1000;   // cell 1000 + k mirrors counter k
 inline constexpr int kGraphCounters = 495;
 
@@ -14,7 +14,8 @@ inline constexpr int kGraphCounters = 495;
 // kept inside the array for any t.
 void CountWordType(Ai& ai, int type);
 // Mirrors counters 1 to 175 into their cells (clamping them to 0..511); a cell is written only
-// when that changes it.
+// when that changes it, and a counter whose value is the one its cell was last seen to hold in
+// both code fields (the cell not written since) is not looked at again.
 void StoreEventCounts(Ai& ai);
 // Draws the counters as a bar graph in the image window.
 void ShowStats(Ai& ai);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pipeline/conversation_registers.h"
+#include "pipeline/event_count_registers.h"
 #include "pipeline/html_page_registers.h"
 #include "pipeline/parameter_registers.h"
 #include "pipeline/reply_text_registers.h"
@@ -10,6 +11,6 @@
 namespace pipeline {
 
 struct PipelineRegisters : ReplyTextRegisters, HtmlPageRegisters, ParameterRegisters, ConversationRegisters,
-                           StageRegisters {};
+                           StageRegisters, EventCountRegisters {};
 
 }  // namespace pipeline

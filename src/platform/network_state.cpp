@@ -21,3 +21,16 @@ bool HasDefaultRoute() {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+bool DefaultRouteWatch::Connected(std::int64_t nowMs) {
+  if (!read_ || nowMs - readAt_ >= kRefreshMs || nowMs < readAt_) {
+    connected_ = HasDefaultRoute();
+    readAt_ = nowMs;
+    read_ = true;
+  }
+  return connected_;
+}
+
+}  // namespace platform

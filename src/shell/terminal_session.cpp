@@ -9,13 +9,6 @@ namespace shell {
 namespace {
 constexpr int kMenuExit = 310;
 
-std::vector<std::string> CurrentStatusLines(const Ai& ai) {
-  std::vector<std::string> lines;
-  for (const auto& line : ai.shell.ScroleLines)
-    if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 // Control characters of code page 1252: C0 but the tab, DEL, and the unassigned bytes that become C1 controls.
 bool ControlCharacter(unsigned char c) {
   return (c < 0x20 && c != '\t') || c == 0x7f || c == 0x81 || c == 0x8d || c == 0x8f || c == 0x90 || c == 0x9d;
@@ -44,16 +37,43 @@ TerminalSession::TerminalSession(Ai& ai, platform::HeadlessUi& ui, std::ostream&
     : ai_(ai), ui_(ui), out_(out), err_(err) {
   // Every text the Ai writes into its output line is a reply shown, a repeated one included.
   ui_.onSetText = [this](platform::WindowId w, int control, std::string_view text) {
-    if (w != 0 && w == ai_.shell.AiWin && control == kOutputLine && !text.empty())
-      out_ << TerminalText(text) << std::endl;
+    if (w != 0 && w == ai_.shell.AiWin && control == kOutputLine && !text.empty()) {
+      out_ << TerminalText(text) << '\n';   // into the stream's buffer, flushed once per input
+      outPending_ = true;
+    }
+  };
+  // Every status line that goes into the scroll box (the small window shows lights instead).
+  ui_.onStatusLine = [this](std::string_view line) {
+    if (ai_.shell.CheckBox6 == 1) return;
+    pendingErr_ += TerminalText(line);
+    pendingErr_ += '\n';
   };
 }
 
-TerminalSession::~TerminalSession() { ui_.onSetText = nullptr; }
+TerminalSession::~TerminalSession() {
+  ui_.onSetText = nullptr;
+  ui_.onStatusLine = nullptr;
+  Flush();
+}
+
+// What was shown since the last time goes out: one write to each stream.
+void TerminalSession::Flush() {
+  if (!pendingErr_.empty()) {
+    err_.write(pendingErr_.data(), std::streamsize(pendingErr_.size()));
+    err_.flush();
+    pendingErr_.clear();
+  }
+  if (outPending_) {
+    out_.flush();
+    outPending_ = false;
+  }
+}
 
 void TerminalSession::AddLine(const std::string& line, std::size_t dropped) {
-  if (dropped > 0)
-    err_ << "IN:         input line too long, " << dropped << " bytes left out" << std::endl;
+  if (dropped > 0) {
+    pendingErr_ += "IN:         input line too long, " + std::to_string(dropped) + " bytes left out\n";
+    Flush();
+  }
   std::string text = platform::Utf8ToCp1252(line);
   if (ai_text::Trim(text).empty()) return;
   lines_.push_back(std::move(text));
@@ -68,13 +88,13 @@ bool TerminalSession::Ready() const {
 }
 
 void TerminalSession::Poll() {
-  WriteNewStatusLines();
+  Flush();
   while (!lines_.empty() && Ready()) {
     const std::string line = lines_.front();
     lines_.pop_front();
     ui_.SetText(ai_.shell.AiWin, kInputBox, line);
     ui_.SendEvent({platform::EventKind::Control, ai_.shell.AiWin, kInputBox, platform::kNotifyEnter});
-    WriteNewStatusLines();
+    Flush();
   }
   // At the end of the input the Ai ends as soon as no input is being processed.
   const auto& sh = ai_.shell;
@@ -83,20 +103,8 @@ void TerminalSession::Poll() {
     const auto window = ai_.shell.AiWin;
     exitSent_ = true;
     ui_.SendEvent({platform::EventKind::Menu, window, kMenuExit});
+    Flush();
   }
-}
-
-// The status lines are a ring, newest last: the new ones are those after the longest overlap
-// between the end of what was seen and the start of what is there now.
-void TerminalSession::WriteNewStatusLines() {
-  const std::vector<std::string> now = CurrentStatusLines(ai_);
-  if (now == seenStatus_) return;
-  std::size_t overlap = std::min(now.size(), seenStatus_.size());
-  for (; overlap > 0; --overlap)
-    if (std::equal(seenStatus_.end() - std::ptrdiff_t(overlap), seenStatus_.end(), now.begin())) break;
-  for (std::size_t k = overlap; k < now.size(); ++k) err_ << TerminalText(now[k]) << '\n';
-  err_.flush();
-  seenStatus_ = now;
 }
 
 }  // namespace shell

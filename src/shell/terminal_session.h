@@ -1,6 +1,7 @@
 // The Ai at a terminal: typed lines go into the input box with Enter as soon as the Ai can take
 // them, every reply shown in the output line is written out as one line, status lines go to the
-// error stream, and the end of the input ends the Ai as the tray menu's "Exit" does.
+// error stream, and the end of the input ends the Ai as the tray menu's "Exit" does. What one input
+// shows goes out in one write per stream.
 #pragma once
 
 #include <cstddef>
@@ -40,7 +41,7 @@ class TerminalSession {
   std::size_t Waiting() const { return lines_.size(); }
 
  private:
-  void WriteNewStatusLines();
+  void Flush();
 
   Ai& ai_;
   platform::HeadlessUi& ui_;
@@ -49,7 +50,8 @@ class TerminalSession {
   std::deque<std::string> lines_;
   bool ended_ = false;
   bool exitSent_ = false;
-  std::vector<std::string> seenStatus_;
+  std::string pendingErr_;   // status lines shown, not yet written
+  bool outPending_ = false;  // replies in the output stream's buffer, not yet flushed
 };
 
 }  // namespace shell

@@ -128,3 +128,33 @@ TEST(RecordFile, APartOfARecordReadsAsTheWholeRecordWouldThere) {
   EXPECT_FALSE(file.ReadPart(1, kSize - 2, part)) << "the part runs past the record";
   EXPECT_FALSE(file.ReadPart(0, 0, part));
 }
+
+// A part read of a reserved cell keeps the cell, so the tick's 175 compares need no file reads;
+// what the part read gives must still be the file's bytes.
+TEST(RecordFileParts, APartReadOfAKeptRecordGivesTheFilesBytes) {
+  TempFolder folder;
+  const auto path = folder.path() / "records.dat";
+  brain::RecordFile file(8, 4);
+  ASSERT_TRUE(file.Open(path));
+  const std::array<unsigned char, 8> first{1, 2, 3, 4, 5, 6, 7, 8}, second{9, 9, 9, 9, 0, 0, 0, 0};
+  ASSERT_TRUE(file.Write(2, first));
+  file.Close();
+  ASSERT_TRUE(file.Open(path));
+  EXPECT_EQ(file.Version(2), 0u) << "nothing kept yet";
+  std::array<unsigned char, 3> part{};
+  ASSERT_TRUE(file.ReadPart(2, 2, part));
+  EXPECT_EQ(part, (std::array<unsigned char, 3>{3, 4, 5}));
+  const std::uint64_t seen = file.Version(2);
+  EXPECT_NE(seen, 0u) << "the part read keeps the record";
+  ASSERT_TRUE(file.Write(2, first));
+  EXPECT_EQ(file.Version(2), seen) << "a write of the same bytes changes nothing";
+  ASSERT_TRUE(file.Write(2, second));
+  EXPECT_NE(file.Version(2), seen);
+  ASSERT_TRUE(file.ReadPart(2, 2, part));
+  EXPECT_EQ(part, (std::array<unsigned char, 3>{9, 9, 0}));
+  ASSERT_TRUE(file.ReadPart(3, 0, part)) << "a record beyond the end";
+  EXPECT_EQ(part, (std::array<unsigned char, 3>{0, 0, 0}));
+  ASSERT_TRUE(file.Write(3, first));
+  ASSERT_TRUE(file.ReadPart(3, 5, part)) << "the record written after a part read beyond the end";
+  EXPECT_EQ(part, (std::array<unsigned char, 3>{6, 7, 8}));
+}

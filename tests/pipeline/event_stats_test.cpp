@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "brain/brain_file.h"
+
 #include "platform/canvas.h"
 #include "shell/todo_reminder.h"
 #include "support/test_ai.h"
@@ -70,6 +72,34 @@ TEST(StoreEventCounts, LeavesTheLastCounterCellInTheBuffer) {
     EXPECT_EQ(t.ai().brain.NNExpandedFields.Translation6.str(), "last counter") << tick;
     EXPECT_EQ(t.ai().brain.NNExpandedFields.InputCode.str(), "000000010") << tick;
   }
+}
+
+// The tick skips counters whose cells it saw holding their value; a cell changed since (by a cell
+// program, the editor, or a store opened again) must still be put back.
+TEST(StoreEventCounts, ACounterCellChangedSinceTheLastTickIsWrittenAgain) {
+  TestAi t;
+  t.OpenStore();
+  t.ai().shell.EventCount[9] = 5;
+  for (int tick = 0; tick < 3; ++tick) pipeline::StoreEventCounts(t.ai());
+  ASSERT_EQ(t.Cell(1009).InputCode.str(), "000000101");
+  ASSERT_EQ(t.Cell(1009).PreviousInputCode.str(), "000000101");
+
+  const auto overwrite = [&](const char* code) {
+    brain::BrainCell changed = t.Cell(1009);
+    changed.InputCode = code;
+    changed.PreviousInputCode = code;
+    t.PutCell(1009, changed);
+  };
+  overwrite("000000000");
+  pipeline::StoreEventCounts(t.ai());
+  EXPECT_EQ(t.Cell(1009).InputCode.str(), "000000101") << "after a write through the record buffer";
+
+  pipeline::StoreEventCounts(t.ai());
+  overwrite("000000001");
+  brain::CloseBrainFile(t.ai());
+  brain::OpenBrainFile(t.ai());
+  pipeline::StoreEventCounts(t.ai());
+  EXPECT_EQ(t.Cell(1009).InputCode.str(), "000000101") << "after the store was opened again";
 }
 
 TEST(ShowStats, DrawsOneBarPerCounterOnARedBaseLine) {

@@ -94,3 +94,34 @@ TEST_F(TerminalSessionTest, LinesOfBlanksAreNoInputAndBlanksInTheBoxDoNotHoldThe
   session.AddLine("dog", 5000);
   EXPECT_NE(err.str().find("input line too long, 5000 bytes left out"), std::string::npos) << err.str();
 }
+
+// Each status line is written once, all of them, however many an input shows: more than the scroll
+// box holds, and a line equal to an earlier one (not the one just before) again.
+TEST_F(TerminalSessionTest, EveryStatusLineIsWrittenOnceHoweverManyAnInputShows) {
+  session.Poll();
+  err.str("");
+  std::string expected;
+  for (int k = 0; k < 100; ++k) {
+    const std::string line = "GO:         step " + std::to_string(k % 60);
+    ai().shell.ScroleWords = line;
+    Scrole(ai());
+    expected += line + "\n";
+  }
+  session.Poll();
+  EXPECT_EQ(err.str(), expected);
+  session.Poll();
+  EXPECT_EQ(err.str(), expected) << "nothing is written twice";
+}
+
+TEST(HeadlessStatusLines, ALongRunKeepsOnlyTheLatestStatusLines) {
+  platform::HeadlessUi ui;
+  const std::size_t kept = platform::HeadlessUi::kKeptStatusLines;
+  for (std::size_t k = 0; k < 10 * kept + 7; ++k) ui.StatusLineShown("line " + std::to_string(k));
+  const auto& lines = ui.StatusLines();
+  EXPECT_GE(lines.size(), kept);
+  EXPECT_LT(lines.size(), 2 * kept);
+  EXPECT_EQ(lines.back(), "line " + std::to_string(10 * kept + 6));
+  for (std::size_t k = 1; k < lines.size(); ++k)   // the latest ones, in order, none missing
+    ASSERT_EQ(lines[k], "line " + std::to_string(10 * kept + 7 - lines.size() + k));
+}
+

@@ -306,6 +306,15 @@ void HeadlessUi::SendEvent(const Event& e) {
   handler(e);
 }
 
+void HeadlessUi::StatusLineShown(std::string_view line) {
+  // The older half goes at once when the list reaches twice the kept lines: one move per
+  // kKeptStatusLines lines shown.
+  if (statusLines_.size() >= 2 * kKeptStatusLines)
+    statusLines_.erase(statusLines_.begin(), statusLines_.end() - std::ptrdiff_t(kKeptStatusLines));
+  statusLines_.emplace_back(line);
+  if (onStatusLine) onStatusLine(line);
+}
+
 Canvas* HeadlessUi::WindowCanvas(WindowId w) {
   if (!WindowExists(w)) return nullptr;
   const Rect client = ClientRect(w);

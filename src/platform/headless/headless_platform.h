@@ -146,9 +146,11 @@ class HeadlessUi final : public Ui {
   void SetClipboardText(std::string_view text) override { clipboard_ = text; }
   void SendEvent(const Event& e) override;
   Canvas* WindowCanvas(WindowId w) override;
-  void StatusLineShown(std::string_view line) override { statusLines_.emplace_back(line); }
+  void StatusLineShown(std::string_view line) override;
 
-  // Test side.
+  // Test side. The status lines shown, oldest first: the last kKeptStatusLines at least (older
+  // ones are let go, so a long run does not grow without bound).
+  static constexpr std::size_t kKeptStatusLines = 2000;
   const std::vector<std::string>& StatusLines() const { return statusLines_; }
   void ClearStatusLines() { statusLines_.clear(); }
   void ScriptMessageBoxAnswer(int answer) { answers_.push_back(answer); }
@@ -163,6 +165,8 @@ class HeadlessUi final : public Ui {
   std::vector<WindowId> Windows() const;
   int FocusedControl(WindowId w) const;
 
+  // Called on every status line shown (the terminal front end writes them out).
+  std::function<void(std::string_view line)> onStatusLine;
   // Called on every SetText and SetValue (the terminal front end and tests watch controls).
   std::function<void(WindowId, int control, std::string_view text)> onSetText;
   std::function<void(WindowId, int control, int value)> onSetValue;

@@ -75,7 +75,7 @@ bool RealTimeLoop::WaitEvent() {
 
 // ---- platform ----
 
-bool TerminalPlatform::InternetConnected() { return HasDefaultRoute(); }
+bool TerminalPlatform::InternetConnected() { return routes_.Connected(clock_.TickMs()); }
 
 // ---- line reader ----
 

@@ -13,6 +13,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/timer_table.h"
+#include "platform/network_state.h"
 #include "platform/system_clock.h"
 
 namespace platform {
@@ -51,7 +52,7 @@ class TerminalPlatform final : public Platform {
   K8055Board& k8055() override { return board_; }
   MidiDevices& midi() override { return midi_; }
   ProgramStarter& programs() override { return programs_; }
-  // Connected when the machine has a default route.
+  // Connected when the machine has a default route (looked up at most every few seconds).
   bool InternetConnected() override;
 
   HeadlessUi& headlessUi() { return ui_; }
@@ -64,6 +65,7 @@ class TerminalPlatform final : public Platform {
   SimulatedK8055 board_;
   FixedMidiDevices midi_;
   SpawnProgramStarter programs_;
+  DefaultRouteWatch routes_;
 };
 
 // Reads lines from a file descriptor on its own thread and hands each one (without its line end)

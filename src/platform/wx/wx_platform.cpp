@@ -1142,7 +1142,7 @@ WxPlatform::WxPlatform(WxOptions options) {
 
 WxPlatform::~WxPlatform() = default;
 
-bool WxPlatform::InternetConnected() { return HasDefaultRoute(); }
+bool WxPlatform::InternetConnected() { return routes_.Connected(clock_.TickMs()); }
 
 Ui& WxPlatform::ui() { return impl_->ui; }
 EventLoop& WxPlatform::loop() { return impl_->ui; }

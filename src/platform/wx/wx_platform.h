@@ -11,6 +11,7 @@
 
 #include "platform/headless/headless_platform.h"   // the simulated board, MessageBoxRecord
 #include "platform/platform.h"
+#include "platform/network_state.h"
 #include "platform/system_clock.h"
 
 namespace platform {
@@ -116,6 +117,7 @@ class WxPlatform final : public Platform {
  private:
   std::unique_ptr<Impl> impl_;
   SystemClock clock_;
+  DefaultRouteWatch routes_;   // the connection state, looked up at most every few seconds
   StderrDebugOutput debug_;
   SimulatedK8055 board_;
   FixedMidiDevices midi_;
