@@ -30,6 +30,7 @@ bool OpenBrainFile(Ai& ai) {
 void CloseBrainFile(Ai& ai) {
   ai.brain.BrainFile.Close();
   ai.brain.TFWordIndex.Clear();
+  ai.brain.TFCheckIndex.Clear();
 }
 
 bool ReadCell(Ai& ai, int n) {
@@ -87,6 +88,7 @@ bool WriteCell(Ai& ai, int n) {
     return false;
   }
   WordIndexAfterWrite(ai, n);
+  ai.brain.TFCheckIndex.Update(n, bytes.data());
   return true;
 }
 

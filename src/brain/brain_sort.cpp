@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "brain/brain_file.h"
+#include "brain/cell_check_index.h"
 #include "brain/cell_editor.h"
 #include "brain/word_index.h"
 #include "core/status_line.h"
@@ -43,10 +44,7 @@ constexpr int kOtherGroup = 9;
 constexpr int kDropped = -1;
 constexpr int kMarkedType = -1;   // a cell of this type is dropped by the sort
 
-// The tags that carry a cell number, the number following up to ">".
-constexpr std::array<std::string_view, 5> kCellNumberTags{
-    "<activate cell:", "<activate-cell:", "<i=cell:", "<ifpi=i-ac:", "<o-udp-cell:"};
-// The text fields whose cell-number tags are renumbered.
+// The text fields whose cell-number tags are renumbered (kTaggedTexts, as members).
 constexpr std::array<TextField BrainCell::*, 5> kTaggedFields{
     &BrainCell::WeightsMiscVar04, &BrainCell::Translation7, &BrainCell::Translation8,
     &BrainCell::Translation10, &BrainCell::Translation11};
@@ -80,17 +78,26 @@ struct SortPlan {
   std::vector<int> table;
   std::vector<int> order;
   std::array<int, kSortGroups.size()> groupEnd{};
+  bool moves = false;   // some cell gets another number or is dropped
 };
 
-SortPlan PlanSort(const RecordFile& store, int oldLast, int removeGroup) {
+// The types come from the kind index when it is there (kept in step with every write), else from
+// the records.
+SortPlan PlanSort(const RecordFile& store, const CellKindIndex* kinds, int oldLast, int removeGroup) {
   SortPlan plan;
   plan.oldLast = oldLast;
   std::vector<std::int8_t> group(std::size_t(oldLast) + 1, kDropped);
   std::array<int, kSortGroups.size()> count{};
   CellBytes bytes{};
   for (int n = kFirstTFCell + 1; n <= oldLast; ++n) {
-    store.Read(n, bytes);
-    int g = GroupOfType(TypeOfRecord(bytes));
+    std::int32_t type = 0;
+    if (kinds) {
+      type = kinds->TypeOf(n);
+    } else {
+      store.Read(n, bytes);
+      type = TypeOfRecord(bytes);
+    }
+    int g = GroupOfType(type);
     if (g == removeGroup) g = kDropped;
     group[std::size_t(n)] = std::int8_t(g);
     if (g != kDropped) ++count[std::size_t(g)];
@@ -112,7 +119,9 @@ SortPlan PlanSort(const RecordFile& store, int oldLast, int removeGroup) {
     const int to = next[std::size_t(g)]++;
     plan.table[std::size_t(n)] = to;
     plan.order[std::size_t(to)] = n;
+    if (to != n) plan.moves = true;
   }
+  if (plan.newLast != oldLast) plan.moves = true;
   return plan;
 }
 
@@ -165,8 +174,15 @@ class SortRun {
   SortRun(Ai& ai, bool startUp) : ai_(ai), startUp_(startUp) {}
   ~SortRun() { Discard(); }
 
+  // Where each cell goes; true when some cell moves (or is dropped).
+  bool Plan(int oldLast, int removeGroup);
+  // When no cell moves: the cells the sort changes (stamps, links beyond the last cell, tags
+  // written differently) and the header are rewritten in the store itself; the rest already
+  // holds what the sort would write. The store ends as the full sort leaves it.
+  bool SortInPlace();
+  bool CanSortInPlace() const;
   // Builds the sorted store in the work file. False, with the message shown, on any failure.
-  bool Build(int oldLast, int removeGroup);
+  bool Build();
   // Puts the work file in place of the store and the training files in place. False on failure.
   bool Commit();
 
@@ -227,10 +243,52 @@ bool SortRun::MoveTrainingFile(BrainCell& cell, int old, int to) {
   return true;
 }
 
-bool SortRun::Build(int oldLast, int removeGroup) {
-  RecordFile& store = ai_.brain.BrainFile;
-  plan_ = PlanSort(store, oldLast, removeGroup);
+bool SortRun::Plan(int oldLast, int removeGroup) {
+  const bool indexed = ai_.brain.TFKindIndex.ready() && ai_.brain.TFWordIndex.ready();
+  plan_ = PlanSort(ai_.brain.BrainFile, indexed ? &ai_.brain.TFKindIndex : nullptr, oldLast, removeGroup);
   Progress(ai_, startUp_, 140);
+  return plan_.moves;
+}
+
+bool SortRun::CanSortInPlace() const {
+  // A partial last record would be made whole by the full sort: that one rewrites the file.
+  std::error_code ec;
+  const auto bytes = fs::file_size(ai_.brain.BrainFileName, ec);
+  return !plan_.moves && ai_.brain.TFCheckIndex.ready() && !ec && bytes % kCellSize == 0;
+}
+
+bool SortRun::SortInPlace() {
+  const CellCheckIndex& checks = ai_.brain.TFCheckIndex;
+  BrainCell& cell = ai_.brain.NNExpandedFields;
+  CellBytes before{}, after{};
+  constexpr std::uint8_t kChanged = CellCheckIndex::kForeignStamp | CellCheckIndex::kNegativeLink | CellCheckIndex::kCellTag;
+  for (int n = kHeaderCell + 1; n <= plan_.newLast; ++n) {
+    if ((checks.Flags(n) & kChanged) == 0 && checks.HighestLink(n) <= plan_.oldLast) continue;
+    ai_.brain.BrainFile.Read(n, before);
+    DecodeCell(before, cell);
+    cell.OwnNumberStamp = n;
+    Renumber(cell);
+    EncodeCell(cell, after);
+    if (after == before) continue;
+    if (!WriteCell(ai_, n)) return Fail("Can't write temp database file");
+  }
+  Notifications(ai_, "Looking for references to cell:" + NumText(plan_.newLast));
+  for (const SortGroup& group : kSortGroups) Progress(ai_, startUp_, group.progress);
+  Progress(ai_, startUp_, 240);
+  // The header last: a start cut short before it sorts again, and finds the cells done.
+  ReadCell(ai_, kHeaderCell);
+  cell.OwnNumberStamp = kHeaderCell;
+  for (std::size_t g = 0; g < kSortGroups.size(); ++g)
+    if (kSortGroups[g].headerNode != 0) cell.NodeToCell[std::size_t(kSortGroups[g].headerNode - 1)] = plan_.groupEnd[g];
+  cell.NodeToCell[0] = cell.NodeToNode[0] = plan_.newLast;
+  if (!WriteCell(ai_, kHeaderCell) || !ai_.brain.BrainFile.Flush()) return Fail("Can't write temp database file");
+  committed_ = true;
+  Progress(ai_, startUp_, 270);
+  return true;
+}
+
+bool SortRun::Build() {
+  RecordFile& store = ai_.brain.BrainFile;
 
   workPath_ = HomePath(ai_, "data/SBBrainDatabase.dat");
   std::error_code ec;
@@ -266,7 +324,7 @@ bool SortRun::Build(int oldLast, int removeGroup) {
   for (; nextGroup < kSortGroups.size(); ++nextGroup) Progress(ai_, startUp_, kSortGroups[nextGroup].progress);
 
   // Records above the new last cell keep what they held: the file is never shortened.
-  const std::int64_t records = std::max<std::int64_t>(store.RecordCount(), oldLast);
+  const std::int64_t records = std::max<std::int64_t>(store.RecordCount(), plan_.oldLast);
   for (std::int64_t r = plan_.newLast + 1; r <= records; ++r) {
     store.Read(r, bytes);
     if (!work_.Write(r, bytes)) return Fail("Can't write temp database file");
@@ -373,7 +431,11 @@ void SortBrain(Ai& ai, std::string_view callerName) {
             "Stop");
   } else {
     SortRun run(ai, startUp);
-    if (run.Build(oldLast, removeGroup)) run.Commit();
+    const bool moves = run.Plan(oldLast, removeGroup);
+    if (!moves && run.CanSortInPlace())
+      run.SortInPlace();
+    else if (run.Build())
+      run.Commit();
   }
 
   Pump(ai);

@@ -130,8 +130,17 @@ void CheckBrainFields(Ai& ai, std::string_view mode) {
 
   // Records beyond the end of the file read as zeros and hold no error: the scan stops at the end.
   const int scanned = int(std::min<std::int64_t>(last, ai.brain.BrainFile.RecordCount()));
-  int errors = 0, selfLinks = 0;
+  // The check index tells which cells can hold an error or a self-link; the others are not read.
+  const CellCheckIndex& checks = ai.brain.TFCheckIndex;
+  const bool indexed = checks.ready() && ai.brain.BrainFile.IsOpen();
+  const auto mayCount = [&](int n) {
+    return !indexed || (checks.Flags(n) & (CellCheckIndex::kFieldFault | CellCheckIndex::kSelfLink)) != 0 ||
+           checks.HighestLink(n) > last;
+  };
+  int errors = 0, selfLinks = 0, lastSeen = 0;
   for (int n = 1; n <= scanned; ++n) {
+    lastSeen = n;
+    if (!mayCount(n)) continue;
     if (!ReadCell(ai, n)) continue;
     const int found = FieldErrors(ai.brain.NNExpandedFields, n, last);
     selfLinks += CBFActionTwo(ai, n);
@@ -140,6 +149,8 @@ void CheckBrainFields(Ai& ai, std::string_view mode) {
     Trace(ai, "CheckBrainFields...CBFInt02...error cell:" + NumText(n));
     if (errors > kMaxErrorsBeforeStop) break;
   }
+  // The record buffer holds the last cell looked at, as when every cell is read.
+  if (indexed && lastSeen > 0) ReadCell(ai, lastSeen);
 
   std::string countLine = "CheckBrainFields...CBFInt02...error count:" + NumText(errors);
   if (mode == "keywords") {

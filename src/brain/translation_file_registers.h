@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "brain/cell_check_index.h"
 #include "brain/cell_kind_index.h"
 #include "brain/word_index.h"
 
@@ -36,6 +37,7 @@ struct TranslationFileRegisters {
 
   WordIndex TFWordIndex;   // words of the open store, kept in step by WriteCell
   CellKindIndex TFKindIndex;   // types and detail texts of the open store, kept in step by WriteCell
+  CellCheckIndex TFCheckIndex;   // what the field check and the sort look at, kept in step by WriteCell
 };
 
 }  // namespace brain

@@ -20,7 +20,7 @@ void WordIndex::Clear() {
   ready_ = false;
   count_ = 0;
   writes_ = 0;
-  ++wordChanges_;
+  NoteWordChange(0);
   header_ = Header{};
   slots_.assign(1024, Slot{});
   words_.clear();
@@ -126,12 +126,12 @@ void WordIndex::Set(int n, std::string_view word, bool ownTrainingName) {
     const std::uint32_t id = Intern(word);
     wordOf_[std::size_t(n)] = id;
     words_[id].cells.Add(n);
-    ++wordChanges_;
+    NoteWordChange(n);
   } else {
     const std::uint32_t old = wordOf_[std::size_t(n)];
     const std::uint32_t id = Intern(word);
     if (id != old) {
-      ++wordChanges_;
+      NoteWordChange(n);
       words_[old].cells.Remove(n);
       words_[id].cells.Add(n);
       wordOf_[std::size_t(n)] = id;
@@ -141,6 +141,22 @@ void WordIndex::Set(int n, std::string_view word, bool ownTrainingName) {
     notOwnName_.erase(n);
   else
     notOwnName_.insert(n);
+}
+
+void WordIndex::NoteWordChange(std::int32_t cell) {
+  ++wordChanges_;
+  changeLog_[wordChanges_ % kChangeLog] = Change{wordChanges_, cell};
+}
+
+int WordIndex::WordChangedSince(std::uint64_t since, int first, int last) const {
+  if (since > wordChanges_ || wordChanges_ - since >= kChangeLog) return -1;
+  int changed = 0;
+  for (std::uint64_t stamp = since + 1; stamp <= wordChanges_; ++stamp) {
+    const Change& change = changeLog_[stamp % kChangeLog];
+    if (change.stamp != stamp || change.cell == 0) return -1;
+    if (change.cell >= first && change.cell <= last) changed = 1;
+  }
+  return changed;
 }
 
 void WordIndex::BeginBuild(std::int64_t records) {
@@ -174,7 +190,7 @@ void WordIndex::Update(int n, const BrainCell& cell) {
   ++writes_;
   Set(n, cell.Translation6.view(), cell.WeightsFile == OwnTrainingFileName(n));
   if (n == 1) {
-    if (header_.NodeToCell[0] != cell.NodeToCell[0] || header_.NodeToCell[1] != cell.NodeToCell[1]) ++wordChanges_;
+    if (header_.NodeToCell[0] != cell.NodeToCell[0] || header_.NodeToCell[1] != cell.NodeToCell[1]) NoteWordChange(-1);
     header_.NodeToCell = cell.NodeToCell;
     header_.Node1ToNode = cell.NodeToNode[0];
   }
@@ -212,22 +228,28 @@ const WordIndex& StoreWordIndex(Ai& ai) {
 void RebuildWordIndex(Ai& ai) {
   auto& words = ai.brain.TFWordIndex;
   auto& kinds = ai.brain.TFKindIndex;
+  auto& checks = ai.brain.TFCheckIndex;
   words.Clear();
   kinds.Clear();
+  checks.Clear();
   if (!ai.brain.BrainFile.IsOpen()) return;
-  // One scan of the store fills both indexes, so the first input does not wait for a second one.
+  // One scan of the store fills all three indexes, so neither the first input nor the start-up
+  // field check reads the store a second time.
   const bool scanned = ScanRecords(
       ai.brain.BrainFileName,
       [&](std::int64_t records) {
         words.BeginBuild(records);
         kinds.BeginBuild(records);
+        checks.BeginBuild(records);
       },
       [&](int cell, const unsigned char* record) {
         words.AddRecord(cell, record);
         kinds.AddRecord(cell, record);
+        checks.AddRecord(cell, record);
       });
   words.EndBuild(scanned);
   kinds.EndBuild(scanned);
+  checks.EndBuild(scanned);
 }
 
 void WordIndexAfterWrite(Ai& ai, int n) {

@@ -61,6 +61,14 @@ class WordIndex {
   // Goes up whenever a cell's word changes or the index is rebuilt: a copy of the words made at
   // one value is still right while the value stays.
   std::uint64_t WordChanges() const { return wordChanges_; }
+  // Whether a word of a cell in [first, last] changed since WordChanges() was `since` (a change
+  // of the header's last cell numbers alone is none): 1 yes, 0 no, -1 no longer known (the index
+  // was rebuilt since, or the change was too many changes ago).
+  int WordChangedSince(std::uint64_t since, int first, int last) const;
+  // The word (f6) of cell n; empty beyond the file.
+  std::string_view WordOf(int n) const {
+    return n >= 1 && n <= count_ ? std::string_view(words_[wordOf_[std::size_t(n)]].text) : std::string_view();
+  }
 
   // The training-file name made of a cell's number: 2345 -> "2345.nnt".
   static std::string OwnTrainingFileName(int n);
@@ -99,6 +107,15 @@ class WordIndex {
   std::vector<Word> words_;                 // by id; id 0 is the empty word
   std::vector<std::uint32_t> wordOf_;       // per cell (index 0 unused)
   std::set<std::int32_t> notOwnName_;       // cells in the file whose training-file name is not their own
+  // The last word changes: the WordChanges() value each made and its cell (-1: the header's cell
+  // numbers, 0: a rebuild).
+  struct Change {
+    std::uint64_t stamp = 0;
+    std::int32_t cell = 0;
+  };
+  static constexpr std::size_t kChangeLog = 64;
+  std::array<Change, kChangeLog> changeLog_{};
+  void NoteWordChange(std::int32_t cell);
 };
 
 // The index of ai's open store, built from the file first when it is not ready.

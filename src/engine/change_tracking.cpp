@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "brain/brain_file.h"
 #include "core/status_line.h"
@@ -90,7 +91,16 @@ void NNECheckChange(Ai& ai) {
   std::ofstream out(work, std::ios::binary | std::ios::trunc);
   if (out) {
     const int last = LastCellToScan(ai);
-    for (int n = 2; n <= last; ++n) {
+    // The check index names the cells whose codes differ; without it every cell is looked at.
+    const brain::CellCheckIndex& checks = ai.brain.TFCheckIndex;
+    std::vector<int> cells;
+    if (checks.ready()) {
+      const auto& changed = checks.CellsWithChangedCodes();
+      for (auto it = changed.lower_bound(2); it != changed.end() && *it <= last; ++it) cells.push_back(*it);
+    } else {
+      for (int n = 2; n <= last; ++n) cells.push_back(n);
+    }
+    for (const int n : cells) {
       const CodeChange change = ChangedCodes(ai, n);
       if (!change.any() || !brain::ReadCell(ai, n)) continue;
       brain::BrainCell& cell = ai.brain.NNExpandedFields;

@@ -3,6 +3,8 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 namespace keywords {
 
@@ -20,6 +22,11 @@ struct TextSearchRegisters {
   int ParamSearchFlag = 0;            // 1 while the input-parameters method searches
   int FoundCount = 0;                 // matching lines in the current file
   std::string WordStore;              // " " + every cell word + " ", built on first need
+  // The blank-separated pieces of WordStore (views into it), for the known-word test; and the
+  // cells WordStore was built from, and whether it reached its limit.
+  std::unordered_set<std::string_view> WordStorePieces;
+  int WordStoreFirst = 0, WordStoreLast = 0;
+  bool WordStoreFull = false;
 };
 
 }  // namespace keywords

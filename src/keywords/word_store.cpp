@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "brain/brain_file.h"
+#include "brain/word_index.h"
 #include "core/status_line.h"
 #include "core/text.h"
 
@@ -14,43 +15,105 @@ namespace {
 constexpr std::size_t kWordStoreLimit = 999999;
 constexpr std::size_t kSentenceLimit = 250;
 
-}  // namespace
+// The pieces of the store text from byte `from` on, into the lookup set.
+void AddPieces(KeywordsRegisters& kw, std::size_t from) {
+  const std::string& text = kw.WordStore;
+  for (std::size_t at = from; at < text.size();) {
+    const std::size_t blank = text.find(' ', at);
+    const std::size_t end = blank == std::string::npos ? text.size() : blank;
+    kw.WordStorePieces.insert(std::string_view(text).substr(at, end - at));
+    at = end + 1;
+  }
+}
 
-void BigVarTwoSetUp(Ai& ai) {
-  Trace(ai, "BigVarTwoSetUp");
+// Appends the words of cells from..to; false when the limit stopped it. `visited` is the last
+// cell looked at. The word index gives the words when it is there, else each cell is read.
+bool AppendWords(Ai& ai, int from, int to, int& visited) {
   auto& kw = ai.keywords;
   auto& store = kw.WordStore;
-  kw.WordStoreStamp = ai.brain.TFWordIndex.WordChanges();
-  brain::ReadCell(ai, brain::kHeaderCell);
-  const int first = std::max(ai.brain.NNExpandedFields.NodeToCell[1], 2);
-  const int last = ai.brain.NNExpandedFields.NodeToCell[0];
-  store = " ";
-  for (int n = first; n <= last; ++n) {
-    if (!brain::ReadCell(ai, n)) break;
-    const auto word = ai.brain.NNExpandedFields.Translation6.view();
+  const brain::WordIndex& index = ai.brain.TFWordIndex;
+  const bool indexed = index.ready();
+  const char* const before = store.data();
+  const std::size_t appendedFrom = store.size();
+  bool whole = true;
+  for (int n = from; n <= to; ++n) {
+    if (!indexed && !brain::ReadCell(ai, n)) break;
+    visited = n;
+    const std::string_view word = indexed ? index.WordOf(n) : ai.brain.NNExpandedFields.Translation6.view();
     if (word.empty()) continue;
     if (store.size() + word.size() > kWordStoreLimit) {
       ai.shell.ScroleWords = "OF:  CWBV:  BigVarTwo maxed out";
       Scrole(ai);
+      whole = false;
       break;
     }
     // Lower case, as the sentences are, so a capitalised cell word is known too.
     store.append(ai_text::LowerCase(word)).append(" ");
   }
+  // The pieces are views into the text: when it moved, every piece is taken again.
+  if (store.data() != before) {
+    kw.WordStorePieces.clear();
+    AddPieces(kw, 1);
+  } else {
+    AddPieces(kw, appendedFrom);
+  }
+  // The record buffer holds the last cell looked at, as when every cell is read.
+  if (indexed && visited > 0) brain::ReadCell(ai, visited);
+  return whole;
+}
+
+// The store extended by the cells added since it was built, when nothing else changed: the same
+// range start, no word changed inside the range, not full. False when it must be built anew.
+bool ExtendWordStore(Ai& ai) {
+  auto& kw = ai.keywords;
+  const brain::WordIndex& index = ai.brain.TFWordIndex;
+  if (kw.WordStore.empty() || kw.WordStoreFull || !index.ready()) return false;
+  if (index.WordChangedSince(kw.WordStoreStamp, kw.WordStoreFirst, kw.WordStoreLast) != 0) return false;
+  brain::ReadCell(ai, brain::kHeaderCell);
+  const int first = std::max(ai.brain.NNExpandedFields.NodeToCell[1], 2);
+  const int last = ai.brain.NNExpandedFields.NodeToCell[0];
+  if (first != kw.WordStoreFirst || last < kw.WordStoreLast) return false;
+  Trace(ai, "BigVarTwoSetUp");
+  kw.WordStoreStamp = index.WordChanges();
+  int visited = 0;
+  kw.WordStoreFull = !AppendWords(ai, std::max(kw.WordStoreLast + 1, first), last, visited);
+  kw.WordStoreLast = last;
+  // With no cell added the buffer holds the range's last cell, as a full build leaves it.
+  if (visited == 0 && first <= last) brain::ReadCell(ai, last);
+  return true;
+}
+
+}  // namespace
+
+void BigVarTwoSetUp(Ai& ai) {
+  Trace(ai, "BigVarTwoSetUp");
+  auto& kw = ai.keywords;
+  kw.WordStoreStamp = ai.brain.TFWordIndex.WordChanges();
+  brain::ReadCell(ai, brain::kHeaderCell);
+  const int first = std::max(ai.brain.NNExpandedFields.NodeToCell[1], 2);
+  const int last = ai.brain.NNExpandedFields.NodeToCell[0];
+  kw.WordStore = " ";
+  kw.WordStorePieces.clear();
+  kw.WordStoreFirst = first;
+  kw.WordStoreLast = last;
+  int visited = 0;
+  kw.WordStoreFull = !AppendWords(ai, first, last, visited);
 }
 
 std::string CheckWordsBigVar(Ai& ai, std::string_view sentence) {
-  if (ai.keywords.WordStore.empty() || ai.keywords.WordStoreStamp != ai.brain.TFWordIndex.WordChanges())
-    BigVarTwoSetUp(ai);
+  auto& kw = ai.keywords;
+  if (kw.WordStore.empty() || kw.WordStoreStamp != ai.brain.TFWordIndex.WordChanges())
+    if (!ExtendWordStore(ai)) BigVarTwoSetUp(ai);
   Trace(ai, "CheckWordsBigVar Sentence In:" + std::string(sentence));
   if (sentence.size() > kSentenceLimit) {
     ShowMsg(ai, "SentenceIn larger than 250: " + std::string(sentence), "CheckWordsBigVar");
     return "";
   }
+  // A word is known when it stands between two blanks of the store: it is one of its pieces.
   std::istringstream words(ai_text::LowerCase(sentence));
   std::string word, known;
   while (words >> word)
-    if (ai.keywords.WordStore.find(" " + word + " ") != std::string::npos) known += word + " ";
+    if (kw.WordStorePieces.count(word) != 0) known += word + " ";
   Trace(ai, "CheckWordsBigVar Sentence Out:" + known);
   return known;
 }

@@ -1,9 +1,14 @@
 #include "brain/brain_sort.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "brain/brain_file.h"
 #include "brain/store_fixture.h"
@@ -313,4 +318,138 @@ TEST(IsOwnTrainingFile, NameMustBeExactlyTheCellNumber) {
   EXPECT_FALSE(IsOwnTrainingFile("12001.nnt", 2001));
   EXPECT_FALSE(IsOwnTrainingFile("2001.nntx", 2001));
   EXPECT_FALSE(IsOwnTrainingFile("defalt.nnt", 2001));
+}
+
+namespace {
+
+// Everything a sort leaves in a start folder: the store's bytes and every training file.
+std::map<std::string, std::string> SortResult(TestAi& t) {
+  std::map<std::string, std::string> files{{"store", StoreBytes(t)}};
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(t.home() / "weights", ec))
+    files["weights/" + entry.path().filename().string()] = FileBytes(entry.path());
+  return files;
+}
+
+// A store as a start finds it: sorted once, then cells taught since. Cells of every group, marked
+// ones, links within and beyond the last cell and below zero, tags naming cells (some written
+// with blanks or leading zeros), stamps that are not the cell's number, own training files.
+// With `moving` the new cells take every type, so cells move; without, they belong to the last
+// group and nothing is removed.
+void RandomStore(TestAi& t, std::mt19937& rng, bool moving) {
+  const auto pick = [&](int below) { return int(rng() % unsigned(below)); };
+  constexpr int kTypes[] = {32, 135, 136, 137, 138, 60, 40, 72, 96, 118, 119, 120, 121, 132, 133, 2, 3, 0, 7};
+  constexpr const char* kTags[] = {"<activate cell:", "<activate-cell:", "<i=cell:", "<ifpi=i-ac:", "<o-udp-cell:"};
+  const int sorted = 2000 + 30 + pick(40);
+  const int last = sorted + 5 + pick(40);
+  // The sorted part: types in group order.
+  std::vector<int> types;
+  for (int n = 2001; n <= sorted; ++n) types.push_back(kTypes[pick(int(std::size(kTypes)))]);
+  std::stable_sort(types.begin(), types.end(), [&](int a, int b) {
+    const auto rank = [&](int type) {
+      const int* at = std::find(std::begin(kTypes), std::begin(kTypes) + 15, type);
+      return at == std::begin(kTypes) + 15 ? 15 : int(at - std::begin(kTypes));
+    };
+    return rank(a) < rank(b);
+  });
+  for (int n = sorted + 1; n <= last; ++n)
+    types.push_back(moving ? (pick(8) == 0 ? -1 : kTypes[pick(int(std::size(kTypes)))]) : 2 + pick(2));
+  t.OpenStore();
+  EmptyStore(t, last, sorted);
+  fs::create_directories(t.home() / "weights");
+  const auto link = [&] {
+    switch (pick(6)) {
+      case 0: return last + 1 + pick(50);
+      case 1: return -pick(5) - 1;
+      case 2: return 0;
+      default: return 1 + pick(last);
+    }
+  };
+  const auto tagged = [&] {
+    std::string text = pick(2) ? "say " : "";
+    for (int k = pick(3); k > 0; --k) {
+      const int number = pick(4) == 0 ? last + pick(9) : 1 + pick(last);
+      std::string written = std::to_string(number);
+      if (pick(5) == 0) written = " " + written;
+      if (pick(5) == 0) written = "0" + written;
+      text += kTags[pick(5)] + written + (pick(6) == 0 ? "" : ">");
+    }
+    return text;
+  };
+  for (int n = 2; n <= last; ++n) {
+    BrainCell c = n > 2000 ? Typed(types[std::size_t(n - 2001)], "w" + std::to_string(n)) : BrainCell{};
+    c.OwnNumberStamp = n <= sorted && pick(10) != 0 ? n : pick(3) * n;
+    if (pick(3) == 0) c.NodeToCell[std::size_t(pick(9))] = link();
+    if (pick(8) == 0) c.NodeToCell[std::size_t(pick(9))] = link();
+    if (pick(6) == 0) c.TextFieldF(7 + pick(2)) = tagged();
+    if (pick(9) == 0) c.WeightsMiscVar04 = tagged();
+    if (n > 2000 && pick(3) == 0) {
+      c.WeightsFile = std::to_string(n) + ".nnt";
+      WriteFile(t.home() / "weights" / (std::to_string(n) + ".nnt"), "trained " + std::to_string(n));
+    } else if (n > 2000 && pick(6) == 0) {
+      c.WeightsFile = "defalt.nnt";
+    }
+    if (n > 2000 || pick(4) != 0) t.PutCell(n, c);
+  }
+}
+
+}  // namespace
+
+// The start-up sort of a store where nothing moves rewrites only what changes, in place; it must
+// leave exactly what the full sort leaves (which rebuilds the store through a work file). The
+// same for stores where cells move, planned from the in-memory types instead of the records.
+TEST(SortBrain, TheShortSortLeavesWhatTheFullSortLeaves) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    const bool moving = seed % 4 == 0;
+    TestAi t;
+    std::mt19937 rng(seed);
+    RandomStore(t, rng, moving);
+    CloseBrainFile(t.ai());
+    const auto before = SortResult(t);
+    const auto restore = [&] {
+      CloseBrainFile(t.ai());
+      fs::remove_all(t.home() / "weights");
+      for (const auto& [name, bytes] : before)
+        WriteFile(name == "store" ? t.home() / "data/BrainDatabase.dat" : t.home() / name, bytes);
+      ASSERT_TRUE(OpenBrainFile(t.ai()));
+    };
+
+    restore();
+    const auto inode = [&] {
+      struct stat st {};
+      ::stat((t.home() / "data/BrainDatabase.dat").c_str(), &st);
+      return st.st_ino;
+    };
+    const auto storeBefore = inode();
+    SortBrain(t.ai(), "StarUp");
+    EXPECT_EQ(inode() == storeBefore, !moving) << "sorted in place only when nothing moves, seed " << seed;
+    const auto quick = SortResult(t);
+    const int quickLast = t.ai().brain.BDLastEntry;
+    SortBrain(t.ai(), "StarUp");
+    EXPECT_EQ(SortResult(t), quick) << "a second start finds nothing added, seed " << seed;
+
+    restore();
+    // The full sort: no check index (so no short sort) and types read from the records.
+    t.ai().brain.TFCheckIndex.Clear();
+    t.ai().brain.TFKindIndex.Clear();
+    SortBrain(t.ai(), "StarUp");
+    const auto full = SortResult(t);
+    EXPECT_EQ(quickLast, t.ai().brain.BDLastEntry) << "seed " << seed;
+
+    ASSERT_EQ(quick.size(), full.size()) << "seed " << seed;
+    for (const auto& [name, bytes] : full) {
+      ASSERT_TRUE(quick.count(name)) << name << ", seed " << seed;
+      const std::string& other = quick.at(name);
+      if (other == bytes) continue;
+      if (name != "store" || other.size() != bytes.size()) {
+        ADD_FAILURE() << name << " differs, seed " << seed;
+        continue;
+      }
+      for (std::size_t at = 0; at < bytes.size(); ++at)
+        if (other[at] != bytes[at]) {
+          ADD_FAILURE() << "cell " << at / kCellSize + 1 << " byte " << at % kCellSize << " differs, seed " << seed;
+          break;
+        }
+    }
+  }
 }

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+
 #include "brain/brain_file.h"
+#include "brain/record_file.h"
+#include "brain/word_index.h"
 #include "brain/store_fixture.h"
 #include "support/test_ai.h"
 
@@ -265,4 +270,64 @@ TEST(CheckBrainFields, AHeaderCopyFarBeyondTheFileEndsTheScanAtTheEndOfTheFile) 
   CheckBrainFields(t.ai(), "startup");
   EXPECT_EQ(t.ai().brain.BDLastEntry, 2000000000);
   EXPECT_TRUE(Traced(t, ErrorCountLine(1)));
+}
+
+// The start-up check reads only the cells the check index points at. On stores written straight
+// to the file (faults of every kind already there when the store opens) and changed afterwards
+// through the record buffer, it must report exactly what reading every cell reports, and leave
+// the same cell in the record buffer.
+TEST(CheckBrainFields, TheIndexedCheckReportsWhatReadingEveryCellReports) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    std::mt19937 rng(seed);
+    const auto pick = [&](int below) { return int(rng() % unsigned(below)); };
+    TestAi t;
+    t.OpenStore();
+    const int last = 2000 + 60 + pick(60);
+    brain::CloseBrainFile(t.ai());
+    {
+      RecordFile raw(kCellSize);
+      ASSERT_TRUE(raw.Open(t.home() / "data/BrainDatabase.dat"));
+      CellBytes bytes;
+      for (int n = 1; n <= last; ++n) {
+        BrainCell c;
+        c.OwnNumberStamp = n;
+        if (n == kHeaderCell) c.NodeToCell[0] = c.Translation1 = last + pick(3) - 1;
+        if (pick(25) == 0) {
+          switch (pick(7)) {
+            case 0: c.NodeToCell[std::size_t(pick(9))] = last + 1 + pick(3); break;
+            case 1: c.NodeToCell[std::size_t(pick(9))] = n; break;
+            case 2: c.NodeToNode[std::size_t(pick(9))] = 10 + pick(5); break;
+            case 3: c.OwnNumberStamp = -1 - pick(4); break;
+            case 4: c.Translation2 = -pick(3) - 1; break;
+            case 5: c.TextFieldF(5 + pick(8)) = std::string(250 + std::size_t(pick(4)), 'x'); break;
+            default: c.NodeToCell[std::size_t(pick(9))] = pick(last); break;
+          }
+        }
+        EncodeCell(c, bytes);
+        ASSERT_TRUE(raw.Write(n, bytes));
+      }
+    }
+    ASSERT_TRUE(brain::OpenBrainFile(t.ai()));
+    for (int k = 0; k < 5; ++k) {   // changed after the store was opened
+      BrainCell c = t.Cell(2001 + pick(last - 2001));
+      if (k % 2 == 0) c.NodeToCell[3] = last + 5;
+      else c = BrainCell{};
+      t.PutCell(2001 + pick(last - 2001), c);
+    }
+    t.ai().shell.DebugMode = 1;
+    auto& debug = t.platform().recordedDebug().lines;
+    const auto run = [&](bool indexed) {
+      debug.clear();
+      if (!indexed) t.ai().brain.TFCheckIndex.Clear();
+      CheckBrainFields(t.ai(), "startup");
+      CellBytes held;
+      EncodeCell(t.ai().brain.NNExpandedFields, held);
+      return std::pair{debug, held};
+    };
+    const auto indexed = run(true);
+    const auto everyCell = run(false);
+    EXPECT_EQ(indexed.first, everyCell.first) << "seed " << seed;
+    EXPECT_TRUE(indexed.second == everyCell.second) << "seed " << seed;
+    brain::RebuildWordIndex(t.ai());
+  }
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "brain/brain_file.h"
+#include "brain/record_file.h"
 #include "core/text_file.h"
 #include "engine/engine_fixture.h"
 
@@ -79,6 +81,32 @@ TEST_F(ChangeTest, OnlyCellsUpToTheLastCellOfCell1AreScanned) {
   t.PutCell(1, header);
   NNECheckChange(ai());
   EXPECT_EQ(FileText(t.home() / "NNECCFile.txt"), "changed input: 2008 past the last\r\n");
+}
+
+// The check visits only the cells the check index names: cells whose codes differ when the store
+// is opened (written straight to the file) count as much as cells changed while it runs, and a
+// cell put back to equal codes is no longer listed.
+TEST_F(ChangeTest, CellsChangedBeforeTheStoreWasOpenedAreFoundToo) {
+  PutCodes(2001, false, false, "dog");
+  PutCodes(2002, false, false, "cat");
+  PutCodes(2003, false, false, "bird");
+  brain::CloseBrainFile(ai());
+  {
+    brain::RecordFile raw(brain::kCellSize);
+    ASSERT_TRUE(raw.Open(t.home() / "data/BrainDatabase.dat"));
+    brain::CellBytes bytes;
+    ASSERT_TRUE(raw.Read(2002, bytes));
+    bytes[brain::offset::OutputCode + 7] = '0';   // "000000110" -> "000000100"
+    ASSERT_TRUE(raw.Write(2002, bytes));
+  }
+  ASSERT_TRUE(brain::OpenBrainFile(ai()));
+  PutCodes(2003, true, false, "bird");
+  PutCodes(2001, true, false, "dog");
+  PutCodes(2001, false, false, "dog");
+  NNECheckChange(ai());
+  EXPECT_EQ(FileText(t.home() / "NNECCFile.txt"), "changed output: 2002 cat\r\nchanged input: 2003 bird\r\n");
+  NNECheckChange(ai());
+  EXPECT_EQ(FileText(t.home() / "NNECCFile.txt"), "");
 }
 
 TEST_F(ChangeTest, AListThatCannotBeWrittenMarksNothing) {

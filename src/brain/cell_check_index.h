@@ -1,0 +1,68 @@
+// In-memory summary of what the field check and the sort look at in every cell, beside the word
+// and kind indexes: built in the same scan when the store is opened and kept in step by every cell
+// write (brain::WriteCell). With it the start-up field check, a sort that moves no cell and the
+// code-change check after every input read only the few cells that may need them, not every
+// record of the store again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "brain/brain_cell.h"
+
+namespace brain {
+
+// The tags that carry a cell number (the number follows, up to ">"), which the sort renumbers.
+inline constexpr std::array<std::string_view, 5> kCellNumberTags{
+    "<activate cell:", "<activate-cell:", "<i=cell:", "<ifpi=i-ac:", "<o-udp-cell:"};
+// The text fields whose cell-number tags are renumbered: f4 of the weights (WeightsMiscVar04), f7,
+// f8, f10 and f11.
+inline constexpr std::array<std::size_t, 5> kTaggedTexts{offset::WeightsMiscVar04, offset::Translation(7),
+                                                         offset::Translation(8), offset::Translation(10),
+                                                         offset::Translation(11)};
+
+class CellCheckIndex {
+ public:
+  // What a cell holds, as bits of Flags.
+  enum Flag : std::uint8_t {
+    kFieldFault = 1,     // a checked text over 250 characters, a node's to-node over 9 (but the
+                         // header's first), a negative stamp or f1..f4
+    kSelfLink = 2,       // a node links the cell to itself
+    kNegativeLink = 4,   // a node links below 0
+    kForeignStamp = 8,   // the own-number stamp is not the cell's number
+    kCellTag = 16,       // a tagged text field holds a cell-number tag
+    kCodesChanged = 32,  // the input code differs from the previous one, or the output code does
+  };
+
+  void Clear();
+  bool ready() const { return ready_; }
+  // A build from the store scan: BeginBuild, every record in order, then EndBuild.
+  void BeginBuild(std::int64_t records);
+  void AddRecord(int cell, const unsigned char* record);
+  bool EndBuild(bool scanned);
+  void Update(int n, const unsigned char* record);
+
+  int CellCount() const { return count_; }
+  // A cell beyond the file reads as zeros: no links, a stamp of 0.
+  std::uint8_t Flags(int n) const {
+    if (n < 1) return 0;
+    return n <= count_ ? flags_[std::size_t(n)] : std::uint8_t(kForeignStamp);
+  }
+  std::int32_t HighestLink(int n) const { return n >= 1 && n <= count_ ? highestLink_[std::size_t(n)] : 0; }
+  // The cells flagged kCodesChanged, ascending (the change check after every input visits only these).
+  const std::set<int>& CellsWithChangedCodes() const { return changedCodes_; }
+
+ private:
+  void Set(int n, const unsigned char* record);
+
+  bool ready_ = false;
+  int count_ = 0;
+  std::vector<std::uint8_t> flags_;          // per cell (index 0 unused)
+  std::vector<std::int32_t> highestLink_;    // per cell: the highest node link
+  std::set<int> changedCodes_;
+};
+
+}  // namespace brain
