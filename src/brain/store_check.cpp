@@ -1,6 +1,10 @@
 #include "brain/store_check.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,19 +68,58 @@ StoreState CheckStore(Ai& ai) {
   return state;
 }
 
+namespace {
+
+// Copies all of in to out inside the kernel: a shared-extent clone where the file system has one,
+// else copy_file_range, else sendfile. False with errno set when it fails.
+bool KernelCopy(int in, int out, off_t size) {
+  if (::ioctl(out, FICLONE, in) == 0) return true;
+  off_t done = 0;
+  bool ranges = true;
+  while (done < size) {
+    ssize_t put;
+    if (ranges) {
+      loff_t from = done, to = done;
+      put = ::copy_file_range(in, &from, out, &to, std::size_t(size - done), 0);
+      if (put < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) && done == 0) {
+        ranges = false;   // not between these files: sendfile copies any regular file
+        continue;
+      }
+    } else {
+      off_t from = done;
+      if (::lseek(out, done, SEEK_SET) < 0) return false;
+      put = ::sendfile(out, in, &from, std::size_t(size - done));
+    }
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return false;
+    if (put == 0) break;   // the source ended early (cut while being copied)
+    done += put;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool CopyWhole(const std::filesystem::path& from, const std::filesystem::path& to) {
   const std::filesystem::path temporary = to.string() + ".new";
-  std::error_code ec;
-  std::filesystem::copy_file(from, temporary, std::filesystem::copy_options::overwrite_existing, ec);
-  if (!ec) {
-    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (synced) std::filesystem::rename(temporary, to, ec);
-    else ec = std::error_code(errno ? errno : EIO, std::generic_category());
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (in >= 0) ::close(in);
+    return false;
   }
-  if (ec) std::filesystem::remove(temporary, ec);
-  return !ec && std::filesystem::exists(to);
+  ::unlink(temporary.c_str());   // a left-over temporary keeps no mode of its own
+  const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+  bool ok = out >= 0 && ::fchmod(out, st.st_mode & 07777) == 0 && KernelCopy(in, out, st.st_size) && ::fsync(out) == 0;
+  if (out >= 0 && ::close(out) != 0) ok = false;
+  ::close(in);
+  std::error_code ec;
+  if (ok) std::filesystem::rename(temporary, to, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return std::filesystem::exists(to, ec);
 }
 
 StoreState CheckAndCopyStore(Ai& ai) {

@@ -95,6 +95,28 @@ TEST(StoreCheck, AWholeStoreIsCopiedOverTheBak) {
   EXPECT_FALSE(std::filesystem::exists(Data(t, "BrainDatabase.bak.new")));
 }
 
+// The copy is made by the kernel in as many pieces as it takes: every byte of a file of an odd
+// size, the source's mode, and no temporary left; a stale temporary of another mode is replaced.
+TEST(StoreCheck, ACopyHoldsEveryByteAndTheSourcesMode) {
+  TempFolder folder;
+  const auto from = folder.path() / "store.dat", to = folder.path() / "store.bak";
+  std::string bytes(3 * 1024 * 1024 + 4321, '\0');
+  unsigned state = 7;
+  for (char& c : bytes) c = char((state = state * 1103515245u + 12345u) >> 24);
+  WriteFile(from, bytes);
+  std::filesystem::permissions(from, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read);
+  WriteFile(folder.path() / "store.bak.new", "stale");
+  std::filesystem::permissions(folder.path() / "store.bak.new", std::filesystem::perms::all);
+  WriteFile(to, "an older copy");
+  ASSERT_TRUE(brain::CopyWhole(from, to));
+  EXPECT_TRUE(FileBytes(to) == bytes);
+  EXPECT_EQ(std::filesystem::status(to).permissions(), std::filesystem::status(from).permissions());
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "store.bak.new"));
+  EXPECT_FALSE(brain::CopyWhole(folder.path() / "missing.dat", to));
+  EXPECT_TRUE(FileBytes(to) == bytes) << "a failed copy leaves the target";
+}
+
 TEST(StoreCheck, ACopyThatFailsPartWayLeavesTheBakAsItWas) {
   TestAi t;
   t.OpenStore();
