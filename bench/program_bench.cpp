@@ -1,0 +1,273 @@
+// The real program on the terminal front end, on stores of 10,000, 100,000 and 1,000,000 cells:
+// - start-up to the first answer with an unchanged store, after 1,000 taught nouns (new cells of
+//   the last group: nothing moves), and after 1,000 new sentence-code cells (the first group:
+//   every cell above them moves);
+// - 10,000 questions, answered as fast as the program takes them (inputs per second from the
+//   first answer to the end of the output) and the program's peak memory;
+// - a teaching run (sentences per second, peak memory against the start-up's peak);
+// - the memory of a long question run: peak after the first 10,000 inputs and at the end.
+//
+// The stores are written straight to a file in AI_BENCH_DIR or the system's temporary folder. The
+// 1,000,000-cell runs (about 5 GB of store each) only run with AI_BENCH_LARGE=1; AI_BENCH_INPUTS
+// changes the number of questions, AI_BENCH_TEACH the number of taught sentences, AI_BENCH_LONG the
+// inputs of the memory run; AI_BENCH_PROGRAM runs another build of the program.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_home.h"
+#include "brain/brain_file.h"
+#include "brain/reserved_cells.h"
+#include "brain/word_index.h"
+#include "shell/settings_file.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int EnvCount(const char* name, int fallback) {
+  if (const char* n = std::getenv(name); n && std::atoi(n) > 0) return std::atoi(n);
+  return fallback;
+}
+
+bool LargeRuns() { return std::getenv("AI_BENCH_LARGE") && std::string(std::getenv("AI_BENCH_LARGE")) == "1"; }
+
+const char* const kNouns[] = {"dog", "cat", "bone", "fish", "ball", "mouse", "milk", "tree", "bird", "house"};
+
+// Cells n of a filler kind (types of the last sort group, so a sort moves nothing).
+void AppendCells(const std::filesystem::path& store, int first, int last, int type, const std::string& prefix) {
+  std::ofstream out(store, std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp(std::streamoff(first - 1) * std::streamoff(brain::kCellSize));
+  brain::BrainCell cell;
+  brain::CellBytes bytes;
+  for (int n = first; n <= last; ++n) {
+    cell = brain::BrainCell{};
+    const int k = n - first;
+    if (type == 0 && k < int(std::size(kNouns))) {
+      cell.Translation6 = kNouns[k];
+      cell.Translation4 = 2;
+      cell.Translation12 = "eats plays";
+    } else {
+      cell.Translation6 = prefix + std::to_string(n);
+      cell.Translation4 = type != 0 ? type : 2 + n % 3;
+    }
+    cell.OwnNumberStamp = n;
+    cell.Emotion = "<f:1>";
+    cell.WeightsFile = brain::WordIndex::OwnTrainingFileName(n);
+    brain::EncodeCell(cell, bytes);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+}
+
+void SetHeader(const std::filesystem::path& home, int last, int sortedLast) {
+  platform::HeadlessPlatform platform;
+  Ai ai(platform, home);
+  brain::OpenBrainFile(ai);
+  brain::ReadCell(ai, brain::kHeaderCell);
+  ai.brain.NNExpandedFields.NodeToCell[0] = last;
+  ai.brain.NNExpandedFields.NodeToNode[0] = sortedLast;
+  ai.brain.NNExpandedFields.Translation1 = last;   // the field check's last cell
+  brain::WriteCell(ai, brain::kHeaderCell);
+  brain::CloseBrainFile(ai);
+}
+
+struct Run {
+  double firstAnswerSeconds = 0;   // from the start to the first line on standard output
+  double totalSeconds = 0;         // from the start to the end of the output
+  long peakKb = 0;                 // the program's peak resident memory
+  long peakAfterKb = 0;            // peak when `markLines` output lines had been read (0: none)
+  int lines = 0;
+};
+
+long PeakKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// Runs the program in home with `input` on standard input (closed at its end).
+Run RunProgram(const std::filesystem::path& home, const std::string& input, int markLines = 0) {
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> env{"AI_HOME=" + (home / "ai").string(), "PATH=/usr/bin:/bin"};
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const char* other = std::getenv("AI_BENCH_PROGRAM");
+  std::string program = other && *other ? other : AI_PROGRAM;
+  char* argv[] = {program.data(), nullptr};
+  pid_t pid = 0;
+  const auto start = Clock::now();
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) throw std::runtime_error("spawn");
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(in[0]);
+  ::close(out[1]);
+  std::thread writer([fd = in[1], &input] {
+    std::size_t done = 0;
+    while (done < input.size()) {
+      const ssize_t put = ::write(fd, input.data() + done, input.size() - done);
+      if (put <= 0) break;
+      done += std::size_t(put);
+    }
+    ::close(fd);
+  });
+  Run run;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(out[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    if (run.lines == 0) run.firstAnswerSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    for (ssize_t i = 0; i < got; ++i)
+      if (buffer[i] == '\n' && ++run.lines == markLines) run.peakAfterKb = PeakKb(pid);
+  }
+  run.totalSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  ::close(out[0]);
+  writer.join();
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  run.peakKb = usage.ru_maxrss;
+  return run;
+}
+
+// A start folder whose store has `cells` cells, started once so that its first sort is done.
+class ProgramStore {
+ public:
+  explicit ProgramStore(int cells) : cells_(cells) {
+    const auto data = h_.home / "ai/data";
+    std::filesystem::create_directories(data);
+    {
+      platform::HeadlessPlatform platform;
+      Ai ai(platform, h_.home / "ai");
+      shell::ConnectShellServices(ai);
+      brain::OpenBrainFile(ai);
+      shell::LoadSettings(ai);
+      brain::SetSystemCells(ai);
+      brain::SetDefaultCells(ai, "startup");
+      brain::CloseBrainFile(ai);
+    }
+    const int reserved = int(std::filesystem::file_size(Store()) / brain::kCellSize);
+    AppendCells(Store(), reserved + 1, cells, 0, "filler");
+    SetHeader(h_.home, cells, 0);
+    RunProgram(h_.home, "");   // the first start sorts and copies
+  }
+  std::filesystem::path Store() const { return h_.home / "ai/data/BrainDatabase.dat"; }
+  const std::filesystem::path& Home() const { return h_.home; }
+  int Cells() const { return cells_; }
+  int Last() const { return int(std::filesystem::file_size(Store()) / brain::kCellSize); }
+
+ private:
+  BenchHome h_;
+  int cells_;
+};
+
+std::string Questions(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += std::string("what is ") + kNouns[i % std::size(kNouns)] + "\n";
+  return text;
+}
+
+void Report(benchmark::State& state, const Run& run) {
+  state.SetIterationTime(run.firstAnswerSeconds);
+  state.counters["first_answer_s"] = run.firstAnswerSeconds;
+  state.counters["peak_MB"] = double(run.peakKb) / 1024.0;
+}
+
+void BM_StartUpUnchanged(benchmark::State& state) {
+  ProgramStore store(int(state.range(0)));
+  for (auto _ : state) Report(state, RunProgram(store.Home(), Questions(1)));
+}
+
+// After `added` cells of a type were taught since the last sort: the first start sorts them in.
+void StartUpAfter(benchmark::State& state, int type) {
+  ProgramStore store(int(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int last = store.Last();
+    AppendCells(store.Store(), last + 1, last + 1000, type, type == 32 ? "sc" : "noun");
+    SetHeader(store.Home(), last + 1000, last);
+    state.ResumeTiming();
+    Report(state, RunProgram(store.Home(), Questions(1)));
+  }
+}
+void BM_StartUpAfterNouns(benchmark::State& state) { StartUpAfter(state, 2); }
+void BM_StartUpAfterSentenceCodes(benchmark::State& state) { StartUpAfter(state, 32); }
+
+void BM_Questions(benchmark::State& state) {
+  ProgramStore store(int(state.range(0)));
+  const int count = EnvCount("AI_BENCH_INPUTS", 10'000);
+  for (auto _ : state) {
+    const Run run = RunProgram(store.Home(), Questions(count));
+    const double answering = run.totalSeconds - run.firstAnswerSeconds;
+    state.SetIterationTime(answering);
+    state.counters["inputs_per_s"] = double(count) / answering;
+    state.counters["first_answer_s"] = run.firstAnswerSeconds;
+    state.counters["peak_MB"] = double(run.peakKb) / 1024.0;
+  }
+}
+
+void BM_Teaching(benchmark::State& state) {
+  ProgramStore store(int(state.range(0)));
+  const int count = EnvCount("AI_BENCH_TEACH", 100'000);
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "word" + std::to_string(i) + " is a noun\n";
+  for (auto _ : state) {
+    const Run startUp = RunProgram(store.Home(), "");
+    const Run run = RunProgram(store.Home(), text);
+    const double teaching = run.totalSeconds - run.firstAnswerSeconds;
+    state.SetIterationTime(teaching);
+    state.counters["sentences_per_s"] = double(count) / teaching;
+    state.counters["startup_peak_MB"] = double(startUp.peakKb) / 1024.0;
+    state.counters["peak_MB"] = double(run.peakKb) / 1024.0;
+  }
+}
+
+void BM_LongRunMemory(benchmark::State& state) {
+  ProgramStore store(int(state.range(0)));
+  const int count = EnvCount("AI_BENCH_LONG", 100'000);
+  for (auto _ : state) {
+    const Run run = RunProgram(store.Home(), Questions(count), std::min(10'000, count / 10));
+    state.SetIterationTime(run.totalSeconds);
+    state.counters["peak_after_first_MB"] = double(run.peakAfterKb) / 1024.0;
+    state.counters["peak_at_end_MB"] = double(run.peakKb) / 1024.0;
+    state.counters["growth_MB"] = double(run.peakKb - run.peakAfterKb) / 1024.0;
+  }
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10'000)->Arg(100'000);
+  if (LargeRuns()) b->Arg(1'000'000);
+  b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_StartUpUnchanged)->Apply(Sizes);
+BENCHMARK(BM_StartUpAfterNouns)->Apply(Sizes);
+BENCHMARK(BM_StartUpAfterSentenceCodes)->Apply(Sizes);
+BENCHMARK(BM_Questions)->Apply(Sizes);
+BENCHMARK(BM_Teaching)->Arg(10'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongRunMemory)->Arg(10'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
