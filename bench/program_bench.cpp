@@ -91,6 +91,8 @@ struct Run {
   double firstAnswerSeconds = 0;   // from the start to the first line on standard output
   double totalSeconds = 0;         // from the start to the end of the output
   long peakKb = 0;                 // the program's peak resident memory
+  double cpuSeconds = 0;           // the program's CPU time (user + system): on a shared machine
+                                   // the wall time also holds the time spent waiting for a core
   long peakAfterKb = 0;            // peak when `markLines` output lines had been read (0: none)
   int lines = 0;
 };
@@ -150,6 +152,8 @@ Run RunProgram(const std::filesystem::path& home, const std::string& input, int 
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);
   run.peakKb = usage.ru_maxrss;
+  run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return run;
 }
 
@@ -193,6 +197,7 @@ std::string Questions(int count) {
 void Report(benchmark::State& state, const Run& run) {
   state.SetIterationTime(run.firstAnswerSeconds);
   state.counters["first_answer_s"] = run.firstAnswerSeconds;
+  state.counters["cpu_s"] = run.cpuSeconds;
   state.counters["peak_MB"] = double(run.peakKb) / 1024.0;
 }
 
@@ -224,6 +229,7 @@ void BM_Questions(benchmark::State& state) {
     const double answering = run.totalSeconds - run.firstAnswerSeconds;
     state.SetIterationTime(answering);
     state.counters["inputs_per_s"] = double(count) / answering;
+    state.counters["cpu_s"] = run.cpuSeconds;
     state.counters["first_answer_s"] = run.firstAnswerSeconds;
     state.counters["peak_MB"] = double(run.peakKb) / 1024.0;
   }
@@ -240,6 +246,8 @@ void BM_Teaching(benchmark::State& state) {
     const double teaching = run.totalSeconds - run.firstAnswerSeconds;
     state.SetIterationTime(teaching);
     state.counters["sentences_per_s"] = double(count) / teaching;
+    state.counters["cpu_s"] = run.cpuSeconds;
+    state.counters["startup_cpu_s"] = startUp.cpuSeconds;
     state.counters["startup_peak_MB"] = double(startUp.peakKb) / 1024.0;
     state.counters["peak_MB"] = double(run.peakKb) / 1024.0;
   }
