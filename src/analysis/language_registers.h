@@ -21,6 +21,8 @@ struct LanguageRegisters {
   int TFLastCell = 0;             // last cell of the scan (from cell 1 at the start of the pass)
   int TFScanCell = 0;             // the cell the scan stands at
   std::array<int, kPatternListSize + 1> PatternList{};   // entries 1..5; the count is PatternCount
+  int PatternCell = 0;            // the listed pattern cell whose f11 holds a reply template
+  int UserCell = 0;               // the cell holding the user's name in f12; 0 = none
   std::string SysCommandParams;   // parameters of a program run by a cell
   std::array<std::string, 4> Verb{};   // [0] word, [1] cell number text, [2] f11
   std::string SubjectWord2, SubjectWord3;

@@ -163,12 +163,14 @@ void TFsub01(Ai& ai) {
       if (!cell.Translation8.empty()) {
         if (Contains(cell.Translation8.view(), "<")) {
           ai.shell.MiscVar = cell.Translation8.str();
+          ai.shell.MiscInt = an.TFScanCell;   // the "use" tags read this cell
           PRTags(ai);
         } else {
           p.ToPrint = cell.Translation8.str();
         }
       } else {
         ai.shell.MiscVar = cell.Translation11.str();
+        ai.shell.MiscInt = an.TFScanCell;
         PRTags(ai);
       }
       p.ReplyQuality = RQWeight(ai, 4);
@@ -274,9 +276,6 @@ int RQFromTag(Ai& ai, int /*replyQuality*/) {
   tags.clear();
   return digit >= '0' && digit <= '9' ? digit - '0' : 0;
 }
-
-// Until the tag expansion is built the reply goes on with its tags as they stand.
-void PRTags(Ai& ai) { ai.pipeline.ToPrint = ai.shell.MiscVar; }
 
 void ThirdPassTF(Ai& ai) {
   auto& an = ai.analysis;

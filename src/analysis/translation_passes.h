@@ -1,6 +1,7 @@
 // The Translation File passes over the input words and their reply tags.
 #pragma once
 
+#include "analysis/patterns.h"
 #include "core/ai.h"
 
 namespace analysis {
@@ -12,7 +13,5 @@ void TransInputUsingTF(Ai& ai);
 void ThirdPassTF(Ai& ai);
 // The Reply Quality the digit after "<rq:" in FromTFTags gives; replyQuality when there is none.
 int RQFromTag(Ai& ai, int replyQuality);
-// Expands the tags of the reply text in MiscVar into ToPrint.
-void PRTags(Ai& ai);
 
 }  // namespace analysis

@@ -1,6 +1,6 @@
 #include "keywords/keywords.h"
 
-#include "analysis/translation_passes.h"
+#include "analysis/patterns.h"
 #include "brain/brain_file.h"
 #include "core/put_in_input.h"
 #include "core/text.h"

@@ -98,8 +98,7 @@ void KwFunctionQNV(Ai& ai) {
   ai.pipeline.ToPrint = an.StageOutputs[6];
 }
 
-// Learning Mode for one word, chosen by f1 of the keyword cell. f1 6 (the word RAS saved) leaves
-// the registers as they are until the RAS word is kept.
+// Learning Mode for one word, chosen by f1 of the keyword cell; f1 6 takes the word pattern RAS saved.
 void KwAutoLearn(Ai& ai) {
   const auto& k = ai.keywords;
   const auto& cell = ai.brain.NNExpandedFields;
@@ -119,6 +118,10 @@ void KwAutoLearn(Ai& ai) {
       break;
     case 3:
       r.LMAWord = k.KeywordF11;
+      r.LMAWordType = "#";
+      break;
+    case 6:
+      r.LMAWord = r.RASWordSaved;
       r.LMAWordType = "#";
       break;
     default:

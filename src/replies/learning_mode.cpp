@@ -162,6 +162,4 @@ void LMOutput(Ai& ai) {
   Scrole(ai);
 }
 
-void LMAutoLearning(Ai&, int, std::string_view) {}
-
 }  // namespace replies

@@ -21,8 +21,10 @@ struct RepliesRegisters {
   std::array<int, kDTNodeCells + 1> DTNodeCells{};         // 1..2999: word cell j's nodes at 9(j-1)+1..9j
   std::array<int, kDTLearningEntries + 1> DTLearningEntries{};   // 1..29
   int DTLearningCount = 0;
-  // RAS: the word it chose for the search engine and the words it searched for, joined by blanks.
-  std::string RASWord, RASWordList;
+  // RAS: its subject, its word pattern (referance-action-subject; RASWordSaved is the copy the web
+  // look-up reads) and the words it searched for, each followed by a blank.
+  std::string SubjectAbout;
+  std::string RASWord, RASWordSaved, RASWordList;
   // The 6P methods.
   std::array<int, 50> int6{};              // cell of input word k (0: none)
   std::array<int, 8> int7{};               // direction counters 1..6 of the input word cells

@@ -17,7 +17,7 @@ struct RunRegisters {
   int AutoExecState = 0;          // 0 until the AutoExec step, then 2
   int DMXChannels = 0;            // 88 once the DMX interface is started
   std::string ComputerName;       // lower case
-  std::string UserName;
+  std::string UserName = "unknown user";
   std::string UnknownHostText;
   std::string ProgramPath;        // the running program, started again by a restart
   platform::WindowId StartUpWin = 0;   // the start-up window with its progress bar

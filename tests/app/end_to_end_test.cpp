@@ -145,6 +145,33 @@ TEST(EndToEnd, RecurringSentenceCodesAreLearntFromShortTermMemory) {
   for (const std::string& code : learnt) EXPECT_TRUE(code == "%'%" || code == "&%'&%") << code;
 }
 
+TEST(EndToEnd, ABrainDatabaseReplyIsSaidWithItsTagsExpanded) {
+  TempFolder folder;
+  const auto home = folder.path() / "ai";
+  ASSERT_EQ(RunAi(folder.path(), "").status, 0);
+  SetSettingsRecord(home / "data/AiSettings.dat", 104, 9);   // the Brain Database reply weighs most (weight 4)
+  AddWords(home, {{"dog", 2}, {"eats", 4}, {"%'", 135}});
+  {
+    // The sentence-code cell of "noun verb" replies through a template in its field 8.
+    platform::HeadlessPlatform platform;
+    Ai ai(platform, home);
+    ASSERT_TRUE(brain::OpenBrainFile(ai));
+    brain::ReadCell(ai, brain::kHeaderCell);
+    const int code = ai.brain.NNExpandedFields.NodeToCell[0];
+    brain::ReadCell(ai, code);
+    ai.brain.NNExpandedFields.Translation7 = "every day";
+    ai.brain.NNExpandedFields.Translation8 = "the <%> surely <'> <use7>";
+    ASSERT_TRUE(brain::WriteCell(ai, code));
+    brain::CloseBrainFile(ai);
+  }
+  const ProgramRun run = RunAi(folder.path(), "dog eats\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string said = run.out;
+  for (char& c : said) c = char(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_NE(said.find("the dog surely eats every day"), std::string::npos) << run.out << run.err;
+  EXPECT_EQ(run.out.find('<'), std::string::npos) << run.out;
+}
+
 TEST(EndToEnd, LearningModeAsksTheTypeOfAWordAndStoresTheTypedAnswer) {
   TempFolder folder;
   const auto home = folder.path() / "ai";

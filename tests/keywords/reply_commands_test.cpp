@@ -84,7 +84,10 @@ TEST_F(ReplyCommandsTest, AutoLearnChoosesTheWordByF1) {
     std::string word, type;
   };
   ai().devices.QTFQuery = "queried";
-  const std::vector<Case> cases = {{0, "queried", "B"}, {2, "seven", "#"}, {3, "eleven", "#"}, {4, "kept", "kept"}};
+  ai().replies.RASWordSaved = "cold-is-snow";
+  // f1 6: the RAS pattern, its "-" made "+" by the look-up (which stops at once: f8 is empty).
+  const std::vector<Case> cases = {
+      {0, "queried", "B"}, {2, "seven", "#"}, {3, "eleven", "#"}, {4, "kept", "kept"}, {6, "cold+is+snow", "#"}};
   for (const Case& c : cases) {
     ai().replies.LMAWord = ai().replies.LMAWordType = "kept";
     Run("autolearn", {.f7 = "seven", .f11 = "eleven", .f1 = c.f1});
