@@ -128,9 +128,10 @@ void LearnWord(Ai& ai, const std::string& word, const std::string& description, 
   }
 }
 
-// Reads the extracted page; a matching line empties LMAWord.
-void ReadExtractedPage(Ai& ai, const std::string& word, const std::string& searchText,
-                       const brain::BrainCell& lookUpCell, std::string_view callerName) {
+}  // namespace
+
+void ReadLookedUpPage(Ai& ai, const std::string& word, const std::string& searchText,
+                      const brain::BrainCell& lookUpCell, std::string_view callerName) {
   auto& p = ai.pipeline;
   auto& r = ai.replies;
   std::ifstream in(HomePath(ai, std::string(kPageFile) + "x"), std::ios::binary);
@@ -175,8 +176,6 @@ void ReadExtractedPage(Ai& ai, const std::string& word, const std::string& searc
   }
 }
 
-}  // namespace
-
 void LMAutoLearning(Ai& ai, int cellNumber, std::string_view callerName) {
   auto& r = ai.replies;
   auto& p = ai.pipeline;
@@ -214,7 +213,7 @@ void LMAutoLearning(Ai& ai, int cellNumber, std::string_view callerName) {
 
     Show(ai, "LMA: EWF:   search string: " + lookUp.searchText);
     keywords::ExtractWordsFile(ai, kw.DownloadFileName, 0);
-    ReadExtractedPage(ai, word, lookUp.searchText, cell, callerName);
+    ReadLookedUpPage(ai, word, lookUp.searchText, cell, callerName);
 
     brain::ReadCell(ai, cellNumber);
     auto& again = b.NNExpandedFields;

@@ -4,6 +4,9 @@
 
 #include <string_view>
 
+#include <string>
+
+#include "brain/brain_cell.h"
 #include "core/ai.h"
 
 namespace replies {
@@ -44,7 +47,15 @@ void LMAdd_n3q(Ai& ai);
 void LMAdd_n4q(Ai& ai);
 void LMAdd_n7q(Ai& ai);
 
-// The web look-up of LMAWord through the set-up cell; may fill slot 16.
+// The web look-up of LMAWord through the look-up cell (f1 mode, f2 lines below the match, f3
+// ToPrint as the word, f7 search text, f8/f10/f11 address parts, f9 a refused description): the
+// page goes to ALFile.txt (a left-over one is deleted first), its text to ALFile.txtx; the
+// description of the matching line fills slot 16 and may make or update the word's cell. The
+// look-up cell's input code tells whether a line matched.
 void LMAutoLearning(Ai& ai, int cell, std::string_view callerName);
+// The matching line of the extracted page ALFile.txtx (one text segment a line) for the word:
+// its description (f2 lines below it), word type, reply and cell. A match empties LMAWord.
+void ReadLookedUpPage(Ai& ai, const std::string& word, const std::string& searchText,
+                      const brain::BrainCell& lookUpCell, std::string_view callerName);
 
 }  // namespace replies
