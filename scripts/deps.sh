@@ -8,6 +8,9 @@ PACKAGES=(
   libwxgtk3.2-dev libwxgtk-webview3.2-dev libxtst-dev xvfb xauth trayer
   libcurl4-openssl-dev python3-pyftpdlib
   libstb-dev
+  libhidapi-dev ola libola-dev
+  librtmidi-dev libasound2-dev jackd1
+  libmpg123-dev libsdl2-dev libespeak-ng-dev lame
 )
 # The sanitizer build is made with clang, whose libFuzzer builds the fuzz targets.
 if [ "${AI_SANITIZE:-0}" = "1" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi

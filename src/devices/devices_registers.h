@@ -2,11 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "devices/link_registers.h"
 
 namespace devices {
+
+class SoundWorker;
 
 struct DevicesRegisters : LinkRegisters {
   // The UDP link and the window-message channel.
@@ -42,6 +45,27 @@ struct DevicesRegisters : LinkRegisters {
   std::string UDPDestIP;
   int UDPPort = 0;
   float AnalogFactor = 0, AnalogMax = 0, AnalogMin = 0;   // K8055 analog inputs
+  // K8055 analog inputs: latest readings, maxima, the values kept from the previous tick and the
+  // running ten-sample averages.
+  int AnalogA1 = 0, AnalogA2 = 0;
+  int AnalogA1Max = 0, AnalogA2Max = 0;
+  int AnalogA1Prev = 10, AnalogA2Prev = 10;
+  int AnalogA1Sum = 0, AnalogA2Sum = 0;
+  int AnalogA1Average = 0, AnalogA2Average = 0;
+  int AnalogSampleCount = 0;
+  // MIDI input.
+  int MidiStartCell = 1630;     // cell of note 0
+  int MidiStatus = 0, MidiNote = 0, MidiVelocity = 0;   // bytes of the last message
+  int MidiDropped = 0;          // messages lost to a full queue, as last reported
+  // Play lists.
+  std::uint8_t AlreadyPlaying = 0;
+  std::uint8_t PlaylistTrackFound = 0;
+  std::string StopSongInput;    // put in as input when "stopsongatnext" stops the player
+  // Beeps and speech.
+  int BeepCellPos = 1000;       // where the next BeepAudio scan starts
+  std::string SpeakText;        // the text being spoken; empty when no speech runs
+  int SpeakSerial = 0;          // utterances started; only the last one's end empties SpeakText
+  std::shared_ptr<SoundWorker> Sounds;   // the speech and sound thread, made on first use
 };
 
 }  // namespace devices

@@ -77,41 +77,4 @@ void KwShowSongNameFull(Ai& ai);
 // "showsongname": short song name as the reply.
 void KwShowSongName(Ai& ai);
 
-// Command words whose handlers still do nothing but trace (a test checks this list).
-inline constexpr std::string_view kDeviceCommandsNotBuilt[] = {
-    "pausesong",
-    "a1max",
-    "a2max",
-    "a1maxreset",
-    "a2maxreset",
-    "midistartinput",
-    "midistopinput",
-    "r2d2on",
-    "r2d2off",
-    "beep",
-    "dinactivateon",
-    "dinactivateoff",
-    "aoutnneon",
-    "aoutnneoff",
-    "doutnneon",
-    "doutnneoff",
-    "playwavsound",
-    "usbstopdinf10ms",
-    "nn=wsbr",
-    "nna1in",
-    "nna2in",
-    "analogueinputtoinput",
-    "analogueinputtooutput",
-    "clearalldigital",
-    "usbon",
-    "usboff",
-    "playsong",
-    "stopsongatnext",
-    "stopsong",
-    "nextsong",
-    "playplaylist",
-    "showsongnamefull",
-    "showsongname",
-};
-
 }  // namespace keywords

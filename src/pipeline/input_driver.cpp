@@ -7,6 +7,7 @@
 #include "brain/brain_file.h"
 #include "brain/reserved_cells.h"
 #include "devices/media.h"
+#include "devices/midi_input.h"
 #include "devices/udp_link.h"
 #include "engine/activation.h"
 #include "engine/change_tracking.h"
@@ -447,6 +448,7 @@ const ResetRow kResetRows[] = {
     [](Ai& ai) {
       ai.pipeline.InputBusy = 0;
       ai.pipeline.PresetWordsAllowed = 0;
+      devices::MidiInPump(ai);   // MIDI notes that came during the input
     },
     ShowPass,
     [](Ai& ai) { Trace(ai, "Stop time: " + TimeOfDay(ai)); },

@@ -1,5 +1,6 @@
-// The K8062 USB DMX interface. There is no driver for it here, so the interface is a simulation
-// whose state tests read; it remembers whether it was started and the channel values set.
+// A DMX interface (the K8062 and others): channels 1..512 of one universe. The program sends
+// through the OLA daemon (platform/ola_dmx.h); the simulation here keeps whether it was started
+// and the channel values set, for tests and machines without lights.
 #pragma once
 
 #include <array>

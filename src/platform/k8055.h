@@ -1,7 +1,7 @@
 // The K8055 USB interface board: five digital inputs, eight digital outputs, two analog inputs,
-// two analog outputs and two pulse counters. There is no driver for it here, so the board is a
-// simulation whose state tests read and set; with the simulation off (the default) there is no
-// board and every call does nothing.
+// two analog outputs and two pulse counters. The program reaches a real board over USB HID
+// (platform/k8055_hid.h); the simulation here is a board whose state tests read and set; with the
+// simulation off (the default) there is no board and every call does nothing.
 #pragma once
 
 #include <array>

@@ -8,6 +8,7 @@
 #include "core/shell_services.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "devices/media.h"
 #include "vision/dx_window.h"
 
 namespace replies {
@@ -58,6 +59,7 @@ void Sample(Ai& ai, WSBRun& run) {
   } else {
     run.sample = std::uniform_int_distribution<int>(0, 255)(ai.rng);
   }
+  if (run.Flag(9)) devices::Beep(ai, 10 * run.sample, run.beepMs);
   if (run.sample < 3) run.sample = 0;
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "keyword_fixture.h"
-#include "keywords/device_commands.h"
 #include "keywords/image_link_commands.h"
 #include "keywords/keyword_table.h"
 
@@ -20,7 +19,6 @@ struct Topic {
 };
 
 const std::vector<Topic> kTopics = {
-    {"device", keywords::kDeviceCommandsNotBuilt},
     {"image link", keywords::kImageLinkCommandsNotBuilt},
 };
 

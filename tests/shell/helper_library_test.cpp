@@ -7,7 +7,7 @@
 TEST(MidiOpen, CountsInputDevicesAndIsZeroWithoutAny) {
   TestAi t;
   EXPECT_EQ(shell::MidiOpen(t.ai()), 0);
-  t.platform().fixedMidi().count = 2;
+  t.platform().simulatedMidi().count = 2;
   EXPECT_EQ(shell::MidiOpen(t.ai()), 2);
 }
 

@@ -244,12 +244,6 @@ class RecordingDebugOutput final : public DebugOutput {
   bool echoToStderr = false;
 };
 
-class FixedMidiDevices final : public MidiDevices {
- public:
-  int InputDeviceCount() override { return count; }
-  int count = 0;
-};
-
 class HeadlessPlatform final : public Platform {
  public:
   HeadlessPlatform() : loop_(ui_, clock_) {}
@@ -258,7 +252,7 @@ class HeadlessPlatform final : public Platform {
   Clock& clock() override { return clock_; }
   DebugOutput& debug() override { return debug_; }
   K8055Board& k8055() override { return board_; }
-  MidiDevices& midi() override { return midi_; }
+  MidiDevices& midi() override { return midiInUse_ ? *midiInUse_ : midi_; }
   SystemCommands& system() override { return system_; }
 
   HeadlessUi& headlessUi() { return ui_; }
@@ -266,7 +260,9 @@ class HeadlessPlatform final : public Platform {
   VirtualClock& virtualClock() { return clock_; }
   RecordingDebugOutput& recordedDebug() { return debug_; }
   SimulatedK8055& simulatedBoard() { return board_; }
-  FixedMidiDevices& fixedMidi() { return midi_; }
+  SimulatedMidi& simulatedMidi() { return midi_; }
+  // MIDI through other devices (a test's RtMidi over JACK); nullptr goes back to the simulation.
+  void UseMidi(MidiDevices* midi) { midiInUse_ = midi; }
   RecordingSystemCommands& recordedSystem() { return system_; }
 
  private:
@@ -275,7 +271,8 @@ class HeadlessPlatform final : public Platform {
   HeadlessLoop loop_;
   RecordingDebugOutput debug_;
   SimulatedK8055 board_;
-  FixedMidiDevices midi_;
+  SimulatedMidi midi_;
+  MidiDevices* midiInUse_ = nullptr;
   RecordingSystemCommands system_;
 };
 

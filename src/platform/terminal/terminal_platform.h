@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/linux_devices.h"
 #include "platform/headless/timer_table.h"
 #include "platform/network_state.h"
 #include "platform/system_clock.h"
@@ -49,8 +50,10 @@ class TerminalPlatform final : public Platform {
   EventLoop& loop() override { return loop_; }
   Clock& clock() override { return clock_; }
   DebugOutput& debug() override { return debug_; }
-  K8055Board& k8055() override { return board_; }
-  MidiDevices& midi() override { return midi_; }
+  K8055Board& k8055() override { return devices_.board; }
+  DmxInterface& dmx() override { return devices_.dmx; }
+  AudioSink& audio() override { return devices_.audio; }
+  MidiDevices& midi() override { return devices_.midi; }
   ProgramStarter& programs() override { return programs_; }
   // Connected when the machine has a default route (looked up at most every few seconds).
   bool InternetConnected() override;
@@ -62,8 +65,7 @@ class TerminalPlatform final : public Platform {
   SystemClock clock_;
   RealTimeLoop loop_;
   StderrDebugOutput debug_;
-  SimulatedK8055 board_;
-  FixedMidiDevices midi_;
+  LinuxDevices devices_;
   SpawnProgramStarter programs_;
   DefaultRouteWatch routes_;
 };

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"   // the simulated board, MessageBoxRecord
+#include "platform/headless/headless_platform.h"
+#include "platform/linux_devices.h"   // the board, DMX and media of this machine
 #include "platform/platform.h"
 #include "platform/network_state.h"
 #include "platform/system_clock.h"
@@ -46,8 +47,10 @@ class WxPlatform final : public Platform {
   EventLoop& loop() override;
   Clock& clock() override { return clock_; }
   DebugOutput& debug() override { return debug_; }
-  K8055Board& k8055() override { return board_; }
-  MidiDevices& midi() override { return midi_; }
+  K8055Board& k8055() override { return devices_.board; }
+  DmxInterface& dmx() override { return devices_.dmx; }
+  AudioSink& audio() override { return devices_.audio; }
+  MidiDevices& midi() override { return devices_.midi; }
   // Programs and documents start for real, and the connection light follows the machine's
   // network, as on the terminal.
   ProgramStarter& programs() override { return programs_; }
@@ -119,8 +122,7 @@ class WxPlatform final : public Platform {
   SystemClock clock_;
   DefaultRouteWatch routes_;   // the connection state, looked up at most every few seconds
   StderrDebugOutput debug_;
-  SimulatedK8055 board_;
-  FixedMidiDevices midi_;
+  LinuxDevices devices_;
   SpawnProgramStarter programs_;
 };
 
