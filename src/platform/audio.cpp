@@ -17,11 +17,21 @@ PcmClip ToneClip(int frequency, int milliseconds) {
 }
 
 double MeasureFrequency(const PcmClip& clip) {
-  if (clip.channels != 1 || clip.samples.size() < 2) return 0;
-  int rising = 0;
-  for (std::size_t i = 1; i < clip.samples.size(); ++i)
-    if (clip.samples[i - 1] < 0 && clip.samples[i] >= 0) ++rising;
-  return rising / clip.Seconds();
+  if (clip.channels != 1 || clip.samples.size() < 2 || clip.rate <= 0) return 0;
+  // Whole periods between the first and the last rising zero crossing, each crossing placed
+  // between its two samples.
+  double first = -1, last = -1;
+  int periods = -1;
+  for (std::size_t i = 1; i < clip.samples.size(); ++i) {
+    const double a = clip.samples[i - 1], b = clip.samples[i];
+    if (a < 0 && b >= 0) {
+      const double at = double(i - 1) + (-a) / (b - a);
+      if (first < 0) first = at;
+      last = at;
+      ++periods;
+    }
+  }
+  return periods > 0 && last > first ? periods * clip.rate / (last - first) : 0;
 }
 
 void RecordingAudioSink::PlayClip(const PcmClip& clip) {
