@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <system_error>
+#include <vector>
 
 #include "brain/brain_file.h"
 #include "core/put_in_input.h"
@@ -23,6 +26,15 @@ constexpr const char* kTempPlayList = "data\\TempPlayList.txt";
 void Status(Ai& ai, std::string_view text) {
   ai.shell.ScroleWords = text;
   Scrole(ai);
+}
+
+// The lines of a play list; nothing when it is not a file that can be read (an empty path names
+// the start folder itself).
+std::optional<std::vector<std::string>> ReadList(Ai& ai, std::string_view name) {
+  const std::filesystem::path file = FieldPath(ai, name);
+  std::error_code ec;
+  if (name.empty() || !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  return ai_text::ReadLines(file);
 }
 
 bool SettingsOpen(const Ai& ai) { return ai.shell.SettingsOpen == 1 && ai.shell.SettingsDialog != 0; }
@@ -170,7 +182,7 @@ void ReadPlaylist(Ai& ai) {
   auto& d = ai.devices;
   auto& sh = ai.shell;
   d.PlaylistTrackFound = 0;
-  const auto lines = ai_text::ReadLines(FieldPath(ai, d.PlayListPath));
+  const auto lines = ReadList(ai, d.PlayListPath);
   if (!lines) {
     Status(ai, "PLY:        problem reading playlist file: " + d.PlayListPath);
     sh.LogFields[3] = sh.ScroleWords;
@@ -207,7 +219,7 @@ void ProcessPlayList(Ai& ai) {
     Trace(ai, ai.shell.ScroleWords);
     return;
   }
-  const auto lines = ai_text::ReadLines(FieldPath(ai, d.PlayListPath));
+  const auto lines = ReadList(ai, d.PlayListPath);
   if (!lines) {
     Status(ai, "PS:         unable to read file: " + d.PlayListPath);
     ShowMsg(ai, ai.shell.ScroleWords, "ProcessPlayList...message");

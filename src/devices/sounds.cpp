@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <system_error>
 
 #include "brain/brain_file.h"
 #include "core/status_line.h"
@@ -56,7 +57,10 @@ void BeepAudio(Ai& ai) {
 
 void Play6PMatrix(Ai& ai) {
   const char* name = ai.engine.NNEEventOn == 1 ? "NNECCNewFile.txt" : "weights\\6PMatrix.txt";
-  const auto lines = ai_text::ReadLines(HomePath(ai, name));
+  const std::filesystem::path file = HomePath(ai, name);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return;
+  const auto lines = ai_text::ReadLines(file);
   if (!lines) return;
   for (const std::string& line : *lines) {
     long n = std::lround(ai_text::Val(line));

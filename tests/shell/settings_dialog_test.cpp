@@ -7,6 +7,7 @@
 #include "brain/brain_file.h"
 #include "brain/cell_editor.h"
 #include "brain/reserved_cells.h"
+#include "core/text_file.h"
 #include "shell/main_window.h"
 #include "shell/rq_weights.h"
 #include "shell/settings_file.h"
@@ -244,10 +245,16 @@ TEST_F(SettingsDialogTest, HelpAsksForTheHelpFile) {
 }
 
 TEST_F(SettingsDialogTest, AudioButtonsMoveThroughThePlayList) {
+  // A list of twelve tracks (files not there: each is skipped, but its line is found).
+  std::vector<std::string> tracks;
+  for (int k = 1; k <= 12; ++k) tracks.push_back("track" + std::to_string(k) + ".mp3");
+  ASSERT_TRUE(ai_text::WriteLines(t.home() / "list.txt", tracks));
+  ai().devices.PlayListPath = (t.home() / "list.txt").string();
   ShowSettingsDialog(ai());
   ai().shell.TrackNumber = 4;
   Click(kSettingsTrackNext);
   EXPECT_EQ(ai().shell.TrackNumber, 5);
+  EXPECT_EQ(ai().devices.SongName, "track5.mp3");
   EXPECT_EQ(ui().GetText(dialog(), 46), " 5");
   Click(kSettingsTrackBack);
   Click(kSettingsTrackBack);
@@ -257,7 +264,9 @@ TEST_F(SettingsDialogTest, AudioButtonsMoveThroughThePlayList) {
   EXPECT_EQ(ai().shell.TrackNumber, 12);
   ui().SetText(dialog(), 46, "next one");
   Click(kSettingsTrackGoto);
-  EXPECT_EQ(ai().shell.TrackNumber, 0) << "a text that is no number gives track 0";
+  EXPECT_EQ(ai().shell.TrackNumber, 1) << "a text that is no number starts the list again";
+  Click(kSettingsTrackStop);
+  EXPECT_EQ(ai().devices.PlayState, 0);
 }
 
 TEST(SongStepPosition, TenSecondsEachWayNeverBelowZero) {
