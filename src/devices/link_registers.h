@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,10 +38,7 @@ struct LinkRegisters {
   char QTFLastInitial = 0;
   std::uint8_t NNEOnUDPOn = 0;
   int UDPRefusedCount = 0;           // text packets refused for their password
-  bool InRecvIt = false;
-  // The decoder of image change packets (the picture functions set it): given the packet's byte
-  // count in ICSBuffer, 1 when it changed the picture.
-  std::function<int(Ai&, int)> ImageChangeReceive;             // a receive step is running (its "ret" branch calls DoUDP)
+  bool InRecvIt = false;             // a receive step is running (its "ret" branch calls DoUDP)
 
   // Program-message channel.
   platform::MessageChannel Channel;  // this Ai's own channel, named after its window title

@@ -15,6 +15,7 @@
 #include "core/shell_services.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "vision/image_change_packets.h"
 
 namespace devices {
 
@@ -140,7 +141,8 @@ bool DatagramStep(Ai& ai) {
       return false;
     }
     Say(ai, "UDP: RX:    ICS: bytes received:" + NumText(n));
-    if (d.ImageChangeReceive && d.ImageChangeReceive(ai, n) == 1) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(d.ICSBuffer.data());
+    if (vision::ImageChangeReceive(ai, std::span<const unsigned char>(bytes, std::size_t(n))) == 1) {
       const int k = n > 1000 ? std::min(n / 1000, 510) : 1;
       ai.engine.NNUseThisCode = ConvertToBinary09(k);
       engine::NNActivateCell(ai, kICSActOnIDCell, "ICS_UDPActOnID");

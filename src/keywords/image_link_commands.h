@@ -4,8 +4,6 @@
 // registers and the keyword cell in the record buffer.
 #pragma once
 
-#include <string_view>
-
 #include "core/ai.h"
 
 namespace keywords {
@@ -26,17 +24,5 @@ void KwMapShow(Ai& ai);
 void KwMapCreate(Ai& ai);
 // "mapplace": move on the location map.
 void KwMapPlace(Ai& ai);
-
-// Command words whose handlers still do nothing but trace (a test checks this list).
-inline constexpr std::string_view kImageLinkCommandsNotBuilt[] = {
-    "imageaudio",
-    "imageplay",
-    "imagechangesend",
-    "imageanalog",
-    "imageanalogreset",
-    "mapshow",
-    "mapcreate",
-    "mapplace",
-};
 
 }  // namespace keywords

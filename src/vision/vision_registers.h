@@ -65,7 +65,14 @@ struct VisionRegisters {
   platform::Colour UserWinBack;         // the user window's background colour
   platform::Canvas UserWinPicture;      // the picture last shown by a "uwimage" tag; empty = none
   std::string NNEVSString02;            // the image code being built by the vision scan
-  int ICSMarker = 0;
+  // Image change packets: the channel marker of full-frame sends (247..250), the marker the
+  // receiver last saw, and [1] the length of the last packet sent, [2] the change sensitivity.
+  int ICSMarker = 247;
+  int ICSReceiveMarker = 0;
+  std::array<int, 3> ICSMode0{};
+  // The location map: the record numbers reached by the sixth ray of the last sweep (from [1]).
+  std::array<int, 100> LocationRays{};
+  int ImagePlayRow = 0;   // the scan row of the last "imageplay"
   int DXScanStep = 1;
   std::uint8_t DXLarge = 0;          // 1 = the 640 x 480 picture area
   std::vector<std::string> ISFCodes = std::vector<std::string>(10000);

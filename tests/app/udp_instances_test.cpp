@@ -17,6 +17,8 @@
 #include "core/settings_records.h"
 #include "devices/link_fixture.h"
 #include "devices/text_packet.h"
+#include "keywords/helper_library.h"
+#include "vision/vision_fixture.h"
 
 namespace {
 
@@ -68,6 +70,7 @@ struct Instance {
     text(43, local);
     text(34, "500");
     text(37, name);
+    value(95, 1);   // the DirectX window, where image packets are sent from and drawn
     // The send mode in f9 of cell 809.
     std::fstream store(Home() / "data/BrainDatabase.dat", std::ios::binary | std::ios::in | std::ios::out);
     store.seekp(std::streamoff(809 - 1) * std::streamoff(brain::kCellSize) + std::streamoff(brain::offset::Translation(9)));
@@ -101,6 +104,23 @@ struct Instance {
   // A word cell appended to the store of a program that is not running; the header names it as
   // the last cell, sorted, so the program starts without sorting again.
   void AddWordCell(const std::string& word, int type, const std::string& detail) {
+    brain::BrainCell cell;
+    cell.Translation6 = word;
+    cell.Translation4 = type;
+    cell.Translation12 = detail;
+    AddCell(cell);
+  }
+  // A keyword cell: typing the word runs the command with f1 and f9.
+  void AddKeywordCell(const std::string& word, const std::string& command, int f1, const std::string& f9) {
+    brain::BrainCell cell;
+    cell.Translation6 = word;
+    cell.Translation4 = 9;
+    cell.Translation5 = command;
+    cell.Translation1 = f1;
+    cell.Translation9 = f9;
+    AddCell(cell);
+  }
+  void AddCell(const brain::BrainCell& cell) {
     std::fstream store(Home() / "data/BrainDatabase.dat", std::ios::binary | std::ios::in | std::ios::out);
     brain::CellBytes bytes{};
     store.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -111,10 +131,6 @@ struct Instance {
     brain::EncodeCell(header, bytes);
     store.seekp(0);
     store.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    brain::BrainCell cell;
-    cell.Translation6 = word;
-    cell.Translation4 = type;
-    cell.Translation12 = detail;
     brain::EncodeCell(cell, bytes);
     store.seekp(std::streamoff(n - 1) * std::streamoff(brain::kCellSize));
     store.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -213,6 +229,60 @@ TEST(UdpInstances, AWordOneLacksIsAskedOfTheOtherAndLearnt) {
   EXPECT_TRUE(withDetail) << a.Err();
   a.ExpectStoreWhole();
   b.ExpectStoreWhole();
+}
+
+TEST(UdpInstances, APictureSentByOneIsDrawnOnTheOthersScreen) {
+  const int port = FreeLinkPort();
+  ASSERT_NE(port, 0);
+  Instance a, b;
+  a.Prepare("Ai A", "127.0.0.1", "127.0.0.2", port, false, "o-o");
+  b.Prepare("Ai B", "127.0.0.2", "127.0.0.1", port, false, "o-o");
+  // a loads a picture onto its screen and sends it as a grey full frame; b saves its screen.
+  const auto colour = [](int x, int y) { return platform::Rgb{std::uint8_t(x % 256), std::uint8_t(y), std::uint8_t((x * y) % 256)}; };
+  vision_test::WritePicture(a.Home() / "image/p.png", 320, 240, colour);
+  a.AddKeywordCell("loadpicture", "imageloadscan", 0, "p.png");
+  a.AddKeywordCell("sendpicture", "imagechangesend", 2, "");
+  b.AddKeywordCell("savescreen", "imagesave", 0, "got.bmp");
+  a.Start();
+  b.Start();
+  ASSERT_TRUE(a.WaitFor("UDP: INFO:  server:")) << a.Err();
+  ASSERT_TRUE(b.WaitFor("UDP: INFO:  server:")) << b.Err();
+  a.Type("loadpicture");
+  a.Type("sendpicture");
+  ASSERT_TRUE(a.WaitFor("UDP: ICS:   TX bytes sent: 38561")) << a.Err();
+  ASSERT_TRUE(b.WaitFor("UDP: RX:    ICS: bytes received: 38561")) << b.Err();
+
+  // The screen as b saved it (a 24-bit BMP, bottom row first) holds the grey of each pixel sent.
+  const auto expected = [&](int x, int y) {
+    const platform::Rgb c = colour(x, y);
+    return std::clamp(keywords::ICSFunction(c.r + 256 * c.g + 65536 * c.b, 250), 1, 246);
+  };
+  int wrong = -1;
+  for (int attempt = 0; attempt < 10 && wrong != 0; ++attempt) {
+    const std::filesystem::path saved = b.Home() / "got.bmp";
+    std::filesystem::remove(saved);
+    b.Type("savescreen");
+    const auto size = [&] {
+      std::error_code ec;
+      const auto n = std::filesystem::file_size(saved, ec);
+      return ec ? 0 : n;
+    };
+    for (int k = 0; k < 100 && size() != 54 + 320 * 240 * 3; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string bmp = ReadAll(b.Home() / "got.bmp");
+    ASSERT_EQ(bmp.size(), 54u + 320 * 240 * 3);
+    wrong = 0;
+    // Columns 1..319 and rows 1..239 lie on both screens.
+    for (int y = 1; y <= 239; ++y)
+      for (int x = 1; x <= 319; ++x) {
+        const std::size_t at = 54 + (std::size_t(240 - y) * 320 + std::size_t(x - 1)) * 3;
+        const int v = expected(x, y);
+        if (std::uint8_t(bmp[at]) != v || std::uint8_t(bmp[at + 1]) != v || std::uint8_t(bmp[at + 2]) != v) ++wrong;
+      }
+    if (wrong != 0) std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(a.Stop(), 0) << a.Err();
+  EXPECT_EQ(b.Stop(), 0) << b.Err();
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "keyword_fixture.h"
-#include "keywords/image_link_commands.h"
 #include "keywords/keyword_table.h"
 
 namespace {
@@ -19,7 +18,6 @@ struct Topic {
 };
 
 const std::vector<Topic> kTopics = {
-    {"image link", keywords::kImageLinkCommandsNotBuilt},
 };
 
 class UnbuiltCommandsTest : public KeywordTest {};
