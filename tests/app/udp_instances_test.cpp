@@ -45,7 +45,7 @@ struct Instance {
 
   // A first run with no input makes the store and a complete settings file.
   void Prepare(const std::string& name, const std::string& local, const std::string& peer, int port, bool firewall,
-               const std::string& mode) {
+               const std::string& mode, bool directX = false) {
     ASSERT_EQ(std::system(Command(folder.path(), "< /dev/null").c_str()), 0) << Err();
     auto settings = core::SettingsFile::OpenForWriting(Home() / "data/AiSettings.dat");
     ASSERT_TRUE(settings);
@@ -70,7 +70,7 @@ struct Instance {
     text(43, local);
     text(34, "500");
     text(37, name);
-    value(95, 1);   // the DirectX window, where image packets are sent from and drawn
+    if (directX) value(95, 1);   // the DirectX window, where image packets are sent from and drawn
     // The send mode in f9 of cell 809.
     std::fstream store(Home() / "data/BrainDatabase.dat", std::ios::binary | std::ios::in | std::ios::out);
     store.seekp(std::streamoff(809 - 1) * std::streamoff(brain::kCellSize) + std::streamoff(brain::offset::Translation(9)));
@@ -235,8 +235,8 @@ TEST(UdpInstances, APictureSentByOneIsDrawnOnTheOthersScreen) {
   const int port = FreeLinkPort();
   ASSERT_NE(port, 0);
   Instance a, b;
-  a.Prepare("Ai A", "127.0.0.1", "127.0.0.2", port, false, "o-o");
-  b.Prepare("Ai B", "127.0.0.2", "127.0.0.1", port, false, "o-o");
+  a.Prepare("Ai A", "127.0.0.1", "127.0.0.2", port, false, "o-o", true);
+  b.Prepare("Ai B", "127.0.0.2", "127.0.0.1", port, false, "o-o", true);
   // a loads a picture onto its screen and sends it as a grey full frame; b saves its screen.
   const auto colour = [](int x, int y) { return platform::Rgb{std::uint8_t(x % 256), std::uint8_t(y), std::uint8_t((x * y) % 256)}; };
   vision_test::WritePicture(a.Home() / "image/p.png", 320, 240, colour);
