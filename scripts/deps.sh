@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libwxgtk3.2-dev libwxgtk-webview3.2-dev libxtst-dev xvfb xauth trayer
+  libwxgtk3.2-dev libwxgtk-webview3.2-dev libgtk-3-dev libxtst-dev xvfb xauth x11-utils trayer openbox
   libcurl4-openssl-dev python3-pyftpdlib
   libstb-dev
   libhidapi-dev ola libola-dev

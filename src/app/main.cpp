@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/end_signal.h"
 #include "platform/terminal/terminal_platform.h"
 #include "core/ai.h"
 #include "shell/ai_main.h"
@@ -104,7 +105,13 @@ int main(int argc, char** argv) {
     platform::WxPlatform wx;
     Ai ai(wx, home, seed);
     ai.shell.ProgramPath = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    shell::AiMain(ai, commandLine);
+    // A request to end from outside ends the Ai in order, as its close box does.
+    platform::EndSignal endSignal(wx.loop());
+    shell::AiMain(ai, commandLine, [&ai, &endSignal] {
+      if (!endSignal.Requested()) return;
+      ai.shell.WSBStop = 1;
+      ai.shell.Run = 0;
+    });
     return 0;
   }
 #else

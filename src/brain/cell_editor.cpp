@@ -58,12 +58,12 @@ constexpr ControlRow kControls[] = {
     {227, kLabel, 118, 200, 100, 20, "Max:"},
     {214, kButton, 8, 225, 105, 20, "IN OUT to TRAIN"},
     {212, kButton, 118, 225, 80, 20, "TRAIN"},
-    {202, kLabel, 465, 25, 100, 20, "filename:"},
-    {203, kLabel, 510, 25, 157, 20, ""},
+    {202, kLabel, 465, 25, 45, 20, "filename:"},
+    {203, kLabel, 510, 25, 80, 20, ""},
     {221, ControlKind::RichEdit, 465, 45, 125, 250, "", kBorder | platform::kStyleVScroll},
-    {267, kLabel, 422, 250, 70, 20, "field 7"},
+    {267, kLabel, 422, 250, 42, 20, "field 7"},
     {247, kEdit, 8, 250, 410, 20, "", kBorder},
-    {268, kLabel, 422, 275, 70, 20, "field 8"},
+    {268, kLabel, 422, 275, 42, 20, "field 8"},
     {248, kEdit, 8, 275, 410, 20, "", kBorder},
     {269, kLabel, 551, 300, 70, 20, "file or f9"},
     {273, kButton, 531, 300, 16, 20, "B"},
@@ -76,21 +76,21 @@ constexpr ControlRow kControls[] = {
     {228, kCombo, 8, 375, 539, 400, "", kSideways},
     {272, kLabel, 551, 400, 70, 20, "detail"},
     {252, kEdit, 8, 400, 539, 20, "", kBorder},
-    {266, kLabel, 382, 425, 70, 20, "cell word"},
+    {266, kLabel, 382, 425, 60, 20, "cell word"},
     {246, kEdit, 260, 425, 120, 20, "", kBorder},
     {208, kLabel, 322, 450, 70, 20, "cell number"},
     {209, kEdit, 260, 450, 60, 20, "", kBorder},
     {102, kButton, 445, 450, 70, 20, "DOWN"},
     {101, kButton, 445, 425, 70, 20, "UP"},
-    {265, kLabel, 205, 425, 70, 20, "keyword"},
+    {265, kLabel, 205, 425, 54, 20, "keyword"},
     {245, kCombo, 8, 425, 190, 400, ""},
-    {206, kLabel, 205, 450, 70, 20, "emotion"},
+    {206, kLabel, 205, 450, 54, 20, "emotion"},
     {207, kEdit, 8, 450, 190, 20, "", kBorder},
-    {261, kLabel, 70, 475, 50, 20, "mode"},
+    {261, kLabel, 70, 475, 46, 20, "mode"},
     {241, kEdit, 8, 475, 60, 20, "", kBorder},
-    {262, kLabel, 182, 475, 50, 20, "operation"},
+    {262, kLabel, 182, 475, 76, 20, "operation"},
     {242, kEdit, 118, 475, 60, 20, "", kBorder},
-    {263, kLabel, 70, 500, 50, 20, "order"},
+    {263, kLabel, 70, 500, 46, 20, "order"},
     {243, kEdit, 8, 500, 60, 20, "", kBorder},
     {264, kLabel, 182, 500, 50, 20, "type"},
     {244, kEdit, 118, 500, 60, 20, "", kBorder},
@@ -104,7 +104,7 @@ constexpr ControlRow kControls[] = {
     {223, kEdit, 260, 525, 120, 20, "", kBorder},
     {210, kButton, 212, 525, 40, 20, "ADD"},
     {224, kButton, 382, 525, 40, 20, "FIND"},
-    {280, kLabel, 428, 528, 20, 20, "in"},
+    {280, kLabel, 426, 528, 16, 17, "in"},
     {281, kCombo, 444, 525, 75, 400, "cell word"},
     {219, kLabel, 8, 531, 200, 15, ""},   // the version and a notice, filled when the dialog is made
     {233, ControlKind::StatusBar, 0, 0, 0, 0, "Status..."},
@@ -325,7 +325,8 @@ void GotoCell(Ai& ai) {
 }
 
 void PickFile(Ai& ai) {
-  const std::string chosen = Ui(ai).FileRequester(ai.brain.BrainDialog, "Find File", "Any file (*.*)|*.*||", "/", false);
+  const std::string chosen = Ui(ai).FileRequester(ai.brain.BrainDialog, "Find File", "Any file (*.*)|*.*||",
+                                                    HomePath(ai, ""), false);
   SetBox(ai, kEditorFile, chosen);
 }
 
@@ -675,7 +676,7 @@ void NNEDialogCreate(Ai& ai) {
                                             "node 7 to node", "node 8 to node", "node 9 to node"};
   for (int k = 1; k <= kNodes; ++k) {
     const int y = 25 * k;
-    ui.AddControl(d, {4 * k - 3, kLabel, {208, y, 87, 20}, kNodeLabels[k - 1]});
+    ui.AddControl(d, {4 * k - 3, kLabel, {208, y, 82, 20}, kNodeLabels[k - 1]});
     ui.AddControl(d, {NodeToNodeBox(k), kEdit, {291, y, 35, k == 1 ? 20 : 21}, "", kBorder});
     ui.AddControl(d, {4 * k - 1, kLabel, {332, y, 35, 20}, "in cell"});
     ui.AddControl(d, {NodeToCellBox(k), kEdit, {370, y, 70, 20}, "", kBorder});

@@ -89,13 +89,18 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
       ai.platform.ui().SetText(sh.AiWin, kOutputBox, p.ToPrint);
       if (sh.OutputToClipboard == 1) CopyOutputToClipboard(ai);
     }
-  } else if (p.AlwaysAnswer == 1) {
-    sh.ScroleWords = p.ReplyQuality > 7 ? "AA:  RQ:" + NumText(p.ReplyQuality) + ", OU: None RQ > 7"
-                                        : std::string("CON:        AutoAi DISABLED");
-    if (sh.DebugMode == 1) Scrole(ai);
   } else {
-    sh.ScroleWords = "OUT: RQ:" + NumText(p.ReplyQuality) + "  No output: AlwaysAnswer = 0, ToPrint EMPTY";
-    Scrole(ai);
+    // No reply: the answer line must not go on showing the previous answer, which would read as
+    // the answer to this input.
+    if (sh.NoOutput != 1) ai.platform.ui().SetText(sh.AiWin, kOutputBox, "");
+    if (p.AlwaysAnswer == 1) {
+      sh.ScroleWords = p.ReplyQuality > 7 ? "AA:  RQ:" + NumText(p.ReplyQuality) + ", OU: None RQ > 7"
+                                          : std::string("CON:        AutoAi DISABLED");
+      if (sh.DebugMode == 1) Scrole(ai);
+    } else {
+      sh.ScroleWords = "OUT: RQ:" + NumText(p.ReplyQuality) + "  No output: AlwaysAnswer = 0, ToPrint EMPTY";
+      Scrole(ai);
+    }
   }
 
   PutToLog(ai);

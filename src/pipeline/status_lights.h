@@ -2,6 +2,8 @@
 // little square lights of the small display.
 #pragma once
 
+#include <vector>
+
 #include "core/ai.h"
 
 namespace pipeline {
@@ -10,5 +12,7 @@ namespace pipeline {
 void TimerStatusLeds(Ai& ai);
 // Darkens all lights of the small display.
 void ClearLeds(Ai& ai);
+// Paints the lights at these x positions of the small display as their registers say.
+void PaintLeds(Ai& ai, const std::vector<int>& xs);
 
 }  // namespace pipeline

@@ -185,11 +185,15 @@ class Ui {
   virtual void EnableControl(WindowId, int, bool) {}
   virtual bool IsEnabled(WindowId, int) const { return true; }
   virtual void MinimiseWindow(WindowId) {}
+  // The screen the windows open on: 0, 0 and its size.
+  virtual Rect ScreenSize() const = 0;
 
 
   // Looks. Control 0 stands for the window itself: its font and the colours that drawing uses.
   virtual void SetFont(WindowId w, int control, const Font& font) = 0;
   virtual void SetColours(WindowId w, int control, Colour text, Colour back) = 0;
+  // The colour that texts drawn on the window take from now on; the drawing background stays.
+  virtual void SetTextColour(WindowId w, Colour text) = 0;
   // Paints the whole client area in one colour, dropping whatever was drawn on it.
   virtual void ClearWindow(WindowId w, Colour back) = 0;
   // Draws on the window's client area (kept until the next ClearWindow).

@@ -70,7 +70,12 @@ void LogPoint(Ai& ai, std::string_view text) {
 void OpenStartUpWindow(Ai& ai) {
   auto& ui = ai.platform.ui();
   // The start-up window's events belong to the user window, which is built from it later.
-  ai.shell.StartUpWin = ui.OpenWindow({"Ai", {0, 0, 415, 450}}, [](const platform::Event&) {});
+  // Centred on the screen, as a start-up picture is shown.
+  constexpr int kWidth = 415, kHeight = 450;
+  const platform::Rect screen = ui.ScreenSize();
+  const platform::Rect place{std::max(0, (screen.width - kWidth) / 2), std::max(0, (screen.height - kHeight) / 2),
+                             kWidth, kHeight};
+  ai.shell.StartUpWin = ui.OpenWindow({"Ai", place}, [](const platform::Event&) {});
   ui.AddControl(ai.shell.StartUpWin, {kProgressBar, platform::ControlKind::ProgressBar, {87, 400, 240, 20}});
   ui.AddControl(ai.shell.StartUpWin, {kStartUpStatus, platform::ControlKind::StatusBar, {}, "Status..."});
 }
@@ -338,6 +343,9 @@ void AiStartUp(Ai& ai, const CommandLine& commandLine) {
   Pump(ai);
 
   brain::ShowBrainDialog(ai, sh.ShowBrainAtStart == 1);
+  // The register follows what the screen shows: a hidden editor is not counted as shown, so the
+  // first press of "B" shows it.
+  sh.BrainDialogShown = sh.ShowBrainAtStart == 1 ? 1 : 0;
   Pump(ai);
   engine::ShowNNWindow(ai, false);
   vision::RedrawImageWindow(ai);

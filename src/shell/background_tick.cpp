@@ -18,6 +18,7 @@
 #include "replies/six_point_learning.h"
 #include "shell/alarms.h"
 #include "pipeline/event_stats.h"
+#include "pipeline/status_lights.h"
 #include "shell/settings_dialog.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -148,10 +149,12 @@ void PeriodicPass(Ai& ai) {
   }
   if (ai.replies.SixPLearnOn == 1) {
     sh.LedX = sh.RQWeights[9] == 1 ? 27 : 5;
-    if (sh.CheckBox6 == 1)
+    if (sh.CheckBox6 == 1) {
       Led(sh, 230) = LedLook::RedBorderLit;
-    else
+      pipeline::PaintLeds(ai, {230});
+    } else {
       sh.DrawnTimerText = "6PL... ";
+    }
     replies::NNETFWordsFind(ai);
   }
   DateTimeParts(ai);

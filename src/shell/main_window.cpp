@@ -141,6 +141,8 @@ void OpenMainWindow(Ai& ai) {
     pipeline::ClearLeds(ai);
   } else {
     OpenControls(ai, kNormalControls, std::size(kNormalControls));
+    // The small buttons take the small dialog font, so that their captions fit them.
+    for (const int id : {kButtonB, kButtonS, kButtonOK}) ui.SetFont(sh.AiWin, id, Font{"", 8});
   }
   if (sh.WindowHidden != 1) ui.SetFocus(sh.AiWin, kInputBox);
 }

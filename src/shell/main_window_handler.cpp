@@ -219,6 +219,8 @@ void SmallDisplayHints(Ai& ai) {
   if (x > 2 && x < 98 && y > 32 && y < 130 && y <= 100) {
     if (y > 42) {
       if (sh.StatsSetting == 1) EventGraphTipText(ai);
+      // The graph has no hint of its own: the one of the spot the pointer left goes.
+      ai.platform.ui().ShowWindow(sh.TooltipsWin, false);
       return;
     }
     if (sh.RQWeights[9] == 1) {

@@ -432,3 +432,20 @@ TEST_F(CellEditorTest, ClosingOnlyHides) {
   EXPECT_TRUE(ui().WindowExists(d()));
   EXPECT_EQ(ai().shell.BrainDialogShown, 0);
 }
+
+namespace {
+
+// "B" beside field 9 opens the file requester in the start folder, where the Ai's files are, and
+// the file picked goes into field 9.
+TEST_F(CellEditorTest, FilePickerStartsInTheStartFolder) {
+  const std::string picked = (t.home() / "text" / "notes.txt").string();
+  ui().ScriptRequesterAnswer(picked);
+  Click(kEditorFilePick);
+  ASSERT_EQ(ui().Requesters().size(), 1u);
+  EXPECT_EQ(std::filesystem::weakly_canonical(ui().Requesters()[0].startFolder),
+            std::filesystem::weakly_canonical(t.home()));
+  EXPECT_FALSE(ui().Requesters()[0].save);
+  EXPECT_EQ(Box(kEditorFile), picked);
+}
+
+}  // namespace

@@ -69,9 +69,10 @@ class RunningProgram {
   pid_t pid() const { return pid_; }
   // The end of what the program wrote to standard error, to go with a failure.
   std::string Log() const {
-    const std::string all = ReadAll(log_);
+    const std::string all = FullLog();
     return all.size() > 3000 ? all.substr(all.size() - 3000) : all;
   }
+  std::string FullLog() const { return ReadAll(log_); }
 
   // The exit status once the program has ended within ms milliseconds; nothing otherwise.
   std::optional<int> WaitForExit(int ms) {
@@ -109,13 +110,35 @@ class ProgramOnDisplay : public ::testing::Test {
       main.reset();
       bool starting = false;
       for (const auto& w : wx.WindowsOfProcess(pid)) {
-        if (w.title == "Ai") starting = true;
-        else if (w.title.find(" - ") != std::string::npos) main = w;
+        if (w.title == "Ai") {
+          starting = true;
+          startUpWindow = w;
+        } else if (w.title.find(" - ") != std::string::npos && !EndsWith(w.title, " - Settings") &&
+                   !EndsWith(w.title, " - Brain")) {
+          main = w;
+        }
       }
       return main && !starting;
     }, 30000);
     return main;
   }
+
+  static bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  }
+
+  // The program's window whose title ends so, once it is shown.
+  std::optional<WxPlatform::ScreenWindow> WindowTitled(pid_t pid, const std::string& end) {
+    std::optional<WxPlatform::ScreenWindow> found;
+    wx.PumpUntil([&] {
+      for (const auto& w : wx.WindowsOfProcess(pid))
+        if (EndsWith(w.title, end)) found = w;
+      return found.has_value();
+    }, 10000);
+    return found;
+  }
+
+  std::optional<WxPlatform::ScreenWindow> startUpWindow;
 
   // The text of a box as the clipboard gets it from a click into the box, Ctrl+A and Ctrl+C.
   std::string CopyText(int x, int y) {
@@ -138,7 +161,9 @@ TEST_F(ProgramOnDisplay, AnswersTypedSentencesInItsWindowAndEndsByItsCloseBox) {
   const auto main = MainWindowWhenStarted(program.pid());
   ASSERT_TRUE(main) << "the main window opens and start-up ends\n" << program.Log();
   const Rect w = main->place;
-  ASSERT_EQ(w.height, 600) << "the normal form";
+  // The normal form is 600 high with the frame the window manager puts round it.
+  ASSERT_GT(w.height, 500) << "the normal form";
+  ASSERT_LE(w.height, 600) << "the normal form";
   // The input box and the output line run across the window above the status bar (20 high):
   // the input box in the bottom 41 pixels above it, the output line in the 84 above that.
   const int inputX = w.left + 60, inputY = w.top + w.height - 20 - 41 + 20;
@@ -179,6 +204,69 @@ TEST_F(ProgramOnDisplay, AnswersTypedSentencesInItsWindowAndEndsByItsCloseBox) {
   EXPECT_EQ(::kill(program.pid(), 0), -1);
   EXPECT_EQ(errno, ESRCH) << "no process is left behind";
   EXPECT_TRUE(std::filesystem::exists(home / "data/AiSettings.dat")) << "the shutdown saved the settings";
+  EXPECT_EQ(program.FullLog().find("Gtk-CRITICAL"), std::string::npos) << program.FullLog();
+}
+
+// A first start as a new user meets it: the start-up window in the middle of the screen, the main
+// window's buttons labelled at once, "S" and one press of "B" opening the settings dialog and the
+// cell editor (screenshots of all three are kept), no toolkit complaints, and the end asked for by
+// the system (SIGTERM) taken as an orderly shutdown.
+TEST_F(ProgramOnDisplay, FirstStartShowsItsWindowsWholeAndEndsInOrderOnSigterm) {
+  TempFolder folder;
+  const auto home = folder.path() / "ai";
+  RunningProgram program(home);
+  ASSERT_GT(program.pid(), 0);
+  const auto main = MainWindowWhenStarted(program.pid());
+  ASSERT_TRUE(main) << program.Log();
+
+  const Rect screen = wx.ScreenSize();
+  ASSERT_TRUE(startUpWindow) << "the start-up window was seen";
+  const Rect s = startUpWindow->place;
+  EXPECT_NEAR(s.left + s.width / 2, screen.width / 2, 40) << "the start-up window is centred";
+  EXPECT_NEAR(s.top + s.height / 2, screen.height / 2, 40) << "the start-up window is centred";
+
+  const Rect w = main->place;
+  wx.PumpFor(500);
+  ASSERT_TRUE(wx.SaveScreenArea(w, ArtifactsDir() / "first_start_main_window.png"));
+  // The three buttons stand in the left column above the status bar (20 high), 22 high each.
+  const int bottom = w.top + w.height - 20;
+  const auto buttonShowsCaption = [&](int fromBottom) {
+    const platform::ScreenPixels p = wx.GrabScreen({w.left + 4, bottom - fromBottom + 4, 17, 14});
+    std::size_t dark = 0;
+    for (const platform::Colour& c : p.data) dark += c.red + c.green + c.blue < 3 * 110;
+    return dark > 8;
+  };
+  EXPECT_TRUE(buttonShowsCaption(66)) << "B";
+  EXPECT_TRUE(buttonShowsCaption(44)) << "S";
+  EXPECT_TRUE(buttonShowsCaption(22)) << "OK";
+
+  wx.ClickOnScreen(w.left + 13, bottom - 44 + 11);   // "S"
+  const auto settings = WindowTitled(program.pid(), " - Settings");
+  ASSERT_TRUE(settings) << "S opens the settings dialog\n" << program.Log();
+  wx.PumpFor(500);
+  ASSERT_TRUE(wx.SaveScreenArea(settings->place, ArtifactsDir() / "first_start_settings_dialog.png"));
+  ASSERT_TRUE(wx.AskToClose(settings->id));
+  wx.PumpUntil([&] {
+    for (const auto& win : wx.WindowsOfProcess(program.pid()))
+      if (EndsWith(win.title, " - Settings")) return false;
+    return true;
+  }, 5000);
+
+  wx.ClickOnScreen(w.left + 13, bottom - 66 + 11);   // "B", once
+  const auto editor = WindowTitled(program.pid(), " - Brain");
+  ASSERT_TRUE(editor) << "one press of B shows the cell editor\n" << program.Log();
+  wx.PumpFor(500);
+  ASSERT_TRUE(wx.SaveScreenArea(editor->place, ArtifactsDir() / "first_start_cell_editor.png"));
+  EXPECT_GT(DistinctColours(WxPlatform::LoadPng(ArtifactsDir() / "first_start_cell_editor.png")), 10u);
+
+  ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+  const std::optional<int> status = program.WaitForExit(30000);
+  ASSERT_TRUE(status) << "the program ends on SIGTERM\n" << program.Log();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status << "\n" << program.Log();
+  EXPECT_TRUE(std::filesystem::exists(home / "data/AiSettings.dat")) << "the shutdown saved the settings";
+  const std::string log = program.FullLog();
+  EXPECT_EQ(log.find("Gtk-CRITICAL"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Theme parsing error"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -207,3 +207,24 @@ TEST_F(SayPrintTest, TheNextPutInIsQueuedAfterTheReply) {
 }
 
 }  // namespace
+
+namespace {
+
+// An input that gets no reply leaves the answer line empty: the answer to the input before it
+// would read as the answer to this one. With "No output" on the line is left alone.
+TEST_F(SayPrintTest, AnInputWithoutAReplyClearsTheAnswerLine) {
+  Answer("how", "fine thanks");
+  Type("how are you");
+  Enter();
+  ASSERT_EQ(OutputBox(), "Fine thanks.");
+  ai().pipeline.AlwaysAnswer = 0;
+  Say("");
+  EXPECT_EQ(OutputBox(), "");
+
+  ui().SetText(ai().shell.AiWin, kOutputBox, "earlier");
+  ai().shell.NoOutput = 1;
+  Say("");
+  EXPECT_EQ(OutputBox(), "earlier");
+}
+
+}  // namespace

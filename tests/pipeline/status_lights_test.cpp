@@ -64,3 +64,38 @@ TEST(StatusLights, InternetLightShowsTheConnectionAndTheSwitch) {
   pipeline::ClearLeds(t.ai());
   for (const auto led : sh.Leds) EXPECT_EQ(led, LedLook::Dark);
 }
+
+#include "platform/canvas.h"
+#include "shell/main_window.h"
+
+// What the lights and the timer text look like on the window, not only in their registers.
+TEST(StatusLights, TimerTextTakesTheMoodColourAndTheLightsArePainted) {
+  TestAi t;
+  auto& sh = t.ai().shell;
+  sh.TimerBlinkText = "Timer *";
+  sh.StartImage = {0, 200, 0};
+  shell::OpenMainWindow(t.ai());
+  sh.MoodColour = 0x0080FF;   // red 255, green 128, blue 0
+  pipeline::TimerStatusLeds(t.ai());
+  const platform::WindowState* win = t.platform().headlessUi().Window(sh.AiWin);
+  ASSERT_NE(win, nullptr);
+  ASSERT_GE(win->drawings.size(), 2u);
+  for (const auto& d : win->drawings) {
+    if (d.text == "Timer * " || d.text.rfind(" Pass:", 0) == 0)
+      EXPECT_EQ(d.textColour, (platform::Colour{255, 128, 0})) << d.text;
+  }
+  EXPECT_EQ(win->looks.text, (platform::Colour{0, 200, 0})) << "the window's own colour comes back";
+
+  t.ai().shell.CloseToTray = 0;
+  sh.CheckBox6 = 1;
+  shell::OpenMainWindow(t.ai());
+  sh.TimerBlinkText = "Timer *";
+  pipeline::TimerStatusLeds(t.ai());   // on phase: the timer light at x 230 is lit
+  const platform::Canvas* canvas = t.platform().headlessUi().WindowCanvas(sh.AiWin);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->Pixel(233, 5), (platform::Rgb{0, 255, 0}));
+  EXPECT_EQ(canvas->Pixel(230, 2), (platform::Rgb{0, 0, 0})) << "its border";
+  EXPECT_EQ(canvas->Pixel(113, 5), (platform::Rgb{41, 57, 41})) << "the message light is dark";
+  pipeline::TimerStatusLeds(t.ai());   // off phase
+  EXPECT_EQ(canvas->Pixel(233, 5), (platform::Rgb{41, 57, 41}));
+}

@@ -274,3 +274,19 @@ TEST(ShutDown, MainLoopEndsWhenTheWindowIsClosed) {
   shell::AiMainLoop(ai);
   EXPECT_EQ(ai.shell.Run, 0);
 }
+
+// The start-up window opens in the middle of the screen, whatever its size.
+TEST(StartUp, StartUpWindowIsCentredOnTheScreen) {
+  for (const platform::Rect screen : {platform::Rect{0, 0, 1280, 1024}, platform::Rect{0, 0, 800, 600}}) {
+    TestAi t;
+    auto& ui = t.platform().headlessUi();
+    ui.SetScreenSize(screen);
+    platform::Rect seen;
+    ui.onSetText = [&](platform::WindowId w, int, std::string_view) {
+      if (w != 0 && w == t.ai().shell.StartUpWin) seen = ui.Window(w)->spec.place;
+    };
+    StartAi(t);
+    ui.onSetText = nullptr;
+    EXPECT_EQ(seen, (platform::Rect{(screen.width - 415) / 2, (screen.height - 450) / 2, 415, 450}));
+  }
+}

@@ -147,12 +147,18 @@ TEST_F(MainWindowTest, MenuEntriesAndButtons) {
   Send({EventKind::Control, win(), 9});
   EXPECT_EQ(ai().shell.PutInText2, "look at this");
 
-  // "B" and menu 307 toggle the cell editor; it starts hidden with BrainDialogShown 1.
-  EXPECT_EQ(ai().shell.BrainDialogShown, 1);
-  Send({EventKind::Control, win(), 3, platform::kNotifyClick});
+  // "B" and menu 307 toggle the cell editor. It starts hidden and counted as hidden, so the first
+  // press of "B" shows it.
+  const auto editorShown = [&] { return t.platform().headlessUi().IsVisible(ai().brain.BrainDialog); };
+  ASSERT_NE(ai().brain.BrainDialog, 0);
   EXPECT_EQ(ai().shell.BrainDialogShown, 0);
-  Send({EventKind::Menu, win(), 307});
+  EXPECT_FALSE(editorShown());
+  Send({EventKind::Control, win(), 3, platform::kNotifyClick});
   EXPECT_EQ(ai().shell.BrainDialogShown, 1);
+  EXPECT_TRUE(editorShown());
+  Send({EventKind::Menu, win(), 307});
+  EXPECT_EQ(ai().shell.BrainDialogShown, 0);
+  EXPECT_FALSE(editorShown());
 
   // "-" minimises.
   Send({EventKind::Control, win(), 8});
@@ -255,5 +261,11 @@ TEST_F(MainWindowTest, HintWindowShowsOnlyTheHintUnderTheMouse) {
   EXPECT_EQ(tips->cleared, shell::kHintBackground);
 
   move(85, 5);
+  EXPECT_FALSE(tips->visible);
+
+  // The statistics graph has no hint: the pointer moving onto it takes the last one away.
+  move(115, 5);
+  ASSERT_TRUE(tips->visible);
+  move(50, 60);
   EXPECT_FALSE(tips->visible);
 }

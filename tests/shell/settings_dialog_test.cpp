@@ -57,7 +57,7 @@ TEST_F(SettingsDialogTest, BuiltHiddenWithEveryControlAtItsPlace) {
     const char* text;
   };
   const Expect expected[] = {
-      {26, platform::ControlKind::CheckBox, {13, 19, 100, 20}, "Brain Database"},
+      {26, platform::ControlKind::CheckBox, {13, 19, 100, 18}, "Brain Database"},
       {34, platform::ControlKind::Edit, {13, 235, 45, 21}, "timer length"},
       {101, platform::ControlKind::ScrollBar, {11, 354, 12, 60}, ""},
       {128, platform::ControlKind::ScrollBar, {416, 354, 12, 60}, ""},

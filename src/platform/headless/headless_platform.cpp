@@ -193,6 +193,10 @@ void HeadlessUi::SetColours(WindowId w, int control, Colour text, Colour back) {
   }
 }
 
+void HeadlessUi::SetTextColour(WindowId w, Colour text) {
+  if (Looks* looks = FindLooks(w, 0)) looks->text = text;
+}
+
 void HeadlessUi::ClearWindow(WindowId w, Colour back) {
   if (WindowState* win = Find(w)) {
     win->cleared = back;

@@ -118,9 +118,11 @@ class HeadlessUi final : public Ui {
   void EnableControl(WindowId w, int control, bool enable) override;
   bool IsEnabled(WindowId w, int control) const override;
   void MinimiseWindow(WindowId w) override;
+  Rect ScreenSize() const override { return screen_; }
 
   void SetFont(WindowId w, int control, const Font& font) override;
   void SetColours(WindowId w, int control, Colour text, Colour back) override;
+  void SetTextColour(WindowId w, Colour text) override;
   void ClearWindow(WindowId w, Colour back) override;
   void DrawPicture(WindowId w, PictureId picture, int x, int y) override;
   void DrawText(WindowId w, int x, int y, std::string_view text) override;
@@ -171,6 +173,7 @@ class HeadlessUi final : public Ui {
   std::function<void(WindowId, int control, std::string_view text)> onSetText;
   std::function<void(WindowId, int control, int value)> onSetValue;
   const std::string& ClipboardText() const { return clipboard_; }
+  void SetScreenSize(Rect screen) { screen_ = screen; }
   const ControlState* Control(WindowId w, int control) const { return FindControl(w, control); }
   // The file a picture was loaded from (pictures are not decoded here).
   std::filesystem::path PictureFile(PictureId picture) const;
@@ -194,6 +197,7 @@ class HeadlessUi final : public Ui {
   std::string clipboard_;
   std::map<WindowId, Canvas> canvases_;
   std::vector<std::string> statusLines_;
+  Rect screen_{0, 0, 1024, 768};
 };
 
 // Virtual time: starts at the given local time and moves only when Advance is called

@@ -90,6 +90,26 @@ bool PressKey(Display* d, KeySym symbol, KeySym modifier) {
   return true;
 }
 
+// The programs' top-level windows: the window manager's list of the windows it manages when one
+// runs (it puts each into a frame of its own), else the children of the root window.
+std::vector<Window> TopLevelWindows(Display* d) {
+  std::vector<Window> windows;
+  std::string bytes;
+  int format = 0;
+  const Window root = DefaultRootWindow(d);
+  if (ReadProperty(d, root, XInternAtom(d, "_NET_CLIENT_LIST", False), XA_WINDOW, bytes, format) && format == 32) {
+    const auto* ids = reinterpret_cast<const long*>(bytes.data());
+    for (std::size_t k = 0; k < bytes.size() / sizeof(long); ++k) windows.push_back(Window(ids[k]));
+    return windows;
+  }
+  Window rootBack = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, root, &rootBack, &parent, &children, &count)) return windows;
+  windows.assign(children, children + count);
+  if (children) XFree(children);
+  return windows;
+}
+
 }  // namespace
 
 std::vector<WxPlatform::ScreenWindow> WxPlatform::WindowsOfProcess(long pid) const {
@@ -97,11 +117,7 @@ std::vector<WxPlatform::ScreenWindow> WxPlatform::WindowsOfProcess(long pid) con
   DisplayPtr d = OpenDisplay();
   if (!d) return found;
   const Window root = DefaultRootWindow(d.get());
-  Window rootBack = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(d.get(), root, &rootBack, &parent, &children, &count)) return found;
-  for (unsigned k = 0; k < count; ++k) {
-    const Window w = children[k];
+  for (const Window w : TopLevelWindows(d.get())) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(d.get(), w, &a) || a.map_state != IsViewable) continue;
     if (WindowPid(d.get(), w) != pid) continue;
@@ -110,7 +126,6 @@ std::vector<WxPlatform::ScreenWindow> WxPlatform::WindowsOfProcess(long pid) con
     XTranslateCoordinates(d.get(), w, root, 0, 0, &x, &y, &child);
     found.push_back(ScreenWindow{w, WindowTitle(d.get(), w), Rect{x, y, a.width, a.height}});
   }
-  if (children) XFree(children);
   return found;
 }
 
@@ -142,6 +157,22 @@ void WxPlatform::ClickOnScreen(int x, int y) {
   XTestFakeButtonEvent(d.get(), 1, False, CurrentTime);
   XSync(d.get(), False);
   PumpFor(100);
+}
+
+void WxPlatform::RightClickOnScreen(int x, int y) {
+  MovePointer(x, y);
+  DisplayPtr d = OpenDisplay();
+  if (!d) return;
+  XTestFakeButtonEvent(d.get(), 3, True, CurrentTime);
+  XTestFakeButtonEvent(d.get(), 3, False, CurrentTime);
+  XSync(d.get(), False);
+  PumpFor(100);
+}
+
+void WxPlatform::PressKeysOnScreen(const std::vector<std::string>& keyNames) {
+  DisplayPtr d = OpenDisplay();
+  if (!d) return;
+  for (const std::string& name : keyNames) PressKey(d.get(), XStringToKeysym(name.c_str()), 0);
 }
 
 void WxPlatform::TypeOnScreen(std::string_view text, bool pressEnter) {

@@ -33,6 +33,7 @@
 #include "platform/canvas.h"
 #include "platform/cp1252.h"
 #include "platform/network_state.h"
+#include "platform/wx/wx_layout.h"
 
 namespace platform {
 
@@ -64,6 +65,7 @@ bool StartToolkit() {
   // The Ai ends when Run is 0, not when a window closes (the start-up window is the first to go).
   wxTheApp->SetExitOnFrameDelete(false);
   wxInitAllImageHandlers();
+  InstallCompactLooks();
   wxLog::EnableLogging(false);   // image and font complaints stay out of the user's way
   started = 1;
   return true;
@@ -111,7 +113,23 @@ struct WxWindow {
   std::unique_ptr<Canvas> canvas;
   bool canvasShown = false;
   wxBitmap canvasBitmap;
+  // A dialog (a caption and no sizing border) keeps a fixed layout given in dialog-font units:
+  // its places and sizes reach the screen grown by the font in use, and come back in those units.
+  bool fixedLayout = false;
+  LayoutScale scale;
+  wxSize layoutSize;   // the outer size as last given, in layout units
 };
+
+namespace {
+
+// A size the toolkit can take: it refuses negative ones and draws nothing of empty ones.
+Rect AtLeastOnePixel(Rect r) {
+  r.width = std::max(1, r.width);
+  r.height = std::max(1, r.height);
+  return r;
+}
+
+}  // namespace
 
 // The Ui and the EventLoop share the window table, so one object implements both.
 class WxUi final : public Ui, public EventLoop {
@@ -147,6 +165,13 @@ class WxUi final : public Ui, public EventLoop {
     win->panel->SetBackgroundStyle(wxBG_STYLE_PAINT);
     const WindowId id = win->id;
     WxWindow* raw = win.get();
+    if ((spec.style & kWindowCaption) && !(spec.style & kWindowResizable)) {
+      raw->fixedLayout = true;
+      raw->scale = DialogFontScale();
+      raw->layoutSize = wxSize(spec.place.width, spec.place.height);
+      const Rect outer = raw->scale.ToScreen({0, 0, spec.place.width, spec.place.height});
+      raw->frame->SetSize(outer.width, outer.height);
+    }
     win->panel->Bind(wxEVT_PAINT, [this, raw](wxPaintEvent&) { Paint(*raw); });
     win->frame->Bind(wxEVT_CLOSE_WINDOW, [this, id](wxCloseEvent& e) {
       // The handler decides: hide into the tray, or end the program and close the window itself.
@@ -223,13 +248,24 @@ class WxUi final : public Ui, public EventLoop {
   }
 
   void MoveWindow(WindowId w, const Rect& place) override {
-    if (WxWindow* win = Find(w)) win->frame->SetSize(place.left, place.top, place.width, place.height);
+    WxWindow* win = Find(w);
+    if (!win) return;
+    if (!win->fixedLayout) {
+      win->frame->SetSize(place.left, place.top, std::max(1, place.width), std::max(1, place.height));
+      return;
+    }
+    // A dialog moves to the screen place given; its size is in layout units.
+    win->layoutSize = wxSize(place.width, place.height);
+    const Rect outer = AtLeastOnePixel(win->scale.ToScreen({0, 0, place.width, place.height}));
+    win->frame->SetSize(place.left, place.top, outer.width, outer.height);
+    FitContents(*win);
   }
 
   Rect WindowRect(WindowId w) const override {
     const WxWindow* win = Find(w);
     if (!win) return {};
     const wxRect r = win->frame->GetScreenRect();
+    if (win->fixedLayout) return {r.x, r.y, win->layoutSize.x, win->layoutSize.y};
     return {r.x, r.y, r.width, r.height};
   }
 
@@ -237,6 +273,7 @@ class WxUi final : public Ui, public EventLoop {
     const WxWindow* win = Find(w);
     if (!win) return {};
     const wxSize s = win->frame->GetClientSize();
+    if (win->fixedLayout) return {0, 0, win->scale.XToLayout(s.x), win->scale.YToLayout(s.y)};
     return {0, 0, s.x, s.y};
   }
 
@@ -254,8 +291,9 @@ class WxUi final : public Ui, public EventLoop {
       win->controls.erase(old);
     }
     wxWindow* parent = win->panel;
-    const wxPoint pos(c.place.left, c.place.top);
-    const wxSize size(c.place.width, c.place.height);
+    const Rect place = AtLeastOnePixel(win->scale.ToScreen(c.place));
+    const wxPoint pos(place.left, place.top);
+    const wxSize size(place.width, place.height);
     const wxString text = ToWx(c.text);
     const int border = (c.style & kStyleBorder) ? wxBORDER_SUNKEN : wxBORDER_NONE;
     wxWindow* ctrl = nullptr;
@@ -328,7 +366,7 @@ class WxUi final : public Ui, public EventLoop {
       case ControlKind::ListView: {
         const long header = (c.style & kStyleListHeader) ? 0 : wxLC_NO_HEADER;
         auto* l = new wxListCtrl(parent, wxID_ANY, pos, size, border | wxLC_REPORT | wxLC_SINGLE_SEL | header);
-        l->AppendColumn(text, wxLIST_FORMAT_LEFT, c.place.width > 24 ? c.place.width - 24 : c.place.width);
+        l->AppendColumn(text, wxLIST_FORMAT_LEFT, size.x > 24 ? size.x - 24 : size.x);
         const int id = c.id;
         l->Bind(wxEVT_LIST_ITEM_SELECTED, [this, w, id](wxListEvent&) { Send(Event{EventKind::Control, w, id, kNotifySelect}); });
         const std::pair<wxEventTypeTag<wxListEvent>, int> actions[] = {
@@ -398,6 +436,7 @@ class WxUi final : public Ui, public EventLoop {
     win->controls[c.id] = ctrl;
     win->kinds[c.id] = c.kind;
     if (c.kind == ControlKind::StatusBar) FitStatusBars(*win);
+    FitContents(*win);
   }
 
   bool HasControl(WindowId w, int control) const override { return Control(w, control) != nullptr; }
@@ -544,7 +583,11 @@ class WxUi final : public Ui, public EventLoop {
       if (WxWindow* win = Find(w)) FitStatusBars(*win);   // a status bar always fits its window
       return;
     }
-    c->SetSize(place.left, place.top, place.width, place.height);
+    WxWindow* win = Find(w);
+    const Rect screen = AtLeastOnePixel(win->scale.ToScreen(place));
+    if (dynamic_cast<wxComboBox*>(c)) c->SetSize(screen.left, screen.top, screen.width, c->GetBestSize().y);
+    else c->SetSize(screen.left, screen.top, screen.width, screen.height);
+    FitContents(*win);
   }
 
   void ShowControl(WindowId w, int control, bool show) override {
@@ -588,6 +631,15 @@ class WxUi final : public Ui, public EventLoop {
     c->Refresh();
   }
 
+  void SetTextColour(WindowId w, Colour text) override {
+    if (WxWindow* win = Find(w)) win->drawFore = ToWx(text);
+  }
+
+  Rect ScreenSize() const override {
+    const wxSize s = wxGetDisplaySize();
+    return Rect{0, 0, s.x, s.y};
+  }
+
   void ClearWindow(WindowId w, Colour back) override {
     WxWindow* win = Find(w);
     if (!win) return;
@@ -603,6 +655,7 @@ class WxUi final : public Ui, public EventLoop {
   void DrawPicture(WindowId w, PictureId picture, int x, int y) override {
     WxWindow* win = Find(w);
     if (!win || pictures_.count(picture) == 0) return;
+    Forget(*win, x, y, true);
     win->drawn.push_back({picture, x, y, {}, {}, {}});
     if (win->canvas) {
       BlitPicture(*win->canvas, picture, x, y);
@@ -636,6 +689,7 @@ class WxUi final : public Ui, public EventLoop {
   void DrawText(WindowId w, int x, int y, std::string_view text) override {
     WxWindow* win = Find(w);
     if (!win) return;
+    Forget(*win, x, y, false);
     win->drawn.push_back({0, x, y, ToWx(text), win->drawFore, win->drawBack, win->panel->GetFont(), win->opaqueText});
     win->panel->Refresh();
   }
@@ -747,10 +801,18 @@ class WxUi final : public Ui, public EventLoop {
     if (!win || it == pictures_.end()) return false;
     if (!win->tray) {
       win->tray = new wxTaskBarIcon();
+      // The toolkit reports a left click on the icon as "activate" (a left button down that, when
+      // nobody takes it, comes again as a double click) and a right click as the menu request.
+      // The handler expects the double click and the right button coming up, so they are given
+      // those; the button down is passed on unhandled, so that the double click follows it.
+      win->tray->Bind(wxEVT_TASKBAR_LEFT_DOWN, [this, w](wxTaskBarIconEvent& e) {
+        e.Skip();
+        Send(Event{EventKind::Tray, w, 1, kLeftDown});
+      });
       const std::pair<wxEventTypeTag<wxTaskBarIconEvent>, int> actions[] = {
-          {wxEVT_TASKBAR_LEFT_DOWN, kLeftDown},     {wxEVT_TASKBAR_LEFT_UP, kLeftUp},
-          {wxEVT_TASKBAR_LEFT_DCLICK, kLeftDoubleClick}, {wxEVT_TASKBAR_RIGHT_DOWN, kRightDown},
-          {wxEVT_TASKBAR_RIGHT_UP, kRightUp},       {wxEVT_TASKBAR_MOVE, kMouseMove},
+          {wxEVT_TASKBAR_LEFT_DCLICK, kLeftDoubleClick}, {wxEVT_TASKBAR_CLICK, kRightUp},
+          {wxEVT_TASKBAR_LEFT_UP, kLeftUp},   {wxEVT_TASKBAR_RIGHT_DOWN, kRightDown},
+          {wxEVT_TASKBAR_MOVE, kMouseMove},
       };
       for (const auto& [type, message] : actions) {
         const int code = message;
@@ -1025,6 +1087,7 @@ class WxUi final : public Ui, public EventLoop {
         WxWindow* win = Find(w);
         wxPoint p = e.GetPosition();
         if (win && target != win->panel) p = win->panel->ScreenToClient(target->ClientToScreen(p));
+        if (win && win->fixedLayout) p = wxPoint(win->scale.XToLayout(p.x), win->scale.YToLayout(p.y));
         Send(Event{EventKind::Mouse, w, control, code, p.x, p.y});
       });
     }
@@ -1034,9 +1097,38 @@ class WxUi final : public Ui, public EventLoop {
     const wxSize client = win.panel->GetClientSize();
     for (auto& [id, ctrl] : win.controls) {
       if (win.kinds[id] != ControlKind::StatusBar) continue;
-      const int h = ctrl->GetBestSize().y > 0 ? ctrl->GetBestSize().y : 20;
-      ctrl->SetSize(0, client.y - h, client.x, h);
+      const int h = StatusBarHeight();
+      ctrl->SetSize(0, client.y - h, std::max(1, client.x), h);
     }
+  }
+
+  // A dialog grows until every control lies inside it, clear of its status bar: the fonts in use
+  // may need more room than the layout's.
+  void FitContents(WxWindow& win) {
+    if (!win.fixedLayout) return;
+    int right = 0, bottom = 0;
+    bool statusBar = false;
+    for (auto& [id, ctrl] : win.controls) {
+      if (win.kinds[id] == ControlKind::StatusBar) {
+        statusBar = true;
+        continue;
+      }
+      const wxRect r = ctrl->GetRect();
+      right = std::max(right, r.GetRight() + 1);
+      bottom = std::max(bottom, r.GetBottom() + 1);
+    }
+    constexpr int kMargin = 4;
+    const wxSize need(right + kMargin, bottom + kMargin + (statusBar ? StatusBarHeight() : 0));
+    const wxSize client = win.frame->GetClientSize();
+    if (client.x >= need.x && client.y >= need.y) return;
+    win.frame->SetClientSize(std::max(client.x, need.x), std::max(client.y, need.y));
+    win.panel->SetSize(win.frame->GetClientSize());
+    FitStatusBars(win);
+  }
+
+  // What was drawn at a spot is drawn over by the next text or picture there, so it goes.
+  static void Forget(WxWindow& win, int x, int y, bool picture) {
+    std::erase_if(win.drawn, [&](const Drawn& d) { return d.x == x && d.y == y && (d.picture != 0) == picture; });
   }
 
   void Paint(WxWindow& win) {
@@ -1316,6 +1408,50 @@ void WxPlatform::ClickAt(WindowId w, int x, int y, bool doubleClick) {
   PumpFor(50);
   if (doubleClick) sim.MouseDblClick(); else sim.MouseClick();
   PumpFor(100);
+}
+
+Rect WxPlatform::ClientArea(WindowId w) const {
+  wxWindow* panel = impl_->ui.Panel(w);
+  if (!panel) return {};
+  const wxSize s = panel->GetClientSize();
+  return Rect{0, 0, s.x, s.y};
+}
+
+std::vector<WxPlatform::ControlInfo> WxPlatform::ControlsOf(WindowId w) const {
+  std::vector<ControlInfo> controls;
+  const WxWindow* win = impl_->ui.Find(w);
+  if (!win) return controls;
+  for (const auto& [id, ctrl] : win->controls) {
+    ControlInfo info;
+    info.id = id;
+    info.kind = win->kinds.at(id);
+    const wxRect r = ctrl->GetRect();
+    info.place = Rect{r.x, r.y, r.width, r.height};
+    info.shown = ctrl->IsShown();
+    info.text = impl_->ui.GetText(w, id);
+    switch (info.kind) {
+      case ControlKind::Button:
+      case ControlKind::CheckBox:
+      case ControlKind::StaticText: {
+        if (info.text.empty() && info.kind != ControlKind::CheckBox) break;
+        const wxSize best = ctrl->GetBestSize();
+        info.neededWidth = best.x;
+        info.neededHeight = best.y;
+        break;
+      }
+      case ControlKind::GroupBox: {
+        // The caption sits in the frame's top edge, a little in from either side.
+        const wxSize text = ctrl->GetTextExtent(ctrl->GetLabel());
+        info.neededWidth = text.x + 16;
+        info.neededHeight = text.y;
+        break;
+      }
+      default:
+        break;
+    }
+    controls.push_back(std::move(info));
+  }
+  return controls;
 }
 
 Font WxPlatform::ControlFont(WindowId w, int control) const {

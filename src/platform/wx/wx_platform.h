@@ -71,6 +71,19 @@ class WxPlatform final : public Platform {
   static ScreenPixels LoadPng(const std::filesystem::path& png);
   // Where a control sits in its window's client area, as the toolkit has it.
   Rect ControlPlace(WindowId w, int control) const;
+  // Every control of a window as the toolkit has it: its place in the client area and, for a
+  // control with a caption, the size the toolkit needs to show the caption whole.
+  struct ControlInfo {
+    int id = 0;
+    ControlKind kind = ControlKind::Edit;
+    Rect place;
+    int neededWidth = 0, neededHeight = 0;   // 0: no caption to fit
+    bool shown = true;
+    std::string text;
+  };
+  std::vector<ControlInfo> ControlsOf(WindowId w) const;
+  // The size of a window's client area in screen pixels, as the toolkit has it.
+  Rect ClientArea(WindowId w) const;
   // Types the text into the control as a user would (keyboard events through the display server),
   // then presses Enter when asked; pumps until the keys have arrived.
   void TypeInto(WindowId w, int control, std::string_view text, bool pressEnter);
@@ -104,6 +117,11 @@ class WxPlatform final : public Platform {
   // Moves the mouse pointer to a point of the screen; clicks the left button there.
   void MovePointer(int x, int y);
   void ClickOnScreen(int x, int y);
+  void RightClickOnScreen(int x, int y);
+  // Presses keys named as the display server names them ("Up", "Return") through its input, from
+  // any thread: it neither pumps events nor touches the toolkit, so a test thread can answer a
+  // menu that the GUI thread waits in.
+  static void PressKeysOnScreen(const std::vector<std::string>& keyNames);
   // Types the text (code page 1252) into whatever has the keyboard, then Enter when asked.
   void TypeOnScreen(std::string_view text, bool pressEnter);
   // Presses a letter key with Ctrl held (Ctrl+A selects all, Ctrl+C copies).
