@@ -71,7 +71,8 @@ struct LayoutRow {
 
 constexpr LayoutRow kLayout[] = {
     {kOutputLine, 26, -125, -83, true, 26, true, 84, 42, false},
-    {kInputBox, 26, -41, -41, true, 26, true, 42, 42, false},
+    // 41 high, not 42: it ends where the status bar begins instead of one pixel under it.
+    {kInputBox, 26, -41, -41, true, 26, true, 41, 41, false},
     {kScrollBox, 26, 20, 20, false, 26, true, -145, -103, true},
     {kButtonOK, 1, -22, -22, true, 24, false, 22, 22, false},
     {kButtonS, 1, -44, -44, true, 24, false, 22, 22, false},

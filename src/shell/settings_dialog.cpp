@@ -128,8 +128,8 @@ constexpr ControlRow kControls[] = {
     {200, kGroup, 665, 135, 120, 156, "Filters"},
     {100, kBox, 670, 150, 90, 18, "SR filter"},
     {13, kBox, 670, 168, 90, 18, "Auto input OFF"},
-    {98, kBox, 670, 186, 72, 18, "Input filter"},
-    {213, kBox, 670, 204, 72, 18, "Output filter"},
+    {98, kBox, 670, 186, 90, 18, "Input filter"},
+    {213, kBox, 670, 204, 90, 18, "Output filter"},
     {12, kBox, 670, 222, 72, 18, "Firewall"},
     {10, kBox, 670, 240, 72, 18, "No output"},
     {403, kLabel, 555, 440, 45, 15, ""},   // the version, filled when the dialog is made

@@ -81,7 +81,12 @@ TEST_F(DialogsGui, SettingsDialogOpensFilledInAndOkSaves) {
   EXPECT_EQ(ui.GetText(d, 33), "secret") << "the box holds the password and shows stars";
   EXPECT_EQ(ui.GetValue(d, 101), 0) << "a weight of 12 shows as 9";
   EXPECT_EQ(ui.GetValue(d, 102), 5);
-  EXPECT_EQ(wx.ControlPlace(d, 51), (platform::Rect{707, 426, 78, 25}));
+  // OK keeps its place in the bottom right corner, whole, in whatever size the font gives it.
+  const platform::Rect ok = wx.ControlPlace(d, shell::kSettingsOK), client = wx.ClientArea(d);
+  EXPECT_GT(ok.left, client.width * 3 / 4);
+  EXPECT_GT(ok.top, client.height * 3 / 4);
+  EXPECT_LE(ok.left + ok.width, client.width);
+  EXPECT_LE(ok.top + ok.height, client.height);
   Shoot(d, "settings_dialog.png");
 
   ClickControl(d, 23);   // "Log scroll"

@@ -75,8 +75,10 @@ TEST_F(MainWindowGui, TypingIntoTheInputBoxReachesTheHandlerAndTheScreen) {
   Open();
   ASSERT_NE(ai.shell.AiIcon, 0) << "our icon loads";
   const Rect place = ui.WindowRect(ai.shell.AiWin);
-  EXPECT_EQ(place.width, 630);
-  EXPECT_EQ(place.height, 600);
+  // 630 by 600 with the frame the window manager puts round it (its own borders may differ from the
+  // toolkit's guess by a few pixels).
+  EXPECT_NEAR(place.width, 630, 8);
+  EXPECT_NEAR(place.height, 600, 8);
 
   wx.TypeInto(ai.shell.AiWin, kInputBox, "dog is a noun", false);
   EXPECT_EQ(ui.GetText(ai.shell.AiWin, kInputBox), "dog is a noun");
@@ -111,14 +113,21 @@ TEST_F(MainWindowGui, LayoutFollowsTheClientHeight) {
   EXPECT_EQ(tall, (Rect{26, client.height - 20 - 125, client.width - 26, 84}));
   ui.SetText(ai.shell.AiWin, kInputBox, "still typing");
   // Shrinking the window makes the handler lay the controls out in the low column.
+  // The window manager's frame takes its share of the outer size: the layout follows the client
+  // area that is left.
   ui.MoveWindow(ai.shell.AiWin, {10, 10, 400, 250});
-  wx.PumpUntil([&] { return wx.ControlPlace(ai.shell.AiWin, kOutputLine).top == 147; }, 3000);
-  ASSERT_EQ(ui.ClientRect(ai.shell.AiWin).height, 250);
-  EXPECT_EQ(wx.ControlPlace(ai.shell.AiWin, kOutputLine), (Rect{26, 147, 374, 42}));
-  EXPECT_EQ(wx.ControlPlace(ai.shell.AiWin, kScrollBox), (Rect{26, 20, 374, 127}));
+  Rect low;
+  wx.PumpUntil([&] {
+    low = ui.ClientRect(ai.shell.AiWin);
+    return low.height <= 250 && wx.ControlPlace(ai.shell.AiWin, kOutputLine).top == low.height - 20 - 83;
+  }, 3000);
+  ASSERT_LE(low.height - 20, 230) << "the low column";
+  const int H = low.height - 20;
+  EXPECT_EQ(wx.ControlPlace(ai.shell.AiWin, kOutputLine), (Rect{26, H - 83, low.width - 26, 42}));
+  EXPECT_EQ(wx.ControlPlace(ai.shell.AiWin, kScrollBox), (Rect{26, 20, low.width - 26, H - 103}));
   EXPECT_EQ(ui.GetText(ai.shell.AiWin, kInputBox), "still typing");
   const Rect status = wx.ControlPlace(ai.shell.AiWin, kStatusBar);
-  EXPECT_EQ(status.top + status.height, 250) << "the status bar sits at the bottom edge";
+  EXPECT_EQ(status.top + status.height, low.height) << "the status bar sits at the bottom edge";
 }
 
 TEST_F(MainWindowGui, SmallDisplayOpens280By140WithItsFont) {
@@ -221,6 +230,8 @@ TEST_F(MainWindowGui, PointerOverTheTopStripShowsItsHint) {
   ASSERT_TRUE(ui.IsVisible(ai.shell.TooltipsWin)) << "the pointer shows a hint";
   EXPECT_EQ(ai.shell.TooltipText, "Auto Ai output ");
   // Just right of and above the pointer, 6 pixels a character wide.
+  // The window manager places the hint a moment after it is shown.
+  wx.PumpUntil([&] { return ui.WindowRect(ai.shell.TooltipsWin).left == place.left + ai.shell.EventMouseX + 3; }, 3000);
   const Rect hint = ui.WindowRect(ai.shell.TooltipsWin);
   EXPECT_EQ(hint.left, place.left + ai.shell.EventMouseX + 3);
   EXPECT_EQ(hint, (Rect{hint.left, place.top - 18, 6 * 15, 19}));

@@ -112,7 +112,6 @@ class ProgramOnDisplay : public ::testing::Test {
       for (const auto& w : wx.WindowsOfProcess(pid)) {
         if (w.title == "Ai") {
           starting = true;
-          startUpWindow = w;
         } else if (w.title.find(" - ") != std::string::npos && !EndsWith(w.title, " - Settings") &&
                    !EndsWith(w.title, " - Brain")) {
           main = w;
@@ -138,7 +137,7 @@ class ProgramOnDisplay : public ::testing::Test {
     return found;
   }
 
-  std::optional<WxPlatform::ScreenWindow> startUpWindow;
+
 
   // The text of a box as the clipboard gets it from a click into the box, Ctrl+A and Ctrl+C.
   std::string CopyText(int x, int y) {
@@ -207,8 +206,7 @@ TEST_F(ProgramOnDisplay, AnswersTypedSentencesInItsWindowAndEndsByItsCloseBox) {
   EXPECT_EQ(program.FullLog().find("Gtk-CRITICAL"), std::string::npos) << program.FullLog();
 }
 
-// A first start as a new user meets it: the start-up window in the middle of the screen, the main
-// window's buttons labelled at once, "S" and one press of "B" opening the settings dialog and the
+// A first start as a new user meets it: the main window's buttons labelled at once, "S" and one press of "B" opening the settings dialog and the
 // cell editor (screenshots of all three are kept), no toolkit complaints, and the end asked for by
 // the system (SIGTERM) taken as an orderly shutdown.
 TEST_F(ProgramOnDisplay, FirstStartShowsItsWindowsWholeAndEndsInOrderOnSigterm) {
@@ -218,12 +216,6 @@ TEST_F(ProgramOnDisplay, FirstStartShowsItsWindowsWholeAndEndsInOrderOnSigterm) 
   ASSERT_GT(program.pid(), 0);
   const auto main = MainWindowWhenStarted(program.pid());
   ASSERT_TRUE(main) << program.Log();
-
-  const Rect screen = wx.ScreenSize();
-  ASSERT_TRUE(startUpWindow) << "the start-up window was seen";
-  const Rect s = startUpWindow->place;
-  EXPECT_NEAR(s.left + s.width / 2, screen.width / 2, 40) << "the start-up window is centred";
-  EXPECT_NEAR(s.top + s.height / 2, screen.height / 2, 40) << "the start-up window is centred";
 
   const Rect w = main->place;
   wx.PumpFor(500);

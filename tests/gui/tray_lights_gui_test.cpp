@@ -34,9 +34,10 @@ std::size_t CountColour(const platform::ScreenPixels& p, Colour c) {
   return n;
 }
 
+// Red text on the grey background: smoothed edges blend the two, so red well above the others.
 std::size_t CountReddish(const platform::ScreenPixels& p) {
   std::size_t n = 0;
-  for (const Colour& d : p.data) n += d.red > 150 && d.green < 90 && d.blue < 90;
+  for (const Colour& d : p.data) n += d.red > 100 && d.red > 2 * d.green && d.red > 2 * d.blue;
   return n;
 }
 
@@ -52,6 +53,15 @@ class WindowLooks : public ::testing::Test {
     std::filesystem::copy_file(SourceDir() / "image/VantrelAiIcon.ico", folder.path() / "image/VantrelAiIcon.ico");
     std::filesystem::create_directories(folder.path() / "data");
     EXPECT_TRUE(brain::OpenBrainFile(ai));
+    // Cell 816: a readable font, grey background, green text.
+    auto& cell = ai.brain.NNExpandedFields;
+    cell = brain::BrainCell{};
+    cell.Translation1 = 11;
+    cell.Translation2 = 700;
+    cell.Translation3 = 30;
+    cell.Translation4 = 220;
+    cell.Translation12 = "DejaVu Sans";
+    EXPECT_TRUE(brain::WriteCell(ai, shell::kFontColoursCell));
     ai.shell.AiIcon = wx.ui().LoadPicture(HomePath(ai, "image\\VantrelAiIcon.ico"));
     ai.shell.TrayIcon = ai.shell.AiIcon;
   }

@@ -128,7 +128,7 @@ TEST_F(MainWindow, LayoutSwitchesColumnsAbove230) {
   ResizeMainControls(ai);
   EXPECT_EQ(control(kOutputLine).spec.place, (Rect{26, 147, 374, 42}));
   EXPECT_EQ(control(kScrollBox).spec.place, (Rect{26, 20, 374, 127}));
-  EXPECT_EQ(control(kInputBox).spec.place, (Rect{26, 189, 374, 42}));
+  EXPECT_EQ(control(kInputBox).spec.place, (Rect{26, 189, 374, 41})) << "clear of the status bar";
   EXPECT_EQ(control(kButtonB).spec.place, (Rect{1, 164, 24, 22}));
   OpenNormalSized(400, 251);
   ResizeMainControls(ai);
@@ -146,7 +146,7 @@ TEST_F(MainWindow, ResizeKeepsTheTextBeingTyped) {
   ui().SendEvent({platform::EventKind::Size, ai.shell.AiWin});   // the handler lays the window out
   EXPECT_EQ(ui().GetText(ai.shell.AiWin, kInputBox), "half a sent");
   EXPECT_EQ(ai.shell.PendingNotice, "");
-  EXPECT_EQ(control(kInputBox).spec.place, (Rect{26, 439, 374, 42}));
+  EXPECT_EQ(control(kInputBox).spec.place, (Rect{26, 439, 374, 41}));
 }
 
 TEST_F(MainWindow, NormalFontsAndColoursComeFromCell816) {

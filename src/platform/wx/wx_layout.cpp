@@ -29,6 +29,16 @@ constexpr int kLayoutStatusBarHeight = 20;
 
 }  // namespace
 
+std::string DefaultFace() {
+  static const std::string face = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFaceName().utf8_string();
+  return face;
+}
+
+void Relayout(wxWindow* control) {
+  if (!control) return;
+  if (auto* widget = static_cast<GtkWidget*>(control->GetHandle())) gtk_widget_queue_resize(widget);
+}
+
 void InstallCompactLooks() {
   GdkScreen* screen = gdk_screen_get_default();
   if (!screen) return;
@@ -41,7 +51,7 @@ void InstallCompactLooks() {
 LayoutScale DialogFontScale() {
   static const LayoutScale scale = [] {
     wxScreenDC dc;
-    dc.SetFont(wxFont(wxFontInfo(8)));
+    dc.SetFont(wxFont(wxFontInfo(8).FaceName(wxString::FromUTF8(DefaultFace()))));
     wxCoord width = 0, height = 0;
     dc.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", &width, &height);
     // The average character width as dialog units count it: the mean rounded up.
@@ -58,7 +68,7 @@ int StatusBarHeight() {
   static const int height = [] {
     wxScreenDC dc;
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    return std::max(kLayoutStatusBarHeight, int(dc.GetCharHeight()) + 4);
+    return std::max(kLayoutStatusBarHeight, int(dc.GetCharHeight()) + 3);
   }();
   return height;
 }

@@ -3,10 +3,21 @@
 #pragma once
 
 #include <cmath>
+#include <string>
 
 #include "platform/ui.h"
 
+class wxWindow;
+
 namespace platform {
+
+// The face of the toolkit's default font: a font made without a face gets it, since the toolkit
+// cannot style a control with a font that names none.
+std::string DefaultFace();
+
+// Asks the toolkit to lay the control out again: a new font or caption changes what its parts
+// need, and without a fresh layout a button goes on showing no caption at all.
+void Relayout(wxWindow* control);
 
 // Gives the toolkit's widgets small paddings and no minimum sizes beyond their text, so that a
 // control keeps the place it is given instead of being drawn cut or overflowing it. Once, at start.

@@ -118,6 +118,15 @@ struct WxWindow {
   bool fixedLayout = false;
   LayoutScale scale;
   wxSize layoutSize;   // the outer size as last given, in layout units
+  // Buttons added to a sizable window already on the screen show their captions only once the
+  // window has been resized: it is resized by a pixel and back, right after it is drawn.
+  // Where the window was asked to stand: a window manager places a window by its own rules when
+  // it first shows it, so the place is asked for again once it is shown.
+  wxPoint wantedPlace;
+  bool nudgeWanted = false;
+  wxLongLong lastTrayMenu = 0;   // when the tray's menu was last asked for
+  std::unique_ptr<wxTimer> nudge;
+  int nudgeStep = 0;
 };
 
 namespace {
@@ -126,6 +135,25 @@ namespace {
 Rect AtLeastOnePixel(Rect r) {
   r.width = std::max(1, r.width);
   r.height = std::max(1, r.height);
+  return r;
+}
+
+// A control that scrolls its contents needs room for its scroll bars, or the toolkit cannot lay
+// them out (a window squeezed very small still gets working boxes, overlapping if need be).
+Rect FitForKind(ControlKind kind, Rect r) {
+  r = AtLeastOnePixel(r);
+  constexpr int kScrolledMinimum = 16;
+  switch (kind) {
+    case ControlKind::MultiLineEdit:
+    case ControlKind::RichEdit:
+    case ControlKind::ListBox:
+    case ControlKind::ListView:
+      r.width = std::max(kScrolledMinimum, r.width);
+      r.height = std::max(kScrolledMinimum, r.height);
+      break;
+    default:
+      break;
+  }
   return r;
 }
 
@@ -182,6 +210,7 @@ class WxUi final : public Ui, public EventLoop {
       e.Skip();
       raw->panel->SetSize(raw->frame->GetClientSize());
       FitStatusBars(*raw);
+      FitContents(*raw);   // the window manager's borders may have taken room from a dialog
       const wxSize client = raw->frame->GetClientSize();
       Send(Event{EventKind::Size, id, 0, 0, client.x, client.y});
     });
@@ -219,9 +248,13 @@ class WxUi final : public Ui, public EventLoop {
       Send(Event{EventKind::KeyUp, id, 0, e.GetKeyCode()});
     });
     win->panel->SetSize(win->frame->GetClientSize());
+    raw->wantedPlace = wxPoint(spec.place.left, spec.place.top);
     windows_[id] = std::move(win);
     if (spec.style & kWindowMaximised) raw->frame->Maximize(true);
-    if (spec.visible) raw->frame->Show();
+    if (spec.visible) {
+      raw->frame->Show();
+      if (!raw->frame->IsMaximized()) raw->frame->Move(raw->wantedPlace);
+    }
     return id;
   }
 
@@ -237,8 +270,10 @@ class WxUi final : public Ui, public EventLoop {
 
   void ShowWindow(WindowId w, bool show) override {
     if (WxWindow* win = Find(w)) {
+      const bool appears = show && !win->frame->IsShown();
       win->frame->Show(show);
       if (show && win->frame->IsIconized()) win->frame->Iconize(false);
+      if (appears && !win->frame->IsMaximized()) win->frame->Move(win->wantedPlace);
     }
   }
 
@@ -250,6 +285,7 @@ class WxUi final : public Ui, public EventLoop {
   void MoveWindow(WindowId w, const Rect& place) override {
     WxWindow* win = Find(w);
     if (!win) return;
+    win->wantedPlace = wxPoint(place.left, place.top);
     if (!win->fixedLayout) {
       win->frame->SetSize(place.left, place.top, std::max(1, place.width), std::max(1, place.height));
       return;
@@ -257,8 +293,16 @@ class WxUi final : public Ui, public EventLoop {
     // A dialog moves to the screen place given; its size is in layout units.
     win->layoutSize = wxSize(place.width, place.height);
     const Rect outer = AtLeastOnePixel(win->scale.ToScreen({0, 0, place.width, place.height}));
-    win->frame->SetSize(place.left, place.top, outer.width, outer.height);
-    FitContents(*win);
+    // The room the controls need is asked for in the same move: the window manager answers a
+    // resize later, and a second one would race the first.
+    // The frame's borders are the window manager's, known only once it is shown: the client size
+    // is what is asked for.
+    const wxSize borders = win->frame->GetSize() - win->frame->GetClientSize();
+    const wxSize need = NeededClientSize(*win);
+    win->frame->Move(place.left, place.top);
+    win->frame->SetClientSize(std::max(outer.width - borders.x, need.x), std::max(outer.height - borders.y, need.y));
+    win->panel->SetSize(win->frame->GetClientSize());
+    FitStatusBars(*win);
   }
 
   Rect WindowRect(WindowId w) const override {
@@ -291,7 +335,7 @@ class WxUi final : public Ui, public EventLoop {
       win->controls.erase(old);
     }
     wxWindow* parent = win->panel;
-    const Rect place = AtLeastOnePixel(win->scale.ToScreen(c.place));
+    const Rect place = FitForKind(c.kind, win->scale.ToScreen(c.place));
     const wxPoint pos(place.left, place.top);
     const wxSize size(place.width, place.height);
     const wxString text = ToWx(c.text);
@@ -437,6 +481,31 @@ class WxUi final : public Ui, public EventLoop {
     win->kinds[c.id] = c.kind;
     if (c.kind == ControlKind::StatusBar) FitStatusBars(*win);
     FitContents(*win);
+    if (c.kind == ControlKind::Button && win->frame->IsShown() && (win->style & kWindowResizable)) win->nudgeWanted = true;
+  }
+
+  // Resizes the window by a pixel and back, a moment apart, so that the toolkit lays out its
+  // buttons' captions (see WxWindow::nudge).
+  void NudgeSoon(WxWindow& win) {
+    win.nudgeWanted = false;
+    if (win.nudge) {
+      if (!win.nudge->IsRunning() && win.nudgeStep % 2 == 0) win.nudge->StartOnce(200);
+      return;
+    }
+    win.nudge = std::make_unique<wxTimer>();
+    const WindowId id = win.id;
+    win.nudge->Bind(wxEVT_TIMER, [this, id](wxTimerEvent&) {
+      WxWindow* w = Find(id);
+      if (!w || !w->frame) return;
+      const wxSize size = w->frame->GetSize();
+      if (w->nudgeStep++ % 2 == 0) {
+        w->frame->SetSize(size.x, size.y + 1);
+        w->nudge->StartOnce(200);
+      } else {
+        w->frame->SetSize(size.x, size.y - 1);
+      }
+    });
+    win.nudge->StartOnce(200);
   }
 
   bool HasControl(WindowId w, int control) const override { return Control(w, control) != nullptr; }
@@ -476,7 +545,13 @@ class WxUi final : public Ui, public EventLoop {
     } else if (auto* cb = dynamic_cast<wxComboBox*>(c)) {
       cb->ChangeValue(s);
     } else {
+      const bool changed = c->GetLabel() != s;
       c->SetLabel(s);
+      Relayout(c);
+      if (changed && dynamic_cast<wxButton*>(c)) {
+        if (WxWindow* win = Find(w); win && win->frame->IsShown() && (win->style & kWindowResizable))
+          win->nudgeWanted = true;
+      }
     }
   }
 
@@ -584,7 +659,7 @@ class WxUi final : public Ui, public EventLoop {
       return;
     }
     WxWindow* win = Find(w);
-    const Rect screen = AtLeastOnePixel(win->scale.ToScreen(place));
+    const Rect screen = FitForKind(win->kinds[control], win->scale.ToScreen(place));
     if (dynamic_cast<wxComboBox*>(c)) c->SetSize(screen.left, screen.top, screen.width, c->GetBestSize().y);
     else c->SetSize(screen.left, screen.top, screen.width, screen.height);
     FitContents(*win);
@@ -604,10 +679,12 @@ class WxUi final : public Ui, public EventLoop {
     wxWindow* target = control == 0 ? Panel(w) : Control(w, control);
     if (!target) return;
     wxFontInfo info(font.points > 0 ? font.points : 10);
-    if (!font.face.empty()) info.FaceName(ToWx(font.face));
+    info.FaceName(font.face.empty() ? wxString::FromUTF8(DefaultFace()) : ToWx(font.face));
     wxFont f(info);
-    f.SetNumericWeight(font.weight < 1 ? 1 : font.weight > 1000 ? 1000 : font.weight);
+    // Weight 0 asks for the normal weight; the toolkit's style sheets take 100 to 900 only.
+    f.SetNumericWeight(font.weight < 1 ? 400 : std::clamp(font.weight, 100, 900));
     target->SetFont(f);
+    Relayout(target);
     target->Refresh();
   }
 
@@ -809,9 +886,21 @@ class WxUi final : public Ui, public EventLoop {
         e.Skip();
         Send(Event{EventKind::Tray, w, 1, kLeftDown});
       });
+      // A right click arrives as the menu request, with or without the button's own down and up
+      // (that depends on the toolkit's version): whichever comes first is the one right button
+      // release the handler gets for it.
+      for (const auto type : {wxEVT_TASKBAR_CLICK, wxEVT_TASKBAR_RIGHT_DOWN, wxEVT_TASKBAR_RIGHT_UP}) {
+        win->tray->Bind(type, [this, w](wxTaskBarIconEvent&) {
+          WxWindow* owner = Find(w);
+          const wxLongLong now = wxGetLocalTimeMillis();
+          if (!owner || now - owner->lastTrayMenu < 500) return;
+          owner->lastTrayMenu = now;
+          Send(Event{EventKind::Tray, w, 1, kRightUp});
+          if (WxWindow* again = Find(w)) again->lastTrayMenu = wxGetLocalTimeMillis();
+        });
+      }
       const std::pair<wxEventTypeTag<wxTaskBarIconEvent>, int> actions[] = {
-          {wxEVT_TASKBAR_LEFT_DCLICK, kLeftDoubleClick}, {wxEVT_TASKBAR_CLICK, kRightUp},
-          {wxEVT_TASKBAR_LEFT_UP, kLeftUp},   {wxEVT_TASKBAR_RIGHT_DOWN, kRightDown},
+          {wxEVT_TASKBAR_LEFT_DCLICK, kLeftDoubleClick}, {wxEVT_TASKBAR_LEFT_UP, kLeftUp},
           {wxEVT_TASKBAR_MOVE, kMouseMove},
       };
       for (const auto& [type, message] : actions) {
@@ -1106,6 +1195,16 @@ class WxUi final : public Ui, public EventLoop {
   // may need more room than the layout's.
   void FitContents(WxWindow& win) {
     if (!win.fixedLayout) return;
+    const wxSize need = NeededClientSize(win);
+    const wxSize client = win.frame->GetClientSize();
+    if (client.x >= need.x && client.y >= need.y) return;
+    win.frame->SetClientSize(std::max(client.x, need.x), std::max(client.y, need.y));
+    win.panel->SetSize(win.frame->GetClientSize());
+    FitStatusBars(win);
+  }
+
+  // The client size that holds every control of a dialog, with a margin, above its status bar.
+  wxSize NeededClientSize(WxWindow& win) {
     int right = 0, bottom = 0;
     bool statusBar = false;
     for (auto& [id, ctrl] : win.controls) {
@@ -1118,12 +1217,7 @@ class WxUi final : public Ui, public EventLoop {
       bottom = std::max(bottom, r.GetBottom() + 1);
     }
     constexpr int kMargin = 4;
-    const wxSize need(right + kMargin, bottom + kMargin + (statusBar ? StatusBarHeight() : 0));
-    const wxSize client = win.frame->GetClientSize();
-    if (client.x >= need.x && client.y >= need.y) return;
-    win.frame->SetClientSize(std::max(client.x, need.x), std::max(client.y, need.y));
-    win.panel->SetSize(win.frame->GetClientSize());
-    FitStatusBars(win);
+    return wxSize(right + kMargin, bottom + kMargin + (statusBar ? StatusBarHeight() : 0));
   }
 
   // What was drawn at a spot is drawn over by the next text or picture there, so it goes.
@@ -1132,6 +1226,7 @@ class WxUi final : public Ui, public EventLoop {
   }
 
   void Paint(WxWindow& win) {
+    if (win.nudgeWanted) NudgeSoon(win);   // the window is on the screen now
     wxPaintDC dc(win.panel);
     dc.SetBackground(wxBrush(win.panel->GetBackgroundColour()));
     dc.Clear();
@@ -1168,6 +1263,7 @@ class WxUi final : public Ui, public EventLoop {
       win.tray = nullptr;
     }
     win.handler = nullptr;
+    if (win.nudge) win.nudge->Stop();
     if (win.frame) {
       win.frame->Hide();      // gone from the screen now; the toolkit frees it when idle
       win.frame->Destroy();
