@@ -118,6 +118,7 @@ struct WxWindow {
   bool fixedLayout = false;
   LayoutScale scale;
   wxSize layoutSize;   // the outer size as last given, in layout units
+  wxSize askedClient;  // the client size last asked for to fit the controls
   // Buttons added to a sizable window already on the screen show their captions only once the
   // window has been resized: it is resized by a pixel and back, right after it is drawn.
   // Where the window was asked to stand: a window manager places a window by its own rules when
@@ -1198,7 +1199,11 @@ class WxUi final : public Ui, public EventLoop {
     const wxSize need = NeededClientSize(win);
     const wxSize client = win.frame->GetClientSize();
     if (client.x >= need.x && client.y >= need.y) return;
-    win.frame->SetClientSize(std::max(client.x, need.x), std::max(client.y, need.y));
+    // Asked once for each size: a screen too small for the dialog must not start a resize loop.
+    const wxSize ask(std::max(client.x, need.x), std::max(client.y, need.y));
+    if (ask == win.askedClient) return;
+    win.askedClient = ask;
+    win.frame->SetClientSize(ask);
     win.panel->SetSize(win.frame->GetClientSize());
     FitStatusBars(win);
   }
