@@ -299,6 +299,7 @@ class WxUi final : public Ui, public EventLoop {
     // The frame's borders are the window manager's, known only once it is shown: the client size
     // is what is asked for.
     const wxSize borders = win->frame->GetSize() - win->frame->GetClientSize();
+    win->askedClient = wxSize();
     const wxSize need = NeededClientSize(*win);
     win->frame->Move(place.left, place.top);
     win->frame->SetClientSize(std::max(outer.width - borders.x, need.x), std::max(outer.height - borders.y, need.y));
