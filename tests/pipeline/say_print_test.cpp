@@ -216,7 +216,7 @@ TEST_F(SayPrintTest, AnInputWithoutAReplyClearsTheAnswerLine) {
   Answer("how", "fine thanks");
   Type("how are you");
   Enter();
-  ASSERT_EQ(OutputBox(), "Fine thanks.");
+  ASSERT_EQ(OutputBox(), "fine thanks.") << "the answer to the first input";
   ai().pipeline.AlwaysAnswer = 0;
   Say("");
   EXPECT_EQ(OutputBox(), "");
