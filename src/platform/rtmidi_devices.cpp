@@ -1,6 +1,8 @@
 #include "platform/rtmidi_devices.h"
 
 #include <jack/jack.h>
+#include <unistd.h>
+
 #include <RtMidi.h>
 
 namespace platform {
@@ -28,6 +30,9 @@ RtMidiDevices::~RtMidiDevices() { CloseInput(); }
 std::unique_ptr<RtMidiIn> RtMidiDevices::NewClient() {
   try {
     if (JackServerRunning()) return std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "Ai");
+    // Without the ALSA sequencer device there is no MIDI, and opening it anyway only prints
+    // ALSA's and RtMidi's complaints on the user's terminal.
+    if (::access("/dev/snd/seq", R_OK | W_OK) != 0) return nullptr;
     return std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, "Ai");
   } catch (const RtMidiError&) {
     return nullptr;   // no sequencer here: no MIDI
