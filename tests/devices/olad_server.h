@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "../keywords/http_server.h"   // RefusedPort: a loopback port free a moment ago
+
 #include "support/test_ai.h"
 
 class OladServer {
@@ -128,17 +130,7 @@ class OladServer {
     return s.success;
   }
 
-  static std::uint16_t FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-  }
+  static std::uint16_t FreePort() { return std::uint16_t(RefusedPort()); }
 
   TempFolder folder_;
   pid_t pid_ = -1;
