@@ -89,6 +89,20 @@ bool TerminalSession::Ready() const {
 
 void TerminalSession::Poll() {
   Flush();
+  // An input given on the command line is waiting as the first put-in text: it is typed first,
+  // before any line read from the terminal, as soon as the Ai can take it.
+  auto& sh = ai_.shell;
+  if (!commandLineTaken_ && Ready()) {
+    commandLineTaken_ = true;
+    if (!sh.PutInText.empty() && sh.PutInFromUser) {
+      lines_.push_front(sh.PutInText);
+      sh.PutInText = std::move(sh.PutInText2);
+      sh.PutInFromUser = sh.PutInFromUser2;
+      sh.PutInFromOutside = sh.PutInFromOutside2;
+      sh.PutInText2.clear();
+      sh.PutInFromUser2 = sh.PutInFromOutside2 = false;
+    }
+  }
   while (!lines_.empty() && Ready()) {
     const std::string line = lines_.front();
     lines_.pop_front();
@@ -96,9 +110,11 @@ void TerminalSession::Poll() {
     ui_.SendEvent({platform::EventKind::Control, ai_.shell.AiWin, kInputBox, platform::kNotifyEnter});
     Flush();
   }
-  // At the end of the input the Ai ends as soon as no input is being processed.
-  const auto& sh = ai_.shell;
-  const bool idle = sh.Run == 1 && sh.AiWin != 0 && ui_.WindowExists(sh.AiWin) && ai_.pipeline.InputBusy == 0;
+  // At the end of the input the Ai ends as soon as no input is being processed or waiting: none
+  // running, none put in for a coming tick, nothing typed into the input box.
+  const bool idle = sh.Run == 1 && sh.AiWin != 0 && ui_.WindowExists(sh.AiWin) && ai_.pipeline.InputBusy == 0 &&
+                    ai_.pipeline.HeldEnter == 0 && sh.PutInText.empty() && sh.PutInText2.empty() &&
+                    ai_text::Trim(ui_.GetText(sh.AiWin, kInputBox)).empty();
   if (lines_.empty() && ended_ && !exitSent_ && idle) {
     const auto window = ai_.shell.AiWin;
     exitSent_ = true;

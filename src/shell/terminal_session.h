@@ -50,6 +50,7 @@ class TerminalSession {
   std::deque<std::string> lines_;
   bool ended_ = false;
   bool exitSent_ = false;
+  bool commandLineTaken_ = false;   // the command line's input, put in at start, typed first
   std::string pendingErr_;   // status lines shown, not yet written
   bool outPending_ = false;  // replies in the output stream's buffer, not yet flushed
 };

@@ -221,3 +221,38 @@ TEST(EndToEnd, LearningModeAsksForAnotherWordAndLinksTheTypedAnswer) {
   EXPECT_EQ(ai.brain.NNExpandedFields.NodeToCell[1], cat) << "node 2 links the answer's word";
   brain::CloseBrainFile(ai);
 }
+
+// An input given on the command line is the first input: answered before any typed line, and
+// answered although standard input has nothing (the program waits for it before it ends).
+TEST(EndToEnd, AnInputOnTheCommandLineIsAnsweredFirstAndBeforeTheEnd) {
+  struct Case {
+    const char* what;
+    std::string stdinText;
+    std::string stdinRedirect;
+  };
+  const Case cases[] = {
+      {"standard input already at its end", "", "< /dev/null"},
+      {"standard input closed", "", "<&-"},
+      {"more lines on standard input", "what is dog\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    program_run::RunOptions options;
+    options.args = "dog is a noun";
+    options.stdinRedirect = c.stdinRedirect;
+    options.timeoutSeconds = 60;
+    const ProgramRun run = program_run::RunAi(folder.path(), c.stdinText, options);
+    ASSERT_EQ(run.status, 0) << "the program ends by itself\n" << run.err;
+    const auto taken = run.err.find("IN:         dog is a noun");
+    ASSERT_NE(taken, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("IN:         dog is a noun", taken + 1), std::string::npos) << "taken once\n" << run.err;
+    EXPECT_FALSE(run.out.empty()) << "the command line's input gets its reply\n" << run.err;
+    if (c.stdinText.empty()) continue;
+    // The typed question comes after the taught sentence, so it is answered from it.
+    const auto question = run.err.find("IN:         what is dog");
+    ASSERT_NE(question, std::string::npos) << run.err;
+    EXPECT_LT(taken, question) << run.err;
+    EXPECT_NE(("\n" + run.out).find("\nDog is a noun.\n"), std::string::npos) << run.out << run.err;
+  }
+}
