@@ -107,3 +107,22 @@ TEST(Headless, MessageBoxesAnswerFromTheScriptAndAreRecorded) {
   EXPECT_EQ(p.headlessUi().MessageBoxes()[0].text, "Delete the cell?");
   EXPECT_EQ(p.headlessUi().MessageBoxes()[0].answer, kIdNo);
 }
+
+// A window redrawn in place for a long run keeps what it shows, not every drawing ever made.
+TEST(Headless, DrawingOverTheSamePlaceReplacesWhatItHides) {
+  HeadlessPlatform p;
+  const WindowId w = p.ui().OpenWindow({"Ai"}, [](const Event&) {});
+  for (int pass = 1; pass <= 10'000; ++pass) p.ui().DrawText(w, 70, 0, " Pass: " + std::to_string(pass));
+  const auto& drawn = p.headlessUi().Window(w)->drawings;
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].text, " Pass: 10000");
+
+  p.ui().DrawText(w, 70, 0, "ab");           // shorter: the end of the longer text still shows
+  p.ui().SetTextOpaque(w, false);
+  p.ui().DrawText(w, 70, 0, " Pass: 99999");   // transparent: drawn over, hides nothing
+  p.ui().SetTextOpaque(w, true);
+  p.ui().DrawText(w, 0, 20, "elsewhere");
+  ASSERT_EQ(drawn.size(), 4u);
+  EXPECT_EQ(drawn[0].text, " Pass: 10000");
+  EXPECT_EQ(drawn[3].text, "elsewhere");
+}

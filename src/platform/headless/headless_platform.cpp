@@ -205,16 +205,26 @@ void HeadlessUi::ClearWindow(WindowId w, Colour back) {
   }
 }
 
+// A drawing that hides an earlier one (the same picture at the same place, or an opaque text at
+// least as long at the same place) takes its place, so a window redrawn for hours keeps only what
+// it shows instead of every drawing ever made.
+void HeadlessUi::Draw(WindowState& win, Drawing drawing) {
+  std::erase_if(win.drawings, [&](const Drawing& old) {
+    if (old.x != drawing.x || old.y != drawing.y || old.picture != drawing.picture) return false;
+    return drawing.picture != 0 || (drawing.opaque && drawing.text.size() >= old.text.size());
+  });
+  win.drawings.push_back(std::move(drawing));
+}
+
 void HeadlessUi::DrawPicture(WindowId w, PictureId picture, int x, int y) {
   WindowState* win = Find(w);
   if (!win || pictures_.count(picture) == 0) return;   // a null picture draws nothing
-  win->drawings.push_back({picture, x, y, {}, {}, {}});
+  Draw(*win, {picture, x, y, {}, {}, {}});
 }
 
 void HeadlessUi::DrawText(WindowId w, int x, int y, std::string_view text) {
   if (WindowState* win = Find(w))
-    win->drawings.push_back(
-        {0, x, y, std::string(text), win->looks.text, win->looks.back, win->looks.font, win->looks.opaqueText});
+    Draw(*win, {0, x, y, std::string(text), win->looks.text, win->looks.back, win->looks.font, win->looks.opaqueText});
 }
 
 void HeadlessUi::SetTextOpaque(WindowId w, bool opaque) {

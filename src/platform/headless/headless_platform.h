@@ -179,6 +179,7 @@ class HeadlessUi final : public Ui {
   std::filesystem::path PictureFile(PictureId picture) const;
 
  private:
+  void Draw(WindowState& win, Drawing drawing);
   WindowState* Find(WindowId w);
   ControlState* FindControl(WindowId w, int control);
   Looks* FindLooks(WindowId w, int control);   // control 0: the window's own
