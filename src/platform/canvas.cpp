@@ -1,7 +1,9 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -71,9 +73,16 @@ void Canvas::Circle(int cx, int cy, int r, Rgb outline, Rgb fill) {
 }
 
 void Canvas::Blit(const Canvas& src, int x, int y) {
-  for (int sy = 0; sy < src.height(); ++sy)
-    for (int sx = 0; sx < src.width(); ++sx)
-      if (Inside(x + sx, y + sy)) SetPixel(x + sx, y + sy, src.Pixel(sx, sy));
+  // The part of src that lands on this canvas, copied a row at a time.
+  const std::int64_t left = std::max<std::int64_t>(0, -std::int64_t(x));
+  const std::int64_t top = std::max<std::int64_t>(0, -std::int64_t(y));
+  const std::int64_t right = std::min<std::int64_t>(src.width_, std::int64_t(width_) - x);
+  const std::int64_t bottom = std::min<std::int64_t>(src.height_, std::int64_t(height_) - y);
+  if (left >= right || top >= bottom) return;
+  const std::size_t bytes = std::size_t(right - left) * 3;
+  for (std::int64_t sy = top; sy < bottom; ++sy)
+    std::memmove(pixels_.data() + std::size_t(((y + sy) * width_ + x + left) * 3),
+                 src.pixels_.data() + std::size_t((sy * src.width_ + left) * 3), bytes);
 }
 
 }  // namespace platform
