@@ -44,7 +44,7 @@ bool ReadWav(std::span<const std::uint8_t> bytes, PcmClip& out) {
   Uint32 length = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return false;
   bool ok = false;
-  if (spec.channels >= 1 && spec.channels <= 8 && spec.freq > 0) {
+  if (length > 0 && spec.channels >= 1 && spec.channels <= 8 && spec.freq > 0) {
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) >= 0) {
       std::vector<Uint8> work(std::size_t(length) * std::size_t(cvt.len_mult > 0 ? cvt.len_mult : 1));
@@ -56,8 +56,8 @@ bool ReadWav(std::span<const std::uint8_t> bytes, PcmClip& out) {
         out.rate = spec.freq;
         out.channels = spec.channels;
         out.samples.resize(converted / sizeof(std::int16_t));
-        std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(std::int16_t));
         ok = !out.samples.empty();
+        if (ok) std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(std::int16_t));
       }
     }
   }

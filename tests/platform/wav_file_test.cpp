@@ -63,4 +63,18 @@ TEST(WavFile, AChunkLongerThanTheFileIsRefusedWithoutAllocatingIt) {
   EXPECT_FALSE(platform::ReadWav(notRiff, clip));
 }
 
+// A file whose data chunk is empty holds no sound: refused, with nothing copied from nowhere.
+TEST(WavFile, AnEmptyDataChunkIsNoClip) {
+  std::vector<std::uint8_t> empty = Wav(0);
+  empty.resize(empty.size() - 8);   // the four samples dropped: the data chunk ends the file
+  platform::PcmClip clip;
+  EXPECT_FALSE(platform::ReadWav(empty, clip));
+  EXPECT_TRUE(clip.samples.empty());
+
+  std::vector<std::uint8_t> emptyThenMore = Wav(0);   // an empty data chunk, then a chunk of 8
+  emptyThenMore.resize(emptyThenMore.size() - 8);
+  for (std::uint8_t b : std::initializer_list<std::uint8_t>{'x', 'x', 'x', 'x', 8, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}) emptyThenMore.push_back(b);
+  EXPECT_FALSE(platform::ReadWav(emptyThenMore, clip));
+}
+
 }  // namespace
