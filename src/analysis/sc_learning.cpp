@@ -3,6 +3,7 @@
 #include <string>
 
 #include "brain/brain_file.h"
+#include "brain/new_cell.h"
 #include "brain/translation_file.h"
 #include "pipeline/disect_input.h"
 #include "pipeline/show_pass.h"
@@ -21,11 +22,9 @@ void PutInBD(Ai& ai) {
   Trace(ai, "PutInBD");
   auto& b = ai.brain;
   auto& cell = b.NNExpandedFields;
-  if (!brain::ReadCell(ai, brain::kHeaderCell)) return;
-  const int n = cell.NodeToCell[0] + 1;
-  cell.NodeToCell[0] = n;
-  b.BrainSize = n;
-  if (!brain::WriteCell(ai, brain::kHeaderCell)) return;
+  const int previous = brain::HeaderLastCell(ai);
+  if (previous < 0) return;
+  const int n = previous + 1;
 
   brain::ReadCell(ai, kNewCellTemplateCell);
   for (int k = 1; k <= 4; ++k) cell.IntField(k) = b.StagingInts[std::size_t(k)];
@@ -33,7 +32,8 @@ void PutInBD(Ai& ai) {
   cell.WeightsMiscVar04 = b.StagingFields[9];
   cell.Emotion = "<f:1>";
   cell.WeightsFile = std::to_string(n) + ".nnt";
-  brain::WriteCell(ai, n);
+  if (!brain::AppendCell(ai, n)) return;
+  b.BrainSize = n;
   b.NNECellNumber = n;
   b.BDLastEntry = n;
   pipeline::ShowPass(ai);

@@ -8,6 +8,7 @@
 #include "brain/brain_file.h"
 #include "brain/brain_sort.h"
 #include "brain/new_brain_data.h"
+#include "brain/new_cell.h"
 #include "brain/training_file.h"
 #include "engine/activation.h"
 #include "engine/cell_network.h"
@@ -567,12 +568,9 @@ void NNEClearDialog(Ai& ai) {
 void NNEAddCell(Ai& ai) {
   auto& b = ai.brain;
   if (!EditorExists(ai)) return;
-  if (!ReadCell(ai, kHeaderCell)) return;
-  const int previousLast = b.NNExpandedFields.NodeToCell[0];
+  const int previousLast = HeaderLastCell(ai);
+  if (previousLast < 0) return;
   const int n = previousLast + 1;
-  b.NNExpandedFields.NodeToCell[0] = n;
-  if (!WriteCell(ai, kHeaderCell)) return;
-  b.BrainSize = n;
 
   // A new cell starts empty: only what the form gives it.
   b.NNExpandedFields = BrainCell{};
@@ -582,15 +580,11 @@ void NNEAddCell(Ai& ai) {
   const std::string word = ai_text::Cut254(Box(ai, kEditorNewWord));
   c.Translation6 = word;
   c.Emotion = analysis::SuffixFindRules(ai, "<f:1>", word);
-  if (!WriteCell(ai, n)) {
-    ReadCell(ai, kHeaderCell);
-    if (b.NNExpandedFields.NodeToCell[0] == n) {
-      b.NNExpandedFields.NodeToCell[0] = previousLast;
-      WriteCell(ai, kHeaderCell);
-    }
+  if (!AppendCell(ai, n)) {
     b.BrainSize = previousLast;
     return;
   }
+  b.BrainSize = n;
   b.BDLastEntry = std::max(b.BDLastEntry, n);
 
   // Its training file starts as a copy of the default one (the default pair when there is none).

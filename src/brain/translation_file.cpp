@@ -7,6 +7,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/new_brain_data.h"
+#include "brain/new_cell.h"
 #include "brain/word_index.h"
 #include "pipeline/show_pass.h"
 #include "core/status_line.h"
@@ -128,16 +129,13 @@ void PutInTF(Ai& ai) {
   }
   Trace(ai, "PutInTF");
 
-  // Raise the header from its value as stored now (all cell writes happen on the GUI thread).
-  ReadCell(ai, kHeaderCell);
-  const int previousLast = b.NNExpandedFields.NodeToCell[0];
-  const int n = previousLast + 1;
-  b.NNExpandedFields.NodeToCell[0] = n;
-  b.BrainSize = n;
-  if (!WriteCell(ai, kHeaderCell)) {
+  // The new cell follows the header's last cell as stored now (all cell writes happen on the GUI thread).
+  const int previousLast = HeaderLastCell(ai);
+  if (previousLast < 0) {
     clearStaging();
     return;
   }
+  const int n = previousLast + 1;
 
   ReadCell(ai, kNewCellTemplateCell);
   BrainCell& c = b.NNExpandedFields;
@@ -154,19 +152,12 @@ void PutInTF(Ai& ai) {
   if (ec) ShowMsg(ai, "Problem copying default training file" + target.string(), "PutInTF");
 
   c.WeightsFile = WordIndex::OwnTrainingFileName(n);
-  if (!WriteCell(ai, n)) {
-    // The new cell could not be stored: give the header back its old last cell number.
-    const BrainCell unsaved = b.NNExpandedFields;
-    ReadCell(ai, kHeaderCell);
-    if (b.NNExpandedFields.NodeToCell[0] == n) {
-      b.NNExpandedFields.NodeToCell[0] = previousLast;
-      WriteCell(ai, kHeaderCell);
-    }
+  if (!AppendCell(ai, n)) {
     b.BrainSize = previousLast;
-    b.NNExpandedFields = unsaved;
     clearStaging();
     return;
   }
+  b.BrainSize = n;
   b.NNECellNumber = n;
   b.BDLastEntry = n;
 

@@ -121,18 +121,19 @@ class Program {
   std::string pending_;
 };
 
-// The store is whole records and, once a program has started on it, its header is no higher than
-// the file. (A kill between writing the header and the new cell leaves the header one beyond the
-// file; start-up holds it to the file again.)
-void ExpectStoreWhole(const std::filesystem::path& store, int round, bool started) {
+// The store is whole records and its header no higher than the file: a new cell is written before
+// the header counts it. (Only while the first start-up is still making a new store, before its 2004
+// cells are all there, may a kill leave a header beyond the file; start-up holds it to the file.)
+void ExpectStoreWhole(const std::filesystem::path& store, int round) {
   std::error_code ec;
   if (!std::filesystem::exists(store, ec)) return;   // killed before the store was made
   const auto bytes = program_run::ReadAll(store);
   EXPECT_EQ(bytes.size() % 5108, 0u) << "round " << round;
-  if (bytes.size() < 4 || !started) return;
+  const std::int64_t records = std::int64_t(bytes.size() / 5108);
+  if (records < 2004) return;
   std::int32_t header = 0;
   std::memcpy(&header, bytes.data(), 4);
-  EXPECT_LE(std::int64_t(header), std::int64_t(bytes.size() / 5108)) << "round " << round;
+  EXPECT_LE(std::int64_t(header), records) << "round " << round;
 }
 
 }  // namespace
@@ -162,7 +163,7 @@ TEST(CrashSafety, KilledWhileTaughtTheProgramKeepsEveryAnsweredWord) {
         }
     }
     program.Kill();
-    ExpectStoreWhole(store, round, false);
+    ExpectStoreWhole(store, round);
   }
 
   // Started once more, the program answers every word it answered before a kill.
@@ -175,7 +176,7 @@ TEST(CrashSafety, KilledWhileTaughtTheProgramKeepsEveryAnsweredWord) {
   while (const auto line = last.Line(deadline)) replies.insert(Lower(*line));
   EXPECT_EQ(WEXITSTATUS(last.Wait()), 0);
   for (const auto& word : answered) EXPECT_TRUE(replies.count(word + " is a noun.")) << word;
-  ExpectStoreWhole(store, rounds + 1, true);
+  ExpectStoreWhole(store, rounds + 1);
   RecordProperty("kills", rounds);
   RecordProperty("answered", int(answered.size()));
   std::printf("crash safety: %d kills, %zu answered words, all kept\n", rounds, answered.size());
