@@ -18,14 +18,17 @@ void CellKindIndex::Clear() {
 void CellKindIndex::Set(int n, std::int32_t type, std::string_view detail) {
   if (n > count_) {
     typeOf_.resize(std::size_t(n) + 1, 0);
-    for (int gap = count_ + 1; gap < n; ++gap) byType_[0].insert(gap);
+    // The gap cells lie beyond every cell in the set: inserting at the end takes constant time.
+    auto& empty = byType_[0];
+    for (int gap = count_ + 1; gap < n; ++gap) empty.insert(empty.end(), gap);
     count_ = n;
   } else {
     auto& old = byType_[typeOf_[std::size_t(n)]];
     old.erase(n);
   }
   typeOf_[std::size_t(n)] = type;
-  byType_[type].insert(n);
+  auto& ofType = byType_[type];
+  ofType.insert(ofType.end(), n);   // constant time for a cell added at the end
   if (detail.empty())
     detailOf_.erase(n);
   else

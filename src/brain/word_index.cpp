@@ -117,10 +117,11 @@ std::uint32_t WordIndex::Intern(std::string_view word) {
 void WordIndex::Set(int n, std::string_view word, bool ownTrainingName) {
   if (n > count_) {
     // Records between the old end and n read as zeros: empty word, empty training-file name.
+    // Every gap cell lies beyond the cells in the set: inserting at the end takes constant time.
     wordOf_.resize(std::size_t(n) + 1, kEmptyWord);
     for (int gap = count_ + 1; gap < n; ++gap) {
       words_[kEmptyWord].cells.Add(gap);
-      notOwnName_.insert(gap);
+      notOwnName_.insert(notOwnName_.end(), gap);
     }
     count_ = n;
     const std::uint32_t id = Intern(word);
@@ -140,7 +141,7 @@ void WordIndex::Set(int n, std::string_view word, bool ownTrainingName) {
   if (ownTrainingName)
     notOwnName_.erase(n);
   else
-    notOwnName_.insert(n);
+    notOwnName_.insert(notOwnName_.end(), n);   // constant time for a cell added at the end
 }
 
 void WordIndex::NoteWordChange(std::int32_t cell) {

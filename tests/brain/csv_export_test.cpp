@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <random>
+#include <set>
 
 #include "brain/brain_file.h"
+#include "brain/cell_kind_index.h"
 #include "brain/store_fixture.h"
 #include "brain/translation_file.h"
+#include "brain/word_index.h"
 #include "support/test_ai.h"
 
 using namespace brain;
@@ -204,4 +207,65 @@ TEST(CSV, MissingOrEmptyFileChangesNothingAndUncreatableFileIsReported) {
   fs::create_directories(t.home() / "TFToCSV.csv/blocked");
   TFToCSV(t.ai());
   EXPECT_EQ(t.StatusLines().back(), "MSG:        Stop, Can't create CSV file");
+}
+
+namespace {
+
+// Everything the word and kind indexes answer about cells 1 to upTo, as text.
+std::string IndexAnswers(Ai& ai, int upTo) {
+  const WordIndex& words = StoreWordIndex(ai);
+  const CellKindIndex& kinds = StoreCellKindIndex(ai);
+  std::string out = "cells " + std::to_string(words.CellCount()) + " header " +
+                    std::to_string(words.header().NodeToCell[0]) + "\n";
+  std::set<std::string> seenWords, seenDetails;
+  std::set<int> seenTypes;
+  for (int n = 1; n <= upTo; ++n) {
+    out += std::to_string(n) + " " + std::string(words.WordOf(n)) + " " +
+           std::to_string(words.HasOwnTrainingFileName(n)) + " " + std::to_string(kinds.TypeOf(n)) + "\n";
+    seenWords.insert(std::string(words.WordOf(n)));
+    seenTypes.insert(kinds.TypeOf(n));
+  }
+  for (const std::string& word : seenWords)
+    out += "first " + word + " " + std::to_string(words.First(word, 1, upTo)) + " " +
+           std::to_string(words.First(word, 2001, upTo)) + " detail " +
+           std::to_string(kinds.LastWithDetail(word, 1, upTo, -1)) + "\n";
+  for (int type : seenTypes) {
+    out += "type " + std::to_string(type) + ":";
+    for (int n : kinds.CellsOfType(type, 1, upTo)) out += " " + std::to_string(n);
+    out += "\n";
+  }
+  out += "not own:";
+  for (int n : words.CellsWithoutOwnTrainingFileName(1, upTo)) out += " " + std::to_string(n);
+  return out;
+}
+
+}  // namespace
+
+// The import keeps the indexes in step cell by cell: afterwards they answer exactly as indexes
+// rebuilt from the store would, whether the store was shorter than the import (the gap up to cell
+// 2000 read as empty cells), as long, or longer.
+TEST(CSV, AnImportLeavesTheIndexesAsARebuildWould) {
+  std::mt19937 rng(36);
+  for (int storeLast : {40, 2004, 2030}) {
+    SCOPED_TRACE(storeLast);
+    TestAi t;
+    t.OpenStore();
+    EmptyStore(t, storeLast);
+    for (int n = 1990; n <= storeLast; n += 3) t.PutCell(n, Typed(n % 5, "old" + std::to_string(n % 4)));
+    std::string csv;
+    const char* words[] = {"", "dog", "cat", "dog", "old1"};
+    for (int k = 0; k < 20; ++k) {
+      BrainCell c = Typed(std::uniform_int_distribution<int>(0, 4)(rng), words[k % 5]);
+      c.Translation12 = k % 3 == 0 ? "a dog here" : "";
+      c.WeightsFile = k % 2 == 0 ? std::to_string(2000 + k) + ".nnt" : "other.nnt";
+      csv += CellCSVLine(c) + "\r\n";
+    }
+    WriteFile(t.home() / "TFToCSV.csv", csv);
+    (void)IndexAnswers(t.ai(), 2040);   // the indexes are built before the import
+    CSVToTF(t.ai());
+    ASSERT_EQ(t.Cell(1).NodeToCell[0], 2019);
+    const std::string imported = IndexAnswers(t.ai(), 2040);
+    RebuildWordIndex(t.ai());
+    EXPECT_EQ(imported, IndexAnswers(t.ai(), 2040));
+  }
 }
