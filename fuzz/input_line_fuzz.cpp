@@ -1,6 +1,10 @@
 // Typed input lines through the input driver: DisectInput and the whole stage order, on a started
-// store. The input is up to four lines, typed one after the other. The Ai is kept from input to
-// input, as in a long conversation.
+// store. The input is up to four lines, typed one after the other.
+// One started Ai is kept for the whole run, as a long conversation keeps it (a common libFuzzer
+// practice for costly set-ups): starting the store afresh for every input cost more than the input.
+// What an input leaves in the store and registers stays for the next, so a finding is replayed from
+// the run's inputs in order when its single input does not show it. Only what the headless backend
+// records for tests is dropped after each input (ForgetRecords), so that the run does not grow.
 #include "brain/reserved_cells.h"
 #include "fuzz_support.h"
 #include "pipeline/input_driver.h"
@@ -32,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   ui.SetText(ai.shell.AiWin, pipeline::kInputBox, "");
   ai.shell.Run = 1;   // an input may end the Ai; the next one finds it running again
-  t.ClearStatusLines();
+  t.ForgetRecords();
   return 0;
 }

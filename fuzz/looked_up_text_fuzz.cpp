@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   analysis::PRTags(ai);
 
   t.SmallStore();   // learnt cells do not pile up from input to input
-  t.ClearStatusLines();
+  t.ForgetRecords();
   return 0;
 }

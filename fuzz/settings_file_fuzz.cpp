@@ -7,6 +7,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteFile(shell::SettingsFilePath(t.ai()), fuzz::Text(data, size));
   shell::LoadSettings(t.ai());
   t.RemoveDataFiles("AiSettings_damaged");
-  t.ClearStatusLines();
+  t.ForgetRecords();
   return 0;
 }

@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   brain::ReadCell(ai, brain::kHeaderCell);
   brain::FindNNELastEntry(ai);
   t.RemoveDataFiles("BrainDatabase_damaged");
-  t.ClearStatusLines();
+  t.ForgetRecords();
   return 0;
 }

@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   cell.WeightsMiscVar04 = fuzz::Text(data, size);
   t.PutCell(kCell, cell);
   engine::NNActivateCell(t.ai(), kCell, "fuzz");
-  t.ClearStatusLines();
+  t.ForgetRecords();
   return 0;
 }

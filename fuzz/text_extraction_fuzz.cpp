@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   t.ai().keywords.KeywordF11 = "excludewords checkwords";
   t.ai().keywords.KeywordF7 = "the a";
   keywords::SortWords(t.ai(), "page.html");
-  t.ClearStatusLines();
+  t.ForgetRecords();
   return 0;
 }

@@ -36,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   k.CONWords.fill("");
   k.CONWords[1] = words;
   keywords::ConnectionsFiles(ai, "data/indexfiles.txt", 0);
-  t.ClearStatusLines();
+  t.ForgetRecords();
   return 0;
 }
