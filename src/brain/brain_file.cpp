@@ -83,6 +83,8 @@ bool WriteCell(Ai& ai, int n) {
   }
   CellBytes bytes;
   EncodeCell(ai.brain.NNExpandedFields, bytes);
+  // The start-up copy, while it runs, first takes the cell as it was.
+  ai.brain.StoreCopy.BeforeWrite(std::int64_t(n - 1) * std::int64_t(kCellSize), std::int64_t(kCellSize));
   if (!ai.brain.BrainFile.Write(n, bytes)) {
     ReportCellError(ai, "BD:         ERROR writing cell" + NumText(n));
     return false;

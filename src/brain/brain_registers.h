@@ -6,6 +6,7 @@
 #include "brain/brain_cell.h"
 #include "brain/cell_editor_registers.h"
 #include "brain/record_file.h"
+#include "brain/store_backup.h"
 #include "brain/translation_file_registers.h"
 #include "platform/ui.h"
 
@@ -28,6 +29,7 @@ struct BrainRegisters : TranslationFileRegisters, CellEditorRegisters {
   int LastSaveHour = 0;
 
   platform::WindowId BrainDialog = 0;   // the cell editor dialog; 0 until it is built
+  StoreBackup StoreCopy;   // the start-up copy of the store (data/BrainDatabase.bak) while it is made
 };
 
 }  // namespace brain

@@ -3,15 +3,16 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "brain/brain_file.h"
+#include "brain/store_backup.h"
 #include "core/status_line.h"
 #include "core/text.h"
 
@@ -71,32 +72,8 @@ StoreState CheckStore(Ai& ai) {
 namespace {
 
 // Copies all of in to out inside the kernel: a shared-extent clone where the file system has one,
-// else copy_file_range, else sendfile. False with errno set when it fails.
-bool KernelCopy(int in, int out, off_t size) {
-  if (::ioctl(out, FICLONE, in) == 0) return true;
-  off_t done = 0;
-  bool ranges = true;
-  while (done < size) {
-    ssize_t put;
-    if (ranges) {
-      loff_t from = done, to = done;
-      put = ::copy_file_range(in, &from, out, &to, std::size_t(size - done), 0);
-      if (put < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) && done == 0) {
-        ranges = false;   // not between these files: sendfile copies any regular file
-        continue;
-      }
-    } else {
-      off_t from = done;
-      if (::lseek(out, done, SEEK_SET) < 0) return false;
-      put = ::sendfile(out, in, &from, std::size_t(size - done));
-    }
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return false;
-    if (put == 0) break;   // the source ended early (cut while being copied)
-    done += put;
-  }
-  return true;
-}
+// else the bytes through copy_file_range or sendfile. False with errno set when it fails.
+bool KernelCopy(int in, int out, off_t size) { return ::ioctl(out, FICLONE, in) == 0 || CopyFileBytes(in, out, 0, size); }
 
 }  // namespace
 
@@ -105,24 +82,38 @@ bool CopyWhole(const std::filesystem::path& from, const std::filesystem::path& t
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = in < 0 ? errno : EINVAL;
     if (in >= 0) ::close(in);
+    errno = error;
     return false;
   }
   ::unlink(temporary.c_str());   // a left-over temporary keeps no mode of its own
   const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
   bool ok = out >= 0 && ::fchmod(out, st.st_mode & 07777) == 0 && KernelCopy(in, out, st.st_size) && ::fsync(out) == 0;
-  if (out >= 0 && ::close(out) != 0) ok = false;
+  int error = ok ? 0 : errno;
+  if (out >= 0 && ::close(out) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   ::close(in);
   std::error_code ec;
   if (ok) std::filesystem::rename(temporary, to, ec);
+  if (ok && ec) error = ec.value();
   if (!ok || ec) {
     std::filesystem::remove(temporary, ec);
+    errno = error;
     return false;
   }
   return std::filesystem::exists(to, ec);
 }
 
-StoreState CheckAndCopyStore(Ai& ai) {
+void ReportStoreCopy(Ai& ai) {
+  StoreBackup& copy = ai.brain.StoreCopy;
+  if (copy.Finish() == StoreBackup::Result::kFailed)
+    Report(ai, "BD: the copy to BrainDatabase.bak failed (" + copy.Error() + "), the last copy is kept");
+}
+
+StoreState CheckAndCopyStore(Ai& ai, bool inBackground) {
   const StoreState state = CheckStore(ai);
   const auto store = HomePath(ai, "data/BrainDatabase.dat");
   if (state.header > state.records)
@@ -143,8 +134,16 @@ StoreState CheckAndCopyStore(Ai& ai) {
     ai.brain.NNExpandedFields.NodeToCell[0] = state.lastUsed > 0 ? state.lastUsed : int(state.records);
     WriteCell(ai, kHeaderCell);
     ai.brain.BDLastEntry = ai.brain.NNExpandedFields.NodeToCell[0];
+  } else if (inBackground) {
+    // The copier reports its end to the GUI thread, which says when it failed.
+    platform::EventLoop& loop = ai.platform.loop();
+    const auto ended = [&loop, &ai](const std::string& error) {
+      if (!error.empty()) loop.Post([&ai] { ReportStoreCopy(ai); });
+    };
+    if (!ai.brain.StoreCopy.Start(store, HomePath(ai, "data/BrainDatabase.bak"), ended))
+      Report(ai, "BD: the copy to BrainDatabase.bak failed (" + ai.brain.StoreCopy.Error() + "), the last copy is kept");
   } else if (!CopyWhole(store, HomePath(ai, "data/BrainDatabase.bak"))) {
-    Trace(ai, "AiMain...copy to BrainDatabase.bak failed");
+    Report(ai, std::string("BD: the copy to BrainDatabase.bak failed (") + std::strerror(errno) + "), the last copy is kept");
   }
   return state;
 }

@@ -24,11 +24,17 @@ StoreState CheckStore(Ai& ai);
 // hold something is raised to the last of them, each reported; the file never grows here. The
 // store is copied to data/BrainDatabase.bak, through a temporary file renamed when whole, except
 // when it looks damaged: then the copy goes to a new name and the .bak is left as the good copy.
-// Returns the state found.
-StoreState CheckAndCopyStore(Ai& ai);
+// With inBackground the .bak is made by ai.brain.StoreCopy while the Ai runs on (a cell written
+// meanwhile is copied first); a copy of a damaged store is always made before returning. A failed
+// copy leaves the .bak as it was and says so on the status line. Returns the state found.
+StoreState CheckAndCopyStore(Ai& ai, bool inBackground = false);
+
+// Waits for the background copy of the store and says on the status line when it failed; the
+// copy's end calls it on the GUI thread, and shutdown calls it to wait for the copy.
+void ReportStoreCopy(Ai& ai);
 
 // Copies a file through a temporary name in the target's folder, renamed over the target only
-// when the copy is whole. False (and no change to target) when it fails.
+// when the copy is whole. False (and no change to target, errno set) when it fails.
 bool CopyWhole(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace brain

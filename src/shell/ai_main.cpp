@@ -118,7 +118,7 @@ void OpenBrainDatabase(Ai& ai) {
                              "): the Ai answers but learns nothing";
       Scrole(ai);
     }
-    brain::CheckAndCopyStore(ai);
+    brain::CheckAndCopyStore(ai, true);   // the .bak is made while the Ai starts and answers
     brain::ReadCell(ai, brain::kHeaderCell);
     brain::NNEDialogCreate(ai);
     brain::NNEShowCell(ai);
@@ -440,6 +440,7 @@ void AiShutDown(Ai& ai) {
   Trace(ai, "EXIT_03...program END...close TF, NNE... ");
   brain::CloseBrainDialog(ai);
   brain::CloseBrainFile(ai);
+  brain::ReportStoreCopy(ai);   // waits for the start-up copy of the store
 
   const platform::Rect place = ui.WindowRect(sh.AiWin);
   sh.ScreenLeft = place.left;

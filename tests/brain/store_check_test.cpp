@@ -6,10 +6,14 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <climits>
+#include <random>
+#include <thread>
 
 #include "brain/brain_file.h"
 #include "brain/record_file.h"
+#include "brain/store_backup.h"
 #include "brain/store_fixture.h"
 
 using namespace store_fixture;
@@ -128,6 +132,7 @@ TEST(StoreCheck, ACopyThatFailsPartWayLeavesTheBakAsItWas) {
   }
   EXPECT_EQ(FileBytes(Data(t, "BrainDatabase.bak")), "the last good copy");
   EXPECT_FALSE(std::filesystem::exists(Data(t, "BrainDatabase.bak.new")));
+  EXPECT_TRUE(Shown(t, "the copy to BrainDatabase.bak failed")) << "a failed copy says so";
 }
 
 TEST(StoreCheck, ACellWriteThatFailsPartWayLeavesWholeRecords) {
@@ -147,4 +152,85 @@ TEST(StoreCheck, ACellWriteThatFailsPartWayLeavesWholeRecords) {
   t.ai().brain.NNExpandedFields = Typed(2, "dog");
   EXPECT_TRUE(brain::WriteCell(t.ai(), 2005)) << "with room again the cell is written";
   EXPECT_EQ(std::filesystem::file_size(store), 2005u * 5108);
+}
+
+// The start-up copy runs beside the first inputs: cells written while it runs (before and after
+// the copier reaches them, and new cells past the old end) must leave the copy exactly as the
+// store was when the copy began.
+TEST(StoreCheck, CellsWrittenWhileTheCopyRunsLeaveTheCopyAsTheStoreWasAtTheStart) {
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    std::mt19937 rng(seed);
+    TestAi t;
+    t.OpenStore();
+    EmptyStore(t, 3000);
+    for (int n = 2001; n <= 3000; n += 7) t.PutCell(n, Typed(2, "w" + std::to_string(n)));
+    std::filesystem::permissions(Data(t, "BrainDatabase.dat"), std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+    const std::string atStart = StoreBytes(t);
+    brain::StoreBackup& copy = t.ai().brain.StoreCopy;
+    // Chunks of a few records, not on record bounds: the copier is still running while the cells
+    // are written, some ahead of it and some in the chunk it is copying.
+    ASSERT_TRUE(copy.Start(Data(t, "BrainDatabase.dat"), Data(t, "BrainDatabase.bak"), {}, 3 * 5108 + 17));
+    for (int k = 0; k < 300; ++k) {
+      const int n = k < 20 ? 3000 - k : k % 50 == 0 ? 3001 + k / 50 : 1 + int(rng() % 3000);
+      t.PutCell(n, Typed(3, "new" + std::to_string(k)));
+    }
+    ASSERT_EQ(copy.Finish(), brain::StoreBackup::Result::kDone) << "seed " << seed << ": " << copy.Error();
+    EXPECT_TRUE(FileBytes(Data(t, "BrainDatabase.bak")) == atStart) << "seed " << seed;
+    EXPECT_EQ(std::filesystem::status(Data(t, "BrainDatabase.bak")).permissions(),
+              std::filesystem::status(Data(t, "BrainDatabase.dat")).permissions());
+    EXPECT_FALSE(std::filesystem::exists(Data(t, "BrainDatabase.bak.new")));
+    EXPECT_NE(StoreBytes(t), atStart) << "the store itself took the writes";
+    EXPECT_EQ(copy.Finish(), brain::StoreBackup::Result::kNone) << "the result is given once";
+  }
+}
+
+TEST(StoreCheck, AStartUpCopyInTheBackgroundEndsAsTheWholeCopyDoes) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 2004);
+  t.PutCell(2003, Typed(2, "dog"));
+  const std::string atStart = StoreBytes(t);
+  WriteFile(Data(t, "BrainDatabase.bak"), "an older copy");
+  brain::CheckAndCopyStore(t.ai(), true);
+  t.PutCell(2003, Typed(2, "cat"));
+  brain::ReportStoreCopy(t.ai());
+  EXPECT_TRUE(FileBytes(Data(t, "BrainDatabase.bak")) == atStart);
+  EXPECT_FALSE(Shown(t, "BrainDatabase.bak failed"));
+}
+
+// On a full disk the copier fails on its own thread: the last good copy stays, no temporary is
+// left, and the GUI thread is told, which says so on the status line without being asked.
+TEST(StoreCheck, ABackgroundCopyThatFailsLeavesTheBakAndSaysSo) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 2004);
+  WriteFile(Data(t, "BrainDatabase.bak"), "the last good copy");
+  {
+    FullDisk full(100 * 5108);
+    brain::CheckAndCopyStore(t.ai(), true);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!Shown(t, "the copy to BrainDatabase.bak failed") && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      t.platform().headlessLoop().PumpPending();
+    }
+  }
+  EXPECT_TRUE(Shown(t, "the copy to BrainDatabase.bak failed (copying the store: File too large), the last copy is kept"));
+  EXPECT_EQ(t.ai().brain.StoreCopy.Finish(), brain::StoreBackup::Result::kNone) << "reported once";
+  EXPECT_EQ(FileBytes(Data(t, "BrainDatabase.bak")), "the last good copy");
+  EXPECT_FALSE(std::filesystem::exists(Data(t, "BrainDatabase.bak.new")));
+}
+
+// A store that looks damaged is copied aside before start-up goes on, in the background as well;
+// the .bak stays the last good copy and no background copy is started.
+TEST(StoreCheck, ADamagedStoreStartsNoBackgroundCopy) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 2004);
+  PutHeader(t, 5000);   // beyond the file
+  WriteFile(Data(t, "BrainDatabase.bak"), "the last good copy");
+  EXPECT_TRUE(brain::CheckAndCopyStore(t.ai(), true).damaged);
+  EXPECT_EQ(t.ai().brain.StoreCopy.Finish(), brain::StoreBackup::Result::kNone);
+  EXPECT_EQ(FileBytes(Data(t, "BrainDatabase.bak")), "the last good copy");
+  EXPECT_TRUE(std::filesystem::exists(Data(t, "BrainDatabase_damaged1.dat")));
 }
