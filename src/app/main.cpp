@@ -2,6 +2,10 @@
 // opens its windows; without one it runs on the terminal front end: typed lines are the Ai's input,
 // its replies are written to standard output, status lines to standard error, and the end of the
 // input shuts the Ai down in order.
+//
+// Built twice: "ai_gui" holds the GUI backend; "ai" holds none and, with a display named, hands
+// over to ai_gui beside it (the same process, arguments and streams). The GUI toolkit pulls in
+// more than a hundred libraries whose loading took most of a terminal start.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -55,6 +59,21 @@ void OpenClosedStandardStreams() {
   }
 }
 
+#ifdef AI_GUI_PROGRAM
+// Replaces this process by the windowed program beside it; returns only when that cannot start.
+void HandOverToWindows(int argc, char** argv) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return;
+  std::string program = (self.parent_path() / AI_GUI_PROGRAM).string();
+  std::vector<char*> args{program.data()};
+  for (int k = 1; k < argc; ++k) args.push_back(argv[k]);
+  args.push_back(nullptr);
+  ::execv(program.c_str(), args.data());
+  std::cerr << "ai: cannot start " << program << " (" << std::strerror(errno) << "): the Ai runs on the terminal\n";
+}
+#endif
+
 // One Ai at a time in a start folder: two would overwrite each other's new cells. The lock is held
 // until the program ends; a restarted Ai waits a little for the one that started it to end.
 bool LockStartFolder(const std::filesystem::path& home) {
@@ -80,6 +99,9 @@ bool LockStartFolder(const std::filesystem::path& home) {
 
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
+#ifdef AI_GUI_PROGRAM
+  if (DisplayNamed()) HandOverToWindows(argc, argv);
+#endif
   const std::filesystem::path home = StartFolder();
   std::error_code ec;
   // A new start folder gets its data folder, where the Brain Database and the settings live; they
@@ -114,7 +136,7 @@ int main(int argc, char** argv) {
     });
     return 0;
   }
-#else
+#elif !defined(AI_GUI_PROGRAM)
   (void)DisplayNamed;
 #endif
 
