@@ -33,11 +33,6 @@ std::string_view RecordText(const unsigned char* record, std::size_t at) {
   return {text, ::strnlen(text, kTextSize)};
 }
 
-std::int32_t RecordInt(const unsigned char* record, std::size_t at) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= std::uint32_t(record[at + i]) << (8 * i);
-  return static_cast<std::int32_t>(u);
-}
 
 bool ScanRecords(const std::filesystem::path& store, const std::function<void(std::int64_t records)>& onCount,
                  const std::function<void(int cell, const unsigned char* record)>& visit) {
@@ -50,7 +45,8 @@ bool ScanRecords(const std::filesystem::path& store, const std::function<void(st
   }
   const std::int64_t records = (std::int64_t(st.st_size) + std::int64_t(kCellSize) - 1) / std::int64_t(kCellSize);
   if (onCount) onCount(records);
-  constexpr std::size_t kChunkRecords = 256;
+  // Chunks small enough to stay in the processor's cache while the visitors read them.
+  constexpr std::size_t kChunkRecords = 32;
   // A small store needs no more than its own size.
   std::vector<unsigned char> chunk(std::size_t(std::min<std::int64_t>(std::int64_t(kChunkRecords), records)) * kCellSize);
   bool ok = true;

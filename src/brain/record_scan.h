@@ -14,8 +14,12 @@ namespace brain {
 
 // The text field at `at` up to its closing zero (at most 255 bytes).
 std::string_view RecordText(const unsigned char* record, std::size_t at);
-// The little-endian 32-bit integer field at `at`.
-std::int32_t RecordInt(const unsigned char* record, std::size_t at);
+// The little-endian 32-bit integer field at `at` (inline: the index scan reads dozens per record).
+inline std::int32_t RecordInt(const unsigned char* record, std::size_t at) {
+  std::uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= std::uint32_t(record[at + i]) << (8 * i);
+  return static_cast<std::int32_t>(u);
+}
 
 // Reads every record of the store in cell order, in large chunks (one read call per chunk), and
 // hands each to visit; a partial last record reads as zero bytes after the file end. onCount gets

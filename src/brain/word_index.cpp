@@ -163,6 +163,9 @@ int WordIndex::WordChangedSince(std::uint64_t since, int first, int last) const 
 void WordIndex::BeginBuild(std::int64_t records) {
   Clear();
   wordOf_.reserve(std::size_t(records) + 1);
+  // Room for a word per record from the start: the build then never grows the table or the words.
+  words_.reserve(std::size_t(records) + 1);
+  while (slots_.size() < 2 * (std::size_t(records) + 1)) Grow();
 }
 
 void WordIndex::AddRecord(int cell, const unsigned char* record) {
