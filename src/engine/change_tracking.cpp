@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
+#include "core/unchanged_file.h"
 #include "devices/media.h"
 #include "engine/activation.h"
 #include "engine/nine_digit_code.h"
@@ -81,48 +81,54 @@ void NNECheckChange(Ai& ai) {
   auto& sh = ai.shell;
   const std::filesystem::path changeFile = HomePath(ai, kChangeFile);
   std::error_code ec;
-  std::filesystem::remove(changeFile, ec);
   std::filesystem::remove(HomePath(ai, kAtmfiicFile), ec);
 
-  int changedInputs = 0, changedOutputs = 0;
-  // The list goes into a work file that takes the list's name once it is whole.
-  std::filesystem::path work = changeFile;
-  work += "~";
-  std::ofstream out(work, std::ios::binary | std::ios::trunc);
-  if (out) {
-    const int last = LastCellToScan(ai);
-    // The check index names the cells whose codes differ; without it every cell is looked at.
-    const brain::CellCheckIndex& checks = ai.brain.TFCheckIndex;
-    std::vector<int> cells;
-    if (checks.ready()) {
-      const auto& changed = checks.CellsWithChangedCodes();
-      for (auto it = changed.lower_bound(2); it != changed.end() && *it <= last; ++it) cells.push_back(*it);
-    } else {
-      for (int n = 2; n <= last; ++n) cells.push_back(n);
+  // The list first, from the records as they lie in the file (nothing is marked yet).
+  const int last = LastCellToScan(ai);
+  // The check index names the cells whose codes differ; without it every cell is looked at.
+  const brain::CellCheckIndex& checks = ai.brain.TFCheckIndex;
+  std::vector<std::pair<int, CodeChange>> changes;
+  const auto look = [&](int n) {
+    if (const CodeChange change = ChangedCodes(ai, n); change.any()) changes.emplace_back(n, change);
+  };
+  if (checks.ready()) {
+    const auto& changed = checks.CellsWithChangedCodes();
+    for (auto it = changed.lower_bound(2); it != changed.end() && *it <= last; ++it) look(*it);
+  } else {
+    for (int n = 2; n <= last; ++n) look(n);
+  }
+  std::string list;
+  std::array<unsigned char, brain::kTextSize> word;
+  for (const auto& [n, change] : changes) {
+    if (!brain::ReadCellPart(ai, n, brain::offset::Translation(6), word)) continue;
+    for (const auto [changedOne, what] : {std::pair{change.input, "changed input:"}, std::pair{change.output, "changed output:"}}) {
+      if (!changedOne) continue;
+      ((list += what) += NumText(n)) += ' ';
+      (list += brain::TextIn(word.data())) += "\r\n";
     }
-    for (const int n : cells) {
-      const CodeChange change = ChangedCodes(ai, n);
-      if (!change.any() || !brain::ReadCell(ai, n)) continue;
+  }
+
+  // Most inputs change the same cells, so the file often holds the list already. When the list
+  // cannot be written, nothing is marked (the codes are listed next time) and no old list stays.
+  int changedInputs = 0, changedOutputs = 0;
+  if (ai_text::WriteIfChanged(changeFile, list) == ai_text::Rewrite::Failed) {
+    std::filesystem::remove(changeFile, ec);
+  } else {
+    for (const auto& [n, change] : changes) {
+      if (!brain::ReadCell(ai, n)) continue;
       brain::BrainCell& cell = ai.brain.NNExpandedFields;
       if (change.input) {
         ++changedInputs;
         cell.PreviousInputCode = cell.InputCode.str();
         sh.MiscInt = n;
         if (ai_text::Contains(cell.WeightsMiscVar04.view(), "atmfiic")) AtmfiicAppend(ai);
-        out << "changed input:" << NumText(n) << " " << cell.Translation6.view() << "\r\n";
       }
       if (change.output) {
         ++changedOutputs;
         cell.PreviousOutputCode = cell.OutputCode.str();
-        out << "changed output:" << NumText(n) << " " << cell.Translation6.view() << "\r\n";
       }
       brain::WriteCell(ai, n);
     }
-    out.close();
-    if (out)
-      std::filesystem::rename(work, changeFile, ec);
-    else
-      std::filesystem::remove(work, ec);
   }
 
   sh.EventCount[169] = changedInputs;

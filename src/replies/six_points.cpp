@@ -12,6 +12,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
+#include "core/unchanged_file.h"
 
 namespace replies {
 
@@ -221,7 +222,7 @@ void NNE6pWriteMatrixFile(Ai& ai) {
   const auto path = HomePath(ai, kMatrixFile);
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);   // a new start folder has none
-  if (!ai_text::WriteLines(path, lines)) {
+  if (!ai_text::WriteLinesIfChanged(path, lines)) {
     Trace(ai, "NNE6pWriteMatrixFile...FAIL");
     return;
   }

@@ -109,14 +109,45 @@ TEST_F(ChangeTest, CellsChangedBeforeTheStoreWasOpenedAreFoundToo) {
   EXPECT_EQ(FileText(t.home() / "NNECCFile.txt"), "");
 }
 
+// The list file is left as it is when it holds the new list already (the same cells changed again,
+// the cells are marked all the same), and written whenever the list differs from what it holds.
+TEST_F(ChangeTest, TheListFileAlwaysHoldsTheLatestList) {
+  const auto list = t.home() / "NNECCFile.txt";
+  PutCodes(2001, true, false, "dog");
+  NNECheckChange(ai());
+  EXPECT_EQ(FileText(list), "changed input: 2001 dog\r\n");
+  std::filesystem::last_write_time(list, std::filesystem::file_time_type{});
+  PutCodes(2001, true, false, "dog");
+  NNECheckChange(ai());
+  EXPECT_EQ(FileText(list), "changed input: 2001 dog\r\n");
+  EXPECT_EQ(std::filesystem::last_write_time(list), std::filesystem::file_time_type{}) << "the same list: not rewritten";
+  EXPECT_EQ(t.Cell(2001).PreviousInputCode.str(), "000000011") << "marked all the same";
+  EXPECT_EQ(ai().shell.EventCount[169], 1);
+
+  // Someone else's bytes of the same length are replaced by the list.
+  std::ofstream(list, std::ios::binary | std::ios::trunc) << "changed input: 2001 cat\r\n";
+  PutCodes(2001, true, false, "dog");
+  NNECheckChange(ai());
+  EXPECT_EQ(FileText(list), "changed input: 2001 dog\r\n");
+
+  // Another cell changed, or one named otherwise: a new list.
+  PutCodes(2001, true, false, "dot");
+  PutCodes(2002, false, true, "cat");
+  NNECheckChange(ai());
+  EXPECT_EQ(FileText(list), "changed input: 2001 dot\r\nchanged output: 2002 cat\r\n");
+  NNECheckChange(ai());
+  EXPECT_EQ(FileText(list), "");
+  EXPECT_FALSE(std::filesystem::exists(t.home() / "NNECCFile.txt~"));
+}
+
 TEST_F(ChangeTest, AListThatCannotBeWrittenMarksNothing) {
   PutCodes(2001, true, true, "dog");
-  std::filesystem::create_directories(t.home() / "NNECCFile.txt~" / "blocked");
+  std::filesystem::create_directories(t.home() / "NNECCFile.txt" / "blocked");
   NNECheckChange(ai());
   EXPECT_EQ(ai().shell.EventCount[169], 0);
   EXPECT_EQ(LastStatus(), "NNE: CFC:   changed inputs: 0, changed outputs: 0, events: 0");
   EXPECT_EQ(t.Cell(2001).PreviousInputCode.str(), "000000001") << "not marked";
-  EXPECT_FALSE(std::filesystem::exists(t.home() / "NNECCFile.txt"));
+  EXPECT_FALSE(std::filesystem::is_regular_file(t.home() / "NNECCFile.txt"));
 }
 
 class EventTest : public ChangeTest {

@@ -1,0 +1,74 @@
+// Files rewritten after every input are left alone when they hold the new bytes already, and
+// rewritten whenever they hold anything else.
+#include "core/unchanged_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "support/test_ai.h"
+
+using namespace ai_text;
+
+namespace {
+
+std::string Raw(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+ino_t Inode(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+}  // namespace
+
+TEST(UnchangedFile, HoldsOnlyExactlyTheSameBytes) {
+  TempFolder dir;
+  const auto path = dir.path() / "list.txt";
+  EXPECT_FALSE(FileHolds(path, "")) << "a missing file holds nothing, not even the empty text";
+  std::ofstream(path, std::ios::binary) << "2004\r\n2003\r\n";
+  struct Case { const char* bytes; bool held; };
+  for (const auto& [bytes, held] : {Case{"2004\r\n2003\r\n", true}, Case{"2004\r\n2005\r\n", false},
+                                    Case{"2004\r\n2003\r", false}, Case{"2004\r\n2003\r\n1\r\n", false}, Case{"", false}})
+    EXPECT_EQ(FileHolds(path, bytes), held) << '"' << bytes << '"';
+  std::ofstream(path, std::ios::binary | std::ios::trunc).flush();
+  EXPECT_TRUE(FileHolds(path, "")) << "an empty file holds the empty text";
+  std::filesystem::create_directories(dir.path() / "folder");
+  EXPECT_FALSE(FileHolds(dir.path() / "folder", ""));
+}
+
+TEST(UnchangedFile, WritesWhatDiffersAndLeavesWhatIsTheSame) {
+  TempFolder dir;
+  const auto path = dir.path() / "matrix.txt";
+  ASSERT_TRUE(WriteLinesIfChanged(path, {"2004", "2003"}));
+  EXPECT_EQ(Raw(path), "2004\r\n2003\r\n");
+  const ino_t first = Inode(path);
+  // Same lines: the very file stays.
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type{});
+  ASSERT_TRUE(WriteLinesIfChanged(path, {"2004", "2003"}));
+  EXPECT_EQ(std::filesystem::last_write_time(path), std::filesystem::file_time_type{}) << "not written again";
+  EXPECT_EQ(Inode(path), first);
+  // A file changed by someone else to other bytes of the same length is written again.
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "2004\r\n2009\r\n";
+  ASSERT_TRUE(WriteLinesIfChanged(path, {"2004", "2003"}));
+  EXPECT_EQ(Raw(path), "2004\r\n2003\r\n");
+  ASSERT_TRUE(WriteLinesIfChanged(path, {}));
+  EXPECT_EQ(Raw(path), "");
+  ASSERT_TRUE(WriteLinesIfChanged(path, {"7"}));
+  EXPECT_EQ(Raw(path), "7\r\n");
+  EXPECT_EQ(Inode(path), first) << "written over where it lies";
+
+  struct Step { std::string bytes; Rewrite result; };
+  for (const auto& [bytes, result] : {Step{"a longer text\r\n", Rewrite::Written}, Step{"a longer text\r\n", Rewrite::Same},
+                                      Step{"short", Rewrite::Written}, Step{"", Rewrite::Written}, Step{"", Rewrite::Same}}) {
+    EXPECT_EQ(WriteIfChanged(path, bytes), result) << bytes;
+    EXPECT_EQ(Raw(path), bytes);
+  }
+  EXPECT_EQ(WriteIfChanged(dir.path() / "new.txt", ""), Rewrite::Same) << "made empty: it holds the empty text";
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "new.txt"));
+  EXPECT_EQ(WriteIfChanged(dir.path(), "x"), Rewrite::Failed) << "a folder";
+  EXPECT_FALSE(WriteLinesIfChanged(dir.path() / "no such folder" / "matrix.txt", {"7"}));
+}
