@@ -275,7 +275,7 @@ BENCHMARK(BM_StartUpUnchanged)->Apply(Sizes);
 BENCHMARK(BM_StartUpAfterNouns)->Apply(Sizes);
 BENCHMARK(BM_StartUpAfterSentenceCodes)->Apply(Sizes);
 BENCHMARK(BM_Questions)->Apply(Sizes);
-BENCHMARK(BM_Teaching)->Arg(10'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Teaching)->Arg(10'000)->Arg(100'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongRunMemory)->Arg(10'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
