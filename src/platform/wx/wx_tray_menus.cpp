@@ -1,0 +1,155 @@
+// The GUI backend's tray icon, menus, file requesters, message boxes and clipboard. Modal ones are
+// answered from the test scripts or left unshown in an unattended run.
+#include "platform/wx/wx_ui.h"
+
+#include <wx/clipbrd.h>
+#include <wx/filedlg.h>
+
+namespace platform {
+
+bool WxUi::AddTrayIcon(WindowId w, PictureId icon, std::string_view tip) {
+  WxWindow* win = Find(w);
+  auto it = pictures_.find(icon);
+  if (!win || it == pictures_.end()) return false;
+  if (!win->tray) {
+    win->tray = new wxTaskBarIcon();
+    // The toolkit reports a left click on the icon as "activate" (a left button down that, when
+    // nobody takes it, comes again as a double click) and a right click as the menu request.
+    // The handler expects the double click and the right button coming up, so they are given
+    // those; the button down is passed on unhandled, so that the double click follows it.
+    win->tray->Bind(wxEVT_TASKBAR_LEFT_DOWN, [this, w](wxTaskBarIconEvent& e) {
+      e.Skip();
+      Send(Event{EventKind::Tray, w, 1, kLeftDown});
+    });
+    // A right click arrives as the menu request, with or without the button's own down and up
+    // (that depends on the toolkit's version): whichever comes first is the one right button
+    // release the handler gets for it.
+    for (const auto type : {wxEVT_TASKBAR_CLICK, wxEVT_TASKBAR_RIGHT_DOWN, wxEVT_TASKBAR_RIGHT_UP}) {
+      win->tray->Bind(type, [this, w](wxTaskBarIconEvent&) {
+        WxWindow* owner = Find(w);
+        const wxLongLong now = wxGetLocalTimeMillis();
+        if (!owner || now - owner->lastTrayMenu < 500) return;
+        owner->lastTrayMenu = now;
+        Send(Event{EventKind::Tray, w, 1, kRightUp});
+        if (WxWindow* again = Find(w)) again->lastTrayMenu = wxGetLocalTimeMillis();
+      });
+    }
+    const std::pair<wxEventTypeTag<wxTaskBarIconEvent>, int> actions[] = {
+        {wxEVT_TASKBAR_LEFT_DCLICK, kLeftDoubleClick}, {wxEVT_TASKBAR_LEFT_UP, kLeftUp},
+        {wxEVT_TASKBAR_MOVE, kMouseMove},
+    };
+    for (const auto& [type, message] : actions) {
+      const int code = message;
+      win->tray->Bind(type, [this, w, code](wxTaskBarIconEvent&) { Send(Event{EventKind::Tray, w, 1, code}); });
+    }
+  }
+  wxIcon i;
+  i.CopyFromBitmap(it->second);
+  win->tray->SetIcon(i, ToWx(tip));
+  win->trayShown = true;
+  return true;
+}
+
+void WxUi::RemoveTrayIcon(WindowId w) {
+  WxWindow* win = Find(w);
+  if (!win || !win->tray) return;
+  win->tray->RemoveIcon();
+  win->trayShown = false;
+}
+
+bool WxUi::HasTrayIcon(WindowId w) const {
+  const WxWindow* win = Find(w);
+  return win && win->trayShown;
+}
+
+void WxUi::SetMenuBar(WindowId w, const std::vector<Menu>& menus) {
+  WxWindow* win = Find(w);
+  if (!win) return;
+  wxMenuBar* old = win->frame->GetMenuBar();
+  win->frame->SetMenuBar(nullptr);
+  delete old;
+  if (menus.empty()) return;
+  auto* bar = new wxMenuBar();
+  for (const Menu& m : menus) {
+    auto* menu = new wxMenu();
+    for (const MenuItem& item : m.items) {
+      if (item.id == 0) menu->AppendSeparator(); else menu->Append(item.id, ToWx(item.text));
+    }
+    bar->Append(menu, ToWx(m.title));
+  }
+  win->frame->SetMenuBar(bar);
+}
+
+void WxUi::PopupMenu(WindowId w, const std::vector<MenuItem>& items) {
+  WxWindow* win = Find(w);
+  if (!win) return;
+  int picked = 0;
+  if (!menuPicks_.empty()) {
+    picked = menuPicks_.front();
+    menuPicks_.pop_front();
+  } else if (!options_.unattended) {
+    wxMenu menu;
+    for (const MenuItem& item : items) {
+      if (item.id == 0) menu.AppendSeparator(); else menu.Append(item.id, ToWx(item.text));
+    }
+    menu.Bind(wxEVT_MENU, [&picked](wxCommandEvent& e) { picked = e.GetId(); });
+    // Both return once the menu is closed, with or without a pick.
+    if (win->trayShown && win->tray) win->tray->PopupMenu(&menu); else win->frame->PopupMenu(&menu);
+  }
+  menus_.push_back({w, items, picked});
+  if (picked != 0) Send(Event{EventKind::Menu, w, picked});
+}
+
+std::string WxUi::FileRequester(WindowId w, std::string_view title, std::string_view filter,
+                          const std::filesystem::path& startFolder, bool save) {
+  std::string answer;
+  if (!requesterAnswers_.empty()) {
+    answer = requesterAnswers_.front();
+    requesterAnswers_.pop_front();
+  } else if (!options_.unattended) {
+    std::string wildcard(filter);
+    while (!wildcard.empty() && wildcard.back() == '|') wildcard.pop_back();
+    if (wildcard.empty()) wildcard = "Any file (*.*)|*";
+    const WxWindow* win = Find(w);
+    const long style = save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    wxFileDialog dialog(win ? win->frame : nullptr, ToWx(title), wxString::FromUTF8(startFolder.string()),
+                        wxString(), ToWx(wildcard), style);
+    if (dialog.ShowModal() == wxID_OK) answer = FromWx(dialog.GetPath());
+  }
+  requesters_.push_back({w, std::string(title), std::string(filter), startFolder, save, answer});
+  return answer;
+}
+
+int WxUi::MessageBox(std::string_view text, std::string_view title, int buttons) {
+  int answer = buttons == kMbYesNo || buttons == kMbYesNoCancel ? kIdYes : kIdOk;
+  if (!answers_.empty() || options_.unattended) {
+    if (!answers_.empty()) {
+      answer = answers_.front();
+      answers_.pop_front();
+    }
+  } else {
+    long style = wxOK;
+    if (buttons == kMbOkCancel) style = wxOK | wxCANCEL;
+    if (buttons == kMbYesNo) style = wxYES_NO;
+    if (buttons == kMbYesNoCancel) style = wxYES_NO | wxCANCEL;
+    wxMessageDialog box(nullptr, ToWx(text), ToWx(title), style);
+    switch (box.ShowModal()) {
+      case wxID_YES: answer = kIdYes; break;
+      case wxID_NO: answer = kIdNo; break;
+      case wxID_CANCEL: answer = kIdCancel; break;
+      default: answer = kIdOk; break;
+    }
+  }
+  boxes_.push_back({std::string(text), std::string(title), buttons, answer});
+  return answer;
+}
+
+void WxUi::SetClipboardText(std::string_view text) {
+  if (wxTheClipboard->Open()) {
+    wxTheClipboard->SetData(new wxTextDataObject(ToWx(text)));
+    wxTheClipboard->Flush();   // the text stays on the clipboard after the Ai ends
+    wxTheClipboard->Close();
+  }
+}
+
+}  // namespace platform
