@@ -17,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "gui/screen_checks.h"
 #include "platform/wx/wx_platform.h"
@@ -204,6 +205,7 @@ TEST_F(ProgramOnDisplay, AnswersTypedSentencesInItsWindowAndEndsByItsCloseBox) {
   EXPECT_EQ(errno, ESRCH) << "no process is left behind";
   EXPECT_TRUE(std::filesystem::exists(home / "data/AiSettings.dat")) << "the shutdown saved the settings";
   EXPECT_EQ(program.FullLog().find("Gtk-CRITICAL"), std::string::npos) << program.FullLog();
+  EXPECT_EQ(program.FullLog().find("Invalid rectangle"), std::string::npos) << program.FullLog();
 }
 
 // A first start as a new user meets it: the main window's buttons labelled at once, "S" and one press of "B" opening the settings dialog and the
@@ -259,6 +261,41 @@ TEST_F(ProgramOnDisplay, FirstStartShowsItsWindowsWholeAndEndsInOrderOnSigterm) 
   const std::string log = program.FullLog();
   EXPECT_EQ(log.find("Gtk-CRITICAL"), std::string::npos) << log;
   EXPECT_EQ(log.find("Theme parsing error"), std::string::npos) << log;
+  // Nothing drawn with a negative size (the drawing library reports it as a bug of its caller).
+  EXPECT_EQ(log.find("Invalid rectangle"), std::string::npos) << log;
+}
+
+// The start-up window stands in the middle of the screen, where the program asks for it, also when
+// a window manager would place it by its own rules.
+TEST_F(ProgramOnDisplay, TheStartUpWindowStandsInTheMiddleOfTheScreen) {
+  TempFolder folder;
+  RunningProgram program(folder.path() / "ai");
+  ASSERT_GT(program.pid(), 0);
+  std::vector<Rect> seen;
+  wx.PumpUntil([&] {
+    bool starting = false, main = false;
+    for (const auto& w : wx.WindowsOfProcess(program.pid())) {
+      if (w.title == "Ai") {
+        starting = true;
+        seen.push_back(w.place);
+      } else if (w.title.find(" - ") != std::string::npos) {
+        main = true;
+      }
+    }
+    return main && !starting;
+  }, 30000);
+  ASSERT_FALSE(seen.empty()) << "the start-up window is seen\n" << program.Log();
+  const Rect screen = wx.ScreenSize();
+  // Where it stays: the last place seen (a window manager may show it elsewhere for a moment).
+  const Rect place = seen.back();
+  EXPECT_NEAR(place.left + place.width / 2, screen.width / 2, 30) << place.left << "," << place.top;
+  EXPECT_NEAR(place.top + place.height / 2, screen.height / 2, 30) << place.left << "," << place.top;
+  std::size_t centred = 0;
+  for (const Rect& r : seen) centred += std::abs(r.left + r.width / 2 - screen.width / 2) <= 30;
+  EXPECT_GT(centred * 2, seen.size()) << "most of the time it is seen, it stands in the middle";
+
+  ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+  ASSERT_TRUE(program.WaitForExit(30000)) << program.Log();
 }
 
 }  // namespace

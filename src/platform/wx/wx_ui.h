@@ -70,8 +70,11 @@ struct WxWindow {
   // Buttons added to a sizable window already on the screen show their captions only once the
   // window has been resized: it is resized by a pixel and back, right after it is drawn.
   // Where the window was asked to stand: a window manager places a window by its own rules when
-  // it first shows it, so the place is asked for again once it is shown.
+  // it shows it, so the place is asked for again whenever it is moved elsewhere until this time
+  // (the toolkit may show a window again once it knows the frame's size).
   wxPoint wantedPlace;
+  wxLongLong keepPlaceUntil = 0;
+  int placeAsksLeft = 0;   // and at most so many times
   bool nudgeWanted = false;
   wxLongLong lastTrayMenu = 0;   // when the tray's menu was last asked for
   std::unique_ptr<wxTimer> nudge;
@@ -237,6 +240,11 @@ class WxUi final : public Ui, public EventLoop {
   static void Forget(WxWindow& win, int x, int y, bool picture);
   void Paint(WxWindow& win);
   void DestroyWindow(WxWindow& win);
+
+  // Asks again for the place a window that was just shown was asked to stand at (see
+  // WxWindow::keepPlaceUntil).
+  void KeepAskedPlace(WxWindow& win);
+  void PlaceWhenShown(WxWindow& win);
 
   // Frees what was closed while its own handler or timer was running.
   void Bury();

@@ -2,6 +2,8 @@
 // mouse on them, the dialogs that grow to their controls, and the end of a window.
 #include "platform/wx/wx_ui.h"
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 
 namespace platform {
@@ -16,6 +18,15 @@ int WxStyle(unsigned style) {
   if (style & kWindowBorder) s |= wxBORDER_SIMPLE;
   if (!(style & (kWindowCaption | kWindowBorder | kWindowResizable))) s |= wxBORDER_NONE;
   return s;
+}
+
+// Asks for a window that has just been shown to stand where it was asked to. Before it is shown,
+// the place is only a hint, and a window manager may put the window by its own rules (openbox puts
+// it at the top left); the toolkit then skips a move to the place it believes the window has, so
+// the move is asked of the window system directly.
+void AskForPlace(wxFrame* frame, wxPoint place) {
+  if (frame->IsMaximized()) return;
+  gtk_window_move(GTK_WINDOW(frame->GetHandle()), place.x, place.y);
 }
 
 }  // namespace
@@ -73,6 +84,7 @@ WindowId WxUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
   win->frame->Bind(wxEVT_MENU, [this, id](wxCommandEvent& e) { Send(Event{EventKind::Menu, id, e.GetId()}); });
   win->frame->Bind(wxEVT_MOVE, [this, id](wxMoveEvent& e) {
     e.Skip();
+    if (WxWindow* moved = Find(id)) KeepAskedPlace(*moved);
     Send(Event{EventKind::Move, id, 0, 0, e.GetPosition().x, e.GetPosition().y});
   });
   BindMouse(win->panel, id, 0);
@@ -109,7 +121,7 @@ WindowId WxUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
   if (spec.style & kWindowMaximised) raw->frame->Maximize(true);
   if (spec.visible) {
     raw->frame->Show();
-    if (!raw->frame->IsMaximized()) raw->frame->Move(raw->wantedPlace);
+    PlaceWhenShown(*raw);
   }
   return id;
 }
@@ -127,7 +139,7 @@ void WxUi::ShowWindow(WindowId w, bool show) {
     const bool appears = show && !win->frame->IsShown();
     win->frame->Show(show);
     if (show && win->frame->IsIconized()) win->frame->Iconize(false);
-    if (appears && !win->frame->IsMaximized()) win->frame->Move(win->wantedPlace);
+    if (appears) PlaceWhenShown(*win);
   }
 }
 
@@ -208,6 +220,7 @@ void WxUi::BeginWindowDrag(WindowId w) {
   WxWindow* win = Find(w);
   if (!win || win->panel->HasCapture()) return;
   drag_.window = w;
+  win->keepPlaceUntil = 0;   // the user moves it now
   drag_.offset = wxGetMousePosition() - win->frame->GetPosition();
   win->panel->CaptureMouse();
 }
@@ -249,10 +262,14 @@ void WxUi::BindMouse(wxWindow* target, WindowId w, int control) {
 
 void WxUi::FitStatusBars(WxWindow& win) {
   const wxSize client = win.panel->GetClientSize();
+  const int h = StatusBarHeight();
+  // While the toolkit learns the window manager's frame it gives a shown window a pixel or two for
+  // a moment: a bar that narrow has fields narrower than their borders, which the toolkit draws
+  // with invalid (negative) rectangles. The bar waits for the real size.
+  if (client.x < 2 * h || client.y < h) return;
   for (auto& [id, ctrl] : win.controls) {
     if (win.kinds[id] != ControlKind::StatusBar) continue;
-    const int h = StatusBarHeight();
-    ctrl->SetSize(0, client.y - h, std::max(1, client.x), h);
+    ctrl->SetSize(0, client.y - h, client.x, h);
   }
 }
 
@@ -311,6 +328,24 @@ void WxUi::DestroyWindow(WxWindow& win) {
     win.frame->Destroy();
   }
   win.frame = nullptr;
+}
+
+void WxUi::PlaceWhenShown(WxWindow& win) {
+  constexpr int kKeepPlaceMs = 3000;
+  win.keepPlaceUntil = wxGetLocalTimeMillis() + kKeepPlaceMs;
+  win.placeAsksLeft = 3;
+  AskForPlace(win.frame, win.wantedPlace);
+}
+
+void WxUi::KeepAskedPlace(WxWindow& win) {
+  if (win.keepPlaceUntil == 0 || !win.frame) return;
+  if (wxGetLocalTimeMillis() > win.keepPlaceUntil) {
+    win.keepPlaceUntil = 0;
+    return;
+  }
+  if (win.placeAsksLeft < 1 || !win.frame->IsShown() || win.frame->GetPosition() == win.wantedPlace) return;
+  --win.placeAsksLeft;
+  AskForPlace(win.frame, win.wantedPlace);
 }
 
 // Frees what was closed while its own handler or timer was running.
