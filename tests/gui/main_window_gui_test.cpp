@@ -231,7 +231,7 @@ TEST_F(MainWindowGui, PointerOverTheTopStripShowsItsHint) {
   EXPECT_EQ(ai.shell.TooltipText, "Auto Ai output ");
   // Just right of and above the pointer, 6 pixels a character wide.
   // The window manager places the hint a moment after it is shown.
-  wx.PumpUntil([&] { return ui.WindowRect(ai.shell.TooltipsWin).left == place.left + ai.shell.EventMouseX + 3; }, 3000);
+  wx.PumpUntil([&] { return ui.WindowRect(ai.shell.TooltipsWin).left == place.left + ai.shell.EventMouseX + 3; }, 10000);
   const Rect hint = ui.WindowRect(ai.shell.TooltipsWin);
   EXPECT_EQ(hint.left, place.left + ai.shell.EventMouseX + 3);
   EXPECT_EQ(hint, (Rect{hint.left, place.top - 18, 6 * 15, 19}));

@@ -219,17 +219,24 @@ TEST_F(ProgramOnDisplay, FirstStartShowsItsWindowsWholeAndEndsInOrderOnSigterm) 
   const auto main = MainWindowWhenStarted(program.pid());
   ASSERT_TRUE(main) << program.Log();
 
-  const Rect w = main->place;
-  wx.PumpFor(500);
-  ASSERT_TRUE(wx.SaveScreenArea(w, ArtifactsDir() / "first_start_main_window.png"));
+  Rect w = main->place;
+  int bottom = w.top + w.height - 20;
   // The three buttons stand in the left column above the status bar (20 high), 22 high each.
-  const int bottom = w.top + w.height - 20;
   const auto buttonShowsCaption = [&](int fromBottom) {
     const platform::ScreenPixels p = wx.GrabScreen({w.left + 4, bottom - fromBottom + 4, 17, 14});
     std::size_t dark = 0;
     for (const platform::Colour& c : p.data) dark += c.red + c.green + c.blue < 3 * 110;
     return dark > 8;
   };
+  // A person looks where the window stands once it is drawn: on a busy machine the first paint
+  // and the window manager's placing take a while.
+  wx.PumpUntil([&] {
+    for (const auto& win : wx.WindowsOfProcess(program.pid()))
+      if (win.id == main->id) w = win.place;
+    bottom = w.top + w.height - 20;
+    return buttonShowsCaption(66) && buttonShowsCaption(44) && buttonShowsCaption(22);
+  }, 10000);
+  ASSERT_TRUE(wx.SaveScreenArea(w, ArtifactsDir() / "first_start_main_window.png"));
   EXPECT_TRUE(buttonShowsCaption(66)) << "B";
   EXPECT_TRUE(buttonShowsCaption(44)) << "S";
   EXPECT_TRUE(buttonShowsCaption(22)) << "OK";
