@@ -2,10 +2,7 @@
 // the same machine do not meet), and a virtual MIDI keyboard: a JACK MIDI output port of the test.
 #pragma once
 
-#include <fcntl.h>
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <RtMidi.h>
@@ -17,23 +14,14 @@
 #include <vector>
 
 #include "platform/rtmidi_devices.h"
+#include "support/server_process.h"
 
 class JackServer {
  public:
   JackServer() : name_("ai-test-" + std::to_string(::getpid())) {
     ::setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
     ::setenv("JACK_NO_START_SERVER", "1", 1);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int fd = ::open("/dev/null", O_WRONLY);
-      if (fd >= 0) {
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
-      }
-      ::execlp("jackd", "jackd", "--no-realtime", "-n", name_.c_str(), "-d", "dummy", "-r", "48000", "-p", "1024",
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
+    pid_ = test_server::Start({"jackd", "--no-realtime", "-n", name_, "-d", "dummy", "-r", "48000", "-p", "1024"}, {});
     for (int k = 0; k < 100 && !running_; ++k) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       running_ = platform::JackServerRunning();
@@ -41,10 +29,7 @@ class JackServer {
   }
   ~JackServer() {
     keyboard_.reset();
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
+    test_server::Stop(pid_);
   }
   JackServer(const JackServer&) = delete;
   JackServer& operator=(const JackServer&) = delete;

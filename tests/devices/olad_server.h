@@ -3,14 +3,6 @@
 // nobody (olad refuses to run as root). Channels are read back through the OLA client library.
 #pragma once
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <ola/Callback.h>
 #include <ola/DmxBuffer.h>
 #include <ola/client/OlaClient.h>
@@ -26,8 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "../keywords/http_server.h"   // RefusedPort: a loopback port free a moment ago
-
+#include "support/server_process.h"
 #include "support/test_ai.h"
 
 class OladServer {
@@ -38,37 +29,18 @@ class OladServer {
                              "shownet", "spi", "stageprofi", "uartdmx", "usbdmx", "usbserial"};
     for (const char* p : plugins) std::ofstream(folder_.path() / ("ola-" + std::string(p) + ".conf")) << "enabled = false\n";
     std::ofstream(folder_.path() / "ola-dummy.conf") << "enabled = true\n";
-    const bool asRoot = ::geteuid() == 0;
-    if (asRoot)
-      for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) ::chown(entry.path().c_str(), 65534, 65534);
-    if (asRoot) ::chown(folder_.path().c_str(), 65534, 65534);
-    port_ = FreePort();
-    const std::string log = (folder_.path() / "log").string();
-    const std::string dir = folder_.path().string(), port = std::to_string(port_);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd >= 0) {
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
-      }
-      if (asRoot && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-      ::execlp("olad", "olad", "--config-dir", dir.c_str(), "--no-http", "--rpc-port", port.c_str(),
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
+    test_server::GiveToNobody(folder_.path());
+    port_ = std::uint16_t(test_server::FreeLoopbackPort());
+    pid_ = test_server::Start({"olad", "--config-dir", folder_.path().string(), "--no-http", "--rpc-port",
+                               std::to_string(port_)},
+                              folder_.path() / "log", true);
     // Ready once the dummy port can be patched to universe 1.
     for (int k = 0; k < 100 && !ready_; ++k) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       ready_ = Patch();
     }
   }
-  ~OladServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
+  ~OladServer() { test_server::Stop(pid_); }
   OladServer(const OladServer&) = delete;
   OladServer& operator=(const OladServer&) = delete;
 
@@ -129,8 +101,6 @@ class OladServer {
     s.Run();
     return s.success;
   }
-
-  static std::uint16_t FreePort() { return std::uint16_t(RefusedPort()); }
 
   TempFolder folder_;
   pid_t pid_ = -1;

@@ -5,23 +5,13 @@
 // - RefusedPort(): a port nothing listens on.
 #pragma once
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/server_process.h"
 #include "support/test_ai.h"
 
 class HttpServer {
@@ -34,12 +24,7 @@ class HttpServer {
   HttpServer(HttpServer&& other) noexcept : log_(std::move(other.log_)), pid_(other.pid_), port_(other.port_) {
     other.pid_ = -1;
   }
-  ~HttpServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
+  ~HttpServer() { test_server::Stop(pid_); }
 
   int port() const { return port_; }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
@@ -76,38 +61,14 @@ print("Serving HTTP on 127.0.0.1 port %d" % server.server_address[1], flush=True
 server.serve_forever()
 )";
 
-  explicit HttpServer(std::vector<std::string> args) {
+  explicit HttpServer(const std::vector<std::string>& args) {
     log_ = std::make_unique<TempFolder>();
-    const std::string log = (log_->path() / "log").string();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd >= 0) {
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
-      }
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execvp("python3", argv.data());
-      ::_exit(127);
-    }
+    pid_ = test_server::Start(args, log_->path() / "log");
     // The server says which port it took.
-    const std::regex started(R"(Serving HTTP on 127\.0\.0\.1 port (\d+))");
-    for (int k = 0; k < 200 && port_ == 0; ++k) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      const std::string text = Log();
-      std::smatch m;
-      if (std::regex_search(text, m, started)) port_ = std::stoi(m[1]);
-    }
+    port_ = test_server::PortFromLog(log_->path() / "log", std::regex(R"(Serving HTTP on 127\.0\.0\.1 port (\d+))"));
   }
 
-  std::string Log() const {
-    std::ifstream in(log_->path() / "log");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Log() const { return test_server::ReadLog(log_->path() / "log"); }
 
   std::unique_ptr<TempFolder> log_;
   pid_t pid_ = -1;
@@ -139,14 +100,4 @@ class SilentServer {
 };
 
 // A loopback port that was free a moment ago: connecting to it is refused.
-inline int RefusedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
+inline int RefusedPort() { return test_server::FreeLoopbackPort(); }
