@@ -1,4 +1,4 @@
-// FTP upload through libcurl: log in, then put one local file under a name on the server, in
+// FTP upload through libcurl (in the net module, platform/backend_modules.h): log in, then put one local file under a name on the server, in
 // passive mode and as an ASCII transfer. Every step is bounded by a time-out, so a server that
 // does not answer cannot hold the caller for ever.
 #pragma once
@@ -10,7 +10,7 @@
 namespace platform {
 
 enum class FtpOutcome {
-  NoLibrary,       // the client library could not be started
+  NoLibrary,       // the client library (the net module) could not be started
   ConnectFailed,   // the server could not be reached, did not answer, or refused the login
   PutFailed,       // logged in, but the file could not be copied
   Copied,

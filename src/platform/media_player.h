@@ -11,7 +11,14 @@
 
 namespace platform {
 
-class Mpg123Stream;
+// A decoded MP3 file (libmpg123, from its module): pulled by the sink's thread, asked by the GUI
+// thread.
+class Mp3Stream : public PcmSource {
+ public:
+  virtual void Seek(int ms) = 0;
+  virtual int PositionMs() const = 0;
+  virtual int LengthMs() const = 0;
+};
 
 class MediaPlayer {
  public:
@@ -20,7 +27,8 @@ class MediaPlayer {
   MediaPlayer(const MediaPlayer&) = delete;
   MediaPlayer& operator=(const MediaPlayer&) = delete;
 
-  // Opens a regular file the decoder reads; false (and nothing open) otherwise.
+  // Opens a regular file the decoder reads; false (and nothing open) otherwise, or when the decoder's
+  // module cannot be loaded.
   bool Open(const std::filesystem::path& file);
   void Close();
   bool IsOpen() const { return stream_ != nullptr; }
@@ -33,7 +41,7 @@ class MediaPlayer {
 
  private:
   AudioSink& sink_;
-  std::shared_ptr<Mpg123Stream> stream_;
+  std::shared_ptr<Mp3Stream> stream_;
   bool paused_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/dmx.h"
 #include "platform/event_loop.h"
 #include "platform/k8055.h"
+#include "platform/lazy_devices.h"
 #include "platform/media_player.h"
 #include "platform/midi.h"
 #include "platform/programs.h"
@@ -67,7 +68,7 @@ class Platform {
   SimulatedDmx dmx_;
   DmxInterface* dmxInUse_ = nullptr;
   RecordingAudioSink audio_;
-  EspeakSynth speech_;
+  LazySpeech speech_;   // espeak-ng, loaded with the first text spoken
   SpeechSynth* speechInUse_ = nullptr;
   std::unique_ptr<MediaPlayer> player_;
   RecordingProgramStarter programs_;

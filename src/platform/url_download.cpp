@@ -1,136 +1,30 @@
 #include "platform/url_download.h"
 
-#include <curl/curl.h>
-
-#include <cstdio>
-#include <memory>
-#include <mutex>
-#include <system_error>
-
-#include "platform/curl_support.h"
+#include "platform/backend_modules.h"
 
 namespace platform {
 
-namespace {
-
-struct MultiDeleter {
-  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
-};
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// What the write callback needs: the work file and the time the last bytes came.
-struct Transfer {
-  std::FILE* out = nullptr;
-  bool writeFailed = false;
-  std::chrono::steady_clock::time_point lastBytes;
-};
-
-std::size_t WriteBytes(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  t->lastBytes = std::chrono::steady_clock::now();
-  const std::size_t n = size * count;
-  if (std::fwrite(data, 1, n, t->out) != n) {
-    t->writeFailed = true;
-    return 0;
-  }
-  return n;
-}
-
-// Headers count as a sign of life too.
-std::size_t HeaderBytes(char*, std::size_t size, std::size_t count, void* user) {
-  static_cast<Transfer*>(user)->lastBytes = std::chrono::steady_clock::now();
-  return size * count;
-}
-
-int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
-}
-
-}  // namespace
-
 int Downloader::Fetch(const std::string& url, const std::filesystem::path& file) {
-  StartCurlOnce();
   if (cancel_.load()) return kDownloadCancelled;
-  std::filesystem::path part = file;
-  part += ".part";
-  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(part.c_str(), "wb"));
-  if (!out) return kDownloadWriteError;
-  CurlEasy easy(curl_easy_init());
-  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-  if (!easy || !multi) {
-    out.reset();
-    std::error_code ec;
-    std::filesystem::remove(part, ec);
-    return CURLE_FAILED_INIT;
-  }
-  Transfer transfer{out.get(), false, std::chrono::steady_clock::now()};
-  CURL* e = easy.get();
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBytes);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, HeaderBytes);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(e, CURLOPT_XFERINFODATA, &cancel_);
-  curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(silence_.count()));
-  curl_multi_add_handle(multi.get(), e);
-
-  int code = kDownloadOk;
-  int running = 1;
-  bool finished = false;
-  while (!finished) {
-    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
-      code = CURLE_FAILED_INIT;
-      break;
-    }
-    int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued)) {
-      if (msg->msg == CURLMSG_DONE) {
-        code = int(msg->data.result);
-        finished = true;
-      }
-    }
-    if (finished) break;
-    if (cancel_.load()) {
-      code = kDownloadCancelled;
-      break;
-    }
-    if (std::chrono::steady_clock::now() - transfer.lastBytes > silence_) {
-      code = kDownloadTimedOut;
-      break;
-    }
-    curl_multi_poll(multi.get(), nullptr, 0, 50, nullptr);
-  }
-  curl_multi_remove_handle(multi.get(), e);
-  if (code == CURLE_ABORTED_BY_CALLBACK) code = kDownloadCancelled;
-  if (transfer.writeFailed) code = kDownloadWriteError;
-
-  const bool flushed = std::fflush(out.get()) == 0;
-  out.reset();
-  std::error_code ec;
-  if (code == kDownloadOk && !flushed) code = kDownloadWriteError;
-  if (code == kDownloadOk) {
-    std::filesystem::rename(part, file, ec);
-    if (ec) code = kDownloadWriteError;
-  }
-  if (code != kDownloadOk) std::filesystem::remove(part, ec);
-  return code;
+  NetModule* net = LoadModule<NetModule>();
+  return net ? net->Fetch(url, file, silence_, cancel_) : kDownloadNoLibrary;
 }
 
 std::string UrlEscape(std::string_view text) {
-  StartCurlOnce();
-  char* escaped = curl_easy_escape(nullptr, text.data(), int(text.size()));
-  std::string out = escaped != nullptr ? escaped : "";
-  curl_free(escaped);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
+        b == '_' || b == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    }
+  }
   return out;
 }
 

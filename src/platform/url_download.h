@@ -1,4 +1,4 @@
-// URL download through libcurl: fetch one address into a local file, bounded by a time-out and
+// URL download through libcurl (in the net module, platform/backend_modules.h): fetch one address into a local file, bounded by a time-out and
 // stoppable from another thread. The caller decides on which thread a fetch runs.
 #pragma once
 
@@ -13,6 +13,7 @@ namespace platform {
 // Result codes of a fetch: 0 when the whole answer is in the file, else the transfer library's
 // error code (the ones callers and tests rely on are named here).
 inline constexpr int kDownloadOk = 0;
+inline constexpr int kDownloadNoLibrary = 2;     // the transfer library (the net module) cannot be started
 inline constexpr int kDownloadRefused = 7;       // nothing listens at the address
 inline constexpr int kDownloadHttpError = 22;    // the server answered with an error status (404, 500...)
 inline constexpr int kDownloadWriteError = 23;   // the local file could not be written

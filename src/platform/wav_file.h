@@ -1,5 +1,5 @@
-// WAV files read into PCM (signed 16-bit) through SDL's WAV reader; every sample format SDL
-// reads is converted.
+// WAV files read into PCM (signed 16-bit) through SDL's WAV reader (in the sound module); every
+// sample format SDL reads is converted.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,8 @@
 
 namespace platform {
 
-// False (and the clip empty) when the bytes are not a WAV file SDL reads, or the sound is empty.
+// False (and the clip empty) when the bytes are not a WAV file SDL reads, or the sound is empty, or
+// the sound module (SDL) cannot be loaded.
 bool ReadWav(std::span<const std::uint8_t> bytes, PcmClip& out);
 bool ReadWavFile(const std::filesystem::path& file, PcmClip& out);
 

@@ -32,6 +32,7 @@ struct RunOptions {
   std::string stdinRedirect;         // instead of the input file, e.g. "<&-" for a closed input
   std::string prefix;                // a command the program runs under, e.g. setpriv
   int timeoutSeconds = 120;
+  std::string program = AI_PROGRAM;  // the program file (a copy elsewhere, for instance)
 };
 
 // Runs the program with the start folder home/ai and the given input on standard input; its output
@@ -42,7 +43,7 @@ inline ProgramRun RunAi(const std::filesystem::path& home, const std::string& in
   const std::string stdinPart = options.stdinRedirect.empty() ? "< '" + in.string() + "'" : options.stdinRedirect;
   const std::string command = "cd '" + home.string() + "' && " + options.display + " AI_HOME='" + (home / "ai").string() +
                               "' timeout -s KILL " + std::to_string(options.timeoutSeconds) + " " + options.prefix + " '" +
-                              AI_PROGRAM + "' " + options.args + " " + stdinPart + " > '" + out.string() + "' 2> '" +
+                              options.program + "' " + options.args + " " + stdinPart + " > '" + out.string() + "' 2> '" +
                               err.string() + "'";
   ProgramRun run;
   const int rc = std::system(command.c_str());

@@ -45,7 +45,7 @@ class RealTimeLoop final : public EventLoop {
 
 class TerminalPlatform final : public Platform {
  public:
-  TerminalPlatform() : loop_(ui_, clock_) {}
+  TerminalPlatform() : loop_(ui_, clock_), devices_(*this) {}
   Ui& ui() override { return ui_; }
   EventLoop& loop() override { return loop_; }
   Clock& clock() override { return clock_; }

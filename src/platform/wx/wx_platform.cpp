@@ -53,7 +53,7 @@ struct WxPlatform::Impl {
 
 bool WxPlatform::DisplayAvailable() { return StartToolkit(); }
 
-WxPlatform::WxPlatform(WxOptions options) {
+WxPlatform::WxPlatform(WxOptions options) : devices_(*this) {
   if (!StartToolkit()) throw std::runtime_error("the window toolkit cannot start: no display");
   impl_ = std::make_unique<Impl>(options);
 }

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/backend_modules.h"
+#include "platform/backends/module_factories.h"
 #include "platform/cp1252.h"
 
 namespace platform {
@@ -56,4 +58,18 @@ bool EspeakSynth::Synthesize(std::string_view text, int voice, PcmClip& out) {
   return espeak_Synchronize() == EE_OK;
 }
 
+namespace {
+
+class EspeakModule final : public SpeechModule {
+ public:
+  std::unique_ptr<SpeechSynth> NewSynth() override { return std::make_unique<EspeakSynth>(); }
+};
+
+}  // namespace
+
 }  // namespace platform
+
+extern "C" void* ai_speech_module() {
+  static platform::EspeakModule module;
+  return static_cast<platform::SpeechModule*>(&module);
+}

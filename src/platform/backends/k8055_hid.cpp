@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/backend_modules.h"
+#include "platform/backends/module_factories.h"
+
 namespace platform {
 namespace {
 
@@ -131,4 +134,18 @@ void HidK8055::ResetCounter(int counter) {
   if (ValidPair(counter)) Write(K8055ResetCounterReport(counter));
 }
 
+namespace {
+
+class HidBoardModule final : public BoardModule {
+ public:
+  std::unique_ptr<K8055Board> NewBoard() override { return std::make_unique<HidK8055>(); }
+};
+
+}  // namespace
+
 }  // namespace platform
+
+extern "C" void* ai_board_module() {
+  static platform::HidBoardModule module;
+  return static_cast<platform::BoardModule*>(&module);
+}

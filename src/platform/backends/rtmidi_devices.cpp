@@ -5,6 +5,9 @@
 
 #include <RtMidi.h>
 
+#include "platform/backend_modules.h"
+#include "platform/backends/module_factories.h"
+
 namespace platform {
 
 namespace {
@@ -94,4 +97,18 @@ bool RtMidiDevices::CloseInput() {
   return true;
 }
 
+namespace {
+
+class RtMidiModule final : public MidiModule {
+ public:
+  std::unique_ptr<MidiDevices> NewDevices() override { return std::make_unique<RtMidiDevices>(); }
+};
+
+}  // namespace
+
 }  // namespace platform
+
+extern "C" void* ai_midi_module() {
+  static platform::RtMidiModule module;
+  return static_cast<platform::MidiModule*>(&module);
+}

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include "platform/backend_modules.h"
+#include "platform/backends/module_factories.h"
+
 namespace platform {
 
 struct OlaDmx::Client {
@@ -53,4 +56,20 @@ void OlaDmx::Send() {
   if (!client_->client.SendDmx(universe_, buffer)) StopDevice();
 }
 
+namespace {
+
+class OlaModule final : public DmxModule {
+ public:
+  std::unique_ptr<DmxInterface> NewOla(std::uint16_t rpcPort, unsigned universe) override {
+    return std::make_unique<OlaDmx>(rpcPort, universe);
+  }
+};
+
+}  // namespace
+
 }  // namespace platform
+
+extern "C" void* ai_dmx_module() {
+  static platform::OlaModule module;
+  return static_cast<platform::DmxModule*>(&module);
+}
