@@ -59,6 +59,7 @@ void CellCheckIndex::Set(int n, const unsigned char* record) {
     for (std::string_view tag : kCellNumberTags)
       if (text.find(tag) != std::string_view::npos) flags |= kCellTag;
   }
+  if (RecordText(record, offset::WeightsMiscVar04).find("uw") != std::string_view::npos) flags |= kUserWindowTag;
   if (TextIn(record + offset::InputCode) != TextIn(record + offset::PreviousInputCode) ||
       TextIn(record + offset::OutputCode) != TextIn(record + offset::PreviousOutputCode))
     flags |= kCodesChanged;

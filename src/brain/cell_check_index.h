@@ -35,6 +35,7 @@ class CellCheckIndex {
     kForeignStamp = 8,   // the own-number stamp is not the cell's number
     kCellTag = 16,       // a tagged text field holds a cell-number tag
     kCodesChanged = 32,  // the input code differs from the previous one, or the output code does
+    kUserWindowTag = 64, // the tag program (f4 of the weights) holds "uw": a user window control
   };
 
   void Clear();
@@ -51,6 +52,8 @@ class CellCheckIndex {
     if (n < 1) return 0;
     return n <= count_ ? flags_[std::size_t(n)] : std::uint8_t(kForeignStamp);
   }
+  // False when cell n's tag program surely holds no "uw" (the user window reads only the others).
+  bool MayHoldUserWindowTag(int n) const { return !ready_ || (Flags(n) & kUserWindowTag) != 0; }
   std::int32_t HighestLink(int n) const { return n >= 1 && n <= count_ ? highestLink_[std::size_t(n)] : 0; }
   // The cells flagged kCodesChanged, ascending (the change check after every input visits only these).
   const std::set<int>& CellsWithChangedCodes() const { return changedCodes_; }

@@ -15,20 +15,38 @@ void CellKindIndex::Clear() {
   detailOf_.clear();
 }
 
+namespace {
+
+// Adds n to a sorted list of cells; constant time for a cell beyond every cell in it.
+void AddCell(std::vector<int>& cells, int n) {
+  if (cells.empty() || cells.back() < n) {
+    cells.push_back(n);
+    return;
+  }
+  auto at = std::lower_bound(cells.begin(), cells.end(), n);
+  if (*at != n) cells.insert(at, n);
+}
+
+void RemoveCell(std::vector<int>& cells, int n) {
+  auto at = std::lower_bound(cells.begin(), cells.end(), n);
+  if (at != cells.end() && *at == n) cells.erase(at);
+}
+
+}  // namespace
+
 void CellKindIndex::Set(int n, std::int32_t type, std::string_view detail) {
   if (n > count_) {
     typeOf_.resize(std::size_t(n) + 1, 0);
-    // The gap cells lie beyond every cell in the set: inserting at the end takes constant time.
+    // The gap cells lie beyond every cell in the list: they go on at its end.
     auto& empty = byType_[0];
-    for (int gap = count_ + 1; gap < n; ++gap) empty.insert(empty.end(), gap);
+    for (int gap = count_ + 1; gap < n; ++gap) empty.push_back(gap);
     count_ = n;
-  } else {
-    auto& old = byType_[typeOf_[std::size_t(n)]];
-    old.erase(n);
+    AddCell(byType_[type], n);
+  } else if (const std::int32_t old = typeOf_[std::size_t(n)]; old != type) {
+    RemoveCell(byType_[old], n);
+    AddCell(byType_[type], n);
   }
   typeOf_[std::size_t(n)] = type;
-  auto& ofType = byType_[type];
-  ofType.insert(ofType.end(), n);   // constant time for a cell added at the end
   if (detail.empty())
     detailOf_.erase(n);
   else
@@ -66,7 +84,8 @@ std::vector<int> CellKindIndex::CellsOfType(int type, std::int64_t first, std::i
   std::vector<int> cells;
   first = std::max<std::int64_t>(first, 1);
   if (auto it = byType_.find(type); it != byType_.end())
-    for (auto c = it->second.lower_bound(int(std::min<std::int64_t>(first, INT32_MAX))); c != it->second.end() && *c <= last; ++c)
+    for (auto c = std::lower_bound(it->second.begin(), it->second.end(), int(std::min<std::int64_t>(first, INT32_MAX)));
+         c != it->second.end() && *c <= last; ++c)
       cells.push_back(*c);
   // Cells beyond the end of the file read as empty records of type 0.
   if (type == 0)

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +43,7 @@ class CellKindIndex {
   bool ready_ = false;
   int count_ = 0;
   std::vector<std::int32_t> typeOf_;            // per cell (index 0 unused)
-  std::map<std::int32_t, std::set<int>> byType_;
+  std::map<std::int32_t, std::vector<int>> byType_;   // ascending cells per type
   std::map<int, std::string> detailOf_;         // cells with a non-empty detail text
 };
 

@@ -266,8 +266,10 @@ void CreateUserWindow(Ai& ai) {
   ui.AddControl(w, ControlSpec{kUserStatusBar, ControlKind::StatusBar, {}, "Status..."});
 
   const int last = ai.brain.BDLastEntry;
+  const brain::CellCheckIndex& checks = ai.brain.TFCheckIndex;
   for (int n = 2; n <= last; ++n) {
-    if (!brain::TagProgramHas(ai, n, "uw") || !brain::ReadCell(ai, n)) continue;
+    // The index names the few cells whose tag program holds "uw": only those are read.
+    if (!checks.MayHoldUserWindowTag(n) || !brain::TagProgramHas(ai, n, "uw") || !brain::ReadCell(ai, n)) continue;
     if (Buffer(ai).Translation4 < 5) Buffer(ai).Translation4 = 21;   // in the buffer only
     for (const ControlWord& word : kControlWords) {
       if (!Contains(Buffer(ai).WeightsMiscVar04.view(), word.word)) continue;

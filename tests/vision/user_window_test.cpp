@@ -2,6 +2,7 @@
 // the window's events turned back into cell activations.
 #include <gtest/gtest.h>
 
+#include "brain/brain_file.h"
 #include "core/text_file.h"
 #include "engine/nine_digit_code.h"
 #include "keywords/user_window_commands.h"
@@ -66,6 +67,22 @@ TEST_F(UserWindowTest, EachControlWordMakesItsControlWithTheCellAsId) {
   EXPECT_EQ(ai().vision.BrowserCells[1], 2006);
   EXPECT_EQ(Control(2008)->spec.place, (platform::Rect{1, 2, 3, 21}));
   EXPECT_EQ(Control(2009), nullptr);
+}
+
+// The build reads only the cells the store's index marks as holding "uw": the marks come from the
+// scan when the store is opened and follow every later write, a tag taken away or given.
+TEST_F(UserWindowTest, TheControlsFollowTheTagsAfterTheStoreIsOpenedAgainAndWritten) {
+  t.PutCell(2001, ControlCell("<uwbutton>"));
+  t.PutCell(2002, ControlCell("<uwbutton>"));
+  brain::CloseBrainFile(ai());
+  ASSERT_TRUE(brain::OpenBrainFile(ai()));
+  t.PutCell(2002, ControlCell("<button>"));
+  t.PutCell(2003, ControlCell("<uwcheck>"));
+  Build();
+  EXPECT_NE(Control(2001), nullptr);
+  EXPECT_EQ(Control(2002), nullptr);
+  ASSERT_NE(Control(2003), nullptr);
+  EXPECT_EQ(Control(2003)->spec.kind, ControlKind::CheckBox);
 }
 
 TEST_F(UserWindowTest, AnEmptyTitleGivesACaptionlessMaximisedWindowAndZeroSizesAreFifty) {
