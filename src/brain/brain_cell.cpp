@@ -65,9 +65,9 @@ void PutI32(CellBytes& b, std::size_t at, std::int32_t v) {
   std::memcpy(b.data() + at, &u, 4);
 }
 
-std::int32_t GetI32(const CellBytes& b, std::size_t at) {
+std::int32_t GetI32(const unsigned char* b, std::size_t at) {
   std::uint32_t u;
-  std::memcpy(&u, b.data() + at, 4);
+  std::memcpy(&u, b + at, 4);
   if constexpr (!kLittleEndian) u = SwapBytes(u);
   return static_cast<std::int32_t>(u);
 }
@@ -76,8 +76,8 @@ void PutText(CellBytes& b, std::size_t at, const TextField& t) {
   std::memcpy(b.data() + at, t.bytes().data(), kTextSize);
 }
 
-void GetText(const CellBytes& b, std::size_t at, TextField& t) {
-  std::memcpy(t.bytes().data(), b.data() + at, kTextSize);
+void GetText(const unsigned char* b, std::size_t at, TextField& t) {
+  std::memcpy(t.bytes().data(), b + at, kTextSize);
 }
 
 // The texts in record order, so encode and decode walk one list.
@@ -133,7 +133,9 @@ void EncodeCell(const BrainCell& cell, CellBytes& out) {
   }
 }
 
-void DecodeCell(const CellBytes& in, BrainCell& cell) {
+void DecodeCell(const CellBytes& in, BrainCell& cell) { DecodeCell(in.data(), cell); }
+
+void DecodeCell(const unsigned char* in, BrainCell& cell) {
   for (int k = 1; k <= kNodes; ++k) {
     cell.NodeToCell[k - 1] = GetI32(in, offset::NodeCell(k));
     cell.NodeToNode[k - 1] = GetI32(in, offset::NodeToNode(k));
@@ -142,7 +144,7 @@ void DecodeCell(const CellBytes& in, BrainCell& cell) {
   for (const auto& [at, field] : Texts(cell)) GetText(in, at, *field);
   cell.Reserved = in[offset::Reserved];
   if constexpr (kLittleEndian) {
-    std::memcpy(cell.CellWeights.data(), in.data() + offset::CellWeights, 4 * kWeights);
+    std::memcpy(cell.CellWeights.data(), in + offset::CellWeights, 4 * kWeights);
   } else {
     for (int i = 0; i < kWeights; ++i)
       cell.CellWeights[i] = std::bit_cast<float>(GetI32(in, offset::CellWeights + 4 * i));

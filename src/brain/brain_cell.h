@@ -102,6 +102,7 @@ using CellBytes = std::array<unsigned char, kCellSize>;
 
 void EncodeCell(const BrainCell& cell, CellBytes& out);
 void DecodeCell(const CellBytes& in, BrainCell& cell);
+void DecodeCell(const unsigned char* record, BrainCell& cell);   // a record of kCellSize bytes
 // The text of a field whose 255 bytes start at `field`, as TextField::view reads it.
 std::string_view TextIn(const unsigned char* field);
 

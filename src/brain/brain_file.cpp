@@ -35,6 +35,11 @@ void CloseBrainFile(Ai& ai) {
 
 bool ReadCell(Ai& ai, int n) {
   if (n < 1) return false;
+  // A kept record is decoded where it stands, without a copy of its bytes first.
+  if (const unsigned char* kept = ai.brain.BrainFile.KeptRecord(n)) {
+    DecodeCell(kept, ai.brain.NNExpandedFields);
+    return true;
+  }
   CellBytes bytes;
   if (!ai.brain.BrainFile.Read(n, bytes)) return false;
   DecodeCell(bytes, ai.brain.NNExpandedFields);

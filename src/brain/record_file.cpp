@@ -113,11 +113,23 @@ bool RecordFile::ReadPart(std::int64_t n, std::size_t from, std::span<unsigned c
 
 bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
   if (fd_ < 0 || n < 1 || in.size() < size_) return false;
-  if (const unsigned char* kept = Kept(n); kept && std::memcmp(kept, in.data(), size_) == 0) return true;
-  std::size_t done = 0;
+  // Of a kept record only the bytes from the first to the last that differ go to the file (a cell
+  // write usually changes a few fields); the file then holds the same record as after a whole write.
+  std::size_t done = 0, end = size_;
+  if (const unsigned char* kept = Kept(n)) {
+    // Equal blocks are passed with memcmp, big ones first, then the bytes of the block that differs.
+    const auto same = [&](std::size_t from, std::size_t size) { return std::memcmp(kept + from, in.data() + from, size) == 0; };
+    for (std::size_t block : {512, 64, 8})
+      while (done + block <= end && same(done, block)) done += block;
+    while (done < end && kept[done] == in[done]) ++done;
+    if (done == end) return true;
+    for (std::size_t block : {512, 64, 8})
+      while (end - done >= block && same(end - block, block)) end -= block;
+    while (kept[end - 1] == in[end - 1]) --end;
+  }
   const off_t at = off_t(n - 1) * off_t(size_);
-  while (done < size_) {
-    const ssize_t put = ::pwrite(fd_, in.data() + done, size_ - done, at + off_t(done));
+  while (done < end) {
+    const ssize_t put = ::pwrite(fd_, in.data() + done, end - done, at + off_t(done));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       Forget(n);   // the file may hold part of the new record

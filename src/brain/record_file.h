@@ -47,6 +47,10 @@ class RecordFile {
 
   std::size_t RecordSize() const { return size_; }
 
+  // The kept copy of record n (RecordSize bytes), or nullptr when it is not kept. It stands until
+  // the next write, open or close: read it at once.
+  const unsigned char* KeptRecord(std::int64_t n) const { return fd_ >= 0 ? Kept(n) : nullptr; }
+
   // A number that stays the same while kept record n keeps its content and changes with every
   // write that changes it (and with every opening); 0 for a record not kept, which may change
   // at any time. Lets a caller that compared a kept record skip comparing it again.

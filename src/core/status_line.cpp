@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -145,7 +146,7 @@ using shell::kStatusBar;
 void Scrole(Ai& ai) {
   auto& sh = ai.shell;
   auto& ui = ai.platform.ui();
-  sh.ScroleWords = HideSecrets(ai, sh.ScroleWords);
+  if (!sh.UDPRXPassword.empty() || !sh.UDPTXPassword.empty()) sh.ScroleWords = HideSecrets(ai, sh.ScroleWords);
   if (sh.ScroleWords.empty() || sh.ScroleWords == sh.LastScroleWords) return;
   if (sh.DebugMode == 2) ai.platform.debug().Write("[Ai " + sh.AiName + "] " + sh.ScroleWords);
 
@@ -168,12 +169,15 @@ void Scrole(Ai& ai) {
     LightLeds(ai, sh.ScroleWords);
   } else {
     const int n = ScroleBoxEntries(clientHeight);
-    for (int i = 1; i <= n - 2; ++i) sh.ScroleLines[i] = sh.ScroleLines[i + 1];
+    for (int i = 1; i <= n - 2; ++i) sh.ScroleLines[i] = std::move(sh.ScroleLines[i + 1]);
     sh.ScroleLines[n - 1] = sh.ScroleWords;
     if (haveWindow) {
+      std::size_t size = sh.ScroleWords.size() + 1;
+      for (int i = 1; i <= n - 2; ++i) size += sh.ScroleLines[i].size() + 3;
       std::string box;
-      for (int i = 1; i <= n - 2; ++i) box += " " + sh.ScroleLines[i] + "\r\n";
-      box += " " + sh.ScroleWords;
+      box.reserve(size);
+      for (int i = 1; i <= n - 2; ++i) box.append(" ").append(sh.ScroleLines[i]).append("\r\n");
+      box.append(" ").append(sh.ScroleWords);
       ui.SetText(sh.AiWin, kScrollBox, "");
       ui.SetText(sh.AiWin, kScrollBox, box);
     }

@@ -18,6 +18,9 @@ class EventLoop {
   virtual bool WaitEvent() = 0;
   // Dispatches what is waiting now, then returns.
   virtual void PumpPending() = 0;
+  // False only when PumpPending would surely dispatch nothing now (no posted work, no timer due),
+  // so that a caller may skip getting ready for it. A loop that cannot tell answers true.
+  virtual bool HasPending() { return true; }
   // Queues a closure from any thread; it runs on the GUI thread at the next pump or wait.
   virtual void Post(std::function<void()> work) = 0;
   virtual void Quit() = 0;

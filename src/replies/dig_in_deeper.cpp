@@ -39,7 +39,7 @@ enum class Rule { W1, W2, W3 };
 
 class Walk {
  public:
-  Walk(Ai& ai, int last) : ai_(ai), last_(last) {}
+  Walk(Ai& ai, int last) : ai_(ai), last_(last), bufferLinks_(ai.brain.NNExpandedFields.NodeToCell) {}
 
   // Loads cell n unless it lies outside 1..L; above L records the error.
   bool Read(int n, DIDError error) {
@@ -47,8 +47,33 @@ class Walk {
       errorCode = error;
       return false;
     }
-    return n >= 1 && brain::ReadCell(ai_, n);
+    if (n < 1 || !brain::ReadCell(ai_, n)) return false;
+    unread_ = 0;
+    bufferLinks_ = ai_.brain.NNExpandedFields.NodeToCell;
+    return true;
   }
+
+  // As Read, but only the links of cell n are read (most cells of the walk are looked at for their
+  // links alone). The record buffer is loaded with the cell read last by Settle, before anything
+  // else can look at the buffer, so it holds what whole reads would have left there.
+  bool ReadLinks(int n, DIDError error) {
+    if (n > last_) {
+      errorCode = error;
+      return false;
+    }
+    if (n < 1 || !ai_.brain.BrainFile.IsOpen()) return false;
+    bufferLinks_ = brain::ReadCellLinks(ai_, n);
+    unread_ = n;
+    return true;
+  }
+
+  void Settle() {
+    if (unread_ != 0) brain::ReadCell(ai_, unread_);
+    unread_ = 0;
+  }
+
+  // The links of the cell read last (by Read or ReadLinks).
+  const std::array<std::int32_t, brain::kNodes>& Links() const { return bufferLinks_; }
 
   // The word of the cell just read, added to the phrase when the rule lets it.
   void AddWord(Rule rule) {
@@ -77,9 +102,9 @@ class Walk {
   // One examination of the start cell: the links of the current depth, a hit there or one link
   // further, else one descent; then the limits.
   void Examine() {
-    Read(startCell, kStartAboveLast);
+    ReadLinks(startCell, kStartAboveLast);
     auto& row = links[depth];
-    row = ai_.brain.NNExpandedFields.NodeToCell;
+    row = Links();
     for (int to : row)
       if (to > last_) errorCode = kDepthAboveLast;
 
@@ -92,9 +117,9 @@ class Walk {
 
     bool hit = false;
     for (int to : row) {
-      if (to == 0 || !Read(to, kDepthAboveLast)) continue;
+      if (to == 0 || !ReadLinks(to, kDepthAboveLast)) continue;
       bool reaches = false;
-      for (int further : ai_.brain.NNExpandedFields.NodeToCell) reaches = reaches || further == endCell;
+      for (int further : Links()) reaches = reaches || further == endCell;
       if (reaches && position[depth] != 0) {
         TakePath(Rule::W2, Rule::W3);
         hit = true;
@@ -109,7 +134,11 @@ class Walk {
       Trace(ai_, "DIDLoopStick timeout");
       search = false;
     }
-    ai_.platform.loop().PumpPending();
+    // What runs while pending work is done may look at the record buffer: it is loaded first.
+    if (platform::EventLoop& loop = ai_.platform.loop(); loop.HasPending()) {
+      Settle();
+      loop.PumpPending();
+    }
     if (startCell > last_) {
       Trace(ai_, "DIDStartCell overload reset to 0");
       errorCode = kStartAboveLast;
@@ -169,6 +198,8 @@ class Walk {
  private:
   Ai& ai_;
   const int last_;
+  std::array<std::int32_t, brain::kNodes> bufferLinks_;
+  int unread_ = 0;   // the cell read last by ReadLinks while the buffer holds another; 0 = none
 };
 
 }  // namespace
@@ -221,6 +252,7 @@ void DID(Ai& ai, int startCell) {
     StoreDIDPhrase(phrases, walk.words);
     walk.words.clear();
   }
+  walk.Settle();
   Trace(ai, "out of DID loop DIDDepthPos:" + NumText(walk.depth));
 
   const std::string reply = LongestDIDPhrase(phrases);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/test_ai.h"
 
@@ -157,4 +158,30 @@ TEST(RecordFileParts, APartReadOfAKeptRecordGivesTheFilesBytes) {
   ASSERT_TRUE(file.Write(3, first));
   ASSERT_TRUE(file.ReadPart(3, 5, part)) << "the record written after a part read beyond the end";
   EXPECT_EQ(part, (std::array<unsigned char, 3>{6, 7, 8}));
+}
+
+// A kept record is written from its first changed byte to its last: whatever bytes change, the
+// file must end up holding the new record whole, and its neighbours as they were.
+TEST(RecordFile, AChangedKeptRecordLeavesTheFileHoldingTheNewRecordWhole) {
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> changed;   // bytes of record 2 given a new value
+  };
+  for (const Case& c : {Case{"first byte", {0}}, Case{"last byte", {kSize - 1}}, Case{"middle run", {3, 4, 5}},
+                        Case{"both ends", {0, kSize - 1}}, Case{"every byte", {0, 1, 2, 3, 4, 5, 6, 7}},
+                        Case{"two apart", {2, 6}}}) {
+    TempFolder folder;
+    const auto path = folder.path() / "records.dat";
+    RecordFile file(kSize, 4);
+    ASSERT_TRUE(file.Open(path));
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(file.Write(n, Filled(static_cast<unsigned char>(0x10 * n))));
+    Record next = Filled(0x20);
+    for (std::size_t at : c.changed) next[at] = static_cast<unsigned char>(0xA0 + at);
+    ASSERT_TRUE(file.Write(2, next)) << c.name;
+    const std::string expected = std::string(kSize, '\x10') + std::string(next.begin(), next.end()) + std::string(kSize, '\x30');
+    EXPECT_EQ(FileBytes(path), expected) << c.name;
+    // And the kept copy follows: writing the first record back changes those bytes again.
+    ASSERT_TRUE(file.Write(2, Filled(0x20))) << c.name;
+    EXPECT_EQ(FileBytes(path).substr(kSize, kSize), std::string(kSize, '\x20')) << c.name;
+  }
 }

@@ -393,6 +393,7 @@ bool HeadlessLoop::RunPosted() {
   std::deque<std::function<void()>> batch;
   {
     std::lock_guard lock(postedMutex_);
+    if (posted_.empty()) return false;
     batch.swap(posted_);
   }
   for (auto& work : batch) work();
@@ -402,6 +403,14 @@ bool HeadlessLoop::RunPosted() {
 void HeadlessLoop::PumpPending() {
   RunPosted();
   timers_.FireAllDue(ui_, clock_);
+}
+
+bool HeadlessLoop::HasPending() {
+  {
+    std::lock_guard lock(postedMutex_);
+    if (!posted_.empty()) return true;
+  }
+  return timers_.NextDue() <= clock_.TickMs();
 }
 
 bool HeadlessLoop::WaitEvent() {

@@ -224,6 +224,7 @@ class HeadlessLoop final : public EventLoop {
   bool TimerRunning(WindowId w, int id) const override;
   bool WaitEvent() override;
   void PumpPending() override;
+  bool HasPending() override;
   void Post(std::function<void()> work) override;
   void Quit() override { quit_ = true; }
 

@@ -44,6 +44,7 @@ bool RealTimeLoop::RunPosted() {
   std::deque<std::function<void()>> batch;
   {
     std::lock_guard lock(mutex_);
+    if (posted_.empty()) return false;
     batch.swap(posted_);
   }
   for (auto& work : batch) work();
@@ -53,6 +54,14 @@ bool RealTimeLoop::RunPosted() {
 void RealTimeLoop::PumpPending() {
   RunPosted();
   timers_.FireAllDue(ui_, clock_);
+}
+
+bool RealTimeLoop::HasPending() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!posted_.empty()) return true;
+  }
+  return timers_.NextDue() <= clock_.TickMs();
 }
 
 bool RealTimeLoop::WaitEvent() {

@@ -28,6 +28,7 @@ class RealTimeLoop final : public EventLoop {
   // Waits for the next due timer or posted work; false only after Quit.
   bool WaitEvent() override;
   void PumpPending() override;
+  bool HasPending() override;
   void Post(std::function<void()> work) override;
   void Quit() override;
 
