@@ -15,36 +15,24 @@ void CellKindIndex::Clear() {
   detailOf_.clear();
 }
 
-namespace {
-
-// Adds n to a sorted list of cells; constant time for a cell beyond every cell in it.
-void AddCell(std::vector<int>& cells, int n) {
-  if (cells.empty() || cells.back() < n) {
-    cells.push_back(n);
-    return;
-  }
-  auto at = std::lower_bound(cells.begin(), cells.end(), n);
-  if (*at != n) cells.insert(at, n);
+void CellKindIndex::TypeCells::Add(int n) {
+  if (inOrder.empty() || inOrder.back() < n)
+    inOrder.push_back(n);   // the usual case, and every cell of a build: constant time
+  else if (!std::binary_search(inOrder.begin(), inOrder.end(), n))
+    late.insert(n);
 }
-
-void RemoveCell(std::vector<int>& cells, int n) {
-  auto at = std::lower_bound(cells.begin(), cells.end(), n);
-  if (at != cells.end() && *at == n) cells.erase(at);
-}
-
-}  // namespace
 
 void CellKindIndex::Set(int n, std::int32_t type, std::string_view detail) {
   if (n > count_) {
     typeOf_.resize(std::size_t(n) + 1, 0);
-    // The gap cells lie beyond every cell in the list: they go on at its end.
+    // The gap cells lie beyond every cell listed: they go on at the end.
     auto& empty = byType_[0];
-    for (int gap = count_ + 1; gap < n; ++gap) empty.push_back(gap);
+    for (int gap = count_ + 1; gap < n; ++gap) empty.Add(gap);
     count_ = n;
-    AddCell(byType_[type], n);
-  } else if (const std::int32_t old = typeOf_[std::size_t(n)]; old != type) {
-    RemoveCell(byType_[old], n);
-    AddCell(byType_[type], n);
+    byType_[type].Add(n);
+  } else if (typeOf_[std::size_t(n)] != type) {
+    // The cell stays listed under its old type too; the lists are read through typeOf_.
+    byType_[type].Add(n);
   }
   typeOf_[std::size_t(n)] = type;
   if (detail.empty())
@@ -83,10 +71,20 @@ void CellKindIndex::Update(int n, const BrainCell& cell) {
 std::vector<int> CellKindIndex::CellsOfType(int type, std::int64_t first, std::int64_t last) const {
   std::vector<int> cells;
   first = std::max<std::int64_t>(first, 1);
-  if (auto it = byType_.find(type); it != byType_.end())
-    for (auto c = std::lower_bound(it->second.begin(), it->second.end(), int(std::min<std::int64_t>(first, INT32_MAX)));
-         c != it->second.end() && *c <= last; ++c)
-      cells.push_back(*c);
+  if (auto it = byType_.find(type); it != byType_.end() && first <= last) {
+    // The two ascending lists merged, leaving out the cells whose type has changed since.
+    const TypeCells& t = it->second;
+    const int from = int(std::min<std::int64_t>(first, INT32_MAX));
+    auto a = std::lower_bound(t.inOrder.begin(), t.inOrder.end(), from);
+    auto b = t.late.lower_bound(from);
+    for (;;) {
+      const bool haveA = a != t.inOrder.end() && *a <= last;
+      const bool haveB = b != t.late.end() && *b <= last;
+      if (!haveA && !haveB) break;
+      const int c = haveA && (!haveB || *a < *b) ? *a++ : *b++;
+      if (typeOf_[std::size_t(c)] == type && (cells.empty() || cells.back() != c)) cells.push_back(c);
+    }
+  }
   // Cells beyond the end of the file read as empty records of type 0.
   if (type == 0)
     for (std::int64_t n = std::max<std::int64_t>(first, std::int64_t(count_) + 1); n <= last; ++n) cells.push_back(int(n));

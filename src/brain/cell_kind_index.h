@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,15 @@ class CellKindIndex {
   bool ready_ = false;
   int count_ = 0;
   std::vector<std::int32_t> typeOf_;            // per cell (index 0 unused)
-  std::map<std::int32_t, std::vector<int>> byType_;   // ascending cells per type
+  // The cells listed under a type: those added in ascending order (every cell of a build) and the
+  // few given the type out of order. A cell whose type changes is not taken off its old type's
+  // list: readers keep only the cells whose typeOf_ is the type asked for.
+  struct TypeCells {
+    std::vector<int> inOrder;   // ascending
+    std::set<int> late;         // not in inOrder
+    void Add(int n);
+  };
+  std::map<std::int32_t, TypeCells> byType_;
   std::map<int, std::string> detailOf_;         // cells with a non-empty detail text
 };
 
