@@ -9,26 +9,9 @@
 
 namespace {
 
+using program_run::AppendCell;
 using program_run::ProgramRun;
 using program_run::RunAi;
-
-// Adds a cell after the last one of the store file and moves the header's last cell number on.
-int AppendCell(const std::filesystem::path& store, const brain::BrainCell& cell) {
-  std::fstream f(store, std::ios::in | std::ios::out | std::ios::binary);
-  brain::CellBytes bytes{};
-  f.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  brain::BrainCell header;
-  brain::DecodeCell(bytes, header);
-  const int n = header.NodeToCell[0] + 1;
-  header.NodeToCell[0] = n;
-  brain::EncodeCell(header, bytes);
-  f.seekp(0);
-  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  brain::EncodeCell(cell, bytes);
-  f.seekp(std::streamoff(n - 1) * std::streamoff(brain::kCellSize));
-  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return n;
-}
 
 TEST(KeywordEndToEnd, ATypedKeywordWordAnswersWithTheVersion) {
   TempFolder folder;
