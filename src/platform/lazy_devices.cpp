@@ -82,11 +82,13 @@ void LazyBoard::ResetCounter(int counter) {
 
 // ---- DMX. ----
 
+static_assert(kOlaDefaultPort == 9010, "LazyDmx's default port is the daemon's own");
+
 void LazyDmx::StartDevice() {
   if (!tried_) {
     tried_ = true;
     if (auto* module = LoadModule<DmxModule>()) {
-      real_ = module->NewOla(kOlaDefaultPort, 1);
+      real_ = module->NewOla(port_, 1);
       real_->SetChannelCount(count_);
       for (int k = 1; k <= 512; ++k)
         if (data_[std::size_t(k - 1)] != 0) real_->SetData(k, data_[std::size_t(k - 1)]);

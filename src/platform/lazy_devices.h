@@ -49,12 +49,15 @@ class LazyBoard final : public K8055Board {
 // before are kept and sent when the device starts.
 class LazyDmx final : public DmxInterface {
  public:
+  // The OLA daemon's RPC port (platform/ola_dmx.h: kOlaDefaultPort); the universe is 1.
+  explicit LazyDmx(std::uint16_t rpcPort = 9010) : port_(rpcPort) {}
   void StartDevice() override;
   void SetChannelCount(int count) override;
   void SetData(int channel, int value) override;
   void StopDevice() override;
 
  private:
+  std::uint16_t port_;
   std::unique_ptr<DmxInterface> real_;
   bool tried_ = false;
   int count_ = 512;

@@ -11,6 +11,7 @@
 #include "engine/activation.h"
 #include "keywords/keyword_fixture.h"
 #include "platform/k8055_hid.h"
+#include "platform/lazy_devices.h"
 #include "platform/ola_dmx.h"
 
 namespace {
@@ -307,6 +308,30 @@ TEST_F(BoardTest, DmxChannelReachesTheUniverseOfARealOlad) {
   EXPECT_EQ(channels[2], 10);
   EXPECT_EQ(channels[3], 255);
   t.platform().UseDmx(nullptr);
+}
+
+// The program's DMX loads its backend when started: what was set before goes out with the start.
+TEST_F(BoardTest, TheProgramsDmxSendsWhatWasSetBeforeItStarted) {
+  OladServer olad;
+  if (!olad.ready()) GTEST_SKIP() << "olad did not start here";
+  platform::LazyDmx dmx(olad.port());
+  dmx.StopDevice();   // nothing started: nothing to stop
+  dmx.SetChannelCount(12);
+  dmx.SetData(3, 10);
+  dmx.SetData(4, 300);
+  dmx.StartDevice();
+  dmx.SetData(5, 7);
+  std::vector<int> channels;
+  for (int k = 0; k < 50; ++k) {   // the stream is asynchronous: wait for olad to hold the values
+    channels = olad.Channels();
+    if (channels.size() >= 5 && channels[4] == 7) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(channels.size(), 12u);
+  EXPECT_EQ(channels[2], 10);
+  EXPECT_EQ(channels[3], 255);
+  EXPECT_EQ(channels[4], 7);
+  dmx.StopDevice();
 }
 
 // ---- The HID board. ----

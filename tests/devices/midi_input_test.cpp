@@ -9,6 +9,7 @@
 #include "devices/jack_server.h"
 #include "devices/midi_input.h"
 #include "keywords/keyword_fixture.h"
+#include "platform/lazy_devices.h"
 #include "platform/rtmidi_devices.h"
 #include "shell/midi_check.h"
 
@@ -145,6 +146,34 @@ TEST_F(MidiTest, NoteOverJackReachesItsCellThroughTheGuiThread) {
   if (!jack.running()) GTEST_SKIP() << "jackd did not start here";
   jack.PlugInKeyboard();
   platform::RtMidiDevices devices;
+  t.platform().UseMidi(&devices);
+  EXPECT_EQ(shell::MidiOpen(ai()), 1);
+  GrowStoreTo(2100);
+  StartInput("2000");
+  ASSERT_EQ(LastStatus(), "KEY: MIDI:  Start code: 0 1 0 0 0 0, start cell: 2000");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));   // the port connection settles
+  jack.Send({0x90, 60, 100});
+  bool handled = false;
+  for (int k = 0; k < 100 && !handled; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Pump();
+    handled = Traced("MidiInProc NNActivateCell...ProcessCellNumber: 2060");
+  }
+  EXPECT_TRUE(handled);
+  EXPECT_TRUE(Traced("NNUseThisCode from Ai input: 001100100"));
+  Run("midistopinput");
+  EXPECT_EQ(LastStatus(), "KEY: MIDI:  Stop code: 0 0 0 0");
+  t.platform().UseMidi(nullptr);
+}
+
+// The program's MIDI (loaded on first use) finds the server, and the backend's messages reach the
+// queue the GUI thread takes from.
+TEST_F(MidiTest, NoteOverJackReachesItsCellThroughTheProgramsLazyMidi) {
+  JackServer jack;
+  if (!jack.running()) GTEST_SKIP() << "jackd did not start here";
+  jack.PlugInKeyboard();
+  EXPECT_TRUE(platform::MidiMayExist()) << "a running JACK server leaves its folder";
+  platform::LazyMidi devices;
   t.platform().UseMidi(&devices);
   EXPECT_EQ(shell::MidiOpen(ai()), 1);
   GrowStoreTo(2100);
