@@ -38,6 +38,9 @@ class MidiTest : public KeywordTest {
     while (ai().brain.BDLastEntry < n) AddWord("w" + std::to_string(ai().brain.BDLastEntry));
   }
   int StartInput(const std::string& f7) { return Run("midistartinput", Fields{.f7 = f7}); }
+  // A note played on a keyboard plugged into a running JACK server reaches cell 2060 through the
+  // given devices and the GUI thread, and the input stops again.
+  void NoteOverJackReachesItsCell(JackServer& jack, platform::MidiDevices& devices);
 };
 
 TEST(MidiSplitMsg, PacksStatusNoteAndVelocity) {
@@ -141,11 +144,7 @@ TEST(RtMidi, WithoutAJackServerThereIsNoDeviceAndNoCrash) {
   EXPECT_FALSE(devices.CloseInput());
 }
 
-TEST_F(MidiTest, NoteOverJackReachesItsCellThroughTheGuiThread) {
-  JackServer jack;
-  if (!jack.running()) GTEST_SKIP() << "jackd did not start here";
-  jack.PlugInKeyboard();
-  platform::RtMidiDevices devices;
+void MidiTest::NoteOverJackReachesItsCell(JackServer& jack, platform::MidiDevices& devices) {
   t.platform().UseMidi(&devices);
   EXPECT_EQ(shell::MidiOpen(ai()), 1);
   GrowStoreTo(2100);
@@ -166,6 +165,14 @@ TEST_F(MidiTest, NoteOverJackReachesItsCellThroughTheGuiThread) {
   t.platform().UseMidi(nullptr);
 }
 
+TEST_F(MidiTest, NoteOverJackReachesItsCellThroughTheGuiThread) {
+  JackServer jack;
+  if (!jack.running()) GTEST_SKIP() << "jackd did not start here";
+  jack.PlugInKeyboard();
+  platform::RtMidiDevices devices;
+  NoteOverJackReachesItsCell(jack, devices);
+}
+
 // The program's MIDI (loaded on first use) finds the server, and the backend's messages reach the
 // queue the GUI thread takes from.
 TEST_F(MidiTest, NoteOverJackReachesItsCellThroughTheProgramsLazyMidi) {
@@ -174,24 +181,7 @@ TEST_F(MidiTest, NoteOverJackReachesItsCellThroughTheProgramsLazyMidi) {
   jack.PlugInKeyboard();
   EXPECT_TRUE(platform::MidiMayExist()) << "a running JACK server leaves its folder";
   platform::LazyMidi devices;
-  t.platform().UseMidi(&devices);
-  EXPECT_EQ(shell::MidiOpen(ai()), 1);
-  GrowStoreTo(2100);
-  StartInput("2000");
-  ASSERT_EQ(LastStatus(), "KEY: MIDI:  Start code: 0 1 0 0 0 0, start cell: 2000");
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));   // the port connection settles
-  jack.Send({0x90, 60, 100});
-  bool handled = false;
-  for (int k = 0; k < 100 && !handled; ++k) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    Pump();
-    handled = Traced("MidiInProc NNActivateCell...ProcessCellNumber: 2060");
-  }
-  EXPECT_TRUE(handled);
-  EXPECT_TRUE(Traced("NNUseThisCode from Ai input: 001100100"));
-  Run("midistopinput");
-  EXPECT_EQ(LastStatus(), "KEY: MIDI:  Stop code: 0 0 0 0");
-  t.platform().UseMidi(nullptr);
+  NoteOverJackReachesItsCell(jack, devices);
 }
 
 }  // namespace
