@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -120,16 +121,24 @@ bool FolderHasEntries(const std::filesystem::path& folder) {
   return std::filesystem::is_directory(folder, ec) && !std::filesystem::is_empty(folder, ec) && !ec;
 }
 
-// A running JACK server leaves its traces here: jack1 a folder jack-<uid> holding one folder per
-// server (in /dev/shm, or /tmp where there is none), jack2 sockets and shared memory named
-// jack_<server>_... in /dev/shm.
+// The server a client connects to: JACK_DEFAULT_SERVER, else "default".
+std::string JackServerName() {
+  const char* name = std::getenv("JACK_DEFAULT_SERVER");
+  return name && *name ? name : "default";
+}
+
+// A running JACK server leaves its traces here: jack1 a folder jack-<uid>/<server> (in /dev/shm,
+// or /tmp where there is none), jack2 sockets and shared memory named jack_<server>_... in
+// /dev/shm. Only the server a client would connect to counts: another one cannot give devices.
 bool JackMayRun() {
+  const std::string server = JackServerName();
   const std::string own = "jack-" + std::to_string(::getuid());
   for (const char* base : {"/dev/shm", "/tmp"})
-    if (FolderHasEntries(std::filesystem::path(base) / own)) return true;
+    if (FolderHasEntries(std::filesystem::path(base) / own / server)) return true;
+  const std::string jack2 = "jack_" + server + "_";
   std::error_code ec;
   for (std::filesystem::directory_iterator it("/dev/shm", ec), end; !ec && it != end; it.increment(ec))
-    if (it->path().filename().string().starts_with("jack_")) return true;
+    if (it->path().filename().string().starts_with(jack2)) return true;
   return false;
 }
 

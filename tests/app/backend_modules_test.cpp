@@ -83,10 +83,10 @@ TEST(BackendModules, AnsweringTypedInputLoadsNoDeviceLibrary) {
   RunOptions options;
   options.prefix = "env LD_DEBUG=files JACK_DEFAULT_SERVER=ai-none-" + std::to_string(::getpid()) +
                    " JACK_NO_START_SERVER=1";
-  // MIDI is looked for at start only where it can exist (a JACK server running on this machine).
-  const bool midiBefore = platform::MidiMayExist();
+  // MIDI is looked for at start only where it can exist: the JACK server named above never runs
+  // (other tests' servers have names of their own), so only an ALSA sequencer could count.
+  const bool midiMayExist = ::access("/dev/snd/seq", R_OK | W_OK) == 0;
   const ProgramRun run = RunAi(folder.path(), "dog is a noun\nwhat is dog\n", options);
-  const bool midiMayExist = midiBefore || platform::MidiMayExist();
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(("\n" + run.out).find("\nDog is a noun.\n"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("no MIDI device detected -"), std::string::npos);
