@@ -165,23 +165,22 @@ void MidiTest::NoteOverJackReachesItsCell(JackServer& jack, platform::MidiDevice
   t.platform().UseMidi(nullptr);
 }
 
-TEST_F(MidiTest, NoteOverJackReachesItsCellThroughTheGuiThread) {
+// One JACK server for both: dummy servers started side by side (tests run in parallel) could not
+// always make the keyboard's port.
+TEST_F(MidiTest, NoteOverJackReachesItsCellThroughRtMidiAndThroughTheProgramsLazyMidi) {
   JackServer jack;
   if (!jack.running()) GTEST_SKIP() << "jackd did not start here";
   jack.PlugInKeyboard();
-  platform::RtMidiDevices devices;
-  NoteOverJackReachesItsCell(jack, devices);
-}
-
-// The program's MIDI (loaded on first use) finds the server, and the backend's messages reach the
-// queue the GUI thread takes from.
-TEST_F(MidiTest, NoteOverJackReachesItsCellThroughTheProgramsLazyMidi) {
-  JackServer jack;
-  if (!jack.running()) GTEST_SKIP() << "jackd did not start here";
-  jack.PlugInKeyboard();
+  {
+    platform::RtMidiDevices devices;
+    NoteOverJackReachesItsCell(jack, devices);
+  }
+  // The program's MIDI (loaded on first use) finds the server, and the backend's messages reach
+  // the queue the GUI thread takes from.
+  t.platform().recordedDebug().lines.clear();
   EXPECT_TRUE(platform::MidiMayExist()) << "a running JACK server leaves its folder";
-  platform::LazyMidi devices;
-  NoteOverJackReachesItsCell(jack, devices);
+  platform::LazyMidi lazy;
+  NoteOverJackReachesItsCell(jack, lazy);
 }
 
 }  // namespace
