@@ -83,7 +83,6 @@ void LazyBoard::ResetCounter(int counter) {
 
 // ---- DMX. ----
 
-static_assert(kOlaDefaultPort == 9010, "LazyDmx's default port is the daemon's own");
 
 void LazyDmx::StartDevice() {
   if (!tried_) {

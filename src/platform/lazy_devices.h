@@ -16,6 +16,7 @@
 #include "platform/dmx.h"
 #include "platform/k8055.h"
 #include "platform/midi.h"
+#include "platform/ola_dmx.h"
 #include "platform/speech_synth.h"
 
 namespace platform {
@@ -49,8 +50,8 @@ class LazyBoard final : public K8055Board {
 // before are kept and sent when the device starts.
 class LazyDmx final : public DmxInterface {
  public:
-  // The OLA daemon's RPC port (platform/ola_dmx.h: kOlaDefaultPort); the universe is 1.
-  explicit LazyDmx(std::uint16_t rpcPort = 9010) : port_(rpcPort) {}
+  // The OLA daemon's RPC port; the universe is 1.
+  explicit LazyDmx(std::uint16_t rpcPort = kOlaDefaultPort) : port_(rpcPort) {}
   void StartDevice() override;
   void SetChannelCount(int count) override;
   void SetData(int channel, int value) override;
