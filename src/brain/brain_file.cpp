@@ -95,7 +95,7 @@ bool WriteCell(Ai& ai, int n) {
     return false;
   }
   WordIndexAfterWrite(ai, n);
-  ai.brain.TFCheckIndex.Update(n, bytes.data());
+  ai.brain.TFCheckIndex.Update(n, bytes.data(), ai.brain.BrainFile.LastWriteFirst(), ai.brain.BrainFile.LastWriteEnd());
   return true;
 }
 

@@ -31,44 +31,77 @@ void CellCheckIndex::Clear() {
   changedCodes_.clear();
 }
 
-void CellCheckIndex::Set(int n, const unsigned char* record) {
-  if (n > count_) {
+void CellCheckIndex::Set(int n, const unsigned char* record, std::size_t from, std::size_t end) {
+  if (from >= end) return;   // nothing changed
+  const bool fresh = n > count_;
+  if (fresh) {
     flags_.resize(std::size_t(n) + 1, kForeignStamp);   // a gap reads as zeros
     highestLink_.resize(std::size_t(n) + 1, 0);
     count_ = n;
   }
-  std::uint8_t flags = 0;
-  std::int32_t highest = 0;
-  for (int k = 1; k <= kNodes; ++k) {
-    const std::int32_t link = RecordInt(record, offset::NodeCell(k));
-    highest = k == 1 ? link : std::max(highest, link);
-    if (link == n) flags |= kSelfLink;
-    if (link < 0) flags |= kNegativeLink;
-    if (!(n == kHeaderCell && k == 1) && RecordInt(record, offset::NodeToNode(k)) > 9) flags |= kFieldFault;
+  // Only what lies in the changed bytes is looked at again; a new cell is looked at whole.
+  const auto touched = [&](std::size_t at, std::size_t size) { return fresh || (from < at + size && at < end); };
+  const std::uint16_t old = fresh ? 0 : flags_[std::size_t(n)];
+  std::uint16_t flags = old;
+  const auto put = [&flags](std::uint16_t bits, bool on) { flags = std::uint16_t(on ? flags | bits : flags & ~bits); };
+
+  if (touched(offset::NodeCell(1), offset::OwnNumberStamp)) {
+    bool self = false, negative = false, fault = false;
+    std::int32_t highest = 0;
+    for (int k = 1; k <= kNodes; ++k) {
+      const std::int32_t link = RecordInt(record, offset::NodeCell(k));
+      highest = k == 1 ? link : std::max(highest, link);
+      self = self || link == n;
+      negative = negative || link < 0;
+      if (!(n == kHeaderCell && k == 1) && RecordInt(record, offset::NodeToNode(k)) > 9) fault = true;
+    }
+    put(kSelfLink, self);
+    put(kNegativeLink, negative);
+    put(kNodeFault, fault);
+    highestLink_[std::size_t(n)] = highest;
   }
-  const std::int32_t stamp = RecordInt(record, offset::OwnNumberStamp);
-  if (stamp < 0) flags |= kFieldFault;
-  if (stamp != n) flags |= kForeignStamp;
-  for (int k = 1; k <= 4; ++k)
-    if (RecordInt(record, offset::Translation(k)) < 0) flags |= kFieldFault;
-  for (std::size_t at : kCheckedTexts)
-    if (RecordText(record, at).size() > kLongestCheckedText) flags |= kFieldFault;
-  for (std::size_t at : kTaggedTexts) {
-    const std::string_view text = RecordText(record, at);
-    if (text.find('<') == std::string_view::npos) continue;
+  if (touched(offset::OwnNumberStamp, 4)) {
+    const std::int32_t stamp = RecordInt(record, offset::OwnNumberStamp);
+    put(kStampFault, stamp < 0);
+    put(kForeignStamp, stamp != n);
+  }
+  if (touched(offset::Translation(1), 16)) {
+    bool negative = false;
+    for (int k = 1; k <= 4; ++k) negative = negative || RecordInt(record, offset::Translation(k)) < 0;
+    put(kNumberFault, negative);
+  }
+  // A flag that several texts may raise: while it is down, only the changed texts can raise it;
+  // once up, all of them are looked at again.
+  const auto anyText = [&](const auto& fields, std::uint16_t bit, auto holds) {
+    bool touchedAny = false, found = false;
+    for (std::size_t at : fields) {
+      if (!touched(at, kTextSize)) continue;
+      touchedAny = true;
+      found = found || holds(RecordText(record, at));
+    }
+    if (!touchedAny) return;
+    if (!found && (old & bit) != 0)
+      for (std::size_t at : fields) found = found || holds(RecordText(record, at));
+    put(bit, found);
+  };
+  anyText(kCheckedTexts, kTextFault, [](std::string_view text) { return text.size() > kLongestCheckedText; });
+  anyText(kTaggedTexts, kCellTag, [](std::string_view text) {
+    if (text.find('<') == std::string_view::npos) return false;
     for (std::string_view tag : kCellNumberTags)
-      if (text.find(tag) != std::string_view::npos) flags |= kCellTag;
+      if (text.find(tag) != std::string_view::npos) return true;
+    return false;
+  });
+  if (touched(offset::WeightsMiscVar04, kTextSize))
+    put(kUserWindowTag, RecordText(record, offset::WeightsMiscVar04).find("uw") != std::string_view::npos);
+  if (touched(offset::InputCode, 4 * kTextSize)) {
+    put(kCodesChanged, TextIn(record + offset::InputCode) != TextIn(record + offset::PreviousInputCode) ||
+                           TextIn(record + offset::OutputCode) != TextIn(record + offset::PreviousOutputCode));
+    if (flags & kCodesChanged)
+      changedCodes_.insert(n);
+    else if (old & kCodesChanged)
+      changedCodes_.erase(n);
   }
-  if (RecordText(record, offset::WeightsMiscVar04).find("uw") != std::string_view::npos) flags |= kUserWindowTag;
-  if (TextIn(record + offset::InputCode) != TextIn(record + offset::PreviousInputCode) ||
-      TextIn(record + offset::OutputCode) != TextIn(record + offset::PreviousOutputCode))
-    flags |= kCodesChanged;
-  if (flags & kCodesChanged)
-    changedCodes_.insert(n);
-  else if (n <= count_ && (flags_[std::size_t(n)] & kCodesChanged))
-    changedCodes_.erase(n);
   flags_[std::size_t(n)] = flags;
-  highestLink_[std::size_t(n)] = highest;
 }
 
 void CellCheckIndex::BeginBuild(std::int64_t records) {
@@ -77,7 +110,7 @@ void CellCheckIndex::BeginBuild(std::int64_t records) {
   highestLink_.reserve(std::size_t(records) + 1);
 }
 
-void CellCheckIndex::AddRecord(int cell, const unsigned char* record) { Set(cell, record); }
+void CellCheckIndex::AddRecord(int cell, const unsigned char* record) { Set(cell, record, 0, kCellSize); }
 
 bool CellCheckIndex::EndBuild(bool scanned) {
   if (!scanned) Clear();
@@ -85,9 +118,9 @@ bool CellCheckIndex::EndBuild(bool scanned) {
   return scanned;
 }
 
-void CellCheckIndex::Update(int n, const unsigned char* record) {
+void CellCheckIndex::Update(int n, const unsigned char* record, std::size_t from, std::size_t end) {
   if (!ready_ || n < 1) return;
-  Set(n, record);
+  Set(n, record, from, std::min(end, kCellSize));
 }
 
 }  // namespace brain

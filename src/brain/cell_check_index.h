@@ -44,13 +44,16 @@ class CellCheckIndex {
   void BeginBuild(std::int64_t records);
   void AddRecord(int cell, const unsigned char* record);
   bool EndBuild(bool scanned);
-  void Update(int n, const unsigned char* record);
+  // Cell n was written; only bytes [from, end) of its record changed (the whole record by default).
+  void Update(int n, const unsigned char* record, std::size_t from = 0, std::size_t end = kCellSize);
 
   int CellCount() const { return count_; }
   // A cell beyond the file reads as zeros: no links, a stamp of 0.
   std::uint8_t Flags(int n) const {
     if (n < 1) return 0;
-    return n <= count_ ? flags_[std::size_t(n)] : std::uint8_t(kForeignStamp);
+    if (n > count_) return kForeignStamp;
+    const std::uint16_t f = flags_[std::size_t(n)];
+    return std::uint8_t((f & 0xff) | ((f & kAnyFault) != 0 ? kFieldFault : 0));
   }
   // False when cell n's tag program surely holds no "uw" (the user window reads only the others).
   bool MayHoldUserWindowTag(int n) const { return !ready_ || (Flags(n) & kUserWindowTag) != 0; }
@@ -59,11 +62,19 @@ class CellCheckIndex {
   const std::set<int>& CellsWithChangedCodes() const { return changedCodes_; }
 
  private:
-  void Set(int n, const unsigned char* record);
+  // kFieldFault kept by where it comes from, so that a write can recompute the part it touched.
+  enum Fault : std::uint16_t {
+    kNodeFault = 0x100,    // a to-node over 9
+    kStampFault = 0x200,   // a negative stamp
+    kNumberFault = 0x400,  // a negative f1..f4
+    kTextFault = 0x800,    // a checked text over 250 characters
+    kAnyFault = 0xf00,
+  };
+  void Set(int n, const unsigned char* record, std::size_t from, std::size_t end);
 
   bool ready_ = false;
   int count_ = 0;
-  std::vector<std::uint8_t> flags_;          // per cell (index 0 unused)
+  std::vector<std::uint16_t> flags_;         // per cell (index 0 unused): Flag bits and Fault bits
   std::vector<std::int32_t> highestLink_;    // per cell: the highest node link
   std::set<int> changedCodes_;
 };

@@ -1,7 +1,10 @@
 #include "brain/record_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,12 +14,13 @@
 namespace brain {
 
 unsigned char* RecordFile::Kept(std::int64_t n) const {
+  if (n >= 1 && n <= mappedRecords_) return map_ + std::size_t(n - 1) * size_;
   if (n < 1 || n > std::int64_t(kept_.size())) return nullptr;
   return kept_[std::size_t(n - 1)].get();
 }
 
 void RecordFile::Keep(std::int64_t n, std::span<const unsigned char> bytes) const {
-  if (n < 1 || n > cachedRecords_) return;
+  if (n <= mappedRecords_ || n > cachedRecords_) return;   // a mapped record is the file itself
   if (kept_.size() < std::size_t(n)) {
     kept_.resize(std::size_t(cachedRecords_));
     versions_.resize(std::size_t(cachedRecords_));
@@ -26,8 +30,39 @@ void RecordFile::Keep(std::int64_t n, std::span<const unsigned char> bytes) cons
   std::memcpy(slot.get(), bytes.data(), size_);
 }
 
+unsigned char* RecordFile::FindRecent(std::int64_t n) const {
+  for (RecentRecord& r : recent_)
+    if (r.n == n) {
+      r.used = ++uses_;
+      return r.bytes.get();
+    }
+  return nullptr;
+}
+
+void RecordFile::KeepRecent(std::int64_t n, std::span<const unsigned char> bytes) const {
+  if (cachedRecords_ == 0 || n <= cachedRecords_) return;   // only the store's, beside the kept ones
+  unsigned char* slot = FindRecent(n);
+  if (!slot) {
+    if (recent_.size() < kRecentRecords) {
+      recent_.push_back({n, 0, std::make_unique<unsigned char[]>(size_)});
+      slot = recent_.back().bytes.get();
+    } else {
+      RecentRecord& oldest = *std::min_element(recent_.begin(), recent_.end(),
+                                               [](const RecentRecord& a, const RecentRecord& b) { return a.used < b.used; });
+      oldest.n = n;
+      slot = oldest.bytes.get();
+    }
+    FindRecent(n);   // marks it used
+  }
+  std::memcpy(slot, bytes.data(), size_);
+}
+
 void RecordFile::Forget(std::int64_t n) const {
-  if (n >= 1 && n <= std::int64_t(kept_.size())) {
+  for (RecentRecord& r : recent_)
+    if (r.n == n) r.n = 0;
+  if (n >= 1 && n <= mappedRecords_) {
+    ++versions_[std::size_t(n - 1)];
+  } else if (n >= 1 && n <= std::int64_t(kept_.size())) {
     kept_[std::size_t(n - 1)].reset();
     ++versions_[std::size_t(n - 1)];
   }
@@ -38,39 +73,84 @@ std::uint64_t RecordFile::Version(std::int64_t n) const {
   return (epoch_ << 32) | versions_[std::size_t(n - 1)];
 }
 
+namespace {
+
+// File systems that overwrite a file's blocks in place: once its blocks are reserved, a write
+// through a shared mapping needs no new block (on a copy-on-write file system it may, and a full
+// disk would then end the program instead of failing the write).
+bool OverwritesInPlace(int fd) {
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) return false;
+  return fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == TMPFS_MAGIC;
+}
+
+std::int64_t FileBytes(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 ? std::int64_t(st.st_size) : 0;
+}
+
+}  // namespace
+
+void RecordFile::MapKeptRecords() {
+  const std::int64_t records = std::min(cachedRecords_, fileBytes_ / std::int64_t(size_));
+  if (records <= 0 || !OverwritesInPlace(fd_)) return;
+  const std::size_t bytes = std::size_t(records) * size_;
+  // Blocks for every mapped byte (a copied file may have holes): a later write cannot run out of space.
+  if (::fallocate(fd_, 0, 0, off_t(bytes)) != 0) return;
+  void* at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+  if (at == MAP_FAILED) return;
+  map_ = static_cast<unsigned char*>(at);
+  mappedRecords_ = records;
+  kept_.clear();
+  versions_.assign(std::size_t(cachedRecords_), 0);
+}
+
+void RecordFile::Unmap() {
+  if (map_) ::munmap(map_, std::size_t(mappedRecords_) * size_);
+  map_ = nullptr;
+  mappedRecords_ = 0;
+}
+
 bool RecordFile::Open(const std::filesystem::path& path) {
   Close();
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   readOnly_ = false;
-  return fd_ >= 0;
+  if (fd_ < 0) return false;
+  fileBytes_ = FileBytes(fd_);
+  MapKeptRecords();
+  return true;
 }
 
 bool RecordFile::OpenReadOnly(const std::filesystem::path& path) {
   Close();
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   readOnly_ = true;
-  return fd_ >= 0;
+  if (fd_ < 0) return false;
+  fileBytes_ = FileBytes(fd_);
+  return true;
 }
 
 void RecordFile::Close() {
+  Unmap();
+  fileBytes_ = 0;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   kept_.clear();
   versions_.clear();
+  recent_.clear();
   ++epoch_;
 }
 
 bool RecordFile::Flush() { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
 
 std::int64_t RecordFile::RecordCount() const {
-  struct stat st {};
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
-  return (std::int64_t(st.st_size) + std::int64_t(size_) - 1) / std::int64_t(size_);
+  if (fd_ < 0) return 0;
+  return (fileBytes_ + std::int64_t(size_) - 1) / std::int64_t(size_);
 }
 
 bool RecordFile::Read(std::int64_t n, std::span<unsigned char> out) const {
   if (fd_ < 0 || n < 1 || out.size() < size_) return false;
-  if (const unsigned char* kept = Kept(n)) {
+  if (const unsigned char* kept = Kept(n) ? Kept(n) : FindRecent(n)) {
     std::memcpy(out.data(), kept, size_);
     return true;
   }
@@ -84,7 +164,10 @@ bool RecordFile::Read(std::int64_t n, std::span<unsigned char> out) const {
   }
   std::fill(out.begin() + std::ptrdiff_t(done), out.begin() + std::ptrdiff_t(size_), 0);
   // Only a record the file holds whole is kept: one beyond the end must still be written out.
-  if (done == size_) Keep(n, out);
+  if (done == size_) {
+    Keep(n, out);
+    KeepRecent(n, out);
+  }
   return true;
 }
 
@@ -95,7 +178,7 @@ bool RecordFile::ReadPart(std::int64_t n, std::size_t from, std::span<unsigned c
     std::vector<unsigned char> whole(size_);
     Read(n, whole);
   }
-  if (const unsigned char* kept = Kept(n)) {
+  if (const unsigned char* kept = Kept(n) ? Kept(n) : FindRecent(n)) {
     std::memcpy(out.data(), kept + from, out.size());
     return true;
   }
@@ -116,16 +199,25 @@ bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
   // Of a kept record only the bytes from the first to the last that differ go to the file (a cell
   // write usually changes a few fields); the file then holds the same record as after a whole write.
   std::size_t done = 0, end = size_;
-  if (const unsigned char* kept = Kept(n)) {
+  unsigned char* const kept = Kept(n) ? Kept(n) : FindRecent(n);
+  if (kept) {
     // Equal blocks are passed with memcmp, big ones first, then the bytes of the block that differs.
     const auto same = [&](std::size_t from, std::size_t size) { return std::memcmp(kept + from, in.data() + from, size) == 0; };
     for (std::size_t block : {512, 64, 8})
       while (done + block <= end && same(done, block)) done += block;
     while (done < end && kept[done] == in[done]) ++done;
+    lastFirst_ = lastEnd_ = done;
     if (done == end) return true;
     for (std::size_t block : {512, 64, 8})
       while (end - done >= block && same(end - block, block)) end -= block;
     while (kept[end - 1] == in[end - 1]) --end;
+  }
+  lastFirst_ = done;
+  lastEnd_ = end;
+  if (n <= mappedRecords_) {   // the mapping is the file: the changed bytes are written as memory
+    std::memcpy(kept + done, in.data() + done, end - done);
+    ++versions_[std::size_t(n - 1)];
+    return true;
   }
   const off_t at = off_t(n - 1) * off_t(size_);
   while (done < end) {
@@ -134,15 +226,17 @@ bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
     if (put <= 0) {
       Forget(n);   // the file may hold part of the new record
       // A record begun beyond the old end (a full disk) is taken off again: whole records only.
-      struct stat st {};
-      if (::fstat(fd_, &st) == 0 && st.st_size % off_t(size_) != 0) {
-        [[maybe_unused]] const int cut = ::ftruncate(fd_, st.st_size - st.st_size % off_t(size_));
-      }
+      fileBytes_ = FileBytes(fd_);
+      if (fileBytes_ % std::int64_t(size_) != 0 &&
+          ::ftruncate(fd_, off_t(fileBytes_ - fileBytes_ % std::int64_t(size_))) == 0)
+        fileBytes_ -= fileBytes_ % std::int64_t(size_);
       return false;
     }
     done += std::size_t(put);
+    fileBytes_ = std::max(fileBytes_, std::int64_t(at) + std::int64_t(done));
   }
   Keep(n, in.first(size_));
+  KeepRecent(n, in.first(size_));
   if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
   return true;
 }

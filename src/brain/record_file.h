@@ -1,11 +1,21 @@
 // A file of fixed-size records, record n (from 1) at byte (n - 1) x size, opened once for reading
 // and writing and created when missing. Used for the Brain Database and its work copies.
 //
-// Records 1 to cachedRecords (0 by default) are kept in memory once they have been read whole or
-// written: the store's reserved cells are read and rewritten many times for every input, and such
-// reads then need no system call, while a write that would leave a cached record as it is is left
-// out (the file already holds those bytes). Writes go to the file at once, so the file always holds
-// what was written. Open and Close forget the kept records.
+// Records 1 to cachedRecords (0 by default) are kept in memory: the store's reserved cells are read
+// and rewritten many times for every input. Where the file system overwrites a file in place
+// (ext2/3/4, tmpfs) and the file's blocks can be reserved, the kept records the file holds when it
+// is opened are mapped (MAP_SHARED): they are read and written as memory, without a system call,
+// and the kernel writes them back as it would after pwrite. Elsewhere a record is kept once it has
+// been read whole or written, and writes go to the file at once. Either way the file holds what was
+// written (a process killed after a write loses nothing), and a write that would leave a kept record
+// as it is is left out. Open and Close forget the kept records.
+//
+// Of the other records, the last few read whole or written are kept as well (a new cell is read and
+// written many times while it is taught), so that reading them again needs no system call and
+// writing them again writes only what changed.
+//
+// The file's size is read when it is opened and then followed by this object's own writes: the
+// file is this object's alone while it is open (the store is locked against other instances).
 #pragma once
 
 #include <cstddef>
@@ -47,6 +57,13 @@ class RecordFile {
 
   std::size_t RecordSize() const { return size_; }
 
+  // The bytes of record n the last successful Write changed, [first, last): all of it when the
+  // record was not kept, an empty range when the write changed nothing.
+  std::size_t LastWriteFirst() const { return lastFirst_; }
+  std::size_t LastWriteEnd() const { return lastEnd_; }
+  // True when the kept records are mapped (for tests and figures).
+  bool Mapped() const { return map_ != nullptr; }
+
   // The kept copy of record n (RecordSize bytes), or nullptr when it is not kept. It stands until
   // the next write, open or close: read it at once.
   const unsigned char* KeptRecord(std::int64_t n) const { return fd_ >= 0 ? Kept(n) : nullptr; }
@@ -61,11 +78,28 @@ class RecordFile {
   unsigned char* Kept(std::int64_t n) const;
   void Keep(std::int64_t n, std::span<const unsigned char> bytes) const;
   void Forget(std::int64_t n) const;
+  void MapKeptRecords();
+  void Unmap();
+  // The copy of record n among the recent ones, or nullptr; KeepRecent makes room for it.
+  unsigned char* FindRecent(std::int64_t n) const;
+  void KeepRecent(std::int64_t n, std::span<const unsigned char> bytes) const;
 
   std::size_t size_;
   std::int64_t cachedRecords_;
   int fd_ = -1;
   bool readOnly_ = false;
+  std::int64_t fileBytes_ = 0;           // the file's size, followed by our own writes
+  unsigned char* map_ = nullptr;         // records 1..mappedRecords_, shared with the file
+  std::int64_t mappedRecords_ = 0;
+  std::size_t lastFirst_ = 0, lastEnd_ = 0;
+  struct RecentRecord {
+    std::int64_t n = 0;
+    std::uint64_t used = 0;
+    std::unique_ptr<unsigned char[]> bytes;
+  };
+  static constexpr std::size_t kRecentRecords = 8;
+  mutable std::vector<RecentRecord> recent_;
+  mutable std::uint64_t uses_ = 0;
   mutable std::vector<std::unique_ptr<unsigned char[]>> kept_;   // by record number - 1
   mutable std::vector<std::uint32_t> versions_;                     // by record number - 1
   std::uint64_t epoch_ = 1;                                         // counts openings and closings

@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace ai_text {
 
@@ -42,6 +46,63 @@ bool Holds(int fd, std::string_view bytes) {
   return bytes.empty() || ReadStart(fd, bytes.size() + 1) == bytes;
 }
 
+// What this program last found or left in a file, and the file as it was then: while the file
+// is the same one, unchanged since (its size, change and modification times), it still holds
+// those bytes, and a stat tells so without opening and reading it. File times tick coarsely, so a
+// change made within a tick of the moment the bytes were seen would leave the times as they were:
+// a file changed that recently is read again rather than trusted.
+struct Seen {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec changed{}, modified{};
+  bool settled = false;   // its change time lies well before the moment the bytes were seen
+  std::string bytes;
+};
+
+constexpr std::int64_t kTimeTickNs = 50'000'000;   // coarser than any local file system's clock
+
+std::int64_t Ns(const timespec& t) { return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+bool SameFile(const struct stat& st, const Seen& seen) {
+  return S_ISREG(st.st_mode) && st.st_dev == seen.device && st.st_ino == seen.inode && st.st_size == seen.size &&
+         st.st_ctim.tv_sec == seen.changed.tv_sec && st.st_ctim.tv_nsec == seen.changed.tv_nsec &&
+         st.st_mtim.tv_sec == seen.modified.tv_sec && st.st_mtim.tv_nsec == seen.modified.tv_nsec;
+}
+
+std::mutex seenLock;
+std::map<std::filesystem::path, Seen>& SeenFiles() {
+  static std::map<std::filesystem::path, Seen> seen;
+  return seen;
+}
+
+// True when the file is, by its stat, the one last seen holding these bytes.
+bool KnownToHold(const std::filesystem::path& path, std::string_view bytes) {
+  std::lock_guard lock(seenLock);
+  const auto it = SeenFiles().find(path);
+  if (it == SeenFiles().end() || it->second.bytes != bytes) return false;
+  struct stat st {};
+  return it->second.settled && ::stat(path.c_str(), &st) == 0 && SameFile(st, it->second);
+}
+
+void Remember(const std::filesystem::path& path, int fd, std::string_view bytes) {
+  struct stat st {};
+  std::lock_guard lock(seenLock);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || std::size_t(st.st_size) != bytes.size()) {
+    SeenFiles().erase(path);
+    return;
+  }
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const bool settled = Ns(now) - Ns(st.st_ctim) > kTimeTickNs;
+  SeenFiles()[path] = Seen{st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim, settled, std::string(bytes)};
+}
+
+void Forget(const std::filesystem::path& path) {
+  std::lock_guard lock(seenLock);
+  SeenFiles().erase(path);
+}
+
 }  // namespace
 
 bool FileHolds(const std::filesystem::path& path, std::string_view bytes) {
@@ -53,8 +114,12 @@ bool FileHolds(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes) {
+  if (KnownToHold(path, bytes)) return Rewrite::Same;
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return Rewrite::Failed;
+  if (fd < 0) {
+    Forget(path);
+    return Rewrite::Failed;
+  }
   Rewrite result = Rewrite::Same;
   if (!Holds(fd, bytes)) {
     std::size_t done = 0;
@@ -66,7 +131,14 @@ Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes
     }
     result = done == bytes.size() && ::ftruncate(fd, off_t(bytes.size())) == 0 ? Rewrite::Written : Rewrite::Failed;
   }
-  if (::close(fd) != 0 && result == Rewrite::Written) result = Rewrite::Failed;
+  if (result == Rewrite::Failed)
+    Forget(path);
+  else
+    Remember(path, fd, bytes);
+  if (::close(fd) != 0 && result == Rewrite::Written) {
+    result = Rewrite::Failed;
+    Forget(path);
+  }
   return result;
 }
 

@@ -3,6 +3,8 @@
 // or making a new one and renaming it, costs the file system far more (ext4 allocates the blocks
 // of a file emptied or replaced that way at once). A file that holds the bytes already is left as
 // it is, and one that does not is written over in place: its content is the same either way.
+// What was last found or written is remembered with the file's identity and times, so that a file
+// nothing has touched since is known to hold its bytes from a stat alone.
 #pragma once
 
 #include <filesystem>

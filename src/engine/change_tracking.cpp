@@ -75,13 +75,18 @@ void ActivateEventCells(Ai& ai) {
 
 }  // namespace
 
-void AtmfiicAppend(Ai& ai) { ai_text::AppendLine(HomePath(ai, kAtmfiicFile), std::to_string(ai.shell.MiscInt)); }
+void AtmfiicAppend(Ai& ai) {
+  ai.engine.AtmfiicMayExist = true;
+  ai_text::AppendLine(HomePath(ai, kAtmfiicFile), std::to_string(ai.shell.MiscInt));
+}
 
 void NNECheckChange(Ai& ai) {
   auto& sh = ai.shell;
   const std::filesystem::path changeFile = HomePath(ai, kChangeFile);
   std::error_code ec;
-  std::filesystem::remove(HomePath(ai, kAtmfiicFile), ec);
+  // The list is made anew for every check; once it is gone it only comes back through AtmfiicAppend.
+  if (ai.engine.AtmfiicMayExist && (std::filesystem::remove(HomePath(ai, kAtmfiicFile), ec) || !ec))
+    ai.engine.AtmfiicMayExist = false;
 
   // The list first, from the records as they lie in the file (nothing is marked yet).
   const int last = LastCellToScan(ai);

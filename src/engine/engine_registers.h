@@ -69,6 +69,7 @@ struct EngineRegisters {
   std::array<std::int32_t, 5001> NNESnapshots{};   // entry (s, i) is element 1000 * s + i
   int NNEEventTotal = 0;
   std::uint8_t NNEEmptyListWritten = 0;
+  bool AtmfiicMayExist = true;   // weights/atmfiic.txt may be there (from an earlier run or since the last removal)
 
   // Code builders.
   std::array<std::uint8_t, 10> NNInputBits{};    // elements 1..9

@@ -220,9 +220,13 @@ void NNE6pWriteMatrixFile(Ai& ai) {
   std::vector<std::string> lines;
   for (int k = 1; k <= rp.NNE6PMatrixCount; ++k) lines.push_back(std::to_string(rp.NNE6PMatrix[k]));
   const auto path = HomePath(ai, kMatrixFile);
+  bool written = ai_text::WriteLinesIfChanged(path, lines);
   std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);   // a new start folder has none
-  if (!ai_text::WriteLinesIfChanged(path, lines)) {
+  if (!written && !std::filesystem::is_directory(path.parent_path(), ec)) {   // a new start folder has none
+    std::filesystem::create_directories(path.parent_path(), ec);
+    written = ai_text::WriteLinesIfChanged(path, lines);
+  }
+  if (!written) {
     Trace(ai, "NNE6pWriteMatrixFile...FAIL");
     return;
   }

@@ -1,11 +1,15 @@
 #include "brain/record_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -141,7 +145,9 @@ TEST(RecordFileParts, APartReadOfAKeptRecordGivesTheFilesBytes) {
   ASSERT_TRUE(file.Write(2, first));
   file.Close();
   ASSERT_TRUE(file.Open(path));
-  EXPECT_EQ(file.Version(2), 0u) << "nothing kept yet";
+  if (!file.Mapped()) {
+    EXPECT_EQ(file.Version(2), 0u) << "nothing kept yet";
+  }
   std::array<unsigned char, 3> part{};
   ASSERT_TRUE(file.ReadPart(2, 2, part));
   EXPECT_EQ(part, (std::array<unsigned char, 3>{3, 4, 5}));
@@ -184,4 +190,143 @@ TEST(RecordFile, AChangedKeptRecordLeavesTheFileHoldingTheNewRecordWhole) {
     ASSERT_TRUE(file.Write(2, Filled(0x20))) << c.name;
     EXPECT_EQ(FileBytes(path).substr(kSize, kSize), std::string(kSize, '\x20')) << c.name;
   }
+}
+
+// Where the file system overwrites in place (tmpfs here, ext4 on most desktops) the kept records a
+// file holds when it is opened are mapped. Whether mapped or not, a record file must read and write
+// the same: a file with a hole, a write of part of a mapped record, one that changes nothing, a
+// record beyond the mapped ones, and a process killed right after a write.
+TEST(RecordFile, MappedAndUnmappedKeptRecordsReadAndWriteAlike) {
+  struct Place {
+    const char* name;
+    std::filesystem::path base;
+  };
+  std::vector<Place> places{{"temporary folder", std::filesystem::temp_directory_path()}};
+  if (std::filesystem::is_directory("/dev/shm")) places.push_back({"tmpfs", "/dev/shm"});
+  for (const Place& place : places) {
+    std::string pattern = (place.base / "ai-map-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(pattern.data())) << place.name;
+    const std::filesystem::path folder = pattern;
+    const auto path = folder / "records.dat";
+    {
+      // Records 1 and 2 a hole, record 3 written.
+      std::ofstream out(path, std::ios::binary);
+      out.seekp(2 * kSize);
+      out << std::string(kSize, '\3');
+    }
+    RecordFile file(kSize, 4);
+    ASSERT_TRUE(file.Open(path)) << place.name;
+    if (place.base == "/dev/shm") {
+      EXPECT_TRUE(file.Mapped()) << "tmpfs overwrites in place";
+    }
+    EXPECT_EQ(file.RecordCount(), 3) << place.name;
+    Record r = Filled(9);
+    ASSERT_TRUE(file.Read(1, r));
+    EXPECT_EQ(r, Filled(0)) << place.name;
+
+    Record next = Filled(0);
+    next[2] = 0x42;
+    next[3] = 0x43;
+    const std::uint64_t before = file.Version(1);
+    ASSERT_TRUE(file.Write(1, next)) << place.name;
+    EXPECT_EQ(file.LastWriteFirst(), 2u);
+    EXPECT_EQ(file.LastWriteEnd(), 4u);
+    EXPECT_NE(file.Version(1), before) << place.name;
+    // The file holds the write at once, as another reader sees it.
+    EXPECT_EQ(FileBytes(path).substr(0, kSize), std::string(next.begin(), next.end())) << place.name;
+    const std::uint64_t after = file.Version(1);
+    ASSERT_TRUE(file.Write(1, next));
+    EXPECT_EQ(file.LastWriteFirst(), file.LastWriteEnd()) << "nothing changed";
+    EXPECT_EQ(file.Version(1), after) << place.name;
+
+    // Record 4 lies beyond the file as it was opened: written to the file, the file grows.
+    ASSERT_TRUE(file.Write(4, Filled(4))) << place.name;
+    EXPECT_EQ(file.RecordCount(), 4) << place.name;
+    ASSERT_TRUE(file.Read(4, r));
+    EXPECT_EQ(r, Filled(4)) << place.name;
+    EXPECT_EQ(FileBytes(path).size(), 4 * kSize) << place.name;
+
+    // A process that writes and is killed before it closes the file loses nothing.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      RecordFile other(kSize, 4);
+      if (!other.Open(path) || !other.Write(2, Filled(0x77)) || !other.Write(4, Filled(0x44))) ::_exit(1);
+      ::kill(::getpid(), SIGKILL);
+      ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << place.name;
+    file.Close();
+    const std::string bytes = FileBytes(path);
+    EXPECT_EQ(bytes.substr(kSize, kSize), std::string(kSize, '\x77')) << place.name;
+    EXPECT_EQ(bytes.substr(3 * kSize, kSize), std::string(kSize, '\x44')) << place.name;
+    ASSERT_TRUE(file.Open(path));
+    ASSERT_TRUE(file.Read(1, r));
+    EXPECT_EQ(r, next) << place.name;
+    std::filesystem::remove_all(folder);
+  }
+}
+
+// Kept records (mapped or in memory), the recent records beside them and records read from the
+// file must all behave as one plain file: random reads, part reads and writes (many of them
+// leaving a record as it was or changing one byte), over more records than are kept or recent,
+// and openings again in between, against a model of the file's bytes.
+TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
+  TempFolder folder;
+  const auto path = folder.path() / "records.dat";
+  std::string model(5 * kSize, '\0');
+  for (std::size_t i = 0; i < model.size(); ++i) model[i] = char(i);
+  WriteFileBytes(path, model);
+  RecordFile file(kSize, 2);
+  ASSERT_TRUE(file.Open(path));
+  std::mt19937 random(11);
+  const auto expected = [&](int n) {
+    Record r{};
+    for (std::size_t i = 0; i < kSize; ++i) {
+      const std::size_t at = std::size_t(n - 1) * kSize + i;
+      r[i] = at < model.size() ? static_cast<unsigned char>(model[at]) : 0;
+    }
+    return r;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const int n = 1 + int(random() % 16);
+    switch (random() % 6) {
+      case 0:
+      case 1: {
+        Record r{};
+        ASSERT_TRUE(file.Read(n, r));
+        ASSERT_EQ(r, expected(n)) << "read " << n << " at step " << step;
+        break;
+      }
+      case 2: {
+        std::array<unsigned char, 3> part{};
+        const std::size_t from = random() % (kSize - 2);
+        ASSERT_TRUE(file.ReadPart(n, from, part));
+        const Record whole = expected(n);
+        ASSERT_TRUE(std::equal(part.begin(), part.end(), whole.begin() + std::ptrdiff_t(from))) << "part of " << n;
+        break;
+      }
+      case 5:
+        if (random() % 8 == 0) {
+          file.Close();
+          ASSERT_TRUE(file.Open(path));
+          break;
+        }
+        [[fallthrough]];
+      default: {
+        Record r = expected(n);
+        if (random() % 3 != 0) r[random() % kSize] = static_cast<unsigned char>(random());
+        ASSERT_TRUE(file.Write(n, r));
+        const std::size_t at = std::size_t(n - 1) * kSize;
+        if (model.size() < at + kSize) model.resize(at + kSize, '\0');
+        std::copy(r.begin(), r.end(), model.begin() + std::ptrdiff_t(at));
+        ASSERT_EQ(file.RecordCount(), std::int64_t(model.size() / kSize));
+        break;
+      }
+    }
+    if (step % 50 == 0) ASSERT_EQ(FileBytes(path), model) << "the file at step " << step;
+  }
+  EXPECT_EQ(FileBytes(path), model);
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "support/test_ai.h"
 
@@ -71,4 +73,30 @@ TEST(UnchangedFile, WritesWhatDiffersAndLeavesWhatIsTheSame) {
   EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "new.txt"));
   EXPECT_EQ(WriteIfChanged(dir.path(), "x"), Rewrite::Failed) << "a folder";
   EXPECT_FALSE(WriteLinesIfChanged(dir.path() / "no such folder" / "matrix.txt", {"7"}));
+}
+
+// What was last written is remembered, so that a file nothing has touched since is known to hold
+// it from a stat. A change by someone else must still be seen: at once after the write (the file's
+// times may not have moved on yet), and later, when the file had settled.
+TEST(UnchangedFile, AFileChangedBySomeoneElseIsWrittenAgainWhenItWasRemembered) {
+  TempFolder dir;
+  const auto path = dir.path() / "changes.txt";
+  const auto otherWrites = [&](const char* bytes) {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);   // same file, same size
+    f << bytes;
+  };
+  ASSERT_EQ(WriteIfChanged(path, "changed input: 7\r\n"), Rewrite::Written);
+  otherWrites("changed input: 9\r\n");
+  EXPECT_EQ(WriteIfChanged(path, "changed input: 7\r\n"), Rewrite::Written) << "changed within a tick of the write";
+  EXPECT_EQ(Raw(path), "changed input: 7\r\n");
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  EXPECT_EQ(WriteIfChanged(path, "changed input: 7\r\n"), Rewrite::Same);
+  EXPECT_EQ(WriteIfChanged(path, "changed input: 7\r\n"), Rewrite::Same) << "known from a stat now";
+  otherWrites("changed input: 8\r\n");
+  EXPECT_EQ(WriteIfChanged(path, "changed input: 7\r\n"), Rewrite::Written) << "changed after it had settled";
+  EXPECT_EQ(Raw(path), "changed input: 7\r\n");
+  std::filesystem::remove(path);
+  EXPECT_EQ(WriteIfChanged(path, "changed input: 7\r\n"), Rewrite::Written) << "removed";
+  EXPECT_EQ(Raw(path), "changed input: 7\r\n");
 }
