@@ -1,5 +1,6 @@
 #include "analysis/subjects.h"
 
+#include <array>
 #include <fstream>
 
 #include "analysis/file_to_input.h"
@@ -45,6 +46,21 @@ bool HoldsWord(const brain::BrainCell& c, std::string_view word) {
   return Contains(c.Translation11.view(), word) || Contains(c.Translation10.view(), word) ||
          Contains(c.Translation9.view(), word);
 }
+
+// The word texts f9..f11 of a cell as its record holds them: the subject scans look at them in
+// every subject cell without filling the record buffer each time.
+class WordTexts {
+ public:
+  static_assert(brain::offset::Translation(11) == brain::offset::Translation(9) + 2 * brain::kTextSize);
+  bool Read(Ai& ai, int c) { return brain::ReadCellPart(ai, c, brain::offset::Translation(9), bytes_); }
+  std::string_view Field(int k) const { return brain::TextIn(bytes_.data() + std::size_t(k - 9) * brain::kTextSize); }
+  bool HoldsWord(std::string_view word) const {
+    return Contains(Field(11), word) || Contains(Field(10), word) || Contains(Field(9), word);
+  }
+
+ private:
+  std::array<unsigned char, 3 * brain::kTextSize> bytes_;
+};
 
 std::string InputWord(const Ai& ai, int position) {
   const auto& p = ai.pipeline;
@@ -196,8 +212,12 @@ std::string Subject(Ai& ai) {
   std::string reply, status;
   int activate = 0;
   const auto& cell = ai.brain.NNExpandedFields;
+  WordTexts texts;
+  bool scanned = false;
   for (int c = kFirstSubjectCell; c <= kLastSubjectCell; ++c) {
-    if (!brain::ReadCell(ai, c) || !HoldsWord(cell, an.SubjectWord)) continue;
+    if (!texts.Read(ai, c)) continue;
+    scanned = true;
+    if (!texts.HoldsWord(an.SubjectWord) || !brain::ReadCell(ai, c)) continue;
     auto& hits = an.SubjectHits[std::size_t(c - kFirstSubjectCell + 1)];
     hits = std::uint8_t(hits + 1);
     ai.shell.EventCount[136] += 1;
@@ -213,6 +233,7 @@ std::string Subject(Ai& ai) {
     }
     status = "SJ:  No:" + NumText(hits) + " " + an.SubjectWord;
   }
+  if (scanned) brain::ReadCell(ai, kLastSubjectCell);   // the buffer holds the last cell, as after reading each
   if (!status.empty()) Status(ai, status);
   if (activate != 0) engine::NNActivateCell(ai, activate, "Subject");
   return reply;
@@ -241,11 +262,13 @@ void SubjectFileRead(Ai& ai) {
 
 void SubjectNew(Ai& ai) {
   auto& p = ai.pipeline;
-  const auto& cell = ai.brain.NNExpandedFields;
   int best = 0, chosen = 0;
+  WordTexts texts;
+  bool scanned = false;
   for (int c = kFirstSubjectNewCell; c <= kLastSubjectNewCell; ++c) {
-    if (!brain::ReadCell(ai, c)) continue;
-    const std::string list = cell.Translation11.str() + " ";
+    if (!texts.Read(ai, c)) continue;
+    scanned = true;
+    const std::string list = std::string(texts.Field(11)) + " ";
     int hits = 0;
     for (int i = 1; i <= p.NumberOfWords; ++i) {
       const std::string word = Trim(InputWord(ai, i));
@@ -257,6 +280,7 @@ void SubjectNew(Ai& ai) {
       }
     }
   }
+  if (scanned) brain::ReadCell(ai, kLastSubjectNewCell);   // the buffer holds the last cell, as after reading each
   if (chosen != 0) {
     p.ReplyQuality = Weight(ai, 14);
     engine::NNActivateCell(ai, chosen, "SubjectNew");

@@ -1,5 +1,7 @@
 #include "pipeline/choose_answer.h"
 
+#include <array>
+
 #include "brain/brain_file.h"
 #include "pipeline/process_input.h"
 #include "pipeline/show_pass.h"
@@ -29,6 +31,8 @@ void Say(Ai& ai, std::string text) {
 // Status lines longer than the status line takes are cut, so the choice is still shown.
 constexpr std::size_t kMaxStatusLine = 250;
 
+constexpr std::string_view kNoBoost = "000000000";
+
 }  // namespace
 
 void ChooseAnswer(Ai& ai) {
@@ -47,7 +51,14 @@ void ChooseAnswer(Ai& ai) {
   UpdateCell(ai, kPassNumberCell, [&](brain::BrainCell& c) { c.Translation8 = NumText(p.PassCount); });
 
   // Boosts: each "1" of a boost cell's input code triples one slot's quality, for this choice only.
+  // A cell whose code is all "0" already would be read and written back as it is: it is only
+  // looked at where it lies (the record buffer then holds the last boost cell, as after the update).
+  bool lastSkipped = false;
   for (int boostCell = kFirstBoostCell; boostCell <= kLastBoostCell; ++boostCell) {
+    std::array<unsigned char, brain::kTextSize> code;
+    lastSkipped = brain::ReadCellPart(ai, boostCell, brain::offset::InputCode, code) &&
+                  brain::TextIn(code.data()) == kNoBoost;
+    if (lastSkipped) continue;
     UpdateCell(ai, boostCell, [&](brain::BrainCell& c) {
       const std::string code = c.InputCode.str();
       if (code.size() == 9) {
@@ -58,9 +69,10 @@ void ChooseAnswer(Ai& ai) {
           c.Translation7 = NumText(slot);
         }
       }
-      c.InputCode = "000000000";
+      c.InputCode = kNoBoost;
     });
   }
+  if (lastSkipped) brain::ReadCell(ai, kLastBoostCell);
 
   for (const OutputSlot& row : kOutputSlots) {
     const int s = row.slot;

@@ -14,9 +14,27 @@ bool ControlCharacter(unsigned char c) {
   return (c < 0x20 && c != '\t') || c == 0x7f || c == 0x81 || c == 0x8d || c == 0x8f || c == 0x90 || c == 0x9d;
 }
 
+// Plain ASCII (a tab or 0x20..0x7e) is shown as it is, in code page 1252 and in UTF-8 alike.
+bool PlainText(std::string_view text) {
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 0x20 && c != '\t') || c >= 0x7f) return false;
+  }
+  return true;
+}
+
+// Appends what TerminalText gives, without a copy for the usual plain line.
+void AppendTerminalText(std::string& out, std::string_view text) {
+  if (PlainText(text))
+    out.append(text);
+  else
+    out += TerminalText(text);
+}
+
 }  // namespace
 
 std::string TerminalText(std::string_view text) {
+  if (PlainText(text)) return std::string(text);
   std::string shown;
   shown.reserve(text.size());
   for (const char ch : text) {
@@ -45,7 +63,7 @@ TerminalSession::TerminalSession(Ai& ai, platform::HeadlessUi& ui, std::ostream&
   // Every status line that goes into the scroll box (the small window shows lights instead).
   ui_.onStatusLine = [this](std::string_view line) {
     if (ai_.shell.CheckBox6 == 1) return;
-    pendingErr_ += TerminalText(line);
+    AppendTerminalText(pendingErr_, line);
     pendingErr_ += '\n';
   };
 }
