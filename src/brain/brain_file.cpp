@@ -75,7 +75,9 @@ void ReportCellError(Ai& ai, const std::string& text) {
 
 }  // namespace
 
-bool WriteCell(Ai& ai, int n) {
+namespace {
+
+bool MayWrite(Ai& ai, int n) {
   // The cells of a new store can always be written; only a cell above them needs the file's size.
   const bool allowed = n >= 1 && (n <= kNewStoreLastCell + 1 || n <= ai.brain.BrainFile.RecordCount() + 1);
   if (!allowed) {
@@ -86,17 +88,64 @@ bool WriteCell(Ai& ai, int n) {
     ReportCellError(ai, "BD:         store opened for reading only, cell" + NumText(n) + " not written");
     return false;
   }
-  CellBytes bytes;
-  EncodeCell(ai.brain.NNExpandedFields, bytes);
-  // The start-up copy, while it runs, first takes the cell as it was.
+  return true;
+}
+
+// The record into the file, after the start-up copy (while it runs) has taken the cell as it was.
+bool WriteRecord(Ai& ai, int n, const CellBytes& bytes) {
   ai.brain.StoreCopy.BeforeWrite(std::int64_t(n - 1) * std::int64_t(kCellSize), std::int64_t(kCellSize));
   if (!ai.brain.BrainFile.Write(n, bytes)) {
     ReportCellError(ai, "BD:         ERROR writing cell" + NumText(n));
     return false;
   }
+  return true;
+}
+
+// The fields the word and kind indexes are made from: the header's links, f4, f6, f12 and the
+// training-file name.
+bool TouchesIndexedFields(int n, std::size_t from, std::size_t end) {
+  const auto overlaps = [&](std::size_t at, std::size_t size) { return from < at + size && at < end; };
+  return (n == kHeaderCell && overlaps(0, offset::OwnNumberStamp)) || overlaps(offset::WeightsFile, kTextSize) ||
+         overlaps(offset::Translation(4), 4) || overlaps(offset::Translation(6), kTextSize) ||
+         overlaps(offset::Translation(12), kTextSize);
+}
+
+}  // namespace
+
+bool WriteCell(Ai& ai, int n) {
+  if (!MayWrite(ai, n)) return false;
+  CellBytes bytes;
+  EncodeCell(ai.brain.NNExpandedFields, bytes);
+  if (!WriteRecord(ai, n, bytes)) return false;
   WordIndexAfterWrite(ai, n);
   ai.brain.TFCheckIndex.Update(n, bytes.data(), ai.brain.BrainFile.LastWriteFirst(), ai.brain.BrainFile.LastWriteEnd());
   return true;
+}
+
+bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char> part) {
+  if (at > kCellSize || part.size() > kCellSize - at || !MayWrite(ai, n)) return false;
+  CellBytes bytes;
+  if (!ai.brain.BrainFile.Read(n, bytes)) {
+    ReportCellError(ai, "BD:         ERROR writing cell" + NumText(n));
+    return false;
+  }
+  std::copy(part.begin(), part.end(), bytes.begin() + std::ptrdiff_t(at));
+  if (!WriteRecord(ai, n, bytes)) return false;
+  const std::size_t from = ai.brain.BrainFile.LastWriteFirst(), end = ai.brain.BrainFile.LastWriteEnd();
+  if (from < end && TouchesIndexedFields(n, from, end)) {
+    BrainCell cell;
+    DecodeCell(bytes, cell);
+    ai.brain.TFWordIndex.Update(n, cell);
+    ai.brain.TFKindIndex.Update(n, cell);
+  }
+  ai.brain.TFCheckIndex.Update(n, bytes.data(), from, end);
+  return true;
+}
+
+void SetTextIn(unsigned char* field, std::string_view text) {
+  const std::size_t n = std::min(text.size(), kTextSize - 1);
+  if (n > 0) std::memmove(field, text.data(), n);
+  field[n] = 0;
 }
 
 int FindNNELastEntry(Ai& ai) {

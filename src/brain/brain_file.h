@@ -32,6 +32,13 @@ std::array<std::int32_t, kNodes> ReadCellLinks(Ai& ai, int n);
 // leave a gap beyond the end of the file and the last cell of a new store, and every cell of a store
 // opened for reading only; reports failed writes.
 bool WriteCell(Ai& ai, int n);
+// Bytes [at, at + bytes.size()) of cell n's record, the rest as the file holds it: the store and
+// its indexes then hold what WriteCell gives for a buffer holding cell n with those bytes changed,
+// and NNExpandedFields is left alone. Refuses and reports as WriteCell.
+bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char> bytes);
+// Sets a 255-byte text field of a record as TextField::Set does: at most 254 characters and a
+// closing zero, the bytes after it left as they were.
+void SetTextIn(unsigned char* field, std::string_view text);
 
 // Reads cell 1, raises a last cell number below 2000 to 2000, writes cell 1 back and sets
 // BDLastEntry. Leaves cell 1 in the buffer.

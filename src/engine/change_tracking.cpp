@@ -119,21 +119,27 @@ void NNECheckChange(Ai& ai) {
   if (ai_text::WriteIfChanged(changeFile, list) == ai_text::Rewrite::Failed) {
     std::filesystem::remove(changeFile, ec);
   } else {
+    // Each code is marked where it lies (the previous code takes the new one); the record buffer
+    // then holds the last marked cell, as after reading and writing each whole.
+    std::array<unsigned char, 4 * brain::kTextSize> codes;
+    const auto field = [&](int k) { return codes.data() + std::size_t(k) * brain::kTextSize; };
+    int last = 0;
     for (const auto& [n, change] : changes) {
-      if (!brain::ReadCell(ai, n)) continue;
-      brain::BrainCell& cell = ai.brain.NNExpandedFields;
+      if (!brain::ReadCellPart(ai, n, brain::offset::InputCode, codes)) continue;
       if (change.input) {
         ++changedInputs;
-        cell.PreviousInputCode = cell.InputCode.str();
+        brain::SetTextIn(field(1), brain::TextIn(field(0)));
         sh.MiscInt = n;
-        if (ai_text::Contains(cell.WeightsMiscVar04.view(), "atmfiic")) AtmfiicAppend(ai);
+        if (brain::TagProgramHas(ai, n, "atmfiic")) AtmfiicAppend(ai);
       }
       if (change.output) {
         ++changedOutputs;
-        cell.PreviousOutputCode = cell.OutputCode.str();
+        brain::SetTextIn(field(3), brain::TextIn(field(2)));
       }
-      brain::WriteCell(ai, n);
+      brain::WriteCellPart(ai, n, brain::offset::InputCode, codes);
+      last = n;
     }
+    if (last != 0) brain::ReadCell(ai, last);
   }
 
   sh.EventCount[169] = changedInputs;

@@ -32,7 +32,9 @@ void StoreEventCounts(Ai& ai) {
   // The two codes lie next to each other in the record: one part read gives both.
   static_assert(brain::offset::PreviousInputCode == brain::offset::InputCode + brain::kTextSize);
   std::array<unsigned char, 2 * brain::kTextSize> stored;
-  bool lastLeftInFile = false;
+  // False when the record buffer holds the last counter cell (read and written whole), true when
+  // that cell was only looked at or written where it lies: the buffer is then filled at the end.
+  bool readLast = false;
   for (int k = 1; k <= kMirroredCounters; ++k) {
     const std::size_t at = std::size_t(k);
     counts[at] = std::clamp(counts[at], 0, engine::kMaxNineDigitValue);
@@ -40,18 +42,32 @@ void StoreEventCounts(Ai& ai) {
     // Unchanged since its cell was last seen holding it: nothing to compare or write.
     const std::uint64_t version = store.Version(n);
     if (version != 0 && seen.MirroredVersions[at] == version && seen.MirroredCounts[at] == counts[at]) {
-      lastLeftInFile = true;
+      readLast = true;
       continue;
     }
     seen.MirroredVersions[at] = 0;
     const std::string code = engine::ConvertToBinary09(counts[at]);
     // Most counters are as stored: their record is compared as it lies in the file, without
     // filling the record buffer 175 times on every tick.
-    lastLeftInFile = brain::ReadCellPart(ai, n, brain::offset::InputCode, stored) &&
-                     brain::TextIn(stored.data()) == code && brain::TextIn(stored.data() + brain::kTextSize) == code;
-    if (lastLeftInFile) {
+    const bool partRead = brain::ReadCellPart(ai, n, brain::offset::InputCode, stored);
+    if (partRead && brain::TextIn(stored.data()) == code && brain::TextIn(stored.data() + brain::kTextSize) == code) {
       seen.MirroredCounts[at] = counts[at];
       seen.MirroredVersions[at] = store.Version(n);
+      readLast = true;
+      continue;
+    }
+    readLast = partRead;
+    if (partRead) {
+      // The two codes are written where they lie: the previous code takes the stored one.
+      std::array<unsigned char, 2 * brain::kTextSize> codes = stored;
+      brain::SetTextIn(codes.data() + brain::kTextSize, brain::TextIn(stored.data()));
+      brain::SetTextIn(codes.data(), code);
+      // The next tick looks again: it makes the previous code the same as the new one.
+      if (!brain::WriteCellPart(ai, n, brain::offset::InputCode, codes)) continue;
+      if (ai.brain.NNECellNumber == n && ai.brain.BrainDialog != 0) {
+        ui.SetText(ai.brain.BrainDialog, kEditorInputCode, brain::TextIn(codes.data()));
+        ui.SetText(ai.brain.BrainDialog, kEditorPreviousInputCode, brain::TextIn(codes.data() + brain::kTextSize));
+      }
       continue;
     }
     brain::ReadCell(ai, n);
@@ -67,7 +83,7 @@ void StoreEventCounts(Ai& ai) {
     }
   }
   // The buffer holds the last counter cell, as after reading every one of them.
-  if (lastLeftInFile) brain::ReadCell(ai, kFirstCounterCell + kMirroredCounters);
+  if (readLast) brain::ReadCell(ai, kFirstCounterCell + kMirroredCounters);
 }
 
 void ShowStats(Ai& ai) {

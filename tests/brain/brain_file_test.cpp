@@ -130,3 +130,58 @@ TEST(BrainFile, FindNNELastEntryOnAnEmptyStoreWritesTheHeader) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "[Ai Test] FindNNELastEntry: 2000");
 }
+
+// A write of part of a record (the counters' and the change check's codes) must leave the store
+// and its word, kind and check indexes as the whole write of the changed cell does, and the record
+// buffer as it was.
+TEST(BrainFile, APartWriteLeavesTheStoreAndItsIndexesAsAWholeWrite) {
+  struct Case {
+    const char* name;
+    int cell;
+    std::size_t at, size;
+    void (*change)(BrainCell&);
+  };
+  const Case cases[] = {
+      {"codes", 2002, offset::InputCode, 2 * kTextSize,
+       [](BrainCell& c) { c.PreviousInputCode = c.InputCode.str(); c.InputCode = "010100010"; }},
+      {"word", 2002, offset::Translation(6), kTextSize, [](BrainCell& c) { c.Translation6 = "zebra"; }},
+      {"type", 2002, offset::Translation(4), 4, [](BrainCell& c) { c.Translation4 = 32; }},
+      {"tag program", 2002, offset::WeightsMiscVar04, kTextSize,
+       [](BrainCell& c) { c.WeightsMiscVar04 = "<uw:b1> <activate cell:2001>"; }},
+      {"header links", 1, 0, 8 * kNodes, [](BrainCell& c) { c.NodeToCell[0] = 2003; c.NodeToCell[1] = 2002; }},
+  };
+  for (const Case& c : cases) {
+    TestAi whole, part;
+    for (TestAi* t : {&whole, &part}) {
+      t->OpenStore();
+      t->PutCell(2001, Word("dog"));
+      BrainCell cat = Word("cat");
+      cat.InputCode = "000000001";
+      t->PutCell(2002, cat);
+    }
+    ReadCell(whole.ai(), c.cell);
+    c.change(whole.ai().brain.NNExpandedFields);
+    ASSERT_TRUE(WriteCell(whole.ai(), c.cell)) << c.name;
+
+    BrainCell changed = part.Cell(c.cell);
+    c.change(changed);
+    CellBytes bytes{};
+    EncodeCell(changed, bytes);
+    ReadCell(part.ai(), 2001);
+    ASSERT_TRUE(WriteCellPart(part.ai(), c.cell, c.at, std::span(bytes).subspan(c.at, c.size))) << c.name;
+    EXPECT_TRUE(part.ai().brain.NNExpandedFields.Translation6 == "dog") << c.name << ": the buffer is left alone";
+
+    const auto store = [](TestAi& t) {
+      std::ifstream in(t.home() / "data/BrainDatabase.dat", std::ios::binary);
+      return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    EXPECT_EQ(store(part), store(whole)) << c.name;
+    const auto& w = whole.ai().brain;
+    const auto& p = part.ai().brain;
+    for (const char* word : {"cat", "zebra", "dog"})
+      EXPECT_EQ(p.TFWordIndex.First(word, 1, 3000), w.TFWordIndex.First(word, 1, 3000)) << c.name << " " << word;
+    EXPECT_EQ(p.TFKindIndex.CellsOfType(32, 1, 3000), w.TFKindIndex.CellsOfType(32, 1, 3000)) << c.name;
+    EXPECT_EQ(p.TFCheckIndex.Flags(c.cell), w.TFCheckIndex.Flags(c.cell)) << c.name;
+    EXPECT_EQ(p.TFCheckIndex.CellsWithChangedCodes(), w.TFCheckIndex.CellsWithChangedCodes()) << c.name;
+  }
+}
