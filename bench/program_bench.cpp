@@ -75,9 +75,10 @@ void AppendCells(const std::filesystem::path& store, int first, int last, int ty
   }
 }
 
-void SetHeader(const std::filesystem::path& home, int last, int sortedLast) {
+// Sets the header of the store in aiHome (the folder that holds data/).
+void SetHeader(const std::filesystem::path& aiHome, int last, int sortedLast) {
   platform::HeadlessPlatform platform;
-  Ai ai(platform, home);
+  Ai ai(platform, aiHome);
   brain::OpenBrainFile(ai);
   brain::ReadCell(ai, brain::kHeaderCell);
   ai.brain.NNExpandedFields.NodeToCell[0] = last;
@@ -85,6 +86,17 @@ void SetHeader(const std::filesystem::path& home, int last, int sortedLast) {
   ai.brain.NNExpandedFields.Translation1 = last;   // the field check's last cell
   brain::WriteCell(ai, brain::kHeaderCell);
   brain::CloseBrainFile(ai);
+}
+
+// The last cell the header of the store in aiHome names.
+int HeaderLast(const std::filesystem::path& aiHome) {
+  platform::HeadlessPlatform platform;
+  Ai ai(platform, aiHome);
+  brain::OpenBrainFile(ai);
+  brain::ReadCell(ai, brain::kHeaderCell);
+  const int last = ai.brain.NNExpandedFields.NodeToCell[0];
+  brain::CloseBrainFile(ai);
+  return last;
 }
 
 struct Run {
@@ -175,8 +187,9 @@ class ProgramStore {
     }
     const int reserved = int(std::filesystem::file_size(Store()) / brain::kCellSize);
     AppendCells(Store(), reserved + 1, cells, 0, "filler");
-    SetHeader(h_.home, cells, 0);
+    SetHeader(h_.home / "ai", cells, 0);
     RunProgram(h_.home, "");   // the first start sorts and copies
+    if (HeaderLast(h_.home / "ai") != cells) throw std::runtime_error("the store's header does not cover its cells");
   }
   std::filesystem::path Store() const { return h_.home / "ai/data/BrainDatabase.dat"; }
   const std::filesystem::path& Home() const { return h_.home; }
@@ -213,7 +226,7 @@ void StartUpAfter(benchmark::State& state, int type) {
     state.PauseTiming();
     const int last = store.Last();
     AppendCells(store.Store(), last + 1, last + 1000, type, type == 32 ? "sc" : "noun");
-    SetHeader(store.Home(), last + 1000, last);
+    SetHeader(store.Home() / "ai", last + 1000, last);
     state.ResumeTiming();
     Report(state, RunProgram(store.Home(), Questions(1)));
   }

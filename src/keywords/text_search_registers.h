@@ -23,10 +23,12 @@ struct TextSearchRegisters {
   int FoundCount = 0;                 // matching lines in the current file
   std::string WordStore;              // " " + every cell word + " ", built on first need
   // The blank-separated pieces of WordStore (views into it), for the known-word test; and the
-  // cells WordStore was built from, and whether it reached its limit.
+  // cells WordStore was built from, whether it reached its limit and the cell whose word did not
+  // fit (0: none).
   std::unordered_set<std::string_view> WordStorePieces;
   int WordStoreFirst = 0, WordStoreLast = 0;
   bool WordStoreFull = false;
+  int WordStoreStop = 0;
 };
 
 }  // namespace keywords

@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::size_t kWordStoreLimit = 999999;
 constexpr std::size_t kSentenceLimit = 250;
+constexpr const char* kMaxedOut = "OF:  CWBV:  BigVarTwo maxed out";
 
 // The pieces of the store text from byte `from` on, into the lookup set.
 void AddPieces(KeywordsRegisters& kw, std::size_t from) {
@@ -42,7 +43,7 @@ bool AppendWords(Ai& ai, int from, int to, int& visited) {
     const std::string_view word = indexed ? index.WordOf(n) : ai.brain.NNExpandedFields.Translation6.view();
     if (word.empty()) continue;
     if (store.size() + word.size() > kWordStoreLimit) {
-      ai.shell.ScroleWords = "OF:  CWBV:  BigVarTwo maxed out";
+      ai.shell.ScroleWords = kMaxedOut;
       Scrole(ai);
       whole = false;
       break;
@@ -63,20 +64,32 @@ bool AppendWords(Ai& ai, int from, int to, int& visited) {
 }
 
 // The store extended by the cells added since it was built, when nothing else changed: the same
-// range start, no word changed inside the range, not full. False when it must be built anew.
+// range start, no word changed inside the range, not full. A full store stays as it is while no
+// word changed up to the cell that did not fit: a new build would stop there again, so only what
+// that build shows and leaves in the record buffer is done. False when it must be built anew.
 bool ExtendWordStore(Ai& ai) {
   auto& kw = ai.keywords;
   const brain::WordIndex& index = ai.brain.TFWordIndex;
-  if (kw.WordStore.empty() || kw.WordStoreFull || !index.ready()) return false;
-  if (index.WordChangedSince(kw.WordStoreStamp, kw.WordStoreFirst, kw.WordStoreLast) != 0) return false;
+  if (kw.WordStore.empty() || !index.ready()) return false;
+  const int upTo = kw.WordStoreFull ? kw.WordStoreStop : kw.WordStoreLast;
+  if (kw.WordStoreFull && kw.WordStoreStop <= 0) return false;
+  if (index.WordChangedSince(kw.WordStoreStamp, kw.WordStoreFirst, upTo) != 0) return false;
   brain::ReadCell(ai, brain::kHeaderCell);
   const int first = std::max(ai.brain.NNExpandedFields.NodeToCell[1], 2);
   const int last = ai.brain.NNExpandedFields.NodeToCell[0];
-  if (first != kw.WordStoreFirst || last < kw.WordStoreLast) return false;
+  if (first != kw.WordStoreFirst || last < upTo) return false;
   Trace(ai, "BigVarTwoSetUp");
   kw.WordStoreStamp = index.WordChanges();
+  if (kw.WordStoreFull) {
+    kw.WordStoreLast = last;
+    ai.shell.ScroleWords = kMaxedOut;
+    Scrole(ai);
+    brain::ReadCell(ai, kw.WordStoreStop);
+    return true;
+  }
   int visited = 0;
   kw.WordStoreFull = !AppendWords(ai, std::max(kw.WordStoreLast + 1, first), last, visited);
+  kw.WordStoreStop = kw.WordStoreFull ? visited : 0;
   kw.WordStoreLast = last;
   // With no cell added the buffer holds the range's last cell, as a full build leaves it.
   if (visited == 0 && first <= last) brain::ReadCell(ai, last);
@@ -98,6 +111,7 @@ void BigVarTwoSetUp(Ai& ai) {
   kw.WordStoreLast = last;
   int visited = 0;
   kw.WordStoreFull = !AppendWords(ai, first, last, visited);
+  kw.WordStoreStop = kw.WordStoreFull ? visited : 0;
 }
 
 std::string CheckWordsBigVar(Ai& ai, std::string_view sentence) {

@@ -59,6 +59,51 @@ TEST_F(FileSortTest, AWordLearntAfterTheStoreWasBuiltIsKnown) {
   EXPECT_NE(ai().keywords.WordStore.find(" star "), std::string::npos);
 }
 
+// Past its limit the store keeps the words up to the cell that did not fit. A cell added after
+// that one changes nothing, so the store is not built again, yet the Ai shows and leaves in the
+// record buffer what a new build would; a word changed before it is taken in.
+TEST_F(FileSortTest, AFullWordStoreTakesInOnlyTheChangesThatWouldChangeIt) {
+  brain::BrainCell header = t.Cell(1);
+  int last = header.NodeToCell[0];
+  for (int k = 0; k < 4100; ++k) {
+    brain::BrainCell c;
+    const std::string number = std::to_string(k);
+    c.Translation6 = std::string(250 - number.size(), 'w') + number;
+    c.Translation4 = 2;
+    t.PutCell(++last, c);
+  }
+  header.NodeToCell[0] = last;
+  t.PutCell(1, header);
+  ai().brain.BDLastEntry = last;
+  const std::string maxedOut = "OF:  CWBV:  BigVarTwo maxed out";
+
+  EXPECT_EQ(keywords::CheckWordsBigVar(ai(), "nothing"), "");
+  auto& kw = ai().keywords;
+  ASSERT_TRUE(kw.WordStoreFull);
+  const int stop = kw.WordStoreStop;
+  ASSERT_GT(stop, 0);
+  ASSERT_LT(stop, last);
+  const std::string built = kw.WordStore;
+
+  t.ClearStatusLines();
+  ai().shell.LastScroleWords.clear();   // a line the same as the last one is not shown again
+  const int late = AddWord("lateword");
+  EXPECT_EQ(keywords::CheckWordsBigVar(ai(), "lateword"), "");
+  EXPECT_EQ(kw.WordStore, built);
+  EXPECT_EQ(LastStatus(), maxedOut);
+  EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.view(), t.Cell(stop).Translation6.view());
+  EXPECT_EQ(kw.WordStoreLast, late);
+
+  brain::BrainCell early = t.Cell(stop - 10);
+  early.Translation6 = "earlyword";
+  t.PutCell(stop - 10, early);
+  EXPECT_EQ(keywords::CheckWordsBigVar(ai(), "earlyword lateword"), "earlyword ");
+  const std::string extended = kw.WordStore;
+  keywords::BigVarTwoSetUp(ai());
+  EXPECT_EQ(kw.WordStore, extended);
+  EXPECT_GT(kw.WordStoreStop, stop);   // the shorter word let one more cell in
+}
+
 TEST_F(FileSortTest, FileSortReflowsLinesInPlace) {
   struct Case {
     std::string in;
