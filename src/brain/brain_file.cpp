@@ -124,21 +124,26 @@ bool WriteCell(Ai& ai, int n) {
 
 bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char> part) {
   if (at > kCellSize || part.size() > kCellSize - at || !MayWrite(ai, n)) return false;
-  CellBytes bytes;
-  if (!ai.brain.BrainFile.Read(n, bytes)) {
+  ai.brain.StoreCopy.BeforeWrite(std::int64_t(n - 1) * std::int64_t(kCellSize), std::int64_t(kCellSize));
+  if (!ai.brain.BrainFile.WritePart(n, at, part)) {
     ReportCellError(ai, "BD:         ERROR writing cell" + NumText(n));
     return false;
   }
-  std::copy(part.begin(), part.end(), bytes.begin() + std::ptrdiff_t(at));
-  if (!WriteRecord(ai, n, bytes)) return false;
   const std::size_t from = ai.brain.BrainFile.LastWriteFirst(), end = ai.brain.BrainFile.LastWriteEnd();
-  if (from < end && TouchesIndexedFields(n, from, end)) {
+  if (from >= end) return true;
+  CellBytes bytes;
+  const unsigned char* record = ai.brain.BrainFile.KeptRecord(n);
+  if (!record) {
+    ai.brain.BrainFile.Read(n, bytes);
+    record = bytes.data();
+  }
+  if (TouchesIndexedFields(n, from, end)) {
     BrainCell cell;
-    DecodeCell(bytes, cell);
+    DecodeCell(record, cell);
     ai.brain.TFWordIndex.Update(n, cell);
     ai.brain.TFKindIndex.Update(n, cell);
   }
-  ai.brain.TFCheckIndex.Update(n, bytes.data(), from, end);
+  ai.brain.TFCheckIndex.Update(n, record, from, end);
   return true;
 }
 

@@ -68,9 +68,10 @@ void CellKindIndex::Update(int n, const BrainCell& cell) {
   Set(n, cell.Translation4, cell.Translation12.view());
 }
 
-std::vector<int> CellKindIndex::CellsOfType(int type, std::int64_t first, std::int64_t last) const {
-  std::vector<int> cells;
+template <typename Take>
+void CellKindIndex::VisitType(int type, std::int64_t first, std::int64_t last, Take take) const {
   first = std::max<std::int64_t>(first, 1);
+  int previous = 0;
   if (auto it = byType_.find(type); it != byType_.end() && first <= last) {
     // The two ascending lists merged, leaving out the cells whose type has changed since.
     const TypeCells& t = it->second;
@@ -82,13 +83,33 @@ std::vector<int> CellKindIndex::CellsOfType(int type, std::int64_t first, std::i
       const bool haveB = b != t.late.end() && *b <= last;
       if (!haveA && !haveB) break;
       const int c = haveA && (!haveB || *a < *b) ? *a++ : *b++;
-      if (typeOf_[std::size_t(c)] == type && (cells.empty() || cells.back() != c)) cells.push_back(c);
+      if (typeOf_[std::size_t(c)] != type || c == previous) continue;
+      previous = c;
+      if (!take(c)) return;
     }
   }
   // Cells beyond the end of the file read as empty records of type 0.
   if (type == 0)
-    for (std::int64_t n = std::max<std::int64_t>(first, std::int64_t(count_) + 1); n <= last; ++n) cells.push_back(int(n));
+    for (std::int64_t n = std::max<std::int64_t>(first, std::int64_t(count_) + 1); n <= last; ++n)
+      if (!take(int(n))) return;
+}
+
+std::vector<int> CellKindIndex::CellsOfType(int type, std::int64_t first, std::int64_t last) const {
+  std::vector<int> cells;
+  VisitType(type, first, last, [&](int c) {
+    cells.push_back(c);
+    return true;
+  });
   return cells;
+}
+
+int CellKindIndex::FirstOfType(int type, std::int64_t first, std::int64_t last) const {
+  int found = 0;
+  VisitType(type, first, last, [&](int c) {
+    found = c;
+    return false;
+  });
+  return found;
 }
 
 int CellKindIndex::LastWithDetail(std::string_view word, std::int64_t first, std::int64_t last, int excludedType) const {

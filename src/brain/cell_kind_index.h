@@ -33,6 +33,8 @@ class CellKindIndex {
 
   // The cells in [first, last] of the given type, ascending.
   std::vector<int> CellsOfType(int type, std::int64_t first, std::int64_t last) const;
+  // The first of them; 0 when none.
+  int FirstOfType(int type, std::int64_t first, std::int64_t last) const;
   // The highest cell in [first, last] whose detail text contains word and whose type is not
   // excludedType; 0 when none. An empty word is never contained.
   int LastWithDetail(std::string_view word, std::int64_t first, std::int64_t last, int excludedType) const;
@@ -40,6 +42,9 @@ class CellKindIndex {
 
  private:
   void Set(int n, std::int32_t type, std::string_view detail);
+  // Calls take(cell) for the cells of CellsOfType in order until it returns false.
+  template <typename Take>
+  void VisitType(int type, std::int64_t first, std::int64_t last, Take take) const;
 
   bool ready_ = false;
   int count_ = 0;

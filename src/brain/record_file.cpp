@@ -219,9 +219,17 @@ bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
     ++versions_[std::size_t(n - 1)];
     return true;
   }
+  if (!PutBytes(n, in.data(), done, end)) return false;
+  Keep(n, in.first(size_));
+  KeepRecent(n, in.first(size_));
+  if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
+  return true;
+}
+
+bool RecordFile::PutBytes(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end) {
   const off_t at = off_t(n - 1) * off_t(size_);
-  while (done < end) {
-    const ssize_t put = ::pwrite(fd_, in.data() + done, end - done, at + off_t(done));
+  while (from < end) {
+    const ssize_t put = ::pwrite(fd_, in + from, end - from, at + off_t(from));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       Forget(n);   // the file may hold part of the new record
@@ -232,11 +240,33 @@ bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
         fileBytes_ -= fileBytes_ % std::int64_t(size_);
       return false;
     }
-    done += std::size_t(put);
-    fileBytes_ = std::max(fileBytes_, std::int64_t(at) + std::int64_t(done));
+    from += std::size_t(put);
+    fileBytes_ = std::max(fileBytes_, std::int64_t(at) + std::int64_t(from));
   }
-  Keep(n, in.first(size_));
-  KeepRecent(n, in.first(size_));
+  return true;
+}
+
+bool RecordFile::WritePart(std::int64_t n, std::size_t at, std::span<const unsigned char> part) {
+  if (fd_ < 0 || n < 1 || at > size_ || part.size() > size_ - at) return false;
+  unsigned char* const kept = Kept(n) ? Kept(n) : FindRecent(n);
+  if (!kept) {   // the record as the file holds it, with the part put in
+    std::vector<unsigned char> whole(size_);
+    if (!Read(n, whole)) return false;
+    std::copy(part.begin(), part.end(), whole.begin() + std::ptrdiff_t(at));
+    return Write(n, whole);
+  }
+  // Only the bytes from the first to the last that differ are written.
+  std::size_t done = at, end = at + part.size();
+  const unsigned char* const in = part.data() - at;   // in[k] is byte k of the record
+  while (done < end && kept[done] == in[done]) ++done;
+  lastFirst_ = lastEnd_ = done;
+  if (done == end) return true;
+  while (kept[end - 1] == in[end - 1]) --end;
+  lastFirst_ = done;
+  lastEnd_ = end;
+  if (n > mappedRecords_ && !PutBytes(n, in, done, end)) return false;
+  // The kept copy (or the mapping, which is the file) takes the changed bytes.
+  std::memcpy(kept + done, in + done, end - done);
   if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
   return true;
 }

@@ -54,11 +54,15 @@ class RecordFile {
   // Writes record n; a gap before it reads as zeros. False when not open, n below 1, or the write failed.
   // A write that fails part way (a full disk) leaves no partial record at the end of the file.
   bool Write(std::int64_t n, std::span<const unsigned char> in);
+  // Writes part.size() bytes of record n from byte `at` of the record: the file then holds what
+  // Write of the whole record with that part changed would leave. False as Write, and when the
+  // part does not lie inside a record.
+  bool WritePart(std::int64_t n, std::size_t at, std::span<const unsigned char> part);
 
   std::size_t RecordSize() const { return size_; }
 
-  // The bytes of record n the last successful Write changed, [first, last): all of it when the
-  // record was not kept, an empty range when the write changed nothing.
+  // The bytes of record n the last successful Write or WritePart changed, [first, last): all of it
+  // when the record was not kept, an empty range when the write changed nothing.
   std::size_t LastWriteFirst() const { return lastFirst_; }
   std::size_t LastWriteEnd() const { return lastEnd_; }
   // True when the kept records are mapped (for tests and figures).
@@ -83,6 +87,9 @@ class RecordFile {
   // The copy of record n among the recent ones, or nullptr; KeepRecent makes room for it.
   unsigned char* FindRecent(std::int64_t n) const;
   void KeepRecent(std::int64_t n, std::span<const unsigned char> bytes) const;
+  // Writes bytes [from, end) of record n, given as `in` (its byte 0 is the record's), to the file;
+  // on a failure forgets the record and takes a partial record off the end of the file.
+  bool PutBytes(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end);
 
   std::size_t size_;
   std::int64_t cachedRecords_;

@@ -38,12 +38,16 @@ std::string ReadStart(int fd, std::size_t size) {
   return held;
 }
 
-// True when the open file holds exactly the bytes.
-bool Holds(int fd, std::string_view bytes) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || std::size_t(st.st_size) != bytes.size()) return false;
+// True when the open file, whose stat is st, holds exactly the bytes.
+bool Holds(int fd, const struct stat& st, std::string_view bytes) {
+  if (!S_ISREG(st.st_mode) || std::size_t(st.st_size) != bytes.size()) return false;
   // One byte more than expected is asked for: a file grown since the fstat does not compare equal.
   return bytes.empty() || ReadStart(fd, bytes.size() + 1) == bytes;
+}
+
+bool Holds(int fd, std::string_view bytes) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && Holds(fd, st, bytes);
 }
 
 // What this program last found or left in a file, and the file as it was then: while the file
@@ -85,6 +89,15 @@ bool KnownToHold(const std::filesystem::path& path, std::string_view bytes) {
   return it->second.settled && ::stat(path.c_str(), &st) == 0 && SameFile(st, it->second);
 }
 
+// True when the file, whose stat is st, is the one last seen holding other bytes than these: it
+// is written without being read first. Were it changed since within a tick of the times, it could
+// hold anything, these bytes too, and writing them over is still right.
+bool KnownToDiffer(const std::filesystem::path& path, const struct stat& st, std::string_view bytes) {
+  std::lock_guard lock(seenLock);
+  const auto it = SeenFiles().find(path);
+  return it != SeenFiles().end() && it->second.bytes != bytes && SameFile(st, it->second);
+}
+
 void Remember(const std::filesystem::path& path, int fd, std::string_view bytes) {
   struct stat st {};
   std::lock_guard lock(seenLock);
@@ -121,7 +134,9 @@ Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes
     return Rewrite::Failed;
   }
   Rewrite result = Rewrite::Same;
-  if (!Holds(fd, bytes)) {
+  struct stat st {};
+  const bool stated = ::fstat(fd, &st) == 0;
+  if (!stated || KnownToDiffer(path, st, bytes) || !Holds(fd, st, bytes)) {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
@@ -129,7 +144,10 @@ Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes
       if (put <= 0) break;
       done += std::size_t(put);
     }
-    result = done == bytes.size() && ::ftruncate(fd, off_t(bytes.size())) == 0 ? Rewrite::Written : Rewrite::Failed;
+    // A file no longer than the bytes is as long as they are once they are written.
+    const bool cut = !stated || std::size_t(st.st_size) > bytes.size();
+    result = done == bytes.size() && (!cut || ::ftruncate(fd, off_t(bytes.size())) == 0) ? Rewrite::Written
+                                                                                          : Rewrite::Failed;
   }
   if (result == Rewrite::Failed)
     Forget(path);

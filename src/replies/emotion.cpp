@@ -235,8 +235,8 @@ std::string RephraseByType(Ai& ai) {
       const int type = c.Translation4;
       word = c.Translation6.str();
       const int from = std::max(cell + 1, unsortedFrom);
-      const auto same = brain::StoreCellKindIndex(ai).CellsOfType(type, from, last);
-      if (!same.empty() && brain::ReadCell(ai, same.front())) word = c.Translation6.str();
+      const int same = brain::StoreCellKindIndex(ai).FirstOfType(type, from, last);
+      if (same != 0 && brain::ReadCell(ai, same)) word = c.Translation6.str();
     }
     out += word + " ";
   }

@@ -58,9 +58,12 @@ TEST(CellKindIndex, TheCellsOfATypeFollowEveryChangeOfType) {
 
     const int first = int(rng() % (count + 2));
     const int last = first + int(rng() % (count + 3));
-    for (int t = 0; t <= 4; ++t)
-      ASSERT_EQ(index.CellsOfType(t, first, last), Expected(typeOf, count, t, first, last))
+    for (int t = 0; t <= 4; ++t) {
+      const std::vector<int> expected = Expected(typeOf, count, t, first, last);
+      ASSERT_EQ(index.CellsOfType(t, first, last), expected)
           << "step " << step << " type " << t << " [" << first << ", " << last << "]";
+      ASSERT_EQ(index.FirstOfType(t, first, last), expected.empty() ? 0 : expected.front());
+    }
     ASSERT_EQ(index.TypeOf(n), type);
   }
 }

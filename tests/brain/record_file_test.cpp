@@ -270,7 +270,7 @@ TEST(RecordFile, MappedAndUnmappedKeptRecordsReadAndWriteAlike) {
 }
 
 // Kept records (mapped or in memory), the recent records beside them and records read from the
-// file must all behave as one plain file: random reads, part reads and writes (many of them
+// file must all behave as one plain file: random reads, part reads, writes and part writes (many of them
 // leaving a record as it was or changing one byte), over more records than are kept or recent,
 // and openings again in between, against a model of the file's bytes.
 TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
@@ -318,7 +318,20 @@ TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
       default: {
         Record r = expected(n);
         if (random() % 3 != 0) r[random() % kSize] = static_cast<unsigned char>(random());
-        ASSERT_TRUE(file.Write(n, r));
+        if (random() % 2 == 0) {
+          // A part write of a few bytes around the change (or none), within the record.
+          const std::size_t from = random() % kSize;
+          const std::size_t size = std::min<std::size_t>(kSize - from, random() % 6);
+          const Record before = expected(n);
+          for (std::size_t i = 0; i < kSize; ++i)
+            if (i < from || i >= from + size) r[i] = before[i];
+          ASSERT_TRUE(file.WritePart(n, from, std::span(r).subspan(from, size)));
+          for (std::size_t i = 0; i < kSize; ++i)
+            if (r[i] != before[i] && n <= std::int64_t(model.size() / kSize))
+              ASSERT_TRUE(i >= file.LastWriteFirst() && i < file.LastWriteEnd()) << "changed byte " << i;
+        } else {
+          ASSERT_TRUE(file.Write(n, r));
+        }
         const std::size_t at = std::size_t(n - 1) * kSize;
         if (model.size() < at + kSize) model.resize(at + kSize, '\0');
         std::copy(r.begin(), r.end(), model.begin() + std::ptrdiff_t(at));

@@ -100,3 +100,30 @@ TEST(UnchangedFile, AFileChangedBySomeoneElseIsWrittenAgainWhenItWasRemembered) 
   EXPECT_EQ(WriteIfChanged(path, "changed input: 7\r\n"), Rewrite::Written) << "removed";
   EXPECT_EQ(Raw(path), "changed input: 7\r\n");
 }
+
+// A file last seen holding other bytes is written without being read first; it must still end up
+// holding exactly the new bytes, shorter or longer, whatever someone else did to it meanwhile.
+TEST(UnchangedFile, ANewTextOverAFileLastSeenHoldingAnotherEndsExact) {
+  TempFolder dir;
+  const auto path = dir.path() / "matrix.txt";
+  struct Step {
+    std::string other;   // what someone else leaves in the file first ("-": nothing done)
+    std::string bytes;
+  };
+  const Step steps[] = {
+      {"-", "2004\r\n2003\r\n2011\r\n"},
+      {"-", "2004\r\n2003\r\n2012\r\n"},
+      {"-", "changed input: 1008 \r\n"},
+      {"-", "7\r\n"},
+      {"a much longer text someone else wrote\r\n", "8\r\n"},
+      {"9\r\n", "10\r\n"},
+      {"", "11\r\n"},
+      {"-", ""},
+      {"x", "12\r\n"},
+  };
+  for (const Step& step : steps) {
+    if (step.other != "-") std::ofstream(path, std::ios::binary | std::ios::trunc) << step.other;
+    EXPECT_NE(WriteIfChanged(path, step.bytes), Rewrite::Failed);
+    EXPECT_EQ(Raw(path), step.bytes) << "after \"" << step.other << '"';
+  }
+}
