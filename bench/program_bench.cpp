@@ -2,8 +2,8 @@
 // - start-up to the first answer with an unchanged store, after 1,000 taught nouns (new cells of
 //   the last group: nothing moves), and after 1,000 new sentence-code cells (the first group:
 //   every cell above them moves);
-// - 10,000 questions, answered as fast as the program takes them (inputs per second from the
-//   first answer to the end of the output) and the program's peak memory;
+// - 10,000 questions, answered as fast as the program takes them once the start-up copy of the
+//   store has ended (inputs per second to the end of the output) and the program's peak memory;
 // - a teaching run (sentences per second, peak memory against the start-up's peak);
 // - the memory of a long question run: peak after the first 10,000 inputs and at the end.
 //
@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -107,7 +108,13 @@ struct Run {
                                    // the wall time also holds the time spent waiting for a core
   long peakAfterKb = 0;            // peak when `markLines` output lines had been read (0: none)
   int lines = 0;
+  double restSeconds = 0;          // from the start to the moment the input after the first line was sent
 };
+
+// Whether the start-up copy of the store (data/BrainDatabase.bak) is still being made.
+bool CopyRunning(const std::filesystem::path& home) {
+  return std::filesystem::exists(home / "ai/data/BrainDatabase.bak.new");
+}
 
 long PeakKb(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -117,8 +124,9 @@ long PeakKb(pid_t pid) {
   return 0;
 }
 
-// Runs the program in home with `input` on standard input (closed at its end).
-Run RunProgram(const std::filesystem::path& home, const std::string& input, int markLines = 0) {
+// Runs the program in home with `input` on standard input (closed at its end). With afterCopy, the
+// input after its first line is sent once the first answer is out and the start-up copy has ended.
+Run RunProgram(const std::filesystem::path& home, const std::string& input, int markLines = 0, bool afterCopy = false) {
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
@@ -139,13 +147,29 @@ Run RunProgram(const std::filesystem::path& home, const std::string& input, int 
   posix_spawn_file_actions_destroy(&actions);
   ::close(in[0]);
   ::close(out[1]);
-  std::thread writer([fd = in[1], &input] {
-    std::size_t done = 0;
-    while (done < input.size()) {
-      const ssize_t put = ::write(fd, input.data() + done, input.size() - done);
-      if (put <= 0) break;
-      done += std::size_t(put);
+  std::atomic<bool> answered{false};
+  double restSeconds = 0;
+  std::thread writer([&, fd = in[1]] {
+    const auto put = [fd](std::string_view text) {
+      std::size_t done = 0;
+      while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return false;
+        done += std::size_t(n);
+      }
+      return true;
+    };
+    std::string_view rest = input;
+    if (afterCopy) {
+      const std::size_t line = std::min(input.size(), input.find('\n') + 1);
+      if (put(rest.substr(0, line))) {
+        while (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (CopyRunning(home)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      rest.remove_prefix(line);
     }
+    restSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    put(rest);
     ::close(fd);
   });
   Run run;
@@ -154,12 +178,15 @@ Run RunProgram(const std::filesystem::path& home, const std::string& input, int 
     const ssize_t got = ::read(out[0], buffer, sizeof buffer);
     if (got <= 0) break;
     if (run.lines == 0) run.firstAnswerSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    answered = true;
     for (ssize_t i = 0; i < got; ++i)
       if (buffer[i] == '\n' && ++run.lines == markLines) run.peakAfterKb = PeakKb(pid);
   }
   run.totalSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  answered = true;
   ::close(out[0]);
   writer.join();
+  run.restSeconds = restSeconds;
   int status = 0;
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);
@@ -234,16 +261,20 @@ void StartUpAfter(benchmark::State& state, int type) {
 void BM_StartUpAfterNouns(benchmark::State& state) { StartUpAfter(state, 2); }
 void BM_StartUpAfterSentenceCodes(benchmark::State& state) { StartUpAfter(state, 32); }
 
+// The questions are answered once the start-up copy of the store has ended (on a large store it
+// runs in the background for some seconds): the first question is sent at once, the others when
+// the copy is done. Their rate counts from then to the last answer.
 void BM_Questions(benchmark::State& state) {
   ProgramStore store(int(state.range(0)));
   const int count = EnvCount("AI_BENCH_INPUTS", 10'000);
   for (auto _ : state) {
-    const Run run = RunProgram(store.Home(), Questions(count));
-    const double answering = run.totalSeconds - run.firstAnswerSeconds;
+    const Run run = RunProgram(store.Home(), Questions(count + 1), 0, true);
+    const double answering = run.totalSeconds - run.restSeconds;
     state.SetIterationTime(answering);
     state.counters["inputs_per_s"] = double(count) / answering;
     state.counters["cpu_s"] = run.cpuSeconds;
     state.counters["first_answer_s"] = run.firstAnswerSeconds;
+    state.counters["copy_wait_s"] = run.restSeconds - run.firstAnswerSeconds;
     state.counters["peak_MB"] = double(run.peakKb) / 1024.0;
   }
 }

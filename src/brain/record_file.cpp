@@ -84,6 +84,23 @@ bool OverwritesInPlace(int fd) {
   return fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == TMPFS_MAGIC;
 }
 
+// The first byte in [from, end) where a and b differ, end when none: equal blocks are passed with
+// memcmp, big ones first, then the bytes of the block that differs.
+std::size_t SameFrom(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t end) {
+  for (std::size_t block : {512, 64, 8})
+    while (from + block <= end && std::memcmp(a + from, b + from, block) == 0) from += block;
+  while (from < end && a[from] == b[from]) ++from;
+  return from;
+}
+
+// One past the last byte in [from, end) where a and b differ; a[from] must differ from b[from].
+std::size_t SameUpTo(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t end) {
+  for (std::size_t block : {512, 64, 8})
+    while (end - from >= block && std::memcmp(a + end - block, b + end - block, block) == 0) end -= block;
+  while (a[end - 1] == b[end - 1]) --end;
+  return end;
+}
+
 std::int64_t FileBytes(int fd) {
   struct stat st {};
   return ::fstat(fd, &st) == 0 ? std::int64_t(st.st_size) : 0;
@@ -201,16 +218,10 @@ bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
   std::size_t done = 0, end = size_;
   unsigned char* const kept = Kept(n) ? Kept(n) : FindRecent(n);
   if (kept) {
-    // Equal blocks are passed with memcmp, big ones first, then the bytes of the block that differs.
-    const auto same = [&](std::size_t from, std::size_t size) { return std::memcmp(kept + from, in.data() + from, size) == 0; };
-    for (std::size_t block : {512, 64, 8})
-      while (done + block <= end && same(done, block)) done += block;
-    while (done < end && kept[done] == in[done]) ++done;
+    done = SameFrom(kept, in.data(), 0, end);
     lastFirst_ = lastEnd_ = done;
     if (done == end) return true;
-    for (std::size_t block : {512, 64, 8})
-      while (end - done >= block && same(end - block, block)) end -= block;
-    while (kept[end - 1] == in[end - 1]) --end;
+    end = SameUpTo(kept, in.data(), done, end);
   }
   lastFirst_ = done;
   lastEnd_ = end;
@@ -258,10 +269,10 @@ bool RecordFile::WritePart(std::int64_t n, std::size_t at, std::span<const unsig
   // Only the bytes from the first to the last that differ are written.
   std::size_t done = at, end = at + part.size();
   const unsigned char* const in = part.data() - at;   // in[k] is byte k of the record
-  while (done < end && kept[done] == in[done]) ++done;
+  done = SameFrom(kept, in, done, end);
   lastFirst_ = lastEnd_ = done;
   if (done == end) return true;
-  while (kept[end - 1] == in[end - 1]) --end;
+  end = SameUpTo(kept, in, done, end);
   lastFirst_ = done;
   lastEnd_ = end;
   if (n > mappedRecords_ && !PutBytes(n, in, done, end)) return false;

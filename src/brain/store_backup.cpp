@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,6 +82,10 @@ bool StoreBackup::Start(const std::filesystem::path& store, const std::filesyste
 }
 
 void StoreBackup::Run() {
+  // The copy gives way to the thread that answers: on a machine of two cores it would otherwise
+  // take one of them from it for the whole copy.
+  ::setpriority(PRIO_PROCESS, ::gettid(), 10);
+  std::int64_t writtenFrom = 0;   // the copy's bytes before here are on the disk and out of memory
   for (;;) {
     std::int64_t from = 0, to = 0;
     std::vector<std::pair<std::int64_t, std::int64_t>> skip;
@@ -108,6 +113,17 @@ void StoreBackup::Run() {
       std::erase_if(early_, [&](const auto& range) { return range.second <= to; });
     }
     progress_.notify_all();
+    // The chunk's bytes go to the disk at once, and those of the chunk before are waited for and
+    // dropped from memory: a copy of gigabytes left to the kernel's own pace would fill memory with
+    // bytes waiting to be written, and every write of the store would then be held up with them.
+    if (ok && to - writtenFrom > chunk_) {
+      const std::int64_t upTo = to - chunk_;
+      ::sync_file_range(out_, upTo, to - upTo, SYNC_FILE_RANGE_WRITE);
+      ::sync_file_range(out_, writtenFrom, upTo - writtenFrom,
+                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+      ::posix_fadvise(out_, writtenFrom, upTo - writtenFrom, POSIX_FADV_DONTNEED);
+      writtenFrom = upTo;
+    }
   }
   // From here on no BeforeWrite touches the temporary: the copier has passed every byte, or failed.
   bool ok;
