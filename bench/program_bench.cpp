@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -103,7 +104,7 @@ int HeaderLast(const std::filesystem::path& aiHome) {
 struct Run {
   double firstAnswerSeconds = 0;   // from the start to the first line on standard output
   double totalSeconds = 0;         // from the start to the end of the output
-  long peakKb = 0;                 // the program's peak resident memory
+  long peakKb = 0;                 // the program's peak resident memory (sampled every 2 ms)
   double cpuSeconds = 0;           // the program's CPU time (user + system): on a shared machine
                                    // the wall time also holds the time spent waiting for a core
   long peakAfterKb = 0;            // peak when `markLines` output lines had been read (0: none)
@@ -172,6 +173,16 @@ Run RunProgram(const std::filesystem::path& home, const std::string& input, int 
     put(rest);
     ::close(fd);
   });
+  // The peak is read from the program's own status while it runs, to its last moment: the peak a
+  // wait gives also holds this process's memory, shared with the child until it started the program.
+  std::atomic<bool> ended{false};
+  std::atomic<long> peakKb{0};
+  std::thread sampler([&] {
+    while (!ended) {
+      if (const long kb = PeakKb(pid); kb > 0) peakKb = std::max(peakKb.load(), kb);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
   Run run;
   char buffer[65536];
   for (;;) {
@@ -189,8 +200,13 @@ Run RunProgram(const std::filesystem::path& home, const std::string& input, int 
   run.restSeconds = restSeconds;
   int status = 0;
   rusage usage{};
+  // The program is only waited for once it has ended (a zombie has no memory left to read).
+  while (::waitid(P_PID, pid, nullptr, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+  }
+  ended = true;
+  sampler.join();
   ::wait4(pid, &status, 0, &usage);
-  run.peakKb = usage.ru_maxrss;
+  run.peakKb = peakKb;
   run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                    double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return run;
