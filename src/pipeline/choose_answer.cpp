@@ -1,6 +1,7 @@
 #include "pipeline/choose_answer.h"
 
 #include <array>
+#include <span>
 
 #include "brain/brain_file.h"
 #include "pipeline/process_input.h"
@@ -22,6 +23,29 @@ void UpdateCell(Ai& ai, int n, Change change) {
   change(ai.brain.NNExpandedFields);
   brain::WriteCell(ai, n);
 }
+
+// Text fields f7 to f10 of a cell, changed where they lie rather than through the record buffer.
+class TextFields {
+ public:
+  bool Read(Ai& ai, int n) {
+    n_ = n;
+    return brain::ReadCellPart(ai, n, kFirst, bytes_);
+  }
+  unsigned char* Field(int k) { return bytes_.data() + std::size_t(k - 7) * brain::kTextSize; }
+  std::string_view Text(int k) { return brain::TextIn(Field(k)); }
+  void Set(int k, std::string_view text) { brain::SetTextIn(Field(k), text); }
+  // Writes fields from..to back.
+  void Write(Ai& ai, int from, int to) {
+    brain::WriteCellPart(ai, n_, brain::offset::Translation(from),
+                         std::span(bytes_).subspan(std::size_t(from - 7) * brain::kTextSize,
+                                                   std::size_t(to - from + 1) * brain::kTextSize));
+  }
+
+ private:
+  static constexpr std::size_t kFirst = brain::offset::Translation(7);
+  std::array<unsigned char, 4 * brain::kTextSize> bytes_;
+  int n_ = 0;
+};
 
 void Say(Ai& ai, std::string text) {
   ai.shell.ScroleWords = std::move(text);
@@ -47,8 +71,18 @@ void ChooseAnswer(Ai& ai) {
   int repeats = 0;
   sh.ScroleWords.clear();
 
-  UpdateCell(ai, kSentenceCodeCell, [&](brain::BrainCell& c) { c.Translation8 = ai.analysis.STMSentenceCode; });
-  UpdateCell(ai, kPassNumberCell, [&](brain::BrainCell& c) { c.Translation8 = NumText(p.PassCount); });
+  // The history cells are changed where they lie. The record buffer is read once at the end to
+  // hold the last of them, as after reading, changing and writing back each whole.
+  int bufferCell = 0;
+  TextFields fields;
+  const auto setF8 = [&](int n, std::string_view text) {
+    if (!fields.Read(ai, n)) return;
+    fields.Set(8, text);
+    fields.Write(ai, 8, 8);
+    bufferCell = n;
+  };
+  setF8(kSentenceCodeCell, ai.analysis.STMSentenceCode);
+  setF8(kPassNumberCell, NumText(p.PassCount));
 
   // Boosts: each "1" of a boost cell's input code triples one slot's quality, for this choice only.
   // A cell whose code is all "0" already would be read and written back as it is: it is only
@@ -59,6 +93,7 @@ void ChooseAnswer(Ai& ai) {
     lastSkipped = brain::ReadCellPart(ai, boostCell, brain::offset::InputCode, code) &&
                   brain::TextIn(code.data()) == kNoBoost;
     if (lastSkipped) continue;
+    bufferCell = 0;
     UpdateCell(ai, boostCell, [&](brain::BrainCell& c) {
       const std::string code = c.InputCode.str();
       if (code.size() == 9) {
@@ -72,22 +107,27 @@ void ChooseAnswer(Ai& ai) {
       c.InputCode = kNoBoost;
     });
   }
-  if (lastSkipped) brain::ReadCell(ai, kLastBoostCell);
+  if (lastSkipped) {
+    brain::ReadCell(ai, kLastBoostCell);
+    bufferCell = 0;
+  }
 
   for (const OutputSlot& row : kOutputSlots) {
     const int s = row.slot;
     const std::string& text = p.OutPutFiltre[s];
     if (s == 2) {
-      UpdateCell(ai, kBDHistoryCell, [&](brain::BrainCell& c) {
-        c.Translation8 = text;
-        if (!c.Translation7.empty()) p.STLockKey = c.Translation7.str();
-      });
-    } else if (row.historyCell != 0) {
-      UpdateCell(ai, row.historyCell, [&](brain::BrainCell& c) {
-        c.Translation10 = c.Translation7.view();
-        c.Translation7 = c.Translation8.view();
-        c.Translation8 = text;
-      });
+      if (fields.Read(ai, kBDHistoryCell)) {
+        fields.Set(8, text);
+        fields.Write(ai, 8, 8);
+        if (!fields.Text(7).empty()) p.STLockKey = std::string(fields.Text(7));
+        bufferCell = kBDHistoryCell;
+      }
+    } else if (row.historyCell != 0 && fields.Read(ai, row.historyCell)) {
+      fields.Set(10, fields.Text(7));
+      fields.Set(7, fields.Text(8));
+      fields.Set(8, text);
+      fields.Write(ai, 7, 10);
+      bufferCell = row.historyCell;
     }
 
     if (!text.empty() && p.AllowRepeat == 0) {
@@ -113,6 +153,8 @@ void ChooseAnswer(Ai& ai) {
       second = text;
     }
   }
+
+  if (bufferCell != 0) brain::ReadCell(ai, bufferCell);
 
   p.LastOutLine = sh.ScroleWords;
   p.PreviousOutputProcess = winner != 0 ? std::string(kOutputSlots[winner - 1].code) : std::string();

@@ -198,6 +198,15 @@ TEST_F(ChooseAnswerTest, HistoryCellsRecordEveryProposalThreeDeep) {
   EXPECT_EQ(ai().pipeline.STLockKey, "lock");
   EXPECT_EQ(t.Cell(kSentenceCodeCell).Translation8.str(), "B%'");
   EXPECT_EQ(t.Cell(kPassNumberCell).Translation8.str(), " 7");
+
+  // The record buffer is left holding the last history cell, as after reading and writing it whole.
+  int lastHistory = 0;
+  for (const OutputSlot& row : kOutputSlots)
+    lastHistory = row.slot == 2 ? kBDHistoryCell : row.historyCell != 0 ? row.historyCell : lastHistory;
+  brain::CellBytes held{}, stored{};
+  brain::EncodeCell(ai().brain.NNExpandedFields, held);
+  brain::EncodeCell(t.Cell(lastHistory), stored);
+  EXPECT_EQ(held, stored);
 }
 
 TEST_F(ChooseAnswerTest, CheckPreviousAnswerFindsTheRingEntries) {
