@@ -27,6 +27,6 @@ bool InsideStartFolder(const Ai& ai, const std::filesystem::path& path) {
 }
 
 void Trace(Ai& ai, std::string_view text) {
-  if (ai.shell.DebugMode != 1) return;
+  if (!Tracing(ai)) return;
   ai.platform.debug().Write("[Ai " + ai.shell.AiName + "] " + core::HideSecrets(ai, text));
 }

@@ -51,3 +51,5 @@ bool InsideStartFolder(const Ai& ai, const std::filesystem::path& path);
 
 // Trace line "[Ai " + AiName + "] " + text, sent to the debug output when DebugMode is 1.
 void Trace(Ai& ai, std::string_view text);
+// True when trace lines go out: a line that costs something to put together is made only then.
+inline bool Tracing(const Ai& ai) { return ai.shell.DebugMode == 1; }

@@ -163,7 +163,7 @@ void Scrole(Ai& ai) {
   const std::size_t out = InStr(sh.ScroleWords, "OUT: RQ:");
   if (out != 0 && InStr(sh.ScroleWords, "OU:", out + 1) != 0)
     sh.SmallOutputText = CompactOutputLine(sh.ScroleWords, ai.pipeline.PassCount);
-  Trace(ai, "Scrole..." + sh.ScroleWords);
+  if (Tracing(ai)) Trace(ai, "Scrole..." + sh.ScroleWords);
 
   if (sh.CheckBox6 == 1) {
     LightLeds(ai, sh.ScroleWords);
@@ -240,9 +240,11 @@ void ShowMsg(Ai& ai, std::string_view message, std::string_view title) {
 
 void Notifications(Ai& ai, std::string_view text) {
   auto& ui = ai.platform.ui();
-  const std::string shown = HideSecrets(ai, text);
+  const bool secrets = !ai.shell.UDPRXPassword.empty() || !ai.shell.UDPTXPassword.empty();
+  const std::string hidden = secrets ? HideSecrets(ai, text) : std::string();
+  const std::string_view shown = secrets ? std::string_view(hidden) : text;
   if (ai.shell.AiWin != 0) ui.SetText(ai.shell.AiWin, kStatusBar, shown);
   if (ai.vision.UserWin != 0) ui.SetText(ai.vision.UserWin, kUserStatusBar, shown);
   if (text == "Finished") ai.shell.PendingNotice = " ";
-  Trace(ai, "Notifications:" + shown);
+  if (Tracing(ai)) Trace(ai, "Notifications:" + std::string(shown));
 }

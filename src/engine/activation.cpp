@@ -25,8 +25,6 @@ using ai_text::NumText;
 
 namespace {
 
-bool Tracing(const Ai& ai) { return ai.shell.DebugMode == 1; }
-
 brain::BrainCell& Buffer(Ai& ai) { return ai.brain.NNExpandedFields; }
 
 void ReadCurrent(Ai& ai) { brain::ReadCell(ai, ai.engine.ProcessCellNumber); }

@@ -137,7 +137,7 @@ void ChooseAnswer(Ai& ai) {
         if (sh.Switches[4] == 1) p.OutputRQ[s] = 0;
       }
     }
-    Trace(ai, "output, num, rq, words:" + NumText(s) + NumText(p.OutputRQ[s]) + " " + text);
+    if (Tracing(ai)) Trace(ai, "output, num, rq, words:" + NumText(s) + NumText(p.OutputRQ[s]) + " " + text);
 
     if (p.OutputRQ[s] > bestQuality) {
       second = best;

@@ -84,7 +84,7 @@ class Walk {
     if (rule != Rule::W3 && word.size() >= kMaxWord) return;
     if (rule == Rule::W2 && ai_text::Val(word) != 0) return;
     words = ai_text::Cut254(words + word + " ");
-    Trace(ai_, "DIDWords: " + words);
+    if (Tracing(ai_)) Trace(ai_, "DIDWords: " + words);
   }
 
   // The path of depths 1..d (a cell above L is cleared) with its words, then the end cell's word.
@@ -161,7 +161,7 @@ class Walk {
           if (depth < kMaxDepth) ++depth;
           position[depth] = to;
           loopStick = 0;
-          Trace(ai_, "DID depth increase now:" + NumText(depth));
+          if (Tracing(ai_)) Trace(ai_, "DID depth increase now:" + NumText(depth));
           return;
         }
         continue;
@@ -242,7 +242,7 @@ void DID(Ai& ai, int startCell) {
   for (int c = 1; c <= words && !full; ++c) {
     for (int e = 1; e <= words && !full; ++e) {
       if (wordCell(e) >= 3 && wordCell(e) <= last) walk.endCell = wordCell(e);
-      Trace(ai, "DIDStartCell:" + NumText(walk.startCell) + ", DIDEndCell:" + NumText(walk.endCell));
+      if (Tracing(ai)) Trace(ai, "DIDStartCell:" + NumText(walk.startCell) + ", DIDEndCell:" + NumText(walk.endCell));
       do walk.Examine();
       while (walk.search);
       walk.Spread();

@@ -327,8 +327,9 @@ TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
             if (i < from || i >= from + size) r[i] = before[i];
           ASSERT_TRUE(file.WritePart(n, from, std::span(r).subspan(from, size)));
           for (std::size_t i = 0; i < kSize; ++i)
-            if (r[i] != before[i] && n <= std::int64_t(model.size() / kSize))
+            if (r[i] != before[i] && n <= std::int64_t(model.size() / kSize)) {
               ASSERT_TRUE(i >= file.LastWriteFirst() && i < file.LastWriteEnd()) << "changed byte " << i;
+            }
         } else {
           ASSERT_TRUE(file.Write(n, r));
         }
@@ -339,7 +340,9 @@ TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
         break;
       }
     }
-    if (step % 50 == 0) ASSERT_EQ(FileBytes(path), model) << "the file at step " << step;
+    if (step % 50 == 0) {
+      ASSERT_EQ(FileBytes(path), model) << "the file at step " << step;
+    }
   }
   EXPECT_EQ(FileBytes(path), model);
 }
