@@ -86,7 +86,7 @@ bool HeadlessUi::HasControl(WindowId w, int control) const { return FindControl(
 
 void HeadlessUi::SetText(WindowId w, int control, std::string_view text) {
   if (ControlState* c = FindControl(w, control)) {
-    c->text = std::string(text);
+    c->text.assign(text.data(), text.size());   // the text's room is used again
     if (onSetText) onSetText(w, control, text);
   }
 }
