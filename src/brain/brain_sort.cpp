@@ -4,7 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "brain/brain_file.h"
 #include "brain/cell_check_index.h"
@@ -195,6 +198,10 @@ class SortRun {
   void Discard();
   void Renumber(BrainCell& cell) const;
   bool MoveTrainingFile(BrainCell& cell, int old, int to);
+  // Whether a file of that name lay in weights/ when the sort began (regular: a file, not a
+  // folder). weights/ is listed once instead of being looked at for every cell that moves; a path
+  // elsewhere is looked at itself.
+  bool WasThere(const fs::path& path, bool regular);
 
   Ai& ai_;
   bool startUp_;
@@ -203,7 +210,23 @@ class SortRun {
   fs::path workPath_;
   std::vector<TrainingMove> moves_;
   bool committed_ = false;
+  std::optional<std::unordered_map<std::string, bool>> weightsNames_;   // name -> a regular file
 };
+
+bool SortRun::WasThere(const fs::path& path, bool regular) {
+  std::error_code ec;
+  const fs::path folder = HomePath(ai_, "weights");
+  if (path.parent_path() != folder) return regular ? fs::is_regular_file(path, ec) : fs::exists(path, ec);
+  if (!weightsNames_) {
+    weightsNames_.emplace();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code kind;
+      (*weightsNames_)[it->path().filename().string()] = it->is_regular_file(kind);
+    }
+  }
+  const auto found = weightsNames_->find(path.filename().string());
+  return found != weightsNames_->end() && (!regular || found->second);
+}
 
 void SortRun::Discard() {
   if (committed_) return;
@@ -232,7 +255,7 @@ bool SortRun::MoveTrainingFile(BrainCell& cell, int old, int to) {
   move.staged = HomePath(ai_, "weights/" + std::to_string(old) + ".nntx");
   move.target = HomePath(ai_, "weights/" + std::to_string(to) + ".nnt");
   std::error_code ec;
-  move.hasSource = fs::is_regular_file(source, ec);
+  move.hasSource = WasThere(source, true);
   if (move.hasSource) {
     fs::create_directories(move.staged.parent_path(), ec);
     if (!fs::copy_file(source, move.staged, fs::copy_options::overwrite_existing, ec))
@@ -348,7 +371,7 @@ bool SortRun::Commit() {
     if (m.hasSource) {
       fs::rename(m.staged, m.target, ec);
       if (ec) ShowMsg(ai_, "Can't move training file to: " + m.target.string(), "Stop");
-    } else {
+    } else if (WasThere(m.target, false)) {
       fs::remove(m.target, ec);   // no file followed the cell: it must not take up another's
     }
   }

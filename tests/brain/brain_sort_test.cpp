@@ -168,6 +168,28 @@ TEST(SortBrain, TrainingFilesFollowTheirCellsOnlyWhenNamedExactlyAfterThem) {
     EXPECT_NE(entry.path().extension(), ".nntx") << entry.path();
 }
 
+// A cell named after its own training file that has none takes a number whose file belonged to a
+// cell that moved away: that file must not stay under the new number.
+TEST(SortBrain, AMovedCellWithoutItsTrainingFileLeavesNoOtherFileUnderItsNumber) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 2002);
+  const fs::path weights = t.home() / "weights";
+  fs::create_directories(weights);
+  BrainCell dog = Typed(2, "dog");
+  dog.WeightsFile = "2001.nnt";
+  t.PutCell(2001, dog);
+  WriteFile(weights / "2001.nnt", "dog's pairs");
+  BrainCell code = Typed(32, "code");   // sorts first: the two cells change places
+  code.WeightsFile = "2002.nnt";        // no such file
+  t.PutCell(2002, code);
+  SortBrain(t.ai(), "Keyword");
+  EXPECT_EQ(t.Cell(2001).Translation6.str(), "code");
+  EXPECT_EQ(t.Cell(2002).Translation6.str(), "dog");
+  EXPECT_EQ(FileBytes(weights / "2002.nnt"), "dog's pairs");
+  EXPECT_FALSE(fs::exists(weights / "2001.nnt"));
+}
+
 TEST(SortBrain, SameTypeStoreKeepsItsNumbers) {
   TestAi t;
   t.OpenStore();
