@@ -28,7 +28,11 @@ namespace {
 brain::BrainCell& Buffer(Ai& ai) { return ai.brain.NNExpandedFields; }
 
 void ReadCurrent(Ai& ai) { brain::ReadCell(ai, ai.engine.ProcessCellNumber); }
-void WriteCurrent(Ai& ai) { brain::WriteCell(ai, ai.engine.ProcessCellNumber); }
+// Writes the buffer as the current cell and leaves the buffer as a read of it would: the record
+// then holds exactly the buffer's bytes, so only a failed write needs the cell read back.
+void WriteCurrentAndReread(Ai& ai) {
+  if (!brain::WriteCell(ai, ai.engine.ProcessCellNumber)) ReadCurrent(ai);
+}
 
 // Keeps the count of activations on the stack; NNEBusy stays 1 while an outer one still runs.
 class DepthGuard {
@@ -194,16 +198,14 @@ bool ActivationCycle(Ai& ai, std::string_view callerName) {
   e.SavedPreviousInputCode = fields.PreviousInputCode.str();
   fields.PreviousInputCode = fields.InputCode.view();
   fields.PreviousOutputCode = fields.OutputCode.view();
-  WriteCurrent(ai);
-  ReadCurrent(ai);
+  WriteCurrentAndReread(ai);
 
   ai.keywords.KeywordFileParam = fields.WeightsFile.str();
   if (!ai.keywords.KeywordFileParam.empty()) LoadNNWeights(ai);
   if (!e.NNUseThisCode.empty()) {
     if (Tracing(ai)) Trace(ai, "NNUseThisCode from Ai input: " + e.NNUseThisCode);
     fields.InputCode = e.NNUseThisCode;
-    WriteCurrent(ai);
-    ReadCurrent(ai);
+    WriteCurrentAndReread(ai);
     if (cell == ai.brain.NNECellNumber) ShowInEditor(ai, kEditorInputCode, fields.InputCode.view());
     e.NNUseThisCode.clear();
   }
@@ -222,13 +224,11 @@ bool ActivationCycle(Ai& ai, std::string_view callerName) {
   ShowInEditor(ai, kEditorOutputCode, e.NNOut);
   ReadCurrent(ai);
   fields.OutputCode = e.NNOut;
-  WriteCurrent(ai);
-  ReadCurrent(ai);
+  WriteCurrentAndReread(ai);
   const std::string action = fields.CellAction.str();
   if (Contains(action, "cell OUT to cell IN")) {
     fields.InputCode = e.NNOut;
-    WriteCurrent(ai);
-    ReadCurrent(ai);
+    WriteCurrentAndReread(ai);
     if (cell == ai.brain.NNECellNumber) ShowInEditor(ai, kEditorInputCode, fields.InputCode.view());
   }
   if (Contains(action, "associated to TF cell:") && Tracing(ai))
