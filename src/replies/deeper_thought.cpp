@@ -45,7 +45,8 @@ void DeeperThought(Ai& ai) {
   brain::ReadCell(ai, kExcludedTypesCell);
   rp.ExcludedTypes = cell.Translation11.size() < kMaxExcludedTypes ? cell.Translation11.str() : std::string();
 
-  rp.DTNodeCells.fill(0);
+  // Only the part the last run could have filled is cleared (a few words of 2999 places).
+  std::fill(rp.DTNodeCells.begin(), rp.DTNodeCells.begin() + std::clamp(rp.DTNodeCellsUsed, 0, kDTNodeCells) + 1, 0);
   rp.DTLearningEntries.fill(0);
   rp.DTLearningCount = 0;
 
@@ -63,6 +64,7 @@ void DeeperThought(Ai& ai) {
     brain::WriteCell(ai, c);
   }
 
+  rp.DTNodeCellsUsed = std::min(9 * words, kDTNodeCells);
   for (int j = 1; j <= words; ++j) {
     const int c = rp.DTWordCells[std::size_t(j)];
     ai.engine.ProcessCellNumber = c;

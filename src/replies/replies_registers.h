@@ -19,6 +19,7 @@ struct RepliesRegisters {
   // The last Deeper Thought run, kept for the learning that a corrected reply starts.
   std::string DTInputCode;                                 // nine digits
   std::array<int, kDTNodeCells + 1> DTNodeCells{};         // 1..2999: word cell j's nodes at 9(j-1)+1..9j
+  int DTNodeCellsUsed = kDTNodeCells;                      // DTNodeCells past this one are all 0
   std::array<int, kDTLearningEntries + 1> DTLearningEntries{};   // 1..29
   int DTLearningCount = 0;
   // RAS: its subject, its word pattern (referance-action-subject; RASWordSaved is the copy the web
