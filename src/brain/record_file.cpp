@@ -267,9 +267,9 @@ bool RecordFile::WritePart(std::int64_t n, std::size_t at, std::span<const unsig
     return Write(n, whole);
   }
   // Only the bytes from the first to the last that differ are written.
-  std::size_t done = at, end = at + part.size();
   const unsigned char* const in = part.data() - at;   // in[k] is byte k of the record
-  done = SameFrom(kept, in, done, end);
+  std::size_t end = at + part.size();
+  const std::size_t done = SameFrom(kept, in, at, end);
   lastFirst_ = lastEnd_ = done;
   if (done == end) return true;
   end = SameUpTo(kept, in, done, end);
