@@ -54,7 +54,7 @@ std::string_view AsTextRegister(std::string_view text) {
 
 int LookInTFFor(Ai& ai, std::string_view word, std::string_view callerName) {
   auto& b = ai.brain;
-  if (ai.shell.DebugMode == 1)
+  if (Tracing(ai))
     Trace(ai, "LookInTFFor...called from: " + std::string(callerName) + ", looking for: " + std::string(word));
   b.StagingFields[2].assign(AsTextRegister(word));   // assign copes with word viewing this register
   b.IsItInTF = 0;

@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kSmallBarLimit = 92;
 
-bool TraceOn(const Ai& ai) { return ai.shell.DebugMode == 1; }
-
 // Bars of the normal display: standing on y = WinHeight - 90, 6 pixels wide, red for the kept
 // value, then green for the new reading.
 void DrawStandingBars(Ai& ai, platform::Canvas& canvas) {
@@ -109,7 +107,7 @@ void ReadAnalogInputs(Ai& ai) {
   count[159] = d.AnalogA1Average;
   count[160] = d.AnalogA2Average;
   ++d.AnalogSampleCount;
-  if (TraceOn(ai)) {
+  if (Tracing(ai)) {
     Trace(ai, "count:" + NumText(d.AnalogSampleCount) + ", average a1:" + NumText(d.AnalogA1Average) + ", a1:" + NumText(d.AnalogA1));
     Trace(ai, "count:" + NumText(d.AnalogSampleCount) + ", average a2:" + NumText(d.AnalogA2Average) + ", a2:" + NumText(d.AnalogA2));
   }

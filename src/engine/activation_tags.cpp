@@ -17,7 +17,7 @@ using ai_text::NumText;
 namespace {
 
 void NextCellSet(Ai& ai, std::string_view label) {
-  if (ai.shell.DebugMode == 1)
+  if (Tracing(ai))
     Trace(ai, std::string(label) + "activate next cell:" + NumText(ai.engine.NextCellNumber));
   ai.platform.loop().PumpPending();
 }
@@ -95,7 +95,7 @@ void NNETagsChangeInCode(Ai& ai) {
   if (!code.empty()) fields.InputCode = code;
   brain::WriteCell(ai, e.ProcessCellNumber);
   if (e.ProcessCellNumber == ai.brain.NNECellNumber) ShowInEditor(ai, kEditorInputCode, fields.InputCode.str());
-  if (ai.shell.DebugMode == 1) Trace(ai, "NNActivateCell...use input from cell: " + collected + " new code: " + code);
+  if (Tracing(ai)) Trace(ai, "NNActivateCell...use input from cell: " + collected + " new code: " + code);
 }
 
 }  // namespace engine

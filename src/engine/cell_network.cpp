@@ -29,13 +29,13 @@ void CopyWeights(Ai& ai, Copy direction) {
 }  // namespace
 
 void LoadNNWeights(Ai& ai) {
-  if (ai.shell.DebugMode == 1) Trace(ai, "loading NN weights file: " + ai.keywords.KeywordFileParam);
+  if (Tracing(ai)) Trace(ai, "loading NN weights file: " + ai.keywords.KeywordFileParam);
   CopyWeights(ai, Copy::RecordToNet);
   ShowNNScore(ai);
 }
 
 void SaveNNWeights(Ai& ai) {
-  if (ai.shell.DebugMode == 1) Trace(ai, "Saving NN weights, file: " + ai.keywords.KeywordFileParam);
+  if (Tracing(ai)) Trace(ai, "Saving NN weights, file: " + ai.keywords.KeywordFileParam);
   CopyWeights(ai, Copy::NetToRecord);
   ShowNNScore(ai);
 }

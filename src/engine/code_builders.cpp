@@ -45,7 +45,7 @@ void NNCodes(Ai& ai) {
   }
   e.NNIn = in;
   e.NNOut = out;
-  if (ai.shell.DebugMode == 1) Trace(ai, "NN codes: " + in + ":" + out);
+  if (Tracing(ai)) Trace(ai, "NN codes: " + in + ":" + out);
 }
 
 void NNUseAiInput(Ai& ai) {
@@ -67,7 +67,7 @@ void NNUseAiInput(Ai& ai) {
   brain::ReadCell(ai, kInputFilterCell);
   ai.brain.NNExpandedFields.InputCode = code;
   brain::WriteCell(ai, kInputFilterCell);
-  if (ai.shell.DebugMode == 1) Trace(ai, "NNUseAiInput number:" + ai_text::NumText(number) + ", code: " + code);
+  if (Tracing(ai)) Trace(ai, "NNUseAiInput number:" + ai_text::NumText(number) + ", code: " + code);
 }
 
 std::string TextToCode9(std::string_view text) {
@@ -128,7 +128,7 @@ std::string Decission(Ai& ai, int channelSelector, int simulate) {
   if (down > up) code = "001100000";
   if (up == down) code = "000011000";
   if (up == 0 && down == 0) code = "000000110";
-  if (ai.shell.DebugMode == 1) Trace(ai, "Decission...DOutput: " + code);
+  if (Tracing(ai)) Trace(ai, "Decission...DOutput: " + code);
   return code;
 }
 

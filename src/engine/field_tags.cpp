@@ -95,7 +95,7 @@ void NNETagsWords(Ai& ai) {
   const std::string& tag = Tag(ai);
   const bool coded = Contains(tag, "ifo=") || Contains(tag, "ifi=");
   ToPrint(ai) = Cut254(ToPrint(ai) + TagText(tag, coded ? 21 : 12));
-  if (ai.shell.DebugMode == 1) Trace(ai, "NNActivateCell...NNETagsWords: " + ToPrint(ai));
+  if (Tracing(ai)) Trace(ai, "NNActivateCell...NNETagsWords: " + ToPrint(ai));
 }
 
 void NNETagsNodeWords(Ai& ai) {

@@ -67,7 +67,7 @@ std::string UDPTagPacket(std::string_view payload, std::string_view password, st
 void NNEKeyword(Ai& ai) {
   auto& k = ai.keywords;
   auto& toPrint = ai.pipeline.ToPrint;
-  const bool tracing = ai.shell.DebugMode == 1;
+  const bool tracing = Tracing(ai);
   const auto& cell = ai.brain.NNExpandedFields;
   const std::string kept = LowerCase(cell.Translation5.view()) == "filesearch" ? std::string() : toPrint;
   ai.shell.EventCount[17] += 1;

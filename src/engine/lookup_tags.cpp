@@ -124,7 +124,7 @@ void NNETagsFilter(Ai& ai) {
       const int order = Buffer(ai).Translation3;
       if (order != 0 && order != int(pos)) {
         toPrint.clear();
-        if (ai.shell.DebugMode == 1) Trace(ai, "NNActivateCell...NNETagsFilter2...Order different...ABORTING");
+        if (Tracing(ai)) Trace(ai, "NNActivateCell...NNETagsFilter2...Order different...ABORTING");
         return;
       }
     }

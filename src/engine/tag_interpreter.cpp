@@ -75,7 +75,7 @@ bool OutputInTag(Ai& ai, const TagScan&, std::string_view tag) { return Contains
 bool InputInTag(Ai& ai, const TagScan&, std::string_view tag) { return Contains(tag, ai.engine.NNIn); }
 bool ConditionSet(Ai&, const TagScan& scan, std::string_view) { return scan.condition; }
 bool ConditionNotSet(Ai&, const TagScan& scan, std::string_view) { return !scan.condition; }
-bool Debugging(Ai& ai, const TagScan&, std::string_view) { return ai.shell.DebugMode == 1; }
+bool Debugging(Ai& ai, const TagScan&, std::string_view) { return Tracing(ai); }
 bool InputRepeats(Ai& ai, const TagScan&, std::string_view) {
   return ai.engine.NNIn == ai.engine.SavedPreviousInputCode;
 }
@@ -332,7 +332,7 @@ void Evaluate(Ai& ai, TagScan& scan) {
 
 void NNETags(Ai& ai) {
   auto& e = ai.engine;
-  const bool tracing = ai.shell.DebugMode == 1;
+  const bool tracing = Tracing(ai);
   if (tracing) Trace(ai, "NNActivateCell...starting NNETags");
   TagScan scan;
   scan.text = Buffer(ai).WeightsMiscVar04.str();

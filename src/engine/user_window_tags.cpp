@@ -72,7 +72,7 @@ void NNETagsUWImage(Ai& ai) {
 
 void NNETagsUWTextIn(Ai& ai) {
   const int cell = ai.engine.ProcessCellNumber;
-  if (ai.shell.DebugMode == 1) Trace(ai, "NNETagsUWTextIn...ProcessCellNumber:" + NumText(cell));
+  if (Tracing(ai)) Trace(ai, "NNETagsUWTextIn...ProcessCellNumber:" + NumText(cell));
   if (!UserWindowThere(ai)) return;
   auto& ui = ai.platform.ui();
   const platform::WindowId w = ai.vision.UserWin;
@@ -94,7 +94,7 @@ void NNETagsUWList(Ai& ai) {
     }
   }
   command.clear();
-  if (ai.shell.DebugMode == 1) Trace(ai, "NNETagsUWList...ProcessCellNumber:" + NumText(cell));
+  if (Tracing(ai)) Trace(ai, "NNETagsUWList...ProcessCellNumber:" + NumText(cell));
 }
 
 // "uwcheck" only makes the cell a check box when the window is built.

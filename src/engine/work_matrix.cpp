@@ -37,7 +37,7 @@ bool IsNumberLine(const std::string& line) {
 
 void NNWorkMatrix(Ai& ai) {
   auto& e = ai.engine;
-  const bool tracing = ai.shell.DebugMode == 1;
+  const bool tracing = Tracing(ai);
   const std::string name = ai.keywords.KeywordFileParam;
   // The list is read whole before its cells run, so a cell that appends to the same file (the
   // tag "eventactivate" to its event list) does not make the run endless.

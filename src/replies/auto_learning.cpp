@@ -223,7 +223,7 @@ void LMAutoLearning(Ai& ai, int cellNumber, std::string_view callerName) {
       ai.shell.ScroleWords = ai_text::Cut254("LMA:        " + word + " was not found");
       r.LMAWord.clear();
       r.LMAWordType.clear();
-      if (ai.shell.DebugMode == 1)
+      if (Tracing(ai))
         Trace(ai, "LMAutoLearning...bad word: " + word + ", ALCellNumber:" + NumText(cellNumber));
     } else {
       again.InputCode = kMatched;
