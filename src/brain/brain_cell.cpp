@@ -1,8 +1,10 @@
 #include "brain/brain_cell.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace brain {
 
@@ -115,6 +117,45 @@ auto Ints(Cell& c) {
   };
 }
 
+// From OwnNumberStamp on, a cell in memory is laid out as its record is (the node links before it
+// are kept as two arrays, not as pairs): on a little-endian machine that part is copied whole.
+constexpr std::size_t kFlatFrom = offset::OwnNumberStamp;
+
+#define AI_CELL_AT(field, at) static_assert(offsetof(BrainCell, field) - offsetof(BrainCell, OwnNumberStamp) == (at) - kFlatFrom)
+AI_CELL_AT(InputCode, offset::InputCode);
+AI_CELL_AT(PreviousInputCode, offset::PreviousInputCode);
+AI_CELL_AT(OutputCode, offset::OutputCode);
+AI_CELL_AT(PreviousOutputCode, offset::PreviousOutputCode);
+AI_CELL_AT(WeightsFile, offset::WeightsFile);
+AI_CELL_AT(CellAction, offset::CellAction);
+AI_CELL_AT(Emotion, offset::Emotion);
+AI_CELL_AT(WeightsMiscVar03, offset::WeightsMiscVar03);
+AI_CELL_AT(WeightsMiscVar04, offset::WeightsMiscVar04);
+AI_CELL_AT(Reserved, offset::Reserved);
+AI_CELL_AT(Translation1, offset::Translation(1));
+AI_CELL_AT(Translation2, offset::Translation(2));
+AI_CELL_AT(Translation3, offset::Translation(3));
+AI_CELL_AT(Translation4, offset::Translation(4));
+AI_CELL_AT(Translation5, offset::Translation(5));
+AI_CELL_AT(Translation6, offset::Translation(6));
+AI_CELL_AT(Translation7, offset::Translation(7));
+AI_CELL_AT(Translation8, offset::Translation(8));
+AI_CELL_AT(Translation9, offset::Translation(9));
+AI_CELL_AT(Translation10, offset::Translation(10));
+AI_CELL_AT(Translation11, offset::Translation(11));
+AI_CELL_AT(Translation12, offset::Translation(12));
+AI_CELL_AT(CellWeights, offset::CellWeights);
+#undef AI_CELL_AT
+static_assert(sizeof(BrainCell) - offsetof(BrainCell, OwnNumberStamp) == kCellSize - kFlatFrom,
+              "nothing follows the weights");
+static_assert(sizeof(TextField) == kTextSize && alignof(TextField) == 1);
+static_assert(std::is_standard_layout_v<BrainCell> && std::is_trivially_copyable_v<BrainCell>);
+
+unsigned char* FlatPart(BrainCell& cell) { return reinterpret_cast<unsigned char*>(&cell.OwnNumberStamp); }
+const unsigned char* FlatPart(const BrainCell& cell) {
+  return reinterpret_cast<const unsigned char*>(&cell.OwnNumberStamp);
+}
+
 }  // namespace
 
 void EncodeCell(const BrainCell& cell, CellBytes& out) {
@@ -122,12 +163,12 @@ void EncodeCell(const BrainCell& cell, CellBytes& out) {
     PutI32(out, offset::NodeCell(k), cell.NodeToCell[k - 1]);
     PutI32(out, offset::NodeToNode(k), cell.NodeToNode[k - 1]);
   }
-  for (const auto& [at, field] : Ints(cell)) PutI32(out, at, *field);
-  for (const auto& [at, field] : Texts(cell)) PutText(out, at, *field);
-  out[offset::Reserved] = cell.Reserved;
   if constexpr (kLittleEndian) {
-    std::memcpy(out.data() + offset::CellWeights, cell.CellWeights.data(), 4 * kWeights);
+    std::memcpy(out.data() + kFlatFrom, FlatPart(cell), kCellSize - kFlatFrom);
   } else {
+    for (const auto& [at, field] : Ints(cell)) PutI32(out, at, *field);
+    for (const auto& [at, field] : Texts(cell)) PutText(out, at, *field);
+    out[offset::Reserved] = cell.Reserved;
     for (int i = 0; i < kWeights; ++i)
       PutI32(out, offset::CellWeights + 4 * i, std::bit_cast<std::int32_t>(cell.CellWeights[i]));
   }
@@ -140,12 +181,12 @@ void DecodeCell(const unsigned char* in, BrainCell& cell) {
     cell.NodeToCell[k - 1] = GetI32(in, offset::NodeCell(k));
     cell.NodeToNode[k - 1] = GetI32(in, offset::NodeToNode(k));
   }
-  for (const auto& [at, field] : Ints(cell)) *field = GetI32(in, at);
-  for (const auto& [at, field] : Texts(cell)) GetText(in, at, *field);
-  cell.Reserved = in[offset::Reserved];
   if constexpr (kLittleEndian) {
-    std::memcpy(cell.CellWeights.data(), in + offset::CellWeights, 4 * kWeights);
+    std::memcpy(FlatPart(cell), in + kFlatFrom, kCellSize - kFlatFrom);
   } else {
+    for (const auto& [at, field] : Ints(cell)) *field = GetI32(in, at);
+    for (const auto& [at, field] : Texts(cell)) GetText(in, at, *field);
+    cell.Reserved = in[offset::Reserved];
     for (int i = 0; i < kWeights; ++i)
       cell.CellWeights[i] = std::bit_cast<float>(GetI32(in, offset::CellWeights + 4 * i));
   }
