@@ -35,9 +35,9 @@ void CloseBrainFile(Ai& ai) {
 
 bool ReadCell(Ai& ai, int n) {
   if (n < 1) return false;
-  // A kept record is decoded where it stands, without a copy of its bytes first.
-  if (const unsigned char* kept = ai.brain.BrainFile.KeptRecord(n)) {
-    DecodeCell(kept, ai.brain.NNExpandedFields);
+  // A kept or recent record is decoded where it stands, without a copy of its bytes first.
+  if (const unsigned char* known = ai.brain.BrainFile.KnownRecord(n)) {
+    DecodeCell(known, ai.brain.NNExpandedFields);
     return true;
   }
   CellBytes bytes;

@@ -71,6 +71,13 @@ class RecordFile {
   // The kept copy of record n (RecordSize bytes), or nullptr when it is not kept. It stands until
   // the next write, open or close: read it at once.
   const unsigned char* KeptRecord(std::int64_t n) const { return fd_ >= 0 ? Kept(n) : nullptr; }
+  // The kept copy of record n or one of the recent ones, or nullptr. It stands until the next
+  // read, write, open or close: read it at once.
+  const unsigned char* KnownRecord(std::int64_t n) const {
+    if (fd_ < 0) return nullptr;
+    const unsigned char* kept = Kept(n);
+    return kept ? kept : FindRecent(n);
+  }
 
   // A number that stays the same while kept record n keeps its content and changes with every
   // write that changes it (and with every opening); 0 for a record not kept, which may change

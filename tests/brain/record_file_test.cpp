@@ -298,6 +298,12 @@ TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
         Record r{};
         ASSERT_TRUE(file.Read(n, r));
         ASSERT_EQ(r, expected(n)) << "read " << n << " at step " << step;
+        // A record the object still knows (kept or recent) is the record the file holds.
+        const int other = 1 + int(random() % 16);
+        if (const unsigned char* known = file.KnownRecord(other)) {
+          const Record held = expected(other);
+          ASSERT_TRUE(std::equal(held.begin(), held.end(), known)) << "known " << other << " at step " << step;
+        }
         break;
       }
       case 2: {
