@@ -169,15 +169,22 @@ void Scrole(Ai& ai) {
     LightLeds(ai, sh.ScroleWords);
   } else {
     const int n = ScroleBoxEntries(clientHeight);
+    // The box shows " line" for lines 1 .. n-1, joined by CR LF. With as many entries as last
+    // time, it loses its first line and gains the new one; otherwise it is joined again.
+    std::string& box = sh.ScroleBoxText;
+    const bool same = haveWindow && n >= 3 && sh.ScroleBoxCount == n;
+    if (same) box.erase(0, sh.ScroleLines[1].size() + 3);
     for (int i = 1; i <= n - 2; ++i) sh.ScroleLines[i] = std::move(sh.ScroleLines[i + 1]);
     sh.ScroleLines[n - 1] = sh.ScroleWords;
-    if (haveWindow) {
-      std::size_t size = sh.ScroleWords.size() + 1;
-      for (int i = 1; i <= n - 2; ++i) size += sh.ScroleLines[i].size() + 3;
-      std::string box;
-      box.reserve(size);
+    sh.ScroleBoxCount = haveWindow ? n : 0;
+    if (same) {
+      box.append("\r\n ").append(sh.ScroleWords);
+    } else if (haveWindow) {
+      box.clear();
       for (int i = 1; i <= n - 2; ++i) box.append(" ").append(sh.ScroleLines[i]).append("\r\n");
       box.append(" ").append(sh.ScroleWords);
+    }
+    if (haveWindow) {
       ui.SetText(sh.AiWin, kScrollBox, "");
       ui.SetText(sh.AiWin, kScrollBox, box);
     }

@@ -27,6 +27,10 @@ struct ShellRegisters : MainTimerRegisters, FastScriptRegisters, SettingsRegiste
   std::string ScroleWords;
   std::string LastScroleWords;
   std::array<std::string, 40> ScroleLines{};
+  // The scroll box's text as last shown, made of ScroleLines for ScroleBoxCount entries (0: none
+  // made yet): the next line changes it at its two ends instead of joining every line again.
+  std::string ScroleBoxText;
+  int ScroleBoxCount = 0;
   int ScroleOverloadCount = 0;
   std::string SmallOutputText;   // compact copy of the last "OUT: RQ:" line for the small display
   std::array<std::string, 5> LogFields{};

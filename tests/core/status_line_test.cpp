@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "platform/canvas.h"
 #include "support/test_ai.h"
@@ -86,6 +87,32 @@ TEST(Scrole, ScrollBoxShowsTheNewestLinesLast) {
   std::string expected = " L4\r\n L5\r\n";
   for (int i = 0; i < 21; ++i) expected += " \r\n";
   EXPECT_EQ(t.platform().ui().GetText(w, 16), expected + " L6");
+}
+
+// The box is changed line by line; it must always read as its lines joined afresh would, through
+// resizes and lines shown while there is no window.
+TEST(Scrole, ScrollBoxStaysTheJoinOfItsLinesAsLinesComeAndTheWindowChanges) {
+  TestAi t;
+  auto& ui = t.platform().ui();
+  const auto w = OpenMainWindow(t, 630, 300);
+  std::array<std::string, 40> lines{};   // entry k as the box shows it
+  std::mt19937 random(5);
+  for (int step = 0; step < 400; ++step) {
+    if (step % 37 == 36) ui.MoveWindow(w, {0, 0, 630, 120 + int(random() % 600)});
+    if (step % 101 == 100) t.ai().shell.AiWin = 0;   // a few lines while there is no window
+    if (step % 101 == 3 && step > 100) t.ai().shell.AiWin = w;
+    const std::string line = "line " + std::to_string(step) + std::string(random() % 40, 'x');
+    Show(t, line);
+    const bool window = t.ai().shell.AiWin != 0;
+    const int entries = core::ScroleBoxEntries(window ? ui.ClientRect(w).height : t.ai().shell.WinHeight);
+    if (entries >= 3) std::rotate(lines.begin() + 1, lines.begin() + 2, lines.begin() + entries);
+    lines[std::size_t(entries - 1)] = line;
+    if (!window) continue;
+    std::string expected;   // the lines before the newest, then the newest
+    for (int k = 1; k <= entries - 2; ++k) expected += " " + lines[std::size_t(k)] + "\r\n";
+    expected += " " + line;
+    ASSERT_EQ(ui.GetText(w, 16), expected) << "after line " << step << " with " << entries << " entries";
+  }
 }
 
 TEST(Scrole, BeforeTheWindowExistsTheLineGoesToTheHiddenEntry) {

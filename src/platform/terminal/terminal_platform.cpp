@@ -28,6 +28,7 @@ void RealTimeLoop::Post(std::function<void()> work) {
   {
     std::lock_guard lock(mutex_);
     posted_.push_back(std::move(work));
+    anyPosted_.store(true, std::memory_order_release);
   }
   wake_.notify_one();
 }
@@ -46,6 +47,7 @@ bool RealTimeLoop::RunPosted() {
     std::lock_guard lock(mutex_);
     if (posted_.empty()) return false;
     batch.swap(posted_);
+    anyPosted_.store(false, std::memory_order_relaxed);
   }
   for (auto& work : batch) work();
   return !batch.empty();
@@ -57,10 +59,7 @@ void RealTimeLoop::PumpPending() {
 }
 
 bool RealTimeLoop::HasPending() {
-  {
-    std::lock_guard lock(mutex_);
-    if (!posted_.empty()) return true;
-  }
+  if (anyPosted_.load(std::memory_order_acquire)) return true;
   return timers_.NextDue() <= clock_.TickMs();
 }
 

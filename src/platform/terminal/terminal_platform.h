@@ -2,6 +2,7 @@
 // machine's clock; work posted from other threads (the standard-input reader) wakes the loop.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -41,6 +42,7 @@ class RealTimeLoop final : public EventLoop {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> posted_;
+  std::atomic<bool> anyPosted_{false};   // posted_ is not empty: HasPending looks without the lock
   bool quit_ = false;
 };
 
