@@ -62,6 +62,8 @@ struct Seen {
   timespec changed{}, modified{};
   bool settled = false;   // its change time lies well before the moment the bytes were seen
   std::string bytes;
+  int fd = -1;   // the file kept open once it has been written twice (closed at exit)
+  int writes = 0;
 };
 
 constexpr std::int64_t kTimeTickNs = 50'000'000;   // coarser than any local file system's clock
@@ -80,13 +82,17 @@ std::map<std::filesystem::path, Seen>& SeenFiles() {
   return seen;
 }
 
-// True when the file is, by its stat, the one last seen holding these bytes.
-bool KnownToHold(const std::filesystem::path& path, std::string_view bytes) {
+// True when the file is, by its stat, the one last seen holding these bytes. When the path was
+// looked at, st is its stat; else st.st_ino stays 0.
+bool KnownToHold(const std::filesystem::path& path, std::string_view bytes, struct stat& st) {
   std::lock_guard lock(seenLock);
   const auto it = SeenFiles().find(path);
-  if (it == SeenFiles().end() || it->second.bytes != bytes) return false;
-  struct stat st {};
-  return it->second.settled && ::stat(path.c_str(), &st) == 0 && SameFile(st, it->second);
+  if (it == SeenFiles().end() || (it->second.bytes != bytes && it->second.fd < 0)) return false;
+  if (::stat(path.c_str(), &st) != 0) {
+    st = {};
+    return false;
+  }
+  return it->second.bytes == bytes && it->second.settled && SameFile(st, it->second);
 }
 
 // True when the file, whose stat is st, is the one last seen holding other bytes than these: it
@@ -98,22 +104,64 @@ bool KnownToDiffer(const std::filesystem::path& path, const struct stat& st, std
   return it != SeenFiles().end() && it->second.bytes != bytes && SameFile(st, it->second);
 }
 
-void Remember(const std::filesystem::path& path, int fd, std::string_view bytes) {
+constexpr int kMostKeptOpen = 16;
+int keptOpen = 0;   // files kept open, under seenLock
+
+void CloseKept(Seen& seen) {
+  if (seen.fd < 0) return;
+  ::close(seen.fd);
+  seen.fd = -1;
+  --keptOpen;
+}
+
+// Remembers what the open file (fd) now holds. A file written again and again (the ones rewritten
+// after every input) is kept open: fd is then the remembered file's, else it is closed. False
+// when closing it failed.
+bool Remember(const std::filesystem::path& path, int fd, std::string_view bytes) {
   struct stat st {};
   std::lock_guard lock(seenLock);
+  Seen& seen = SeenFiles()[path];
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || std::size_t(st.st_size) != bytes.size()) {
+    const bool wasKept = seen.fd == fd;
+    CloseKept(seen);
     SeenFiles().erase(path);
-    return;
+    return wasKept || ::close(fd) == 0;
   }
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   const bool settled = Ns(now) - Ns(st.st_ctim) > kTimeTickNs;
-  SeenFiles()[path] = Seen{st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim, settled, std::string(bytes)};
+  const int writes = seen.writes + 1;
+  int kept = seen.fd;
+  if (kept != fd) {
+    CloseKept(seen);
+    kept = -1;
+    if (writes >= 2 && keptOpen < kMostKeptOpen) {
+      kept = fd;
+      ++keptOpen;
+    }
+  }
+  seen = Seen{st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim, settled, std::string(bytes), kept, writes};
+  return kept == fd || ::close(fd) == 0;
 }
 
 void Forget(const std::filesystem::path& path) {
   std::lock_guard lock(seenLock);
-  SeenFiles().erase(path);
+  const auto it = SeenFiles().find(path);
+  if (it == SeenFiles().end()) return;
+  CloseKept(it->second);
+  SeenFiles().erase(it);
+}
+
+// The file kept open for the path when it is still the file found there (st), else -1.
+int KeptFile(const std::filesystem::path& path, const struct stat& st) {
+  std::lock_guard lock(seenLock);
+  const auto it = SeenFiles().find(path);
+  if (it == SeenFiles().end() || it->second.fd < 0) return -1;
+  if (it->second.device != st.st_dev || it->second.inode != st.st_ino) {
+    CloseKept(it->second);   // removed or replaced: the new file is opened
+    return -1;
+  }
+  return it->second.fd;
 }
 
 }  // namespace
@@ -127,15 +175,21 @@ bool FileHolds(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes) {
-  if (KnownToHold(path, bytes)) return Rewrite::Same;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  struct stat st {};
+  if (KnownToHold(path, bytes, st)) return Rewrite::Same;
+  // A file kept open is written through its descriptor while it is still the file at the path.
+  int fd = st.st_ino != 0 ? KeptFile(path, st) : -1;
+  const bool kept = fd >= 0;
+  bool stated = kept;
   if (fd < 0) {
-    Forget(path);
-    return Rewrite::Failed;
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      Forget(path);
+      return Rewrite::Failed;
+    }
+    stated = ::fstat(fd, &st) == 0;
   }
   Rewrite result = Rewrite::Same;
-  struct stat st {};
-  const bool stated = ::fstat(fd, &st) == 0;
   if (!stated || KnownToDiffer(path, st, bytes) || !Holds(fd, st, bytes)) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -149,11 +203,10 @@ Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes
     result = done == bytes.size() && (!cut || ::ftruncate(fd, off_t(bytes.size())) == 0) ? Rewrite::Written
                                                                                           : Rewrite::Failed;
   }
-  if (result == Rewrite::Failed)
-    Forget(path);
-  else
-    Remember(path, fd, bytes);
-  if (::close(fd) != 0 && result == Rewrite::Written) {
+  if (result == Rewrite::Failed) {
+    Forget(path);   // closes a kept file
+    if (!kept) ::close(fd);
+  } else if (!Remember(path, fd, bytes) && result == Rewrite::Written) {
     result = Rewrite::Failed;
     Forget(path);
   }

@@ -4,7 +4,8 @@
 // of a file emptied or replaced that way at once). A file that holds the bytes already is left as
 // it is, and one that does not is written over in place: its content is the same either way.
 // What was last found or written is remembered with the file's identity and times, so that a file
-// nothing has touched since is known to hold its bytes from a stat alone.
+// nothing has touched since is known to hold its bytes from a stat alone. A file written again and
+// again is kept open and written through that descriptor while its path still names it.
 #pragma once
 
 #include <filesystem>

@@ -106,7 +106,7 @@ void NNECheckChange(Ai& ai) {
   std::array<unsigned char, brain::kTextSize> word;
   for (const auto& [n, change] : changes) {
     if (!brain::ReadCellPart(ai, n, brain::offset::Translation(6), word)) continue;
-    for (const auto [changedOne, what] : {std::pair{change.input, "changed input:"}, std::pair{change.output, "changed output:"}}) {
+    for (const auto& [changedOne, what] : {std::pair{change.input, "changed input:"}, std::pair{change.output, "changed output:"}}) {
       if (!changedOne) continue;
       ((list += what) += NumText(n)) += ' ';
       (list += brain::TextIn(word.data())) += "\r\n";

@@ -127,3 +127,35 @@ TEST(UnchangedFile, ANewTextOverAFileLastSeenHoldingAnotherEndsExact) {
     EXPECT_EQ(Raw(path), step.bytes) << "after \"" << step.other << '"';
   }
 }
+
+// A file rewritten after every input is kept open; what its path names is what must be written,
+// also after the file was removed, replaced by another or made unwritable there.
+TEST(UnchangedFile, AFileKeptOpenIsWrittenOnlyWhileItsPathStillNamesIt) {
+  TempFolder dir;
+  const auto path = dir.path() / "matrix.txt";
+  const auto other = dir.path() / "other.txt";
+  int step = 0;
+  const auto write = [&] {
+    const std::string bytes = std::to_string(++step) + "\r\n";
+    EXPECT_EQ(WriteIfChanged(path, bytes), Rewrite::Written) << step;
+    EXPECT_EQ(Raw(path), bytes) << step;
+  };
+  for (int i = 0; i < 3; ++i) write();
+  std::filesystem::remove(path);
+  write();
+  write();
+  std::ofstream(other, std::ios::binary) << "someone else's";
+  std::filesystem::rename(other, path);   // another file in its place
+  const ino_t replacement = Inode(path);
+  write();
+  EXPECT_EQ(Inode(path), replacement) << "the file now at the path is the one written";
+  write();
+  std::filesystem::rename(path, other);   // moved away: the kept file is not the path's any more
+  write();
+  EXPECT_EQ(Raw(other), std::to_string(step - 1) + "\r\n") << "the moved file is left as it was";
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);   // the path no longer names a file
+  EXPECT_EQ(WriteIfChanged(path, "x"), Rewrite::Failed);
+  std::filesystem::remove(path);
+  write();
+}

@@ -42,6 +42,7 @@ void RealTimeLoop::Quit() {
 }
 
 bool RealTimeLoop::RunPosted() {
+  if (!anyPosted_.load(std::memory_order_acquire)) return false;   // an empty deque still allocates
   std::deque<std::function<void()>> batch;
   {
     std::lock_guard lock(mutex_);
