@@ -111,7 +111,7 @@ class RecordFile {
     std::uint64_t used = 0;
     std::unique_ptr<unsigned char[]> bytes;
   };
-  static constexpr std::size_t kRecentRecords = 8;
+  static constexpr std::size_t kRecentRecords = 16;
   mutable std::vector<RecentRecord> recent_;
   mutable std::uint64_t uses_ = 0;
   mutable std::vector<std::unique_ptr<unsigned char[]>> kept_;   // by record number - 1
