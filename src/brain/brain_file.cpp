@@ -117,8 +117,13 @@ bool WriteCell(Ai& ai, int n) {
   CellBytes bytes;
   EncodeCell(ai.brain.NNExpandedFields, bytes);
   if (!WriteRecord(ai, n, bytes)) return false;
-  WordIndexAfterWrite(ai, n);
-  ai.brain.TFCheckIndex.Update(n, bytes.data(), ai.brain.BrainFile.LastWriteFirst(), ai.brain.BrainFile.LastWriteEnd());
+  // The indexes follow the file: a write that left their fields alone leaves them as they are.
+  const std::size_t from = ai.brain.BrainFile.LastWriteFirst(), end = ai.brain.BrainFile.LastWriteEnd();
+  if (TouchesIndexedFields(n, from, end))
+    WordIndexAfterWrite(ai, n);
+  else
+    ai.brain.TFWordIndex.CountWrite();
+  ai.brain.TFCheckIndex.Update(n, bytes.data(), from, end);
   return true;
 }
 

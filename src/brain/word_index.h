@@ -58,6 +58,8 @@ class WordIndex {
   const Header& header() const { return header_; }
   int CellCount() const { return count_; }        // records in the file
   std::uint64_t Writes() const { return writes_; }   // cell writes seen since the last Build
+  // A cell write that left the indexed fields as they were: counted, nothing else to do.
+  void CountWrite() { ++writes_; }
   // Goes up whenever a cell's word changes or the index is rebuilt: a copy of the words made at
   // one value is still right while the value stays.
   std::uint64_t WordChanges() const { return wordChanges_; }

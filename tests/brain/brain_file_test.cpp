@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
+#include "brain/word_index.h"
 #include "support/test_ai.h"
 
 using namespace brain;
@@ -183,5 +185,46 @@ TEST(BrainFile, APartWriteLeavesTheStoreAndItsIndexesAsAWholeWrite) {
     EXPECT_EQ(p.TFKindIndex.CellsOfType(32, 1, 3000), w.TFKindIndex.CellsOfType(32, 1, 3000)) << c.name;
     EXPECT_EQ(p.TFCheckIndex.Flags(c.cell), w.TFCheckIndex.Flags(c.cell)) << c.name;
     EXPECT_EQ(p.TFCheckIndex.CellsWithChangedCodes(), w.TFCheckIndex.CellsWithChangedCodes()) << c.name;
+  }
+}
+
+// A whole-cell write updates the word and kind indexes only when it changed a field they are made
+// of; after any run of writes they must answer as indexes built afresh from the file do.
+TEST(BrainFile, TheIndexesFollowWholeCellWritesAsARebuildWould) {
+  TestAi t;
+  t.OpenStore();
+  const char* words[] = {"cat", "dog", "zebra", ""};
+  for (int n = 2001; n <= 2012; ++n) t.PutCell(n, Word(words[n % 3]));
+  std::mt19937 random(3);
+  const auto answers = [&] {
+    std::vector<std::int64_t> all;
+    for (const char* word : words) {
+      const auto& index = t.ai().brain.TFWordIndex;
+      for (int n = index.First(word, 1, 3000); n != 0 && n < 3000; n = index.First(word, n + 1, 3000)) all.push_back(n);
+      all.push_back(-1);
+    }
+    for (int type : {0, 32, 33})
+      for (int n : t.ai().brain.TFKindIndex.CellsOfType(type, 1990, 3000)) all.push_back(n);
+    for (int n = 2001; n <= 2012; ++n) all.push_back(t.ai().brain.TFWordIndex.HasOwnTrainingFileName(n));
+    return all;
+  };
+  for (int step = 0; step < 300; ++step) {
+    const int n = 2001 + int(random() % 12);
+    ASSERT_TRUE(ReadCell(t.ai(), n));
+    BrainCell& c = t.ai().brain.NNExpandedFields;
+    switch (random() % 6) {
+      case 0: c.Translation6 = words[random() % 4]; break;
+      case 1: c.Translation4 = int(random() % 2) + 32; break;
+      case 2: c.Translation12 = random() % 2 ? "noun" : ""; break;
+      case 3: c.WeightsFile = random() % 2 ? WordIndex::OwnTrainingFileName(n) : "other.nnt"; break;
+      case 4: c.InputCode = std::to_string(random() % 512); break;
+      default: break;   // written unchanged
+    }
+    ASSERT_TRUE(WriteCell(t.ai(), n));
+    if (step % 25 == 24) {
+      const auto live = answers();
+      RebuildWordIndex(t.ai());
+      ASSERT_EQ(live, answers()) << "after step " << step;
+    }
   }
 }
