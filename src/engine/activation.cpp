@@ -28,11 +28,20 @@ namespace {
 brain::BrainCell& Buffer(Ai& ai) { return ai.brain.NNExpandedFields; }
 
 void ReadCurrent(Ai& ai) { brain::ReadCell(ai, ai.engine.ProcessCellNumber); }
-// Writes the buffer as the current cell and leaves the buffer as a read of it would: the record
-// then holds exactly the buffer's bytes, so only a failed write needs the cell read back.
-void WriteCurrentAndReread(Ai& ai) {
-  if (!brain::WriteCell(ai, ai.engine.ProcessCellNumber)) ReadCurrent(ai);
+// Writes the buffer as the current cell, for a buffer read from it and changed in its bytes
+// [from, end) alone: only they are compared and written. The record then holds exactly the
+// buffer's bytes, so only a failed write needs the cell read back.
+void WriteCurrentPartAndReread(Ai& ai, std::size_t from, std::size_t end) {
+  brain::CellBytes bytes;
+  brain::EncodeCell(Buffer(ai), bytes);
+  if (!brain::WriteCellPart(ai, ai.engine.ProcessCellNumber, from, std::span(bytes).subspan(from, end - from)))
+    ReadCurrent(ai);
 }
+// The byte ranges of the code fields in a record.
+constexpr std::size_t kInputCodeFrom = brain::offset::InputCode;
+constexpr std::size_t kInputCodeEnd = brain::offset::InputCode + brain::kTextSize;
+constexpr std::size_t kOutputCodeFrom = brain::offset::OutputCode;
+constexpr std::size_t kOutputCodeEnd = brain::offset::OutputCode + brain::kTextSize;
 
 // Keeps the count of activations on the stack; NNEBusy stays 1 while an outer one still runs.
 class DepthGuard {
@@ -198,14 +207,14 @@ bool ActivationCycle(Ai& ai, std::string_view callerName) {
   e.SavedPreviousInputCode = fields.PreviousInputCode.str();
   fields.PreviousInputCode = fields.InputCode.view();
   fields.PreviousOutputCode = fields.OutputCode.view();
-  WriteCurrentAndReread(ai);
+  WriteCurrentPartAndReread(ai, brain::offset::PreviousInputCode, brain::offset::PreviousOutputCode + brain::kTextSize);
 
   ai.keywords.KeywordFileParam = fields.WeightsFile.str();
   if (!ai.keywords.KeywordFileParam.empty()) LoadNNWeights(ai);
   if (!e.NNUseThisCode.empty()) {
     if (Tracing(ai)) Trace(ai, "NNUseThisCode from Ai input: " + e.NNUseThisCode);
     fields.InputCode = e.NNUseThisCode;
-    WriteCurrentAndReread(ai);
+    WriteCurrentPartAndReread(ai, kInputCodeFrom, kInputCodeEnd);
     if (cell == ai.brain.NNECellNumber) ShowInEditor(ai, kEditorInputCode, fields.InputCode.view());
     e.NNUseThisCode.clear();
   }
@@ -224,11 +233,11 @@ bool ActivationCycle(Ai& ai, std::string_view callerName) {
   ShowInEditor(ai, kEditorOutputCode, e.NNOut);
   ReadCurrent(ai);
   fields.OutputCode = e.NNOut;
-  WriteCurrentAndReread(ai);
+  WriteCurrentPartAndReread(ai, kOutputCodeFrom, kOutputCodeEnd);
   const std::string action = fields.CellAction.str();
   if (Contains(action, "cell OUT to cell IN")) {
     fields.InputCode = e.NNOut;
-    WriteCurrentAndReread(ai);
+    WriteCurrentPartAndReread(ai, kInputCodeFrom, kInputCodeEnd);
     if (cell == ai.brain.NNECellNumber) ShowInEditor(ai, kEditorInputCode, fields.InputCode.view());
   }
   if (Contains(action, "associated to TF cell:") && Tracing(ai))
