@@ -4,6 +4,7 @@
 
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/unchanged_file.h"
 
 namespace brain {
 
@@ -39,15 +40,15 @@ void NewTFToText(Ai& ai, std::string_view path, std::string_view mode) {
   Trace(ai, "NewTFToText");
   const std::string name = path.empty() ? HomePath(ai, "data/NewBrainData.txt").string() : FieldPath(ai, path).string();
   const bool append = mode.empty() || mode.front() != 'w';
-  std::ofstream out(name, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-  if (!out) {
-    ai.shell.ScroleWords = "OUT:        problem writing file: " + name;
-    Scrole(ai);
-    return;
+  const std::string block = ai_text::CrLfText(CellBlockLines(ai.brain.NNECellNumber, ai.brain.NNExpandedFields));
+  bool written;
+  if (append) {
+    written = ai_text::AppendToFile(name, block);   // once per taught cell: the file stays open
+  } else {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    written = out && out.write(block.data(), std::streamsize(block.size())) && (out.close(), !out.fail());
   }
-  for (const std::string& line : CellBlockLines(ai.brain.NNECellNumber, ai.brain.NNExpandedFields)) out << line << "\r\n";
-  out.close();
-  ai.shell.ScroleWords = out ? "OUT:        writing cell data to file: " + name : "OUT:        problem writing file: " + name;
+  ai.shell.ScroleWords = written ? "OUT:        writing cell data to file: " + name : "OUT:        problem writing file: " + name;
   Scrole(ai);
 }
 

@@ -213,6 +213,65 @@ Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes
   return result;
 }
 
+namespace {
+
+// Files appended to, by path: the file kept open once it has been appended to twice.
+struct Appended {
+  dev_t device = 0;
+  ino_t inode = 0;
+  int fd = -1;
+  int appends = 0;
+};
+
+std::map<std::filesystem::path, Appended>& AppendedFiles() {
+  static std::map<std::filesystem::path, Appended> appended;
+  return appended;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += std::size_t(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::lock_guard lock(seenLock);
+  Appended& file = AppendedFiles()[path];
+  struct stat st {};
+  if (file.fd >= 0 && (::stat(path.c_str(), &st) != 0 || st.st_dev != file.device || st.st_ino != file.inode)) {
+    ::close(file.fd);   // removed or replaced: the file now at the path is opened
+    file.fd = -1;
+    --keptOpen;
+  }
+  int fd = file.fd;
+  if (fd < 0) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+  }
+  bool written = WriteAll(fd, bytes);
+  if (fd == file.fd) {
+    if (!written) {
+      ::close(fd);
+      file.fd = -1;
+      --keptOpen;
+    }
+    return written;
+  }
+  if (written && ++file.appends >= 2 && keptOpen < kMostKeptOpen && ::fstat(fd, &st) == 0) {
+    file = Appended{st.st_dev, st.st_ino, fd, file.appends};
+    ++keptOpen;
+    return true;
+  }
+  return ::close(fd) == 0 && written;
+}
+
 bool WriteLinesIfChanged(const std::filesystem::path& path, const std::vector<std::string>& lines) {
   return WriteIfChanged(path, CrLfText(lines)) != Rewrite::Failed;
 }

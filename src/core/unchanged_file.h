@@ -26,6 +26,10 @@ enum class Rewrite { Same, Written, Failed };
 // emptying first: both cost the file system far more than the bytes). Failed when it cannot be
 // opened or written; it may then hold part of the bytes.
 Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes);
+// Adds the bytes at the end of the file, made when missing (mode 0666 less the umask). A file
+// appended to again and again is kept open while its path still names it. False when it cannot
+// be opened or written; it may then hold part of the bytes.
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 // The lines, each followed by CR LF, as WriteLines writes them, through WriteIfChanged.
 // False when the file could not be written.
 bool WriteLinesIfChanged(const std::filesystem::path& path, const std::vector<std::string>& lines);

@@ -159,3 +159,34 @@ TEST(UnchangedFile, AFileKeptOpenIsWrittenOnlyWhileItsPathStillNamesIt) {
   std::filesystem::remove(path);
   write();
 }
+
+// Appending keeps the file open; whatever is done to the path meanwhile, the bytes go to the end
+// of the file the path names at the time.
+TEST(UnchangedFile, AppendsGoToTheFileThePathNamesAtTheTime) {
+  TempFolder dir;
+  const auto path = dir.path() / "NewBrainData.txt";
+  const auto moved = dir.path() / "moved.txt";
+  std::string expected;
+  const auto append = [&](const std::string& bytes) {
+    EXPECT_TRUE(AppendToFile(path, bytes)) << bytes;
+    expected += bytes;
+    EXPECT_EQ(Raw(path), expected) << bytes;
+  };
+  for (const char* block : {"entry: 1\r\n", "entry: 2\r\n", "entry: 3\r\n"}) append(block);
+  { std::ofstream(path, std::ios::binary | std::ios::app) << "by someone else\r\n"; }
+  expected += "by someone else\r\n";
+  append("entry: 4\r\n");
+  std::filesystem::rename(path, moved);
+  const std::string movedBytes = expected;
+  expected.clear();
+  append("entry: 5\r\n");
+  EXPECT_EQ(Raw(moved), movedBytes) << "the moved file is left as it was";
+  std::filesystem::remove(path);
+  expected.clear();
+  append("entry: 6\r\n");
+  append("entry: 7\r\n");
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  EXPECT_FALSE(AppendToFile(path, "entry: 8\r\n")) << "the path names a folder";
+  EXPECT_FALSE(AppendToFile(dir.path() / "no such folder" / "x.txt", "entry"));
+}
