@@ -1,6 +1,7 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -8,7 +9,11 @@
 namespace ai_text {
 
 std::string NumText(std::int64_t n) {
-  return n < 0 ? std::to_string(n) : " " + std::to_string(n);
+  char digits[24];
+  digits[0] = ' ';   // a number that is not negative has a blank where the sign would be
+  char* const from = n < 0 ? digits + 1 : digits;
+  char* const end = std::to_chars(digits + 1, digits + sizeof digits, n).ptr;
+  return std::string(from, end);
 }
 
 std::string RealText(double value, int decimals) {

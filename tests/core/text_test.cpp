@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 
 #include "core/text_file.h"
@@ -13,6 +14,8 @@ TEST(Text, NumberTextHasOneLeadingBlankUnlessNegative) {
   EXPECT_EQ(NumText(0), " 0");
   EXPECT_EQ(NumText(5), " 5");
   EXPECT_EQ(NumText(-12), "-12");
+  EXPECT_EQ(NumText(INT64_MIN), "-9223372036854775808");
+  EXPECT_EQ(NumText(INT64_MAX), " 9223372036854775807");
 }
 
 TEST(Text, NumericValue) {
