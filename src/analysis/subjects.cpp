@@ -265,14 +265,18 @@ void SubjectNew(Ai& ai) {
   int best = 0, chosen = 0;
   WordTexts texts;
   bool scanned = false;
+  // The input's words, each with the blank that ends it in a cell's list; the empty ones never match.
+  std::vector<std::string> words;
+  for (int i = 1; i <= p.NumberOfWords; ++i)
+    if (std::string word = Trim(InputWord(ai, i)); !word.empty()) words.push_back(word + " ");
+  std::string list;
   for (int c = kFirstSubjectNewCell; c <= kLastSubjectNewCell; ++c) {
     if (!texts.Read(ai, c)) continue;
     scanned = true;
-    const std::string list = std::string(texts.Field(11)) + " ";
+    list.assign(texts.Field(11)).push_back(' ');
     int hits = 0;
-    for (int i = 1; i <= p.NumberOfWords; ++i) {
-      const std::string word = Trim(InputWord(ai, i));
-      if (word.empty() || !Contains(list, word + " ")) continue;
+    for (const std::string& word : words) {
+      if (!Contains(list, word)) continue;
       hits += 1;
       if (hits >= best) {   // ties go to the higher cell
         best = hits;
