@@ -17,6 +17,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
+#include "core/unchanged_file.h"
 
 namespace brain {
 
@@ -591,9 +592,7 @@ void NNEAddCell(Ai& ai) {
   std::error_code ec;
   const std::filesystem::path target = HomePath(ai, "weights/" + std::to_string(n) + ".nnt");
   std::filesystem::create_directories(target.parent_path(), ec);
-  std::filesystem::copy_file(HomePath(ai, "weights/defalt.nnt"), target,
-                             std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) ai_text::WriteLines(target, {std::string(kDefaultTrainingPair)});
+  if (!ai_text::CopyFileOver(HomePath(ai, "weights/defalt.nnt"), target, ec)) ai_text::WriteLines(target, {std::string(kDefaultTrainingPair)});
 
   b.NNECellNumber = n;
   NNEShowCell(ai);

@@ -12,6 +12,7 @@
 #include "pipeline/show_pass.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/unchanged_file.h"
 
 namespace brain {
 
@@ -147,9 +148,7 @@ void PutInTF(Ai& ai) {
   const std::filesystem::path target = HomePath(ai, "weights/" + std::to_string(n) + ".nnt");
   b.NNTrainingFileName = target.string();
   std::error_code ec;
-  std::filesystem::copy_file(HomePath(ai, "weights/defalt.nnt"), target,
-                             std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) ShowMsg(ai, "Problem copying default training file" + target.string(), "PutInTF");
+  if (!ai_text::CopyFileOver(HomePath(ai, "weights/defalt.nnt"), target, ec)) ShowMsg(ai, "Problem copying default training file" + target.string(), "PutInTF");
 
   c.WeightsFile = WordIndex::OwnTrainingFileName(n);
   if (!AppendCell(ai, n)) {

@@ -272,6 +272,75 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
   return ::close(fd) == 0 && written;
 }
 
+namespace {
+
+constexpr std::size_t kMostKeptSource = 64 * 1024;
+
+std::map<std::filesystem::path, Seen>& CopySources() {
+  static std::map<std::filesystem::path, Seen> sources;
+  return sources;
+}
+
+std::error_code LastError() { return {errno, std::generic_category()}; }
+
+}  // namespace
+
+bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
+  ec.clear();
+  struct stat st {};
+  if (::stat(from.c_str(), &st) != 0) {
+    ec = LastError();
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ec = std::make_error_code(std::errc::invalid_argument);
+    return false;
+  }
+  std::string bytes;
+  bool known = false;
+  {
+    std::lock_guard lock(seenLock);
+    const auto it = CopySources().find(from);
+    if (it != CopySources().end() && it->second.settled && SameFile(st, it->second)) {
+      bytes = it->second.bytes;
+      known = true;
+    }
+  }
+  if (!known) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0 || ::fstat(in, &st) != 0) {
+      ec = LastError();
+      if (in >= 0) ::close(in);
+      return false;
+    }
+    bytes = ReadStart(in, std::size_t(st.st_size));
+    ::close(in);
+    if (bytes.size() != std::size_t(st.st_size)) {
+      ec = std::make_error_code(std::errc::io_error);
+      return false;
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::lock_guard lock(seenLock);
+    if (bytes.size() <= kMostKeptSource)
+      CopySources()[from] = Seen{st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim,
+                                 Ns(now) - Ns(st.st_ctim) > kTimeTickNs, bytes};
+  }
+  // Made writable by its owner first, then given the source's permissions, as copy_file does.
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IWUSR);
+  if (out < 0) {
+    ec = LastError();
+    return false;
+  }
+  bool done = ::fchmod(out, st.st_mode & 07777) == 0 && WriteAll(out, bytes);
+  if (!done) ec = LastError();
+  if (::close(out) != 0 && done) {
+    ec = LastError();
+    done = false;
+  }
+  return done;
+}
+
 bool WriteLinesIfChanged(const std::filesystem::path& path, const std::vector<std::string>& lines) {
   return WriteIfChanged(path, CrLfText(lines)) != Rewrite::Failed;
 }

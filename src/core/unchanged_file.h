@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace ai_text {
@@ -30,6 +31,11 @@ Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes
 // appended to again and again is kept open while its path still names it. False when it cannot
 // be opened or written; it may then hold part of the bytes.
 bool AppendToFile(const std::filesystem::path& path, std::string_view bytes);
+// Copies a file as std::filesystem::copy_file with overwrite_existing does (the copy is made or
+// emptied, and gets the source's permissions). A small source is read once and its bytes reused
+// while its stat shows it unchanged: a new cell's training file is copied from the default one.
+// False, with ec set, when the source cannot be read or the copy not written.
+bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 // The lines, each followed by CR LF, as WriteLines writes them, through WriteIfChanged.
 // False when the file could not be written.
 bool WriteLinesIfChanged(const std::filesystem::path& path, const std::vector<std::string>& lines);

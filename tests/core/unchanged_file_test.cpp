@@ -190,3 +190,35 @@ TEST(UnchangedFile, AppendsGoToTheFileThePathNamesAtTheTime) {
   EXPECT_FALSE(AppendToFile(path, "entry: 8\r\n")) << "the path names a folder";
   EXPECT_FALSE(AppendToFile(dir.path() / "no such folder" / "x.txt", "entry"));
 }
+
+// A copy holds the source's bytes and permissions as copy_file leaves them, also when the source
+// was changed since a copy before (its bytes are kept between copies).
+TEST(UnchangedFile, ACopyHoldsWhatTheSourceHoldsNow) {
+  TempFolder dir;
+  const auto source = dir.path() / "defalt.nnt";
+  const auto copy = [&](const std::string& name) {
+    std::error_code ec;
+    EXPECT_TRUE(CopyFileOver(source, dir.path() / name, ec)) << name << ": " << ec.message();
+    return Raw(dir.path() / name);
+  };
+  std::ofstream(source, std::ios::binary) << "1\r\n";
+  std::filesystem::permissions(source, std::filesystem::perms(0640));
+  EXPECT_EQ(copy("2001.nnt"), "1\r\n");
+  EXPECT_EQ(std::filesystem::status(dir.path() / "2001.nnt").permissions(), std::filesystem::perms(0640));
+  std::ofstream(source, std::ios::binary | std::ios::trunc) << "2\r\n";   // at once, same size
+  EXPECT_EQ(copy("2002.nnt"), "2\r\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  EXPECT_EQ(copy("2003.nnt"), "2\r\n");
+  EXPECT_EQ(copy("2004.nnt"), "2\r\n") << "from the kept bytes";
+  std::ofstream(source, std::ios::binary | std::ios::trunc) << "3\r\n";
+  EXPECT_EQ(copy("2004.nnt"), "3\r\n") << "changed after it had settled; the copy is written over";
+  std::ofstream(dir.path() / "2005.nnt", std::ios::binary) << "a longer text that was there";
+  EXPECT_EQ(copy("2005.nnt"), "3\r\n") << "an existing file is emptied first";
+
+  std::error_code ec;
+  EXPECT_FALSE(CopyFileOver(dir.path() / "missing.nnt", dir.path() / "2006.nnt", ec));
+  EXPECT_TRUE(ec);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "2006.nnt"));
+  EXPECT_FALSE(CopyFileOver(source, dir.path() / "no such folder" / "2007.nnt", ec));
+  EXPECT_TRUE(ec);
+}
