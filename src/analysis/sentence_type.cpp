@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 #include <vector>
 
 #include "analysis/sc_learning.h"
@@ -179,25 +178,33 @@ bool InRanges(const std::vector<Range>& ranges, std::int64_t n) {
 // same-length and always cell. The other cells of the ranges can do neither.
 std::vector<int> ScanCells(Ai& ai, const std::vector<Range>& ranges, const std::string& codeList,
                            const std::string& trimmedCode) {
-  std::set<int> cells;
+  std::vector<int> cells;
+  const auto ascending = [&cells] {
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    return cells;
+  };
   const brain::WordIndex& words = brain::StoreWordIndex(ai);
   const brain::CellKindIndex& kinds = brain::StoreCellKindIndex(ai);
   if (!words.ready() || !kinds.ready()) {
     for (const Range& r : ranges)
-      for (std::int64_t n = r.first; n <= r.last; ++n) cells.insert(int(n));
-    return {cells.begin(), cells.end()};
+      for (std::int64_t n = r.first; n <= r.last; ++n) cells.push_back(int(n));
+    return ascending();
   }
-  std::set<std::string> texts{trimmedCode, codeList};
-  for (std::size_t i = 0; i < codeList.size(); ++i)
-    for (std::size_t len = 1; i + len <= codeList.size(); ++len) texts.insert(codeList.substr(i, len));
+  // Every part of the code list once (where it first occurs), the list and the sentence code.
+  const std::string_view list = codeList;
+  std::vector<std::string_view> texts{trimmedCode, list};
+  for (std::size_t i = 0; i < list.size(); ++i)
+    for (std::size_t len = 1; i + len <= list.size(); ++len)
+      if (const std::string_view part = list.substr(i, len); list.find(part) == i) texts.push_back(part);
   for (const Range& r : ranges) {
-    for (const std::string& text : texts)
+    for (const std::string_view text : texts)
       for (int n = words.First(text, r.first, r.last); n != 0; n = n < r.last ? words.First(text, n + 1, r.last) : 0)
-        cells.insert(n);
+        cells.push_back(n);
     for (const int type : {135, 136})
-      for (int n : kinds.CellsOfType(type, r.first, r.last)) cells.insert(n);
+      for (int n : kinds.CellsOfType(type, r.first, r.last)) cells.push_back(n);
   }
-  return {cells.begin(), cells.end()};
+  return ascending();
 }
 
 bool LockAllows(Ai& ai) {
