@@ -57,9 +57,14 @@ bool TagProgramHas(Ai& ai, int n, std::string_view text) {
 
 std::array<std::int32_t, kNodes> ReadCellLinks(Ai& ai, int n) {
   std::array<std::int32_t, kNodes> links{};
-  std::array<unsigned char, 8 * kNodes> bytes{};
-  if (!ReadCellPart(ai, n, offset::NodeCell(1), bytes)) return links;
-  for (int k = 1; k <= kNodes; ++k) std::memcpy(&links[k - 1], bytes.data() + offset::NodeCell(k), 4);
+  std::array<unsigned char, 8 * kNodes> part{};
+  // Walks read the links of many cells in a row: a kept or recent record is read where it lies.
+  const unsigned char* bytes = n >= 1 ? ai.brain.BrainFile.KnownRecord(n) : nullptr;
+  if (!bytes) {
+    if (!ReadCellPart(ai, n, offset::NodeCell(1), part)) return links;
+    bytes = part.data();
+  }
+  for (int k = 1; k <= kNodes; ++k) std::memcpy(&links[k - 1], bytes + offset::NodeCell(k), 4);
   return links;
 }
 
