@@ -157,6 +157,13 @@ bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char>
   return true;
 }
 
+bool WriteBufferPart(Ai& ai, int n, std::size_t from, std::size_t end) {
+  if (from > end || end > kCellSize) return false;
+  CellBytes bytes;
+  EncodeCell(ai.brain.NNExpandedFields, bytes);
+  return WriteCellPart(ai, n, from, std::span<const unsigned char>(bytes).subspan(from, end - from));
+}
+
 void SetTextIn(unsigned char* field, std::string_view text) {
   const std::size_t n = std::min(text.size(), kTextSize - 1);
   if (n > 0) std::memmove(field, text.data(), n);

@@ -32,10 +32,7 @@ void ReadCurrent(Ai& ai) { brain::ReadCell(ai, ai.engine.ProcessCellNumber); }
 // [from, end) alone: only they are compared and written. The record then holds exactly the
 // buffer's bytes, so only a failed write needs the cell read back.
 void WriteCurrentPartAndReread(Ai& ai, std::size_t from, std::size_t end) {
-  brain::CellBytes bytes;
-  brain::EncodeCell(Buffer(ai), bytes);
-  if (!brain::WriteCellPart(ai, ai.engine.ProcessCellNumber, from, std::span(bytes).subspan(from, end - from)))
-    ReadCurrent(ai);
+  if (!brain::WriteBufferPart(ai, ai.engine.ProcessCellNumber, from, end)) ReadCurrent(ai);
 }
 // The byte ranges of the code fields in a record.
 constexpr std::size_t kInputCodeFrom = brain::offset::InputCode;

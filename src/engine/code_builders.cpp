@@ -59,14 +59,14 @@ void NNUseAiInput(Ai& ai) {
   for (std::size_t n = 1; n <= 9; ++n) bits += std::to_string(e.NNInputBits[n]);
   brain::ReadCell(ai, kAiInputCodeCell);
   ai.brain.NNExpandedFields.InputCode = bits;
-  brain::WriteCell(ai, kAiInputCodeCell);
+  brain::WriteBufferText(ai, kAiInputCodeCell, brain::offset::InputCode);
 
   int number = AddCharacters(0, ai.pipeline.SentenceCode, 1);
   number = AddCharacters(number, ai.pipeline.InputSentence, 10);
   const std::string code = ConvertToBinary09(number);
   brain::ReadCell(ai, kInputFilterCell);
   ai.brain.NNExpandedFields.InputCode = code;
-  brain::WriteCell(ai, kInputFilterCell);
+  brain::WriteBufferText(ai, kInputFilterCell, brain::offset::InputCode);
   if (Tracing(ai)) Trace(ai, "NNUseAiInput number:" + ai_text::NumText(number) + ", code: " + code);
 }
 
@@ -85,7 +85,7 @@ void NNETagsWordsIC(Ai& ai) {
   e.NNIn = TextToCode9(ai.pipeline.ToPrint);
   brain::ReadCell(ai, e.ProcessCellNumber);
   ai.brain.NNExpandedFields.InputCode = e.NNIn;
-  brain::WriteCell(ai, e.ProcessCellNumber);
+  brain::WriteBufferText(ai, e.ProcessCellNumber, brain::offset::InputCode);
 }
 
 void TimeInputCode(Ai& ai, int cell) {

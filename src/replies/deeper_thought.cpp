@@ -61,7 +61,7 @@ void DeeperThought(Ai& ai) {
     const int c = rp.DTWordCells[std::size_t(j)];
     if (!IsCell(ai, c) || !brain::ReadCell(ai, c)) continue;
     cell.InputCode = rp.DTInputCode;
-    brain::WriteCell(ai, c);
+    brain::WriteBufferText(ai, c, brain::offset::InputCode);
   }
 
   rp.DTNodeCellsUsed = std::min(9 * words, kDTNodeCells);

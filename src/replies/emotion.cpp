@@ -73,7 +73,7 @@ bool Rephrase(Ai& ai) {
   if (p.ToPrint.empty()) return false;
   if (brain::ReadCell(ai, kEmotionReplyCell)) {
     ai.brain.NNExpandedFields.Translation8 = p.ToPrint;
-    brain::WriteCell(ai, kEmotionReplyCell);
+    brain::WriteBufferText(ai, kEmotionReplyCell, brain::offset::Translation(8));
   }
   p.ReplyQuality = EmotionWeight(ai);
   p.OutPutFiltre[kEmotionSlot] = p.ToPrint;
@@ -120,7 +120,7 @@ void EmotionFound(Ai& ai) {
       emotionWord = c.Translation6.str();
       level = ai.shell.MiscInt;
     }
-    brain::WriteCell(ai, cell);
+    brain::WriteBufferText(ai, cell, brain::offset::Emotion);
   }
 
   // 3. A new mood enters the history, unless its word is a common word.
@@ -151,7 +151,7 @@ void EmotionFound(Ai& ai) {
     levers[1] /= levers[2];
     const int average = levers[1];
     c.InputCode = engine::ConvertToBinary09(average);
-    brain::WriteCell(ai, kEmotionOutputCell);
+    brain::WriteBufferText(ai, kEmotionOutputCell, brain::offset::InputCode);
     p.ReplyQuality = EmotionWeight(ai);
     engine::NNActivateCell(ai, kEmotionOutputCell, "EmotionFound");
     if (!p.ToPrint.empty()) {

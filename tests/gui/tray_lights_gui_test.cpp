@@ -28,12 +28,6 @@ std::filesystem::path SourceDir() {
   return dir ? dir : ".";
 }
 
-std::size_t CountColour(const platform::ScreenPixels& p, Colour c) {
-  std::size_t n = 0;
-  for (const Colour& d : p.data) n += d == c;
-  return n;
-}
-
 // Red text on the grey background: smoothed edges blend the two, so red well above the others.
 std::size_t CountReddish(const platform::ScreenPixels& p) {
   std::size_t n = 0;
