@@ -153,8 +153,8 @@ TEST(BrainFile, APartWriteLeavesTheStoreAndItsIndexesAsAWholeWrite) {
       {"header links", 1, 0, 8 * kNodes, [](BrainCell& c) { c.NodeToCell[0] = 2003; c.NodeToCell[1] = 2002; }},
   };
   for (const Case& c : cases) {
-    TestAi whole, part;
-    for (TestAi* t : {&whole, &part}) {
+    TestAi whole, part, buffer;
+    for (TestAi* t : {&whole, &part, &buffer}) {
       t->OpenStore();
       t->PutCell(2001, Word("dog"));
       BrainCell cat = Word("cat");
@@ -178,6 +178,12 @@ TEST(BrainFile, APartWriteLeavesTheStoreAndItsIndexesAsAWholeWrite) {
       return std::string((std::istreambuf_iterator<char>(in)), {});
     };
     EXPECT_EQ(store(part), store(whole)) << c.name;
+    // The same change made in the record buffer and written as that part.
+    ReadCell(buffer.ai(), c.cell);
+    c.change(buffer.ai().brain.NNExpandedFields);
+    ASSERT_TRUE(WriteBufferPart(buffer.ai(), c.cell, c.at, c.at + c.size)) << c.name;
+    EXPECT_EQ(store(buffer), store(whole)) << c.name << " from the buffer";
+    EXPECT_EQ(buffer.ai().brain.TFWordIndex.First("zebra", 1, 3000), whole.ai().brain.TFWordIndex.First("zebra", 1, 3000));
     const auto& w = whole.ai().brain;
     const auto& p = part.ai().brain;
     for (const char* word : {"cat", "zebra", "dog"})
