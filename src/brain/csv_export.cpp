@@ -1,7 +1,6 @@
 #include "brain/csv_export.h"
 
 #include <array>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -11,8 +10,11 @@
 #include "brain/text_import.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/time_text.h"
 
 namespace brain {
+
+using core::TwoDigits;
 
 namespace {
 
@@ -37,12 +39,6 @@ void AppendNumber(std::string& line, std::int32_t v) {
 void AppendText(std::string& line, const TextField& t) {
   for (char ch : t.view()) line += (ch == ',' || ch == '\r' || ch == '\n') ? ' ' : ch;
   line += ',';
-}
-
-std::string TwoDigits(int v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", v);
-  return buf;
 }
 
 }  // namespace

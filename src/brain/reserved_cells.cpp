@@ -1,16 +1,19 @@
 #include "brain/reserved_cells.h"
 
-#include <cstdio>
 #include <functional>
 
 #include "brain/brain_file.h"
 #include "brain/word_index.h"
+#include "core/time_text.h"
 #include "engine/nine_digit_code.h"
 #include "keywords/file_index.h"
 #include "pipeline/show_pass.h"
 #include "core/text.h"
 
 namespace brain {
+
+using core::DateText;
+using core::TwoDigits;
 
 namespace {
 
@@ -19,16 +22,6 @@ constexpr std::array<std::string_view, 7> kWeekdays{"sunday", "monday", "tuesday
 constexpr std::array<std::string_view, 12> kMonths{"january", "february", "march", "april", "may", "june",
                                                    "july", "august", "september", "october", "november",
                                                    "december"};
-
-std::string TwoDigits(int n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d", n);
-  return text;
-}
-
-std::string DateText(const platform::LocalTime& t) {   // dd-MM-yyyy
-  return TwoDigits(t.day) + "-" + TwoDigits(t.month) + "-" + std::to_string(t.year);
-}
 
 // The start folder as a text with its closing separator.
 std::string StartFolder(const Ai& ai) {

@@ -1,12 +1,12 @@
 #include "core/status_line.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 #include <vector>
 
+#include "core/time_text.h"
 #include "platform/canvas.h"
 #include "shell/main_window_registers.h"
 #include "core/text.h"
@@ -50,22 +50,6 @@ void LightLeds(Ai& ai, std::string_view text) {
     drawn = true;
   }
   if (drawn) ui.CanvasChanged(ai.shell.AiWin);
-}
-
-std::string TwoDigits(int n) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", n);
-  return buf;
-}
-
-std::string DateText(const platform::LocalTime& t) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.day, t.month, t.year);
-  return buf;
-}
-
-std::string TimeText(const platform::LocalTime& t) {
-  return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
 }
 
 // Appends lines to today's log, creating the logs folder when it is missing. False when the file

@@ -6,6 +6,7 @@
 #include "analysis/short_term_memory.h"
 #include "brain/brain_file.h"
 #include "brain/reserved_cells.h"
+#include "core/time_text.h"
 #include "devices/media.h"
 #include "devices/midi_input.h"
 #include "devices/udp_link.h"
@@ -40,13 +41,6 @@ void SetInputBox(Ai& ai, std::string_view text) { ai.platform.ui().SetText(ai.sh
 void Say(Ai& ai, std::string text) {
   ai.shell.ScroleWords = std::move(text);
   Scrole(ai);
-}
-
-std::string TimeOfDay(Ai& ai) {
-  const auto t = ai.platform.clock().Now();
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-  return buf;
 }
 
 // Overwrites `length` characters of text from position pos (from 1) with blanks.
@@ -240,7 +234,7 @@ void Timer1(Ai& ai) {
 
   RefreshPass(ai);
   ai.platform.loop().PumpPending();
-  Trace(ai, "Start time: " + TimeOfDay(ai));
+  Trace(ai, "Start time: " + core::TimeOfDayText(ai));
 
   if (!InputFilterPasses(ai)) {
     p.InputBusy = 0;
@@ -451,7 +445,7 @@ const ResetRow kResetRows[] = {
       devices::MidiInPump(ai);   // MIDI notes that came during the input
     },
     ShowPass,
-    [](Ai& ai) { Trace(ai, "Stop time: " + TimeOfDay(ai)); },
+    [](Ai& ai) { Trace(ai, "Stop time: " + core::TimeOfDayText(ai)); },
 };
 
 }  // namespace
