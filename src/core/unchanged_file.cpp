@@ -115,30 +115,25 @@ void CloseKept(Seen& seen) {
 }
 
 // Remembers what the open file (fd) now holds. A file written again and again (the ones rewritten
-// after every input) is kept open: fd is then the remembered file's, else it is closed. False
-// when closing it failed.
+// after every input) is kept open, else fd is closed. False when closing it failed.
 bool Remember(const std::filesystem::path& path, int fd, std::string_view bytes) {
   struct stat st {};
   std::lock_guard lock(seenLock);
   Seen& seen = SeenFiles()[path];
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || std::size_t(st.st_size) != bytes.size()) {
-    const bool wasKept = seen.fd == fd;
     CloseKept(seen);
     SeenFiles().erase(path);
-    return wasKept || ::close(fd) == 0;
+    return ::close(fd) == 0;
   }
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   const bool settled = Ns(now) - Ns(st.st_ctim) > kTimeTickNs;
   const int writes = seen.writes + 1;
-  int kept = seen.fd;
-  if (kept != fd) {
-    CloseKept(seen);
-    kept = -1;
-    if (writes >= 2 && keptOpen < kMostKeptOpen) {
-      kept = fd;
-      ++keptOpen;
-    }
+  CloseKept(seen);   // one another caller kept meanwhile: this one is the newer
+  int kept = -1;
+  if (writes >= 2 && keptOpen < kMostKeptOpen) {
+    kept = fd;
+    ++keptOpen;
   }
   seen = Seen{st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim, settled, std::string(bytes), kept, writes};
   return kept == fd || ::close(fd) == 0;
@@ -152,8 +147,9 @@ void Forget(const std::filesystem::path& path) {
   SeenFiles().erase(it);
 }
 
-// The file kept open for the path when it is still the file found there (st), else -1.
-int KeptFile(const std::filesystem::path& path, const struct stat& st) {
+// Takes the file kept open for the path when it is still the file found there (st), else -1.
+// While taken it is the caller's alone; Remember keeps it again.
+int TakeKeptFile(const std::filesystem::path& path, const struct stat& st) {
   std::lock_guard lock(seenLock);
   const auto it = SeenFiles().find(path);
   if (it == SeenFiles().end() || it->second.fd < 0) return -1;
@@ -161,7 +157,10 @@ int KeptFile(const std::filesystem::path& path, const struct stat& st) {
     CloseKept(it->second);   // removed or replaced: the new file is opened
     return -1;
   }
-  return it->second.fd;
+  const int fd = it->second.fd;
+  it->second.fd = -1;
+  --keptOpen;
+  return fd;
 }
 
 }  // namespace
@@ -178,9 +177,8 @@ Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes
   struct stat st {};
   if (KnownToHold(path, bytes, st)) return Rewrite::Same;
   // A file kept open is written through its descriptor while it is still the file at the path.
-  int fd = st.st_ino != 0 ? KeptFile(path, st) : -1;
-  const bool kept = fd >= 0;
-  bool stated = kept;
+  int fd = st.st_ino != 0 ? TakeKeptFile(path, st) : -1;
+  bool stated = fd >= 0;
   if (fd < 0) {
     fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -204,8 +202,8 @@ Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes
                                                                                           : Rewrite::Failed;
   }
   if (result == Rewrite::Failed) {
-    Forget(path);   // closes a kept file
-    if (!kept) ::close(fd);
+    Forget(path);
+    ::close(fd);
   } else if (!Remember(path, fd, bytes) && result == Rewrite::Written) {
     result = Rewrite::Failed;
     Forget(path);

@@ -222,3 +222,26 @@ TEST(UnchangedFile, ACopyHoldsWhatTheSourceHoldsNow) {
   EXPECT_FALSE(CopyFileOver(source, dir.path() / "no such folder" / "2007.nnt", ec));
   EXPECT_TRUE(ec);
 }
+
+// Threads rewriting one file: each write ends whole (no descriptor is used by two at once or after
+// it was closed), and the files kept open stay few.
+TEST(UnchangedFile, RewritesFromSeveralThreadsEndWithOneWholeText) {
+  TempFolder dir;
+  const auto path = dir.path() / "NNECCFile.txt";
+  const auto openFiles = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+  };
+  const auto before = openFiles();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&path, t] {
+      for (int i = 0; i < 200; ++i)
+        EXPECT_NE(WriteIfChanged(path, "thread " + std::to_string(t) + " write " + std::to_string(100 + i) + "\r\n"),
+                  Rewrite::Failed);   // texts of one length: a write of another never shows through
+    });
+  for (auto& thread : threads) thread.join();
+  const std::string held = Raw(path);
+  EXPECT_EQ(held.rfind("thread ", 0), 0u) << held;
+  EXPECT_EQ(held.find("\r\n"), held.size() - 2) << held;
+  EXPECT_LE(openFiles(), before + 1) << "one file kept open at most";
+}
