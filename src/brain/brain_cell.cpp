@@ -174,6 +174,17 @@ void EncodeCell(const BrainCell& cell, CellBytes& out) {
   }
 }
 
+void EncodeCellPart(const BrainCell& cell, std::size_t from, std::size_t end, unsigned char* out) {
+  if (from >= end) return;
+  if (kLittleEndian && from >= kFlatFrom) {   // the part lies where the cell keeps it
+    std::memcpy(out, FlatPart(cell) + (from - kFlatFrom), end - from);
+    return;
+  }
+  CellBytes whole;
+  EncodeCell(cell, whole);
+  std::memcpy(out, whole.data() + from, end - from);
+}
+
 void DecodeCell(const CellBytes& in, BrainCell& cell) { DecodeCell(in.data(), cell); }
 
 void DecodeCell(const unsigned char* in, BrainCell& cell) {

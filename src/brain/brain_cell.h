@@ -101,6 +101,8 @@ struct BrainCell {
 using CellBytes = std::array<unsigned char, kCellSize>;
 
 void EncodeCell(const BrainCell& cell, CellBytes& out);
+// Bytes [from, end) of the cell's record (end at most kCellSize) into out, as EncodeCell gives them.
+void EncodeCellPart(const BrainCell& cell, std::size_t from, std::size_t end, unsigned char* out);
 void DecodeCell(const CellBytes& in, BrainCell& cell);
 void DecodeCell(const unsigned char* record, BrainCell& cell);   // a record of kCellSize bytes
 // The text of a field whose 255 bytes start at `field`, as TextField::view reads it.

@@ -160,8 +160,8 @@ bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char>
 bool WriteBufferPart(Ai& ai, int n, std::size_t from, std::size_t end) {
   if (from > end || end > kCellSize) return false;
   CellBytes bytes;
-  EncodeCell(ai.brain.NNExpandedFields, bytes);
-  return WriteCellPart(ai, n, from, std::span<const unsigned char>(bytes).subspan(from, end - from));
+  EncodeCellPart(ai.brain.NNExpandedFields, from, end, bytes.data());
+  return WriteCellPart(ai, n, from, std::span<const unsigned char>(bytes).first(end - from));
 }
 
 void SetTextIn(unsigned char* field, std::string_view text) {

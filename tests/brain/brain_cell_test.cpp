@@ -121,3 +121,24 @@ TEST(BrainCell, FieldWithoutClosingZeroReadsAll255Bytes) {
   DecodeCell(b, c);
   EXPECT_EQ(c.InputCode.size(), 255u);
 }
+
+// A part of a record is the same bytes EncodeCell gives there, for parts in and before the block
+// the cell keeps as the record is laid out.
+TEST(BrainCell, APartOfARecordIsThatPartOfTheWholeRecord) {
+  BrainCell c;
+  for (int k = 1; k <= 9; ++k) c.NodeToCell[k - 1] = 2000 + k;
+  c.InputCode = "010101010";
+  c.Translation6 = "zebra";
+  c.Translation4 = 32;
+  c.CellWeights[169] = 1.5f;
+  CellBytes whole;
+  EncodeCell(c, whole);
+  struct Part { std::size_t from, end; };
+  for (const Part& p : {Part{0, 72}, Part{4, 80}, Part{72, 76}, Part{offset::InputCode, offset::InputCode + kTextSize},
+                        Part{offset::Translation(4), offset::Translation(6) + kTextSize}, Part{5000, kCellSize},
+                        Part{0, kCellSize}, Part{100, 100}}) {
+    CellBytes part{};
+    EncodeCellPart(c, p.from, p.end, part.data());
+    EXPECT_EQ(std::memcmp(part.data(), whole.data() + p.from, p.end - p.from), 0) << p.from << ".." << p.end;
+  }
+}

@@ -81,8 +81,9 @@ TEST(StatusLights, TimerTextTakesTheMoodColourAndTheLightsArePainted) {
   ASSERT_NE(win, nullptr);
   ASSERT_GE(win->drawings.size(), 2u);
   for (const auto& d : win->drawings) {
-    if (d.text == "Timer * " || d.text.rfind(" Pass:", 0) == 0)
+    if (d.text == "Timer * " || d.text.rfind(" Pass:", 0) == 0) {
       EXPECT_EQ(d.textColour, (platform::Colour{255, 128, 0})) << d.text;
+    }
   }
   EXPECT_EQ(win->looks.text, (platform::Colour{0, 200, 0})) << "the window's own colour comes back";
 
