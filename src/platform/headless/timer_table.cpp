@@ -29,8 +29,9 @@ bool TimerTable::FireEarliestDue(Ui& ui, const Clock& clock) {
 
 void TimerTable::FireAllDue(Ui& ui, const Clock& clock) {
   std::vector<std::pair<WindowId, int>> due;
+  const std::int64_t now = clock.TickMs();
   for (const auto& [key, timer] : timers_)
-    if (timer.due <= clock.TickMs()) due.push_back(key);
+    if (timer.due <= now) due.push_back(key);
   for (const auto& key : due) {
     // A handler fired before may have killed or reset this timer.
     auto it = timers_.find(key);
