@@ -97,11 +97,13 @@ bool KnownToHold(const std::filesystem::path& path, std::string_view bytes, stru
 
 // True when the file, whose stat is st, is the one last seen holding other bytes than these: it
 // is written without being read first. Were it changed since within a tick of the times, it could
-// hold anything, these bytes too, and writing them over is still right.
-bool KnownToDiffer(const std::filesystem::path& path, const struct stat& st, std::string_view bytes) {
+// hold anything, these bytes too, and writing them over is still right. The same goes for a file
+// kept open (`kept`: still the file at the path) whatever its times: this program last left other
+// bytes in it, and if anyone else changed it since, these bytes are still what it must hold.
+bool KnownToDiffer(const std::filesystem::path& path, const struct stat& st, std::string_view bytes, bool kept) {
   std::lock_guard lock(seenLock);
   const auto it = SeenFiles().find(path);
-  return it != SeenFiles().end() && it->second.bytes != bytes && SameFile(st, it->second);
+  return it != SeenFiles().end() && it->second.bytes != bytes && (kept || SameFile(st, it->second));
 }
 
 constexpr int kMostKeptOpen = 16;
@@ -116,10 +118,23 @@ void CloseKept(Seen& seen) {
 
 // Remembers what the open file (fd) now holds. A file written again and again (the ones rewritten
 // after every input) is kept open, else fd is closed. False when closing it failed.
-bool Remember(const std::filesystem::path& path, int fd, std::string_view bytes) {
+//
+// `written` is the stat of a kept file found at the path just before this program wrote the bytes
+// over it, or nullptr: its times are then not asked for (one system call less per rewrite). They
+// are unknown, so the file is not trusted to hold the bytes unread until a later look finds it so.
+bool Remember(const std::filesystem::path& path, int fd, std::string_view bytes, const struct stat* written = nullptr) {
   struct stat st {};
   std::lock_guard lock(seenLock);
   Seen& seen = SeenFiles()[path];
+  if (written) {
+    CloseKept(seen);   // one another caller kept meanwhile: this one is the newer
+    if (keptOpen < kMostKeptOpen) {
+      seen = Seen{written->st_dev, written->st_ino, off_t(bytes.size()), {}, {}, false, std::string(bytes), fd,
+                  seen.writes + 1};
+      ++keptOpen;
+      return true;
+    }
+  }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || std::size_t(st.st_size) != bytes.size()) {
     CloseKept(seen);
     SeenFiles().erase(path);
@@ -178,7 +193,8 @@ Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes
   if (KnownToHold(path, bytes, st)) return Rewrite::Same;
   // A file kept open is written through its descriptor while it is still the file at the path.
   int fd = st.st_ino != 0 ? TakeKeptFile(path, st) : -1;
-  bool stated = fd >= 0;
+  const bool kept = fd >= 0;
+  bool stated = kept;
   if (fd < 0) {
     fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -188,7 +204,7 @@ Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes
     stated = ::fstat(fd, &st) == 0;
   }
   Rewrite result = Rewrite::Same;
-  if (!stated || KnownToDiffer(path, st, bytes) || !Holds(fd, st, bytes)) {
+  if (!stated || KnownToDiffer(path, st, bytes, kept) || !Holds(fd, st, bytes)) {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
@@ -204,7 +220,8 @@ Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes
   if (result == Rewrite::Failed) {
     Forget(path);
     ::close(fd);
-  } else if (!Remember(path, fd, bytes) && result == Rewrite::Written) {
+  } else if (!Remember(path, fd, bytes, kept && result == Rewrite::Written ? &st : nullptr) &&
+             result == Rewrite::Written) {
     result = Rewrite::Failed;
     Forget(path);
   }

@@ -160,6 +160,35 @@ TEST(UnchangedFile, AFileKeptOpenIsWrittenOnlyWhileItsPathStillNamesIt) {
   write();
 }
 
+// A file kept open is rewritten without a look at its times afterwards: until a later look finds
+// it holding the bytes, it is read before it is trusted, so a change by someone else (same size,
+// at once after the write or once it has settled) is still written over.
+TEST(UnchangedFile, AFileKeptOpenAndChangedBySomeoneElseIsWrittenAgain) {
+  TempFolder dir;
+  const auto path = dir.path() / "changes.txt";
+  const auto otherWrites = [&](const char* bytes) {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f << bytes;
+  };
+  for (const char* bytes : {"changed input: 1\r\n", "changed input: 2\r\n", "changed input: 3\r\n"})
+    ASSERT_EQ(WriteIfChanged(path, bytes), Rewrite::Written);   // kept open from the second write on
+  otherWrites("changed input: 9\r\n");
+  EXPECT_EQ(WriteIfChanged(path, "changed input: 3\r\n"), Rewrite::Written) << "changed at once after the write";
+  EXPECT_EQ(Raw(path), "changed input: 3\r\n");
+  EXPECT_EQ(WriteIfChanged(path, "changed input: 4\r\n"), Rewrite::Written);
+  EXPECT_EQ(WriteIfChanged(path, "changed input: 4\r\n"), Rewrite::Same) << "read, and found holding them";
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  EXPECT_EQ(WriteIfChanged(path, "changed input: 4\r\n"), Rewrite::Same);
+  otherWrites("changed input: 8\r\n");
+  EXPECT_EQ(WriteIfChanged(path, "changed input: 4\r\n"), Rewrite::Written) << "changed after it had settled";
+  EXPECT_EQ(Raw(path), "changed input: 4\r\n");
+  otherWrites("changed input: 5\r\n");
+  EXPECT_NE(WriteIfChanged(path, "changed input: 5\r\n"), Rewrite::Failed) << "someone else wrote just these bytes";
+  EXPECT_EQ(Raw(path), "changed input: 5\r\n");
+  EXPECT_EQ(WriteIfChanged(path, "changed input: 60\r\n"), Rewrite::Written);
+  EXPECT_EQ(Raw(path), "changed input: 60\r\n");
+}
+
 // Appending keeps the file open; whatever is done to the path meanwhile, the bytes go to the end
 // of the file the path names at the time.
 TEST(UnchangedFile, AppendsGoToTheFileThePathNamesAtTheTime) {
