@@ -56,6 +56,7 @@ constexpr std::string_view kStartUpCaller = "StarUp";
 constexpr int kProgressBar = 1;   // control of the start-up window
 constexpr int kDisableDefrag = 2;   // RQWeights element of settings record 92
 constexpr int kNoticeEvery = 100;   // cells between two notices of the renumbering
+constexpr int kLeaveMappedEvery = 8192;   // cells read between two letting go of the pages read (a large store)
 
 int GroupOfType(int type) {
   for (int g = 0; g < kOtherGroup; ++g) {
@@ -341,6 +342,7 @@ bool SortRun::Build() {
     }
     EncodeCell(cell, bytes);
     if (!work_.Write(to, bytes)) return Fail("Can't write temp database file");
+    if (to % kLeaveMappedEvery == 0) store.LeaveMapped(1, store.MappedRecords());
     for (; nextGroup < kSortGroups.size() && to >= plan_.groupEnd[nextGroup] && to > kFirstTFCell; ++nextGroup)
       Progress(ai_, startUp_, kSortGroups[nextGroup].progress);
   }
@@ -352,6 +354,7 @@ bool SortRun::Build() {
     store.Read(r, bytes);
     if (!work_.Write(r, bytes)) return Fail("Can't write temp database file");
   }
+  store.LeaveMapped(1, store.MappedRecords());
   Progress(ai_, startUp_, 240);
   if (!work_.Flush()) return Fail("Can't write temp database file");
   work_.Close();

@@ -61,7 +61,7 @@ void RecordFile::Forget(std::int64_t n) const {
   for (RecentRecord& r : recent_)
     if (r.n == n) r.n = 0;
   if (n >= 1 && n <= mappedRecords_) {
-    ++versions_[std::size_t(n - 1)];
+    if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
   } else if (n >= 1 && n <= std::int64_t(kept_.size())) {
     kept_[std::size_t(n - 1)].reset();
     ++versions_[std::size_t(n - 1)];
@@ -108,18 +108,34 @@ std::int64_t FileBytes(int fd) {
 
 }  // namespace
 
-void RecordFile::MapKeptRecords() {
-  const std::int64_t records = std::min(cachedRecords_, fileBytes_ / std::int64_t(size_));
-  if (records <= 0 || !OverwritesInPlace(fd_)) return;
-  const std::size_t bytes = std::size_t(records) * size_;
-  // Blocks for every mapped byte (a copied file may have holes): a later write cannot run out of space.
-  if (::fallocate(fd_, 0, 0, off_t(bytes)) != 0) return;
-  void* at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-  if (at == MAP_FAILED) return;
-  map_ = static_cast<unsigned char*>(at);
-  mappedRecords_ = records;
-  kept_.clear();
-  versions_.assign(std::size_t(cachedRecords_), 0);
+void RecordFile::MapRecords() {
+  const std::int64_t whole = fileBytes_ / std::int64_t(size_);
+  if (cachedRecords_ <= 0 || whole <= 0 || !OverwritesInPlace(fd_)) return;
+  // Every whole record the file holds, else (too little address space) the kept ones alone.
+  for (const std::int64_t records : {whole, std::min(cachedRecords_, whole)}) {
+    const std::size_t bytes = std::size_t(records) * size_;
+    // Blocks for every mapped byte (a copied file may have holes): a later write cannot run out of space.
+    if (::fallocate(fd_, 0, 0, off_t(bytes)) != 0) return;
+    void* at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (at == MAP_FAILED) continue;
+    map_ = static_cast<unsigned char*>(at);
+    mappedRecords_ = records;
+    kept_.clear();
+    versions_.assign(std::size_t(cachedRecords_), 0);
+    return;
+  }
+}
+
+void RecordFile::LeaveMapped(std::int64_t first, std::int64_t last) const {
+  first = std::max<std::int64_t>(first, 1);
+  last = std::min(last, mappedRecords_);
+  if (first > last) return;
+  static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+  // Whole pages inside the records only: a page shared with a record outside stays.
+  const std::size_t from = (std::size_t(first - 1) * size_ + page - 1) / page * page;
+  const std::size_t end = std::size_t(last) * size_ / page * page;
+  // The pages stay in the file's cache, written back as ever; only this process lets go of them.
+  if (from < end) ::madvise(map_ + from, end - from, MADV_DONTNEED);
 }
 
 void RecordFile::Unmap() {
@@ -134,7 +150,7 @@ bool RecordFile::Open(const std::filesystem::path& path) {
   readOnly_ = false;
   if (fd_ < 0) return false;
   fileBytes_ = FileBytes(fd_);
-  MapKeptRecords();
+  MapRecords();
   return true;
 }
 
@@ -227,7 +243,7 @@ bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
   lastEnd_ = end;
   if (n <= mappedRecords_) {   // the mapping is the file: the changed bytes are written as memory
     std::memcpy(kept + done, in.data() + done, end - done);
-    ++versions_[std::size_t(n - 1)];
+    if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
     return true;
   }
   if (!PutBytes(n, in.data(), done, end)) return false;

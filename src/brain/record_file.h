@@ -3,16 +3,18 @@
 //
 // Records 1 to cachedRecords (0 by default) are kept in memory: the store's reserved cells are read
 // and rewritten many times for every input. Where the file system overwrites a file in place
-// (ext2/3/4, tmpfs) and the file's blocks can be reserved, the kept records the file holds when it
-// is opened are mapped (MAP_SHARED): they are read and written as memory, without a system call,
-// and the kernel writes them back as it would after pwrite. Elsewhere a record is kept once it has
-// been read whole or written, and writes go to the file at once. Either way the file holds what was
-// written (a process killed after a write loses nothing), and a write that would leave a kept record
-// as it is is left out. Open and Close forget the kept records.
+// (ext2/3/4, tmpfs) and the file's blocks can be reserved, a file with kept records is mapped
+// (MAP_SHARED) with all the whole records it holds when it is opened: they are read and written as
+// memory, without a system call, and the kernel writes them back as it would after pwrite (the
+// cells of an input lie all over the store, and a system call costs more than the copy). Elsewhere
+// a kept record is kept once it has been read whole or written, and writes go to the file at once.
+// Either way the file holds what was written (a process killed after a write loses nothing), and a
+// write that would leave a kept or mapped record as it is is left out. Open and Close forget the
+// kept records.
 //
-// Of the other records, the last few read whole or written are kept as well (a new cell is read and
-// written many times while it is taught), so that reading them again needs no system call and
-// writing them again writes only what changed.
+// Of the records not mapped, the last few read whole or written are kept as well (a new cell is
+// read and written many times while it is taught), so that reading them again needs no system call
+// and writing them again writes only what changed.
 //
 // The file's size is read when it is opened and then followed by this object's own writes: the
 // file is this object's alone while it is open (the store is locked against other instances).
@@ -67,9 +69,14 @@ class RecordFile {
   std::size_t LastWriteEnd() const { return lastEnd_; }
   // True when the kept records are mapped (for tests and figures).
   bool Mapped() const { return map_ != nullptr; }
+  std::int64_t MappedRecords() const { return mappedRecords_; }
+  // After a pass over many records: this process lets go of the memory pages of mapped records
+  // first..last (the file and its cache are left as they are), so a pass over a large store does
+  // not leave it all counted as this process's memory.
+  void LeaveMapped(std::int64_t first, std::int64_t last) const;
 
-  // The kept copy of record n (RecordSize bytes), or nullptr when it is not kept. It stands until
-  // the next write, open or close: read it at once.
+  // The kept (or mapped) copy of record n (RecordSize bytes), or nullptr when it is not kept. It
+  // stands until the next write, open or close: read it at once.
   const unsigned char* KeptRecord(std::int64_t n) const { return fd_ >= 0 ? Kept(n) : nullptr; }
   // The kept copy of record n or one of the recent ones, or nullptr. It stands until the next
   // read, write, open or close: read it at once.
@@ -85,11 +92,11 @@ class RecordFile {
   std::uint64_t Version(std::int64_t n) const;
 
  private:
-  // The kept copy of record n, or nullptr when it is not kept.
+  // The kept or mapped copy of record n, or nullptr when it is neither.
   unsigned char* Kept(std::int64_t n) const;
   void Keep(std::int64_t n, std::span<const unsigned char> bytes) const;
   void Forget(std::int64_t n) const;
-  void MapKeptRecords();
+  void MapRecords();
   void Unmap();
   // The copy of record n among the recent ones, or nullptr; KeepRecent makes room for it.
   unsigned char* FindRecent(std::int64_t n) const;

@@ -269,10 +269,11 @@ TEST(RecordFile, MappedAndUnmappedKeptRecordsReadAndWriteAlike) {
   }
 }
 
-// Kept records (mapped or in memory), the recent records beside them and records read from the
-// file must all behave as one plain file: random reads, part reads, writes and part writes (many of them
-// leaving a record as it was or changing one byte), over more records than are kept or recent,
-// and openings again in between, against a model of the file's bytes.
+// Kept records (mapped or in memory), the other mapped records, the recent records beside them and
+// records read from the file must all behave as one plain file: random reads, part reads, writes and
+// part writes (many of them leaving a record as it was or changing one byte), over more records than
+// are kept, mapped or recent, openings again and mapped memory let go in between, against a model of
+// the file's bytes.
 TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
   TempFolder folder;
   const auto path = folder.path() / "records.dat";
@@ -318,6 +319,14 @@ TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
         if (random() % 8 == 0) {
           file.Close();
           ASSERT_TRUE(file.Open(path));
+          // Mapped, it maps every whole record it holds, not only the kept ones.
+          if (file.Mapped()) {
+            ASSERT_EQ(file.MappedRecords(), std::int64_t(model.size() / kSize));
+          }
+          break;
+        }
+        if (random() % 8 == 1) {   // the memory of some records let go: they still read as the file
+          file.LeaveMapped(1 + int(random() % 16), 1 + int(random() % 16));
           break;
         }
         [[fallthrough]];
