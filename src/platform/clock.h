@@ -16,6 +16,9 @@ class Clock {
   virtual ~Clock() = default;
   virtual LocalTime Now() const = 0;
   virtual std::int64_t TickMs() const = 0;   // milliseconds since an arbitrary start, never going back
+  // TickMs as the system's scheduler tick last saw it: behind by at most a tick (a few ms), and far
+  // cheaper to read. For checks made very often that may be a tick late (is a timer due yet?).
+  virtual std::int64_t CoarseTickMs() const { return TickMs(); }
 };
 
 }  // namespace platform

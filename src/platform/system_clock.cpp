@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+
 namespace platform {
 
 LocalTime SystemClock::Now() const {
@@ -24,6 +26,15 @@ LocalTime SystemClock::Now() const {
 
 std::int64_t SystemClock::TickMs() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
+}
+
+// The coarse clock runs on the same timeline as steady_clock (CLOCK_MONOTONIC), a tick behind at most.
+std::int64_t SystemClock::CoarseTickMs() const {
+  timespec now{};
+  if (::clock_gettime(CLOCK_MONOTONIC_COARSE, &now) != 0) return TickMs();
+  const std::int64_t ns = std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+  const std::int64_t start = std::chrono::duration_cast<std::chrono::nanoseconds>(start_.time_since_epoch()).count();
+  return std::max<std::int64_t>(0, (ns - start) / 1'000'000);
 }
 
 StderrDebugOutput::StderrDebugOutput(const std::string& traceFile) : file_(traceFile, std::ios::app) {}

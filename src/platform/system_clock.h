@@ -15,6 +15,7 @@ class SystemClock final : public Clock {
  public:
   LocalTime Now() const override;
   std::int64_t TickMs() const override;
+  std::int64_t CoarseTickMs() const override;
 
  private:
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

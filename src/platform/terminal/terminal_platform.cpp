@@ -59,9 +59,12 @@ void RealTimeLoop::PumpPending() {
   timers_.FireAllDue(ui_, clock_);
 }
 
+// Asked at every step of long walks: the coarse clock (a timer found due a few ms late is fired
+// by the next look) costs a fifth of the exact one.
 bool RealTimeLoop::HasPending() {
   if (anyPosted_.load(std::memory_order_acquire)) return true;
-  return timers_.NextDue() <= clock_.TickMs();
+  const std::int64_t next = timers_.NextDue();
+  return next != std::numeric_limits<std::int64_t>::max() && next <= clock_.CoarseTickMs();
 }
 
 bool RealTimeLoop::WaitEvent() {
