@@ -56,8 +56,9 @@ TerminalSession::TerminalSession(Ai& ai, platform::HeadlessUi& ui, std::ostream&
   // Every text the Ai writes into its output line is a reply shown, a repeated one included.
   ui_.onSetText = [this](platform::WindowId w, int control, std::string_view text) {
     if (w != 0 && w == ai_.shell.AiWin && control == kOutputLine && !text.empty()) {
-      out_ << TerminalText(text) << '\n';   // into the stream's buffer, flushed once per input
-      outPending_ = true;
+      const std::string shown = TerminalText(text);
+      out_ << shown << '\n';   // into the stream's buffer, flushed with the status lines
+      outPending_ += shown.size() + 1;
     }
   };
   // Every status line that goes into the scroll box (the small window shows lights instead).
@@ -81,10 +82,20 @@ void TerminalSession::Flush() {
     err_.flush();
     pendingErr_.clear();
   }
-  if (outPending_) {
+  if (outPending_ != 0) {
     out_.flush();
-    outPending_ = false;
+    outPending_ = 0;
   }
+  lastFlushMs_ = ai_.platform.clock().CoarseTickMs();
+}
+
+// While more typed lines wait, what the inputs showed is gathered into larger writes (lines piped
+// in by the thousand would otherwise cost two writes each); it goes out once no line waits, once
+// enough is gathered, and at least every few tenths of a second.
+void TerminalSession::FlushUnlessMoreWait() {
+  if (lines_.empty() || pendingErr_.size() + outPending_ >= kGatherBytes ||
+      ai_.platform.clock().CoarseTickMs() - lastFlushMs_ >= kGatherMs)
+    Flush();
 }
 
 void TerminalSession::AddLine(const std::string& line, std::size_t dropped) {
@@ -106,7 +117,7 @@ bool TerminalSession::Ready() const {
 }
 
 void TerminalSession::Poll() {
-  Flush();
+  FlushUnlessMoreWait();
   // An input given on the command line is waiting as the first put-in text: it is typed first,
   // before any line read from the terminal, as soon as the Ai can take it.
   auto& sh = ai_.shell;
@@ -126,7 +137,7 @@ void TerminalSession::Poll() {
     lines_.pop_front();
     ui_.SetText(ai_.shell.AiWin, kInputBox, line);
     ui_.SendEvent({platform::EventKind::Control, ai_.shell.AiWin, kInputBox, platform::kNotifyEnter});
-    Flush();
+    FlushUnlessMoreWait();
   }
   // At the end of the input the Ai ends as soon as no input is being processed or waiting: none
   // running, none put in for a coming tick, nothing typed into the input box.

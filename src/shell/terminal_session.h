@@ -1,10 +1,11 @@
 // The Ai at a terminal: typed lines go into the input box with Enter as soon as the Ai can take
 // them, every reply shown in the output line is written out as one line, status lines go to the
 // error stream, and the end of the input ends the Ai as the tray menu's "Exit" does. What one input
-// shows goes out in one write per stream.
+// shows goes out in one write per stream; while more typed lines wait, what several inputs show.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <ostream>
 #include <string>
@@ -42,6 +43,10 @@ class TerminalSession {
 
  private:
   void Flush();
+  void FlushUnlessMoreWait();
+
+  static constexpr std::size_t kGatherBytes = 32 * 1024;
+  static constexpr std::int64_t kGatherMs = 200;
 
   Ai& ai_;
   platform::HeadlessUi& ui_;
@@ -52,7 +57,8 @@ class TerminalSession {
   bool exitSent_ = false;
   bool commandLineTaken_ = false;   // the command line's input, put in at start, typed first
   std::string pendingErr_;   // status lines shown, not yet written
-  bool outPending_ = false;  // replies in the output stream's buffer, not yet flushed
+  std::size_t outPending_ = 0;   // bytes of replies in the output stream's buffer, not yet flushed
+  std::int64_t lastFlushMs_ = 0;
 };
 
 }  // namespace shell

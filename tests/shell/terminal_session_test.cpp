@@ -125,3 +125,60 @@ TEST(HeadlessStatusLines, ALongRunKeepsOnlyTheLatestStatusLines) {
     ASSERT_EQ(lines[k], "line " + std::to_string(10 * kept + 7 - lines.size() + k));
 }
 
+
+namespace {
+
+// A stream that counts what reaches it in one piece: each flush of the session is one write.
+class CountingBuffer : public std::stringbuf {
+ public:
+  int writes = 0;
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize size) override {
+    ++writes;
+    return std::stringbuf::xsputn(text, size);
+  }
+  int sync() override {
+    ++syncs;
+    return 0;
+  }
+
+ public:
+  int syncs = 0;
+};
+
+}  // namespace
+
+// Lines typed (or piped) faster than the Ai answers them: what their inputs show is written in a
+// few large pieces instead of two writes per input, all of it, in order, and at once when no
+// line waits any more.
+TEST(TerminalSessionGathering, LinesWaitingShareTheirWrites) {
+  TestAi t;
+  StartAi(t, {});
+  CountingBuffer outBuffer, errBuffer;
+  std::ostream out(&outBuffer), err(&errBuffer);
+  shell::TerminalSession session{t.ai(), t.platform().headlessUi(), out, err};
+  session.Poll();
+  errBuffer.writes = 0;
+  outBuffer.syncs = 0;
+  constexpr int kLines = 40;
+  for (int k = 0; k < kLines; ++k) session.AddLine("what is thing" + std::to_string(k));
+  session.Poll();
+  EXPECT_EQ(session.Waiting(), 0u);
+  EXPECT_LE(errBuffer.writes, 4) << "one write per gathered piece, not one per input";
+  EXPECT_LE(outBuffer.syncs, 4);
+  EXPECT_GE(outBuffer.syncs, 1) << "flushed once no line waits";
+  const std::string shown = errBuffer.str();
+  std::size_t at = 0;
+  for (int k = 0; k < kLines; ++k) {
+    at = shown.find("IN:         what is thing" + std::to_string(k) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << "input " << k << " shown, after the one before";
+  }
+
+  // One line at a time (a person typing): each input's lines go out when it has been answered.
+  session.AddLine("what is dog");
+  const int before = errBuffer.writes;
+  session.Poll();
+  EXPECT_EQ(errBuffer.writes, before + 1);
+  EXPECT_NE(errBuffer.str().find("IN:         what is dog\n"), std::string::npos);
+}
