@@ -31,6 +31,27 @@ TEST(Headless, WindowWithNumberedControlsDeliversEvents) {
   EXPECT_EQ(seen.size(), 1u);
 }
 
+// Controls looked up often are remembered; a closed window's controls must be gone with it, also
+// for a control looked up just before (a stale one would be written after it was freed).
+TEST(Headless, AControlOfAClosedWindowIsGoneEvenRightAfterItWasUsed) {
+  HeadlessPlatform p;
+  auto& ui = p.ui();
+  const WindowId w = ui.OpenWindow({"Ai"}, nullptr);
+  ui.AddControl(w, {3, ControlKind::Edit, {5, 5, 400, 20}});
+  ui.SetText(w, 3, "a");
+  EXPECT_EQ(ui.GetText(w, 3), "a");
+  ui.CloseWindow(w);
+  ui.SetText(w, 3, "b");
+  EXPECT_EQ(ui.GetText(w, 3), "");
+  const WindowId other = ui.OpenWindow({"Ai"}, nullptr);
+  ui.AddControl(other, {3, ControlKind::Edit, {5, 5, 400, 20}});
+  ui.SetText(other, 3, "c");
+  EXPECT_EQ(ui.GetText(other, 3), "c");
+  EXPECT_EQ(ui.GetText(w, 3), "");
+  ui.AddControl(other, {3, ControlKind::Edit, {5, 5, 400, 20}, "again"});   // the same control made again
+  EXPECT_EQ(ui.GetText(other, 3), "again");
+}
+
 TEST(Headless, TimersFireAsVirtualTimeAdvances) {
   HeadlessPlatform p;
   std::vector<std::pair<int, std::int64_t>> fired;

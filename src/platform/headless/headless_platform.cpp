@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -19,17 +20,18 @@ const WindowState* HeadlessUi::Window(WindowId w) const {
 }
 
 ControlState* HeadlessUi::FindControl(WindowId w, int control) {
-  WindowState* win = Find(w);
-  if (!win) return nullptr;
-  auto it = win->controls.find(control);
-  return it == win->controls.end() ? nullptr : &it->second;
+  return const_cast<ControlState*>(std::as_const(*this).FindControl(w, control));
 }
 
 const ControlState* HeadlessUi::FindControl(WindowId w, int control) const {
+  FoundControl& found = found_[(std::size_t(w) * 31 + std::size_t(control)) % found_.size()];
+  if (found.state && found.window == w && found.control == control) return found.state;
   const WindowState* win = Window(w);
   if (!win) return nullptr;
   auto it = win->controls.find(control);
-  return it == win->controls.end() ? nullptr : &it->second;
+  if (it == win->controls.end()) return nullptr;
+  found = {w, control, const_cast<ControlState*>(&it->second)};
+  return &it->second;
 }
 
 WindowId HeadlessUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
@@ -42,6 +44,8 @@ WindowId HeadlessUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
 }
 
 void HeadlessUi::CloseWindow(WindowId w) {
+  for (FoundControl& found : found_)
+    if (found.window == w) found = {};
   windows_.erase(w);
   canvases_.erase(w);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -186,6 +187,14 @@ class HeadlessUi final : public Ui {
   const ControlState* FindControl(WindowId w, int control) const;
 
   std::map<WindowId, WindowState> windows_;
+  // The controls looked up last (the status bar and scroll box take a few texts for every status
+  // line): an entry stands until its window is closed, as controls are never removed.
+  struct FoundControl {
+    WindowId window = 0;
+    int control = 0;
+    ControlState* state = nullptr;
+  };
+  mutable std::array<FoundControl, 8> found_{};
   WindowId next_ = 1;
   std::map<PictureId, std::filesystem::path> pictures_;
   PictureId nextPicture_ = 1;
