@@ -56,7 +56,7 @@ constexpr std::string_view kStartUpCaller = "StarUp";
 constexpr int kProgressBar = 1;   // control of the start-up window
 constexpr int kDisableDefrag = 2;   // RQWeights element of settings record 92
 constexpr int kNoticeEvery = 100;   // cells between two notices of the renumbering
-constexpr int kLeaveMappedEvery = 8192;   // cells read between two letting go of the pages read (a large store)
+constexpr int kLeaveMappedEvery = 2048;   // cells read between two letting go of the pages read (10 MB)
 
 int GroupOfType(int type) {
   for (int g = 0; g < kOtherGroup; ++g) {
