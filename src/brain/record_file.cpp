@@ -111,11 +111,12 @@ std::int64_t FileBytes(int fd) {
 void RecordFile::MapRecords() {
   const std::int64_t whole = fileBytes_ / std::int64_t(size_);
   if (cachedRecords_ <= 0 || whole <= 0 || !OverwritesInPlace(fd_)) return;
-  // Every whole record the file holds, else (too little address space) the kept ones alone.
+  // Every whole record the file holds, else (too little space on the disk for the holes of a copied
+  // store, or too little address space) the kept ones alone.
   for (const std::int64_t records : {whole, std::min(cachedRecords_, whole)}) {
     const std::size_t bytes = std::size_t(records) * size_;
     // Blocks for every mapped byte (a copied file may have holes): a later write cannot run out of space.
-    if (::fallocate(fd_, 0, 0, off_t(bytes)) != 0) return;
+    if (::fallocate(fd_, 0, 0, off_t(bytes)) != 0) continue;
     void* at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
     if (at == MAP_FAILED) continue;
     map_ = static_cast<unsigned char*>(at);

@@ -2,8 +2,8 @@
 // test (or the terminal front end) advances, message boxes are answered from a script and recorded.
 #pragma once
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -92,6 +92,9 @@ struct MessageBoxRecord {
 
 class HeadlessUi final : public Ui {
  public:
+  HeadlessUi() = default;
+  HeadlessUi(const HeadlessUi&) = delete;   // it remembers where its own controls lie
+  HeadlessUi& operator=(const HeadlessUi&) = delete;
   WindowId OpenWindow(const WindowSpec& spec, EventHandler handler) override;
   void CloseWindow(WindowId w) override;
   bool WindowExists(WindowId w) const override;
