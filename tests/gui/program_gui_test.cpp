@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -297,9 +298,11 @@ TEST_F(ProgramOnDisplay, TheStartUpWindowStandsInTheMiddleOfTheScreen) {
   const Rect place = seen.back();
   EXPECT_NEAR(place.left + place.width / 2, screen.width / 2, 30) << place.left << "," << place.top;
   EXPECT_NEAR(place.top + place.height / 2, screen.height / 2, 30) << place.left << "," << place.top;
-  std::size_t centred = 0;
-  for (const Rect& r : seen) centred += std::abs(r.left + r.width / 2 - screen.width / 2) <= 30;
-  EXPECT_GT(centred * 2, seen.size()) << "most of the time it is seen, it stands in the middle";
+  // However long a busy window manager takes to place it, once in the middle it stays there.
+  const auto centred = [&](const Rect& r) { return std::abs(r.left + r.width / 2 - screen.width / 2) <= 30; };
+  const auto first = std::find_if(seen.begin(), seen.end(), centred);
+  ASSERT_NE(first, seen.end());
+  EXPECT_TRUE(std::all_of(first, seen.end(), centred)) << "it never leaves the middle once there";
 
   ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
   ASSERT_TRUE(program.WaitForExit(30000)) << program.Log();
