@@ -40,7 +40,9 @@ bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char>
 // changed there alone: the store and its indexes then hold what WriteCell would leave, and only
 // those bytes are compared and written. WriteBufferText writes the text field at that offset.
 bool WriteBufferPart(Ai& ai, int n, std::size_t from, std::size_t end);
-inline bool WriteBufferText(Ai& ai, int n, std::size_t field) { return WriteBufferPart(ai, n, field, field + kTextSize); }
+inline bool WriteBufferText(Ai& ai, int n, std::size_t field) {
+  return WriteBufferPart(ai, n, field, field + kTextSize);
+}
 // Sets a 255-byte text field of a record as TextField::Set does: at most 254 characters and a
 // closing zero, the bytes after it left as they were.
 void SetTextIn(unsigned char* field, std::string_view text);

@@ -592,7 +592,8 @@ void NNEAddCell(Ai& ai) {
   std::error_code ec;
   const std::filesystem::path target = HomePath(ai, "weights/" + std::to_string(n) + ".nnt");
   std::filesystem::create_directories(target.parent_path(), ec);
-  if (!ai_text::CopyFileOver(HomePath(ai, "weights/defalt.nnt"), target, ec)) ai_text::WriteLines(target, {std::string(kDefaultTrainingPair)});
+  if (!ai_text::CopyFileOver(HomePath(ai, "weights/defalt.nnt"), target, ec))
+    ai_text::WriteLines(target, {std::string(kDefaultTrainingPair)});
 
   b.NNECellNumber = n;
   NNEShowCell(ai);

@@ -1,9 +1,11 @@
 #include "brain/new_brain_data.h"
 
-#include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_file.h"
 #include "core/unchanged_file.h"
 
 namespace brain {
@@ -40,15 +42,12 @@ void NewTFToText(Ai& ai, std::string_view path, std::string_view mode) {
   Trace(ai, "NewTFToText");
   const std::string name = path.empty() ? HomePath(ai, "data/NewBrainData.txt").string() : FieldPath(ai, path).string();
   const bool append = mode.empty() || mode.front() != 'w';
-  const std::string block = ai_text::CrLfText(CellBlockLines(ai.brain.NNECellNumber, ai.brain.NNExpandedFields));
-  bool written;
-  if (append) {
-    written = ai_text::AppendToFile(name, block);   // once per taught cell: the file stays open
-  } else {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    written = out && out.write(block.data(), std::streamsize(block.size())) && (out.close(), !out.fail());
-  }
-  ai.shell.ScroleWords = written ? "OUT:        writing cell data to file: " + name : "OUT:        problem writing file: " + name;
+  const std::vector<std::string> lines = CellBlockLines(ai.brain.NNECellNumber, ai.brain.NNExpandedFields);
+  // Appended once per taught cell: the file stays open.
+  const bool written =
+      append ? ai_text::AppendToFile(name, ai_text::CrLfText(lines)) : ai_text::WriteLines(name, lines);
+  ai.shell.ScroleWords =
+      (written ? "OUT:        writing cell data to file: " : "OUT:        problem writing file: ") + name;
   Scrole(ai);
 }
 

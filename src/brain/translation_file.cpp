@@ -148,7 +148,8 @@ void PutInTF(Ai& ai) {
   const std::filesystem::path target = HomePath(ai, "weights/" + std::to_string(n) + ".nnt");
   b.NNTrainingFileName = target.string();
   std::error_code ec;
-  if (!ai_text::CopyFileOver(HomePath(ai, "weights/defalt.nnt"), target, ec)) ShowMsg(ai, "Problem copying default training file" + target.string(), "PutInTF");
+  if (!ai_text::CopyFileOver(HomePath(ai, "weights/defalt.nnt"), target, ec))
+    ShowMsg(ai, "Problem copying default training file" + target.string(), "PutInTF");
 
   c.WeightsFile = WordIndex::OwnTrainingFileName(n);
   if (!AppendCell(ai, n)) {
