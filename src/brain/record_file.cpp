@@ -8,8 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace brain {
 
@@ -84,19 +89,49 @@ bool OverwritesInPlace(int fd) {
   return fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == TMPFS_MAGIC;
 }
 
-// The first byte in [from, end) where a and b differ, end when none: equal blocks are passed with
-// memcmp, big ones first, then the bytes of the block that differs.
+#if defined(__SSE2__)
+// Each bit of the mask stands for one of the 16 bytes at a and b, set where they differ.
+unsigned Differ16(const unsigned char* a, const unsigned char* b) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  return ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
+}
+
+bool Same64(const unsigned char* a, const unsigned char* b) {
+  __m128i same = _mm_set1_epi8(-1);
+  for (int k = 0; k < 4; ++k)
+    same = _mm_and_si128(same, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a) + k),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(b) + k)));
+  return _mm_movemask_epi8(same) == 0xFFFF;
+}
+#endif
+
+// The first byte in [from, end) where a and b differ, end when none. A record write compares the
+// whole part it was given, so equal stretches are passed 64 and 16 bytes at a time.
 std::size_t SameFrom(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t end) {
+#if defined(__SSE2__)
+  while (end - from >= 64 && Same64(a + from, b + from)) from += 64;
+  for (; end - from >= 16; from += 16)
+    if (const unsigned differ = Differ16(a + from, b + from)) return from + std::size_t(std::countr_zero(differ));
+#else
   for (std::size_t block : {512, 64, 8})
-    while (from + block <= end && std::memcmp(a + from, b + from, block) == 0) from += block;
+    while (end - from >= block && std::memcmp(a + from, b + from, block) == 0) from += block;
+#endif
   while (from < end && a[from] == b[from]) ++from;
   return from;
 }
 
 // One past the last byte in [from, end) where a and b differ; a[from] must differ from b[from].
 std::size_t SameUpTo(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t end) {
+#if defined(__SSE2__)
+  while (end - from >= 64 && Same64(a + end - 64, b + end - 64)) end -= 64;
+  for (; end - from >= 16; end -= 16)
+    if (const unsigned differ = Differ16(a + end - 16, b + end - 16))
+      return end - 16 + std::size_t(std::bit_width(differ));
+#else
   for (std::size_t block : {512, 64, 8})
     while (end - from >= block && std::memcmp(a + end - block, b + end - block, block) == 0) end -= block;
+#endif
   while (a[end - 1] == b[end - 1]) --end;
   return end;
 }

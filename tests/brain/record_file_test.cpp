@@ -196,6 +196,46 @@ TEST(RecordFile, AChangedKeptRecordLeavesTheFileHoldingTheNewRecordWhole) {
 // file holds when it is opened are mapped. Whether mapped or not, a record file must read and write
 // the same: a file with a hole, a write of part of a mapped record, one that changes nothing, a
 // record beyond the mapped ones, and a process killed right after a write.
+// A write reports the first and one past the last byte that changed (the indexes look only there),
+// wherever they lie against the blocks the comparison passes at a time.
+TEST(RecordFile, TheChangedBytesOfACellSizedRecordAreFoundWhereverTheyLie) {
+  constexpr std::size_t kCell = 5108;
+  struct Case {
+    std::size_t first, last;
+  };
+  const Case cases[] = {{0, 0},     {1, 1},      {15, 16},    {16, 16},   {17, 63},     {63, 64},
+                        {64, 127},  {127, 128},  {200, 200},  {100, 5107}, {5107, 5107}, {5044, 5091},
+                        {5092, 5092}, {0, 5107}, {1, 5106},   {4096, 4111}};
+  TempFolder folder;
+  const auto path = folder.path() / "cells.dat";
+  WriteFileBytes(path, std::string(2 * kCell, '\7'));
+  RecordFile file(kCell, 2);
+  ASSERT_TRUE(file.Open(path));
+  std::vector<unsigned char> record(kCell, 7);
+  for (const bool part : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string name = std::to_string(c.first) + ".." + std::to_string(c.last) + (part ? " part" : " whole");
+      std::vector<unsigned char> next = record;
+      next[c.first] ^= 0x5A;
+      next[c.last] ^= 0xA5;
+      if (c.last > c.first + 2) next[(c.first + c.last) / 2] ^= 1;   // a change between them too
+      if (part) {
+        // The part given reaches a little beyond the changes on both sides, as a field write does.
+        const std::size_t from = c.first >= 5 ? c.first - 5 : 0, end = std::min(kCell, c.last + 30);
+        ASSERT_TRUE(file.WritePart(1, from, std::span<const unsigned char>(next).subspan(from, end - from))) << name;
+      } else {
+        ASSERT_TRUE(file.Write(1, next)) << name;
+      }
+      EXPECT_EQ(file.LastWriteFirst(), c.first) << name;
+      EXPECT_EQ(file.LastWriteEnd(), c.last + 1) << name;
+      record = next;
+      ASSERT_EQ(FileBytes(path).substr(0, kCell), std::string(record.begin(), record.end())) << name;
+      ASSERT_TRUE(file.Write(1, record));
+      EXPECT_EQ(file.LastWriteFirst(), file.LastWriteEnd()) << name << ": written again, nothing changed";
+    }
+  }
+}
+
 TEST(RecordFile, MappedAndUnmappedKeptRecordsReadAndWriteAlike) {
   struct Place {
     const char* name;
