@@ -96,10 +96,17 @@ void CellCheckIndex::Set(int n, const unsigned char* record, std::size_t from, s
   if (touched(offset::InputCode, 4 * kTextSize)) {
     put(kCodesChanged, TextIn(record + offset::InputCode) != TextIn(record + offset::PreviousInputCode) ||
                            TextIn(record + offset::OutputCode) != TextIn(record + offset::PreviousOutputCode));
-    if (flags & kCodesChanged)
-      changedCodes_.insert(n);
-    else if (old & kCodesChanged)
-      changedCodes_.erase(n);
+    if ((flags ^ old) & kCodesChanged) {
+      // A store is scanned in order (a new mark goes last); an input marks and clears a few dozen.
+      const auto at = changedCodes_.empty() || changedCodes_.back() < n
+                          ? changedCodes_.end()
+                          : std::lower_bound(changedCodes_.begin(), changedCodes_.end(), n);
+      const bool listed = at != changedCodes_.end() && *at == n;
+      if ((flags & kCodesChanged) && !listed)
+        changedCodes_.insert(at, n);
+      else if (!(flags & kCodesChanged) && listed)
+        changedCodes_.erase(at);
+    }
   }
   flags_[std::size_t(n)] = flags;
 }

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <set>
 #include <string_view>
 #include <vector>
 
@@ -59,7 +58,7 @@ class CellCheckIndex {
   bool MayHoldUserWindowTag(int n) const { return !ready_ || (Flags(n) & kUserWindowTag) != 0; }
   std::int32_t HighestLink(int n) const { return n >= 1 && n <= count_ ? highestLink_[std::size_t(n)] : 0; }
   // The cells flagged kCodesChanged, ascending (the change check after every input visits only these).
-  const std::set<int>& CellsWithChangedCodes() const { return changedCodes_; }
+  const std::vector<int>& CellsWithChangedCodes() const { return changedCodes_; }
 
  private:
   // kFieldFault kept by where it comes from, so that a write can recompute the part it touched.
@@ -76,7 +75,7 @@ class CellCheckIndex {
   int count_ = 0;
   std::vector<std::uint16_t> flags_;         // per cell (index 0 unused): Flag bits and Fault bits
   std::vector<std::int32_t> highestLink_;    // per cell: the highest node link
-  std::set<int> changedCodes_;
+  std::vector<int> changedCodes_;           // sorted: a few dozen, marked and cleared on every input
 };
 
 }  // namespace brain

@@ -98,7 +98,8 @@ void NNECheckChange(Ai& ai) {
   };
   if (checks.ready()) {
     const auto& changed = checks.CellsWithChangedCodes();
-    for (auto it = changed.lower_bound(2); it != changed.end() && *it <= last; ++it) look(*it);
+    for (auto it = std::lower_bound(changed.begin(), changed.end(), 2); it != changed.end() && *it <= last; ++it)
+      look(*it);
   } else {
     for (int n = 2; n <= last; ++n) look(n);
   }

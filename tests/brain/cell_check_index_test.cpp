@@ -98,5 +98,5 @@ TEST(CellCheckIndex, ACellBeyondTheLastIsLookedAtWhole) {
   index.Update(6, bytes.data(), 0, 4);   // however little changed
   EXPECT_EQ(index.Flags(6), CellCheckIndex::kSelfLink | CellCheckIndex::kCodesChanged);
   EXPECT_EQ(index.Flags(4), CellCheckIndex::kForeignStamp);
-  EXPECT_EQ(index.CellsWithChangedCodes(), std::set<int>{6});
+  EXPECT_EQ(index.CellsWithChangedCodes(), std::vector<int>{6});
 }
