@@ -309,6 +309,18 @@ bool RecordFile::PutBytes(std::int64_t n, const unsigned char* in, std::size_t f
   return true;
 }
 
+bool RecordFile::WriteRecords(std::int64_t first, std::span<const unsigned char> records) {
+  if (fd_ < 0 || first < 1 || records.size() % size_ != 0) return false;
+  if (cachedRecords_ > 0) {   // kept, mapped or recent records: each is written as itself
+    for (std::size_t at = 0; at < records.size(); at += size_)
+      if (!Write(first + std::int64_t(at / size_), records.subspan(at, size_))) return false;
+    return true;
+  }
+  lastFirst_ = 0;
+  lastEnd_ = size_;
+  return PutBytes(first, records.data(), 0, records.size());
+}
+
 bool RecordFile::WritePart(std::int64_t n, std::size_t at, std::span<const unsigned char> part) {
   if (fd_ < 0 || n < 1 || at > size_ || part.size() > size_ - at) return false;
   unsigned char* const kept = Kept(n) ? Kept(n) : FindRecent(n);

@@ -60,6 +60,10 @@ class RecordFile {
   // Write of the whole record with that part changed would leave. False as Write, and when the
   // part does not lie inside a record.
   bool WritePart(std::int64_t n, std::size_t at, std::span<const unsigned char> part);
+  // Writes records first, first + 1, ... given one after another (a whole number of records), as
+  // that many Writes would: a file written from start to end (a sort's work file) takes many
+  // records with one system call. False as Write.
+  bool WriteRecords(std::int64_t first, std::span<const unsigned char> records);
 
   std::size_t RecordSize() const { return size_; }
 

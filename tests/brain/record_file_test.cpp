@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/full_disk.h"
 #include "support/test_ai.h"
 
 using brain::RecordFile;
@@ -234,6 +235,60 @@ TEST(RecordFile, TheChangedBytesOfACellSizedRecordAreFoundWhereverTheyLie) {
       EXPECT_EQ(file.LastWriteFirst(), file.LastWriteEnd()) << name << ": written again, nothing changed";
     }
   }
+}
+
+// A run of records written together leaves the file as writing each would, with kept records or
+// none, over records there or beyond the end; on a full disk no partial record stays at the end.
+TEST(RecordFile, ARunOfRecordsIsWrittenAsEachRecordWouldBe) {
+  struct Case {
+    std::int64_t kept;
+    int first;    // the run's first record
+    int count;
+  };
+  for (const Case c : {Case{0, 1, 5}, Case{0, 3, 4}, Case{0, 7, 2}, Case{4, 2, 5}, Case{4, 6, 3}}) {
+    const std::string name = "kept " + std::to_string(c.kept) + ", records " + std::to_string(c.first) + " on";
+    TempFolder folder;
+    const auto path = folder.path() / "run.dat";
+    const auto expectedPath = folder.path() / "each.dat";
+    const std::string before(4 * kSize, '\5');   // four records there at the start
+    WriteFileBytes(path, before);
+    WriteFileBytes(expectedPath, before);
+    std::vector<unsigned char> run;
+    for (int k = 0; k < c.count; ++k) {
+      const Record r = Filled(static_cast<unsigned char>(0x10 + k));
+      run.insert(run.end(), r.begin(), r.end());
+    }
+    RecordFile each(kSize, c.kept);
+    ASSERT_TRUE(each.Open(expectedPath));
+    for (int k = 0; k < c.count; ++k)
+      ASSERT_TRUE(each.Write(c.first + k, std::span(run).subspan(std::size_t(k) * kSize, kSize)));
+    RecordFile file(kSize, c.kept);
+    ASSERT_TRUE(file.Open(path));
+    Record r{};
+    ASSERT_TRUE(file.Read(2, r));   // a kept record read before the run overwrites it
+    ASSERT_TRUE(file.WriteRecords(c.first, run)) << name;
+    EXPECT_EQ(FileBytes(path), FileBytes(expectedPath)) << name;
+    EXPECT_EQ(file.RecordCount(), each.RecordCount()) << name;
+    for (int k = 0; k < c.count; ++k) {
+      ASSERT_TRUE(file.Read(c.first + k, r));
+      EXPECT_EQ(r, Filled(static_cast<unsigned char>(0x10 + k))) << name << ", record " << c.first + k;
+    }
+    EXPECT_FALSE(file.WriteRecords(c.first, std::span(run).first(kSize + 1))) << "not a whole number of records";
+  }
+
+  TempFolder folder;
+  const auto path = folder.path() / "full.dat";
+  RecordFile file(kSize);
+  ASSERT_TRUE(file.Open(path));
+  std::vector<unsigned char> run(6 * kSize, 0x33);
+  {
+    FullDisk full(3 * kSize + kSize / 2);   // room for three and a half records
+    EXPECT_FALSE(file.WriteRecords(1, run));
+  }
+  EXPECT_EQ(FileBytes(path), std::string(3 * kSize, '\x33')) << "the whole records written stay, the partial one goes";
+  EXPECT_EQ(file.RecordCount(), 3);
+  ASSERT_TRUE(file.WriteRecords(4, std::span(run).first(3 * kSize)));
+  EXPECT_EQ(FileBytes(path), std::string(6 * kSize, '\x33'));
 }
 
 TEST(RecordFile, MappedAndUnmappedKeptRecordsReadAndWriteAlike) {

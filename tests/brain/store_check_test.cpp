@@ -15,6 +15,7 @@
 #include "brain/record_file.h"
 #include "brain/store_backup.h"
 #include "brain/store_fixture.h"
+#include "support/full_disk.h"
 
 using namespace store_fixture;
 
@@ -27,26 +28,6 @@ bool Shown(TestAi& t, const std::string& text) {
 }
 
 std::filesystem::path Data(TestAi& t, const char* name) { return t.home() / "data" / name; }
-
-// A full disk for this process: files may not grow beyond `bytes` until it ends.
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);   // the write then fails with EFBIG instead
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FullDisk() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t oldHandler_;
-};
 
 }  // namespace
 
