@@ -57,6 +57,7 @@ constexpr int kProgressBar = 1;   // control of the start-up window
 constexpr int kDisableDefrag = 2;   // RQWeights element of settings record 92
 constexpr int kNoticeEvery = 100;   // cells between two notices of the renumbering
 constexpr int kLeaveMappedEvery = 2048;   // cells read between two letting go of the pages read (10 MB)
+constexpr int kWrittenTogether = 64;      // cells of the work file written with one system call
 
 int GroupOfType(int type) {
   for (int g = 0; g < kOtherGroup; ++g) {
@@ -133,18 +134,13 @@ int NewNumber(const SortPlan& plan, int old) {
   return old >= 1 && old <= plan.oldLast ? plan.table[std::size_t(old)] : 0;
 }
 
-// A training file that follows its cell: copied first to a staging name, put in place after the
-// sorted store has replaced the old one.
+// A training file that follows its cell from old to to: copied first to a staging name (old.nntx),
+// put in place (to.nnt) after the sorted store has replaced the old one.
 struct TrainingMove {
-  fs::path staged;
-  fs::path target;
+  int old = 0;
+  int to = 0;
   bool hasSource = false;
 };
-
-fs::path TrainingFilePath(const Ai& ai, std::string_view name) {
-  const fs::path p{std::string(name)};
-  return p.is_absolute() ? p : HomePath(ai, "weights/" + std::string(name));
-}
 
 void Progress(Ai& ai, bool startUp, int position) {
   auto& ui = ai.platform.ui();
@@ -175,7 +171,7 @@ int AskRemoveGroup(Ai& ai) {
 
 class SortRun {
  public:
-  SortRun(Ai& ai, bool startUp) : ai_(ai), startUp_(startUp) {}
+  SortRun(Ai& ai, bool startUp) : ai_(ai), startUp_(startUp), weights_(HomePath(ai, "weights/").string()) {}
   ~SortRun() { Discard(); }
 
   // Where each cell goes; true when some cell moves (or is dropped).
@@ -202,31 +198,45 @@ class SortRun {
   // Whether a file of that name lay in weights/ when the sort began (regular: a file, not a
   // folder). weights/ is listed once instead of being looked at for every cell that moves; a path
   // elsewhere is looked at itself.
-  bool WasThere(const fs::path& path, bool regular);
+  bool WasThere(const std::string& path, bool regular);
+  // The paths of the training files are made as text: a sort that moves every cell names two or
+  // three for each, and a path object parsed for each name costs more than the rest of the move.
+  std::string WeightsPath(int n, std::string_view ending) const { return weights_ + std::to_string(n) + std::string(ending); }
+  // A cell's training-file name as a path: as it stands when absolute, else inside weights/.
+  std::string TrainingFilePath(std::string_view name) const;
 
   Ai& ai_;
   bool startUp_;
   SortPlan plan_;
   RecordFile work_{kCellSize};
   fs::path workPath_;
+  std::string weights_;   // the training files' folder, ending in '/'
   std::vector<TrainingMove> moves_;
   bool committed_ = false;
   std::optional<std::unordered_map<std::string, bool>> weightsNames_;   // name -> a regular file
 };
 
-bool SortRun::WasThere(const fs::path& path, bool regular) {
+bool SortRun::WasThere(const std::string& path, bool regular) {
   std::error_code ec;
-  const fs::path folder = HomePath(ai_, "weights");
-  if (path.parent_path() != folder) return regular ? fs::is_regular_file(path, ec) : fs::exists(path, ec);
+  const bool inWeights = path.size() > weights_.size() && path.compare(0, weights_.size(), weights_) == 0 &&
+                         path.find('/', weights_.size()) == std::string::npos;
+  if (!inWeights) return regular ? fs::is_regular_file(path, ec) : fs::exists(path, ec);
   if (!weightsNames_) {
     weightsNames_.emplace();
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(weights_, ec), end; !ec && it != end; it.increment(ec)) {
       std::error_code kind;
       (*weightsNames_)[it->path().filename().string()] = it->is_regular_file(kind);
     }
   }
-  const auto found = weightsNames_->find(path.filename().string());
+  const auto found = weightsNames_->find(path.substr(weights_.size()));
   return found != weightsNames_->end() && (!regular || found->second);
+}
+
+std::string SortRun::TrainingFilePath(std::string_view name) const {
+  if (fs::path(std::string(name)).is_absolute()) return std::string(name);
+  std::string path = weights_ + std::string(name);
+  std::replace(path.begin() + std::ptrdiff_t(weights_.size()), path.end(), '\\', '/');   // as HomePath reads it
+  return path;
 }
 
 void SortRun::Discard() {
@@ -235,7 +245,7 @@ void SortRun::Discard() {
   std::error_code ec;
   if (!workPath_.empty()) fs::remove(workPath_, ec);
   for (const TrainingMove& m : moves_)
-    if (m.hasSource) fs::remove(m.staged, ec);
+    if (m.hasSource) fs::remove(WeightsPath(m.old, ".nntx"), ec);
   moves_.clear();
 }
 
@@ -251,19 +261,16 @@ void SortRun::Renumber(BrainCell& cell) const {
 
 bool SortRun::MoveTrainingFile(BrainCell& cell, int old, int to) {
   if (to == old || !IsOwnTrainingFile(cell.WeightsFile.view(), old)) return true;
-  TrainingMove move;
-  const fs::path source = TrainingFilePath(ai_, cell.WeightsFile.view());
-  move.staged = HomePath(ai_, "weights/" + std::to_string(old) + ".nntx");
-  move.target = HomePath(ai_, "weights/" + std::to_string(to) + ".nnt");
-  std::error_code ec;
-  move.hasSource = WasThere(source, true);
+  const TrainingMove move{old, to, WasThere(TrainingFilePath(cell.WeightsFile.view()), true)};
   if (move.hasSource) {
-    fs::create_directories(move.staged.parent_path(), ec);
-    if (!fs::copy_file(source, move.staged, fs::copy_options::overwrite_existing, ec))
-      return Fail("Can't copy training file: " + source.string());
+    const std::string source = TrainingFilePath(cell.WeightsFile.view());
+    std::error_code ec;
+    fs::create_directories(fs::path(weights_).parent_path(), ec);
+    if (!fs::copy_file(source, WeightsPath(old, ".nntx"), fs::copy_options::overwrite_existing, ec))
+      return Fail("Can't copy training file: " + source);
   }
-  cell.WeightsFile = move.target.string();
-  moves_.push_back(std::move(move));
+  cell.WeightsFile = WeightsPath(to, ".nnt");
+  moves_.push_back(move);
   return true;
 }
 
@@ -322,6 +329,22 @@ bool SortRun::Build() {
     return Fail("Can't open temp database file");
   }
 
+  // The work file is written from start to end: cells go to it in runs.
+  std::vector<unsigned char> run;
+  run.reserve(std::size_t(kWrittenTogether) * kCellSize);
+  std::int64_t runFirst = 1;
+  const auto putRest = [&] {
+    const bool written = run.empty() || work_.WriteRecords(runFirst, run);
+    run.clear();
+    return written;
+  };
+  const auto put = [&](std::int64_t n, const CellBytes& cell) {
+    if (!run.empty() && n != runFirst + std::int64_t(run.size() / kCellSize) && !putRest()) return false;
+    if (run.empty()) runFirst = n;
+    run.insert(run.end(), cell.begin(), cell.end());
+    return run.size() < std::size_t(kWrittenTogether) * kCellSize || putRest();
+  };
+
   CellBytes bytes{};
   BrainCell cell;
   std::size_t nextGroup = 0;
@@ -341,7 +364,7 @@ bool SortRun::Build() {
       if (old > kFirstTFCell && !MoveTrainingFile(cell, old, to)) return false;
     }
     EncodeCell(cell, bytes);
-    if (!work_.Write(to, bytes)) return Fail("Can't write temp database file");
+    if (!put(to, bytes)) return Fail("Can't write temp database file");
     if (to % kLeaveMappedEvery == 0) store.LeaveMapped(1, store.MappedRecords());
     for (; nextGroup < kSortGroups.size() && to >= plan_.groupEnd[nextGroup] && to > kFirstTFCell; ++nextGroup)
       Progress(ai_, startUp_, kSortGroups[nextGroup].progress);
@@ -352,8 +375,9 @@ bool SortRun::Build() {
   const std::int64_t records = std::max<std::int64_t>(store.RecordCount(), plan_.oldLast);
   for (std::int64_t r = plan_.newLast + 1; r <= records; ++r) {
     store.Read(r, bytes);
-    if (!work_.Write(r, bytes)) return Fail("Can't write temp database file");
+    if (!put(r, bytes)) return Fail("Can't write temp database file");
   }
+  if (!putRest()) return Fail("Can't write temp database file");
   store.LeaveMapped(1, store.MappedRecords());
   Progress(ai_, startUp_, 240);
   if (!work_.Flush()) return Fail("Can't write temp database file");
@@ -371,11 +395,12 @@ bool SortRun::Commit() {
   committed_ = true;
   if (!reopened) ShowMsg(ai_, "Save Brain ERROR, the Ai may need to be restarted", "SortBrain");
   for (const TrainingMove& m : moves_) {
+    const std::string target = WeightsPath(m.to, ".nnt");
     if (m.hasSource) {
-      fs::rename(m.staged, m.target, ec);
-      if (ec) ShowMsg(ai_, "Can't move training file to: " + m.target.string(), "Stop");
-    } else if (WasThere(m.target, false)) {
-      fs::remove(m.target, ec);   // no file followed the cell: it must not take up another's
+      fs::rename(WeightsPath(m.old, ".nntx"), target, ec);
+      if (ec) ShowMsg(ai_, "Can't move training file to: " + target, "Stop");
+    } else if (WasThere(target, false)) {
+      fs::remove(target, ec);   // no file followed the cell: it must not take up another's
     }
   }
   return true;

@@ -190,6 +190,51 @@ TEST(SortBrain, AMovedCellWithoutItsTrainingFileLeavesNoOtherFileUnderItsNumber)
   EXPECT_FALSE(fs::exists(weights / "2001.nnt"));
 }
 
+// A cell may name its own training file by a full path (as a sort leaves it), by a path that does
+// not lie in weights/ itself (a subfolder, written the old way with a backslash, or another folder),
+// or by a path in weights/ that names a folder: each file follows its cell all the same, and a
+// folder is no training file.
+TEST(SortBrain, TrainingFilesNamedByAnyPathFollowTheirCells) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 2008);
+  const fs::path weights = t.home() / "weights";
+  fs::create_directories(weights / "sub");
+  fs::create_directories(t.home() / "elsewhere");
+  struct Named {
+    int cell;
+    std::string name;
+    fs::path file;   // empty: the name is a folder
+  };
+  const std::vector<Named> named = {
+      {2001, (weights / "2001.nnt").string(), weights / "2001.nnt"},
+      {2002, "sub\\2002.nnt", weights / "sub/2002.nnt"},
+      {2003, (t.home() / "elsewhere/2003.nnt").string(), t.home() / "elsewhere/2003.nnt"},
+      {2004, (weights / "2004.nnt").string(), {}},
+  };
+  for (const Named& n : named) {
+    BrainCell c = Typed(2, "w" + std::to_string(n.cell));
+    c.WeightsFile = n.name;
+    t.PutCell(n.cell, c);
+    if (n.file.empty())
+      fs::create_directories(weights / "2004.nnt");
+    else
+      WriteFile(n.file, "pairs of " + std::to_string(n.cell));
+  }
+  for (int n = 2005; n <= 2008; ++n) t.PutCell(n, Typed(32, "sc" + std::to_string(n)));   // sort first
+  SortBrain(t.ai(), "Keyword");
+  for (const Named& n : named) {
+    const int to = n.cell + 4;
+    EXPECT_EQ(t.Cell(to).Translation6.str(), "w" + std::to_string(n.cell));
+    EXPECT_EQ(t.Cell(to).WeightsFile.str(), (weights / (std::to_string(to) + ".nnt")).string()) << n.name;
+    if (!n.file.empty()) {
+      EXPECT_EQ(FileBytes(weights / (std::to_string(to) + ".nnt")), "pairs of " + std::to_string(n.cell)) << n.name;
+    }
+  }
+  EXPECT_FALSE(fs::exists(weights / "2008.nnt")) << "a folder named as a training file is not moved";
+  EXPECT_TRUE(fs::is_directory(weights / "2004.nnt")) << "nor removed";
+}
+
 TEST(SortBrain, SameTypeStoreKeepsItsNumbers) {
   TestAi t;
   t.OpenStore();
