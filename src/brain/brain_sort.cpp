@@ -201,7 +201,9 @@ class SortRun {
   bool WasThere(const std::string& path, bool regular);
   // The paths of the training files are made as text: a sort that moves every cell names two or
   // three for each, and a path object parsed for each name costs more than the rest of the move.
-  std::string WeightsPath(int n, std::string_view ending) const { return weights_ + std::to_string(n) + std::string(ending); }
+  std::string WeightsPath(int n, std::string_view ending) const {
+    return weights_ + std::to_string(n) + std::string(ending);
+  }
   // A cell's training-file name as a path: as it stands when absolute, else inside weights/.
   std::string TrainingFilePath(std::string_view name) const;
 
