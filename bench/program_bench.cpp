@@ -233,6 +233,8 @@ class ProgramStore {
     SetHeader(h_.home / "ai", cells, 0);
     RunProgram(h_.home, "");   // the first start sorts and copies
     if (HeaderLast(h_.home / "ai") != cells) throw std::runtime_error("the store's header does not cover its cells");
+    // The fixture's gigabyte of writes reaches the disk now, not while a run is measured.
+    ::sync();
   }
   std::filesystem::path Store() const { return h_.home / "ai/data/BrainDatabase.dat"; }
   const std::filesystem::path& Home() const { return h_.home; }
@@ -270,6 +272,7 @@ void StartUpAfter(benchmark::State& state, int type) {
     const int last = store.Last();
     AppendCells(store.Store(), last + 1, last + 1000, type, type == 32 ? "sc" : "noun");
     SetHeader(store.Home() / "ai", last + 1000, last);
+    ::sync();
     state.ResumeTiming();
     Report(state, RunProgram(store.Home(), Questions(1)));
   }
@@ -302,6 +305,7 @@ void BM_Teaching(benchmark::State& state) {
   for (int i = 0; i < count; ++i) text += "word" + std::to_string(i) + " is a noun\n";
   for (auto _ : state) {
     const Run startUp = RunProgram(store.Home(), "");
+    ::sync();
     const Run run = RunProgram(store.Home(), text);
     const double teaching = run.totalSeconds - run.firstAnswerSeconds;
     state.SetIterationTime(teaching);
