@@ -213,6 +213,7 @@ class SortRun {
   RecordFile work_{kCellSize};
   fs::path workPath_;
   std::string weights_;   // the training files' folder, ending in '/'
+  bool weightsMade_ = false;   // the folder is there for the staged copies (made once per sort)
   std::vector<TrainingMove> moves_;
   bool committed_ = false;
   std::optional<std::unordered_map<std::string, bool>> weightsNames_;   // name -> a regular file
@@ -263,11 +264,11 @@ void SortRun::Renumber(BrainCell& cell) const {
 
 bool SortRun::MoveTrainingFile(BrainCell& cell, int old, int to) {
   if (to == old || !IsOwnTrainingFile(cell.WeightsFile.view(), old)) return true;
-  const TrainingMove move{old, to, WasThere(TrainingFilePath(cell.WeightsFile.view()), true)};
+  const std::string source = TrainingFilePath(cell.WeightsFile.view());
+  const TrainingMove move{old, to, WasThere(source, true)};
   if (move.hasSource) {
-    const std::string source = TrainingFilePath(cell.WeightsFile.view());
     std::error_code ec;
-    fs::create_directories(fs::path(weights_).parent_path(), ec);
+    if (!weightsMade_) weightsMade_ = fs::create_directories(fs::path(weights_).parent_path(), ec) || !ec;
     if (!fs::copy_file(source, WeightsPath(old, ".nntx"), fs::copy_options::overwrite_existing, ec))
       return Fail("Can't copy training file: " + source);
   }
