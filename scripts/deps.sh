@@ -15,9 +15,12 @@ PACKAGES=(
 # The sanitizer build is made with clang, whose libFuzzer builds the fuzz targets.
 if [ "${AI_SANITIZE:-0}" = "1" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 
+# One query for all packages: a package that is not installed is listed without "ok installed", or
+# not at all.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null | awk '/ ok installed$/ {print $1}')
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  if ! grep -qx -- "$p" <<<"$installed"; then
     missing+=("$p")
   fi
 done

@@ -8,8 +8,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # Build messages go to standard error, so standard output holds only the Ai's replies.
 scripts/deps.sh >&2
-cmake -S . -B build -G Ninja >&2
-cmake --build build --target ai >&2
+# A configured build folder is only brought up to date: Ninja runs CMake again by itself when a
+# CMake file changed, so configuring every time would only cost seconds.
+if [ ! -f build/build.ninja ]; then
+  cmake -S . -B build -G Ninja >&2
+fi
+# Quiet when nothing is to be done.
+cmake --build build --target ai -- --quiet >&2
 export AI_HOME="${AI_HOME:-$PWD/ai-home}"
 mkdir -p "$AI_HOME/image"
 # The pictures that come with the Ai (its icon); a picture already in the start folder is kept.

@@ -15,7 +15,8 @@ if [ "${AI_SANITIZE:-0}" = "1" ]; then
   if command -v clang++ >/dev/null; then flags+=(-DCMAKE_CXX_COMPILER=clang++ -DAI_FUZZ=ON); fi
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the jobs of the build and of the test run alike.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 cmake -S . -B "$build" -G Ninja "${flags[@]}"
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"

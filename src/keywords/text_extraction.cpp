@@ -31,8 +31,11 @@ void Down(int& depth) {
 
 // The first occurrence of word made one blank; the rest of the text stays.
 void BlankOnce(std::string& text, std::string_view word) {
+  if (word.empty()) return;
   const std::size_t at = text.find(word);
-  if (at != std::string::npos) text.replace(at, word.size(), " ");
+  if (at == std::string::npos) return;
+  text[at] = ' ';
+  text.erase(at + 1, word.size() - 1);
 }
 
 // Whether the segment must be cut after its counter-th character c.

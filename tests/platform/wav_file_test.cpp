@@ -17,7 +17,9 @@ void Put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
   b.push_back(std::uint8_t(v));
   b.push_back(std::uint8_t(v >> 8));
 }
-void PutId(std::vector<std::uint8_t>& b, const char* id) { b.insert(b.end(), id, id + 4); }
+void PutId(std::vector<std::uint8_t>& b, const char* id) {
+  for (int k = 0; k < 4; ++k) b.push_back(std::uint8_t(id[k]));
+}
 
 // A mono 16-bit 8 kHz file of four samples whose data chunk says dataLength.
 std::vector<std::uint8_t> Wav(std::uint32_t dataLength) {

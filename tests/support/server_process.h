@@ -27,7 +27,7 @@ inline constexpr uid_t kNobody = 65534;
 
 // Starts program (looked up on PATH) with args, its standard output and error going to log (or to
 // /dev/null when log is empty); asNobody switches to user and group nobody first when running as
-// root. The process id, or -1 when it cannot be started.
+// root, and then works from the log's folder. The process id, or -1 when it cannot be started.
 inline pid_t Start(const std::vector<std::string>& args, const std::filesystem::path& log, bool asNobody = false) {
   const bool drop = asNobody && ::geteuid() == 0;
   const std::string out = log.empty() ? std::string("/dev/null") : log.string();
@@ -43,6 +43,9 @@ inline pid_t Start(const std::vector<std::string>& args, const std::filesystem::
       ::dup2(fd, 2);
     }
     if (drop && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(3);
+    // A server works from its own folder (the log's, given to nobody), not from the test's working
+    // folder, which nobody may not be allowed to enter (a build under a private home).
+    if (drop && ::chdir(log.empty() ? "/" : log.parent_path().c_str()) != 0) ::_exit(4);
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
