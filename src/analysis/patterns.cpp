@@ -179,18 +179,21 @@ void PattenRecognition(Ai& ai) {
       p.ToPrint = cell.Translation10.empty() ? cell.Translation9.str() : cell.Translation10.str();
       if (!p.ToPrint.empty()) p.ReplyQuality = RQWeight(ai, 9);
     }
+    // Saying the name and starting a file search end the stage, once this cell is done.
+    bool last = false;
     if (Contains(actions, "prsetname")) SetUserName(ai, n, cell, words);
     if (Contains(actions, "prshowname")) {
       p.ToPrint = ai_text::Cut254(cell.Translation8.str() + " " + ShownName(ai));
       reply_template.clear();
-      break;
+      last = true;
     }
-    if (Contains(actions, "prwordafter") && WordAfter(ai, n, cell, words)) break;
+    if (Contains(actions, "prwordafter") && WordAfter(ai, n, cell, words)) last = true;
     if (Contains(actions, "prsendtosearchengine")) SendToSearchEngine(ai, n, cell, words);
     if (!actions.empty()) {
       if (cell.Translation3 == 2 && !cell.Translation7.empty()) p.ToPrint = cell.Translation7.str();
       if (cell.Translation3 == 3 && !cell.Translation8.empty()) p.ToPrint = cell.Translation8.str();
     }
+    if (last) break;
   }
   for (int k = 1; k <= kPatternListSize; ++k) an.PatternList[std::size_t(k)] = 0;
   if (!reply_template.empty()) {
@@ -207,7 +210,8 @@ void PRTags(Ai& ai) {
   for (char c : reply_template) {
     if (c == '<') {
       inTag = true;
-    } else if (c == '>' && inTag) {
+    } else if (c == '>') {
+      // A ">" always closes a tag, also one that no "<" opened: it is never part of the reply.
       ExpandTag(ai, tag, result);
       tag.clear();
       inTag = false;

@@ -76,6 +76,8 @@ TEST_F(PatternTest, TemplateTagsPickWordsByTypeNounAndFields) {
       {"the dog: <noun>", "the dog:  a loyal animal "},  // the noun is already there: only its f11
       {"a <b>c</b>", "a c"},
       {"open <% tag", "open "},                         // an unclosed tag is dropped
+      {"one > two", "one  two"},                        // a ">" alone closes an empty tag
+      {"<%>> end", "dog end"},
   };
   for (const Case& c : cases) EXPECT_EQ(Expand(c.text), c.expected) << c.text;
 }
@@ -233,6 +235,26 @@ TEST_F(PatternTest, WithoutSentenceCodeLearningTheNameIsOnlyRemembered) {
   EXPECT_EQ(ai().pipeline.ToPrint, "hello tom");
 }
 
+// Saying the name ends the stage only after the cell's order field has had its say.
+TEST_F(PatternTest, TheOrderFieldStillChoosesTheReplyOfANameCell) {
+  struct Case {
+    int f3;
+    std::string reply;
+  };
+  const Case cases[] = {{0, "you are unknown user"}, {2, "seven"}, {3, "you are"}};
+  for (const Case& c : cases) {
+    brain::BrainCell show = Pattern("B", "prshowname");
+    show.Translation3 = c.f3;
+    show.Translation7 = "seven";
+    show.Translation8 = "you are";
+    Put(2001, show);
+    Put(2002, Pattern("B", "later"));
+    Input({"who"}, "B");
+    Recognise({2001, 2002});
+    EXPECT_EQ(ai().pipeline.ToPrint, c.reply) << c.f3;
+  }
+}
+
 class PatternSearchTest : public PatternTest {
  protected:
   std::filesystem::path Write(const std::string& relative, const std::string& text) {
@@ -283,6 +305,23 @@ TEST_F(PatternSearchTest, AFileSearchPatternSearchesTheWordsAfterIt) {
   Recognise({2001});
   EXPECT_TRUE(Shown("PR:  SBD:   ToPrint empty STF aborting"));
   EXPECT_FALSE(std::filesystem::exists(t.home() / "readout/searchresults.html"));
+}
+
+// A file search ends the stage after its own cell: that cell's order field still sets the reply.
+TEST_F(PatternSearchTest, AFileSearchCellStillAnswersThroughItsOrderField) {
+  Write("text/foxes.txt", "the red fox sleeps\r\n");
+  const auto list = Write("lists/files.txt", (t.home() / "text/foxes.txt").string() + "\r\n");
+  brain::BrainCell cell = Pattern("BB", "prwordafter");
+  cell.Translation3 = 2;
+  cell.Translation7 = "looking for it";
+  cell.Translation9 = list.string();
+  Put(2001, cell);
+  Put(2002, Pattern("B", "later cell"));
+  ai().keywords.FileIndexSearch = 1;   // a search asked for before the stage
+  Input({"find", "me", "red", "fox"}, "BBBB");
+  Recognise({2001, 2002});
+  EXPECT_NE(Read(t.home() / "readout/searchresults.html").find("the red fox sleeps"), std::string::npos);
+  EXPECT_EQ(ai().pipeline.ToPrint, "looking for it");
 }
 
 TEST_F(PatternSearchTest, SearchEngineWordsAreFetchedFromThePatternCellsAddress) {
