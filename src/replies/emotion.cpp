@@ -56,7 +56,7 @@ void AddCommonWord(Ai& ai, const std::string& word) {
       }
     }
   } else {
-    list = " " + word;
+    list = word;
     c.Translation11 = list;
     brain::WriteCell(ai, kCommonWordsCell);
     Show(ai, "EMOTION:    resetting common word cell 860");
@@ -183,7 +183,10 @@ std::string EmotionFTag(Ai& ai, std::string_view field) {
   for (std::size_t i = 0; i < work.size();) {
     if (work[i] == '<' && i + 1 < work.size() && work[i + 1] == 'f') {
       const std::size_t close = work.find('>', i);
-      if (close == std::string::npos) break;
+      if (close == std::string::npos) {   // an unclosed tag is text like any other
+        rest += work.substr(i);
+        break;
+      }
       i = close + 1;
       continue;
     }

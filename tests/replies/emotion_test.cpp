@@ -46,7 +46,9 @@ TEST_F(EmotionTest, CounterTagsCountToNinetyNineAndStartAgain) {
   };
   for (const Case& c : {Case{"", "<f:1>", 1}, Case{"<f:9>", "<f:10>", 10}, Case{"<ry:><f:3>", "<f:4><ry:>", 4},
                         Case{" <f:3> <ry:> ", "<f:4><ry:>", 4}, Case{"<f:99>", "<f:100>", 100},
-                        Case{"<f:100><ry:>", "<ry:>", 0}, Case{"<f:x>", "<f:1>", 1}}) {
+                        Case{"<f:100><ry:>", "<ry:>", 0}, Case{"<f:x>", "<f:1>", 1},
+                        // An unclosed counter tag stays as text and counts nothing.
+                        Case{"abc <f:5", "abc <f:5", 0}, Case{"<ry:> <f:", "<ry:> <f:", 0}}) {
     ai().shell.MiscInt = 0;
     EXPECT_EQ(replies::EmotionFTag(ai(), c.field), c.result) << c.field;
     EXPECT_EQ(ai().shell.MiscInt, c.miscInt) << c.field;
@@ -112,7 +114,7 @@ TEST_F(EmotionTest, AFullCommonWordListStartsAgainWithTheNewWord) {
   Mode(1);
   InputCells({2010});
   replies::EmotionFound(ai());
-  EXPECT_EQ(t.Cell(replies::kCommonWordsCell).Translation11.str(), " bravo");
+  EXPECT_EQ(t.Cell(replies::kCommonWordsCell).Translation11.str(), "bravo");
   EXPECT_TRUE(Shown("EMOTION:    resetting common word cell 860"));
 }
 
