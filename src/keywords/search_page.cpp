@@ -21,12 +21,14 @@ std::string PageName(const Ai& ai) { return HtmlEscape(ai.shell.AiWinTitle); }
 
 }  // namespace
 
-std::string PageSnippet(std::string_view snippet) {
+std::string BlankTagMarks(std::string_view snippet) {
   std::string out(snippet);
   for (char& c : out)
     if (c == '<' || c == '>' || c == '/') c = ' ';
-  return HtmlEscape(out);
+  return out;
 }
+
+std::string PageSnippet(std::string_view snippet) { return HtmlEscape(BlankTagMarks(snippet)); }
 
 void WritePageLine(std::ostream& out, std::string_view line) { out << line << "\r\n"; }
 

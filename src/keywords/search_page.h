@@ -13,7 +13,9 @@ namespace keywords {
 
 // Texts are escaped as every page of the Ai escapes them.
 using pipeline::HtmlEscape;
-// A snippet as the page shows it: "<", ">" and "/" become blanks, then the rest is escaped.
+// A snippet of the HTML form: "<", ">" and "/" become blanks (the reply of a search takes it so).
+std::string BlankTagMarks(std::string_view snippet);
+// A snippet as the page shows it: BlankTagMarks, then the rest is escaped.
 std::string PageSnippet(std::string_view snippet);
 
 // The counts of one search for its summary line.

@@ -69,6 +69,14 @@ fs::path ListFile(Ai& ai) {
   return FieldPath(ai, cell.TextFieldF(field).view());
 }
 
+// The mark of a running search at the top left of the main window, where the timer text stands
+// (further right while the analog inputs are shown); the small display has no room for it.
+void DrawSearchMark(Ai& ai) {
+  if (ai.shell.CheckBox6 == 1 || ai.shell.AiWin == 0) return;
+  const int x = ai.shell.RQWeights[9] == 1 ? 27 : 5;
+  ai.platform.ui().DrawText(ai.shell.AiWin, x, 0, "STF... ");
+}
+
 }  // namespace
 
 std::string SearchSnippet(const std::string& lower, std::size_t p) {
@@ -156,7 +164,7 @@ void STFile(Ai& ai) {
     if (k.SearchHtmlFlag == 1) {
       if (!snippet.empty()) WritePageLine(out, "<br>");
       WritePageLine(out, PageSnippet(snippet));
-      k.SearchResultText = ai_text::Cut254(snippet);
+      k.SearchResultText = ai_text::Cut254(BlankTagMarks(snippet));
     } else if (!(k.ParamSearchFlag == 1 && Contains(snippet, ">"))) {
       if (out.is_open()) WritePageLine(out, snippet);
       k.SearchResultText = ai_text::Cut254(snippet);
@@ -243,6 +251,7 @@ void SearchTextFile(Ai& ai, std::string_view callerName) {
           ai.shell.LogFields[4] = "fullocation = nowt Message...search...";
           return false;
         }
+        DrawSearchMark(ai);
         if (!Contains(line, resultsName)) {   // the results page itself is never searched
           STFile(ai);
           ++entered;

@@ -44,7 +44,7 @@ TEST_F(TextSearchTest, ResultsPageAsLaidOut) {
   expected = ReplaceAll(expected, "@DATE@", core::DailyLogName(ai()).substr(0, 10));
   expected = ReplaceAll(expected, "@TIME@", core::TimeOfDayText(ai()));
   EXPECT_EQ(Page(), expected);
-  EXPECT_EQ(ai().pipeline.ToPrint, "a <b>cat</b> & dog");
+  EXPECT_EQ(ai().pipeline.ToPrint, "a  b cat  b  & dog");   // the snippet as the page form has it
   EXPECT_EQ(ai().keywords.STMStatusText, "the cat sat");
   EXPECT_EQ(ai().pipeline.ReplyQuality, 6);
   EXPECT_EQ(ai().analysis.SkipRAS, 1);
@@ -83,6 +83,30 @@ TEST_F(TextSearchTest, TheKeywordCellGetsTheDefaultListAndF8IsQueued) {
   EXPECT_EQ(t.Cell(n).Translation9.str(), HomeText() + "data/indexfiles.txt");
   EXPECT_EQ(ai().pipeline.ToPrint, "nothing here");
   EXPECT_EQ(ai().shell.PutInText, "search done");
+}
+
+TEST_F(TextSearchTest, ASearchIsMarkedInTheMainWindow) {
+  ASSERT_NE(ai().shell.AiWin, 0);
+  auto& ui = t.platform().headlessUi();
+  const auto marked = [&](int x) {
+    for (const auto& d : ui.Window(ai().shell.AiWin)->drawings)
+      if (d.text == "STF... " && d.x == x && d.y == 0) return true;
+    return false;
+  };
+  const auto wipe = [&] {
+    for (int x : {5, 27}) ui.DrawText(ai().shell.AiWin, x, 0, "                    ");
+  };
+  Search("cat");
+  EXPECT_TRUE(marked(5));
+  wipe();
+  ai().shell.RQWeights[9] = 1;   // the analog inputs take the left corner
+  Search("cat");
+  EXPECT_TRUE(marked(27));
+  EXPECT_FALSE(marked(5));
+  wipe();
+  ai().shell.CheckBox6 = 1;   // the small display has no room for it
+  Search("cat");
+  EXPECT_FALSE(marked(5) || marked(27));
 }
 
 TEST_F(TextSearchTest, AMissingListStillClosesThePage) {
