@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "keywords/keyword_table.h"
 #include "pipeline/input_driver.h"
+#include "vision/image_window.h"
 
 namespace keywords {
 namespace {
@@ -166,6 +167,7 @@ void KwShowVersion(Ai& ai) {
 
 // The statistics graph takes the image window's place until "showstatsoff".
 void KwShowStatsOn(Ai& ai) {
+  vision::ClearImageWindow(ai, 0);
   ai.shell.ShowStatsOn = 1;
   ai.shell.ImageWindowShown = 0;
 }

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "../vision/vision_fixture.h"
 #include "keyword_fixture.h"
 #include "keywords/shell_commands.h"
 #include "shell/fast_script.h"
@@ -106,6 +107,15 @@ TEST_F(ShellCommandsTest, ReplyAndStatusLineCommands) {
   Run("showstatsoff");
   EXPECT_EQ(ai().shell.ShowStatsOn, 0);
   EXPECT_EQ(ai().shell.ImageWindowShown, 1);
+}
+
+// The statistics graph is drawn on a cleared image window.
+TEST_F(ShellCommandsTest, ShowStatsOnClearsTheImageWindowFirst) {
+  vision_test::WritePicture(t.home() / "image" / "cls.jpg", 3, 2, vision_test::Solid({255, 255, 255}));
+  ai().shell.CheckBox6 = 0;
+  Run("showstatson");
+  EXPECT_EQ(ai().vision.BackgroundPicture.width(), 3);
+  EXPECT_EQ(ai().vision.BackgroundPicture.height(), 2);
 }
 
 TEST_F(ShellCommandsTest, MessageBoxYesNoShowsTheAnswerCodeInASecondBox) {
