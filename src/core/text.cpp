@@ -27,11 +27,8 @@ std::string RealText(double value, int decimals) {
 double Val(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && text[i] == '-') {
-    negative = true;
-    ++i;
-  }
+  const bool negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
   double value = 0;
   bool digits = false;
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') {

@@ -18,7 +18,7 @@ std::string NumText(std::int64_t n);
 // count of decimals (the network window sets four for the whole program), blank or "-" first.
 std::string RealText(double value, int decimals);
 
-// Numeric value of a text: leading blanks and tabs skipped, optional "-", digits, optional decimal
+// Numeric value of a text: leading blanks and tabs skipped, optional "-" or "+", digits, optional decimal
 // part; 0 when there are no digits.
 double Val(std::string_view text);
 // The value taken to the nearest whole number, clamped to the int32 range.
