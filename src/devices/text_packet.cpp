@@ -173,11 +173,4 @@ ProgramMessage ReadProgramMessage(std::string_view text) {
   return m;
 }
 
-std::string ConvertToBinary09(int n) {
-  std::string bits(9, '0');
-  for (int k = 0; k < 9; ++k)
-    if ((n >> (8 - k)) & 1) bits[std::size_t(k)] = '1';
-  return bits;
-}
-
 }  // namespace devices

@@ -82,7 +82,4 @@ struct ProgramMessage {
 };
 ProgramMessage ReadProgramMessage(std::string_view text);
 
-// "0" and "1" of n (0..511) in base 2, nine digits, most significant first.
-std::string ConvertToBinary09(int n);
-
 }  // namespace devices

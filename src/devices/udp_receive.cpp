@@ -9,6 +9,7 @@
 #include "devices/udp_send.h"
 #include "devices/window_message.h"
 #include "engine/activation.h"
+#include "engine/nine_digit_code.h"
 #include "pipeline/say_print.h"
 #include "replies/learning_mode.h"
 #include "core/put_in_input.h"
@@ -144,7 +145,7 @@ bool DatagramStep(Ai& ai) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(d.ICSBuffer.data());
     if (vision::ImageChangeReceive(ai, std::span<const unsigned char>(bytes, std::size_t(n))) == 1) {
       const int k = n > 1000 ? std::min(n / 1000, 510) : 1;
-      ai.engine.NNUseThisCode = ConvertToBinary09(k);
+      ai.engine.NNUseThisCode = engine::ConvertToBinary09(k);
       engine::NNActivateCell(ai, kICSActOnIDCell, "ICS_UDPActOnID");
     }
     return false;

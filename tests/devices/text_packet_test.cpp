@@ -135,10 +135,3 @@ TEST(ProgramMessageText, FormsAreRead) {
   EXPECT_EQ(ReadProgramMessage("aicell2001pw").aicell, 2001);
   EXPECT_FALSE(ReadProgramMessage("plain").aicell.has_value());
 }
-
-TEST(TextPacket, NineDigitCodes) {
-  EXPECT_EQ(ConvertToBinary09(0), "000000000");
-  EXPECT_EQ(ConvertToBinary09(1), "000000001");
-  EXPECT_EQ(ConvertToBinary09(39), "000100111");
-  EXPECT_EQ(ConvertToBinary09(511), "111111111");
-}
