@@ -51,13 +51,11 @@ using TagTest = bool (*)(Ai&, const TagScan&, std::string_view tag);
 using TagAction = void (*)(Ai&, TagScan&, std::string_view tag);
 
 // One row of the tag table: fires when the tag contains text (an empty text: every tag) and the
-// extra test, when there is one, holds. waitsOn names the routine of another area that the row
-// hands its work to while that routine does nothing yet ("" when the row does its whole work).
+// extra test, when there is one, holds.
 struct TagRow {
   std::string_view text;
   TagTest when;
   TagAction run;
-  std::string_view waitsOn;
 };
 
 brain::BrainCell& Buffer(Ai& ai) { return ai.brain.NNExpandedFields; }
@@ -256,9 +254,9 @@ constexpr TagRow kTagTable[] = {
     {"words-ifi=", InputInTag, Call<NNETagsWords>},
     {"words-ifa:", nullptr, Call<NNETagsWords>},
     {"words-ic", nullptr, Call<NNETagsWordsIC>},
-    {"keyword-ifo=", OutputInTag, Call<NNEKeyword>, "Keywords"},
-    {"keyword-ifi=", InputInTag, Call<NNEKeyword>, "Keywords"},
-    {"keyword-ifa", nullptr, Call<NNEKeyword>, "Keywords"},
+    {"keyword-ifo=", OutputInTag, Call<NNEKeyword>},
+    {"keyword-ifi=", InputInTag, Call<NNEKeyword>},
+    {"keyword-ifa", nullptr, Call<NNEKeyword>},
     {"", Debugging, TraceKeyword},
     {"sayprint", nullptr, [](Ai&, TagScan& scan, std::string_view) { scan.say = true; }},
     {"activate cell:", nullptr, Call<NNETagsActivateCell>},
@@ -287,14 +285,14 @@ constexpr TagRow kTagTable[] = {
     {"f10-cell:", nullptr, AppendResult<NNETagsF10Cell>},
     {"f12-cell:", nullptr, AppendResult<NNETagsF12Cell>},
     {"outtoin", DirectInputEmpty, OutToIn},
-    {"uwimage", nullptr, Call<NNETagsUWImage>, "NNETagsUWImage"},
-    {"uwtextin", nullptr, Call<NNETagsUWTextIn>, "NNETagsUWTextIn"},
-    {"uwlist", nullptr, Call<NNETagsUWList>, "NNETagsUWList"},
-    {"uwcheck", nullptr, Call<NNETagsUWCheck>, "NNETagsUWCheck"},
-    {"uwfile", nullptr, Call<NNETagsUWFile>, "NNETagsUWFile"},
+    {"uwimage", nullptr, Call<NNETagsUWImage>},
+    {"uwtextin", nullptr, Call<NNETagsUWTextIn>},
+    {"uwlist", nullptr, Call<NNETagsUWList>},
+    {"uwcheck", nullptr, Call<NNETagsUWCheck>},
+    {"uwfile", nullptr, Call<NNETagsUWFile>},
     {"uwtextout", nullptr, UserWindowText},
-    {"uwface", nullptr, Face, "DrawFace"},
-    {"uwprint", nullptr, Call<NNETagsUWPrint>, "NNETagsUWPrint"},
+    {"uwface", nullptr, Face},
+    {"uwprint", nullptr, Call<NNETagsUWPrint>},
     {"checkwords", nullptr, CheckWords},
     {"once", TagOnceRoom, Once},
     {"allowrepeat", nullptr, AllowRepeat},
@@ -305,10 +303,10 @@ constexpr TagRow kTagTable[] = {
     {"f7-ifoabove:", nullptr, JumpAbove},
     {"f8-ifobelow:", nullptr, JumpBelow},
     {"tagfile", nullptr, TagFile},
-    {"playmidi", nullptr, PlayMidi, "NewNote"},
+    {"playmidi", nullptr, PlayMidi},
     {"inouttrain", nullptr, InOutTrain},
-    {"speak", nullptr, SpeakTag, "Speak"},
-    {"browser", nullptr, Browser, "BrowserNavigate"},
+    {"speak", nullptr, SpeakTag},
+    {"browser", nullptr, Browser},
     {"grammar:", nullptr, Grammar},
     {"lookup", nullptr, Call<NNETagsLookUp>},
     {"filter:", nullptr, Call<NNETagsFilter>},
@@ -370,13 +368,6 @@ void NNETags(Ai& ai) {
     ToPrint(ai) = saved;
   }
   if (tracing) Trace(ai, "NNActivateCell...NNETags:\r\n" + scan.traceList);
-}
-
-std::vector<std::pair<std::string_view, std::string_view>> TagRowsWaiting() {
-  std::vector<std::pair<std::string_view, std::string_view>> rows;
-  for (const TagRow& row : kTagTable)
-    if (!row.waitsOn.empty()) rows.emplace_back(row.text, row.waitsOn);
-  return rows;
 }
 
 std::vector<std::string_view> TagTableTexts() {

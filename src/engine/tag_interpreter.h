@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "core/ai.h"
@@ -18,8 +17,5 @@ void NNETags(Ai& ai);
 
 // The texts of the tag table, in the order they are tested (for the cell editor's tag list).
 std::vector<std::string_view> TagTableTexts();
-// The rows (tag text, routine) that hand their work to a routine of another area that does
-// nothing yet.
-std::vector<std::pair<std::string_view, std::string_view>> TagRowsWaiting();
 
 }  // namespace engine

@@ -264,8 +264,4 @@ const KeywordRow* FindKeywordRow(std::string_view word) {
   return nullptr;
 }
 
-void CommandNotBuilt(Ai& ai, std::string_view word) {
-  Trace(ai, "keywords...not built: " + std::string(word));
-}
-
 }  // namespace keywords

@@ -45,8 +45,4 @@ std::span<const KeywordRow> KeywordTable();
 // The row of a command word, or nullptr.
 const KeywordRow* FindKeywordRow(std::string_view word);
 
-// Called by a handler whose command is not built yet: traces "keywords...not built: " + the word
-// in trace mode 1 and does nothing else.
-void CommandNotBuilt(Ai& ai, std::string_view word);
-
 }  // namespace keywords

@@ -218,18 +218,4 @@ TEST(TagTable, HoldsEveryTagOnceInTheOrderOfTheTests) {
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "f7"), 1);
 }
 
-// Every row does its work except those handing it to a routine of another area that is not built
-// yet: the user-window tags, the face, speech, the browsers, MIDI notes and keyword commands.
-TEST(TagTable, OnlyRowsOfUnbuiltRoutinesWait) {
-  using Row = std::pair<std::string_view, std::string_view>;
-  const std::vector<Row> expected = {
-      {"keyword-ifo=", "Keywords"},         {"keyword-ifi=", "Keywords"},     {"keyword-ifa", "Keywords"},
-      {"uwimage", "NNETagsUWImage"},        {"uwtextin", "NNETagsUWTextIn"}, {"uwlist", "NNETagsUWList"},
-      {"uwcheck", "NNETagsUWCheck"},        {"uwfile", "NNETagsUWFile"},     {"uwface", "DrawFace"},
-      {"uwprint", "NNETagsUWPrint"},        {"playmidi", "NewNote"},         {"speak", "Speak"},
-      {"browser", "BrowserNavigate"},
-  };
-  EXPECT_EQ(engine::TagRowsWaiting(), expected);
-}
-
 }  // namespace
