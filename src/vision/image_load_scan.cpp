@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <system_error>
 
 #include "brain/brain_file.h"
 #include "core/status_line.h"
@@ -72,16 +73,21 @@ void ImageLoadThread::Join() {
   if (worker_.joinable()) worker_.join();
 }
 
-bool ImageLoadThread::Start(Ai& ai, platform::Canvas window, int startRow, int cell) {
-  if (busy_) return false;
+ImageLoadThread::Started ImageLoadThread::Start(Ai& ai, platform::Canvas window, int startRow, int cell) {
+  if (busy_) return Started::kBusy;
   Join();
-  busy_ = true;
   platform::EventLoop* loop = &ai.platform.loop();
-  worker_ = std::thread([loop, ai = &ai, alive = alive_, window = std::move(window), startRow, cell] {
-    auto rows = std::make_shared<const std::vector<std::int32_t>>(ReadRows(window, startRow));
-    loop->Post(ImageScanResult{ai, alive, std::move(rows), startRow, cell});
-  });
-  return true;
+  try {
+    if (refuse_) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    worker_ = std::thread([loop, ai = &ai, alive = alive_, window = std::move(window), startRow, cell] {
+      auto rows = std::make_shared<const std::vector<std::int32_t>>(ReadRows(window, startRow));
+      loop->Post(ImageScanResult{ai, alive, std::move(rows), startRow, cell});
+    });
+  } catch (const std::system_error&) {
+    return Started::kNoThread;
+  }
+  busy_ = true;
+  return Started::kYes;
 }
 
 void ImageVariableSetup(Ai& ai, const std::vector<std::int32_t>& rows, int startRow) {
@@ -95,9 +101,8 @@ void ImageVariableSetup(Ai& ai, const std::vector<std::int32_t>& rows, int start
 void ImageLoadScanCommand(Ai& ai) {
   std::string& name = ai.keywords.KeywordFileParam;
   name = ai.brain.NNExpandedFields.Translation9.str();
-  if (name.find(':') == std::string::npos && (name.empty() || name.front() != '/') && !name.empty() &&
-      std::filesystem::exists(HomePath(ai, name)))
-    name = HomePath(ai, name).string();
+  // A relative name is taken from the start folder, whether or not the file is there.
+  if (!name.empty() && name.find(':') == std::string::npos && name.front() != '/') name = HomePath(ai, name).string();
   ImageLoadScan(ai, ai.brain.NNExpandedFields.Translation1);
 }
 
@@ -154,11 +159,18 @@ void ImageLoadScan(Ai& ai, int ILSControlL) {
   if (imageWindow)
     if (const platform::Canvas* canvas = ui.WindowCanvas(ai.vision.ImageWin)) window = *canvas;
   if (!ai.vision.LoadThread) ai.vision.LoadThread = std::make_unique<ImageLoadThread>();
-  if (!ai.vision.LoadThread->Start(ai, std::move(window), startRow, cell)) {
-    Notifications(ai, "ImageLoadScan: the last picture is still being scanned");
-    return;
+  switch (ai.vision.LoadThread->Start(ai, std::move(window), startRow, cell)) {
+    case ImageLoadThread::Started::kYes:
+      ai.vision.ThreadRunning = 1;
+      break;
+    case ImageLoadThread::Started::kBusy:
+      Notifications(ai, "ImageLoadScan: the last picture is still being scanned");
+      break;
+    case ImageLoadThread::Started::kNoThread:
+      ai.vision.ThreadRunning = 0;
+      ShowMsg(ai, "Error: could not create thread", "Error");
+      break;
   }
-  ai.vision.ThreadRunning = 1;
 }
 
 void JoinImageLoadThread(Ai& ai) {

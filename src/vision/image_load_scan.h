@@ -24,15 +24,20 @@ class ImageLoadThread {
   ImageLoadThread(const ImageLoadThread&) = delete;
   ImageLoadThread& operator=(const ImageLoadThread&) = delete;
 
-  // False (nothing started) while a scan is still on its way.
-  bool Start(Ai& ai, platform::Canvas window, int startRow, int cell);
+  enum class Started { kYes, kBusy, kNoThread };
+  // kBusy (nothing started) while a scan is still on its way; kNoThread when the system gives no
+  // thread.
+  Started Start(Ai& ai, platform::Canvas window, int startRow, int cell);
   bool Busy() const { return busy_; }
   void Join();
+  // Makes every later start fail as when the system has no thread to give (for tests).
+  void RefuseThreads(bool refuse) { refuse_ = refuse; }
 
  private:
   std::thread worker_;
   std::shared_ptr<bool> alive_;   // read and cleared on the GUI thread only
   bool busy_ = false;             // GUI thread only
+  bool refuse_ = false;
   friend struct ImageScanResult;
 };
 

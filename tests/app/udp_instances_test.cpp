@@ -240,7 +240,7 @@ TEST(UdpInstances, APictureSentByOneIsDrawnOnTheOthersScreen) {
   // a loads a picture onto its screen and sends it as a grey full frame; b saves its screen.
   const auto colour = [](int x, int y) { return platform::Rgb{std::uint8_t(x % 256), std::uint8_t(y), std::uint8_t((x * y) % 256)}; };
   vision_test::WritePicture(a.Home() / "image/p.png", 320, 240, colour);
-  a.AddKeywordCell("loadpicture", "imageloadscan", 0, "p.png");
+  a.AddKeywordCell("loadpicture", "imageloadscan", 0, "image/p.png");
   a.AddKeywordCell("sendpicture", "imagechangesend", 2, "");
   b.AddKeywordCell("savescreen", "imagesave", 0, "got.bmp");
   a.Start();

@@ -55,7 +55,7 @@ TEST(ImageLoadScan, CopiesRowsFromCell936AndActivatesF7OnTheGuiThread) {
   a.Set(150, 5, -7);
   f.ai().engine.ProcessCellNumber = 0;
   f.t.ClearStatusLines();
-  f.Run("rows.png", 0, "2100");
+  f.Run("image/rows.png", 0, "2100");
   EXPECT_EQ(f.t.StatusLines().size(), 1u);
   EXPECT_EQ(f.t.StatusLines().at(0).find("TRD:        ImageLoadScan thread start: 10:00:00"), 0u);
   EXPECT_EQ(f.ai().engine.ProcessCellNumber, 0) << "nothing is activated off the GUI thread's turn";
@@ -80,7 +80,7 @@ TEST(ImageLoadScan, StartRowIsClampedAndF7OfOneActivatesNothing) {
     auto& a = f.ai().vision.ImageArray;
     for (int y = 1; y <= 240; ++y) a.Set(y, 2, -7);
     f.ai().engine.ProcessCellNumber = 0;
-    f.Run("rows.png", 0, "1");
+    f.Run("image/rows.png", 0, "1");
     ASSERT_TRUE(PumpUntilDone(f));
     EXPECT_EQ(f.ai().engine.ProcessCellNumber, 0);
     if (c.first > 1) {
@@ -98,7 +98,7 @@ TEST(ImageLoadScan, F1OfOneScansWhatTheWindowAlreadyShows) {
   LoadScan f;
   f.StartRow(1);
   f.ui().WindowCanvas(f.ai().vision.ImageWin)->FillRect({0, 0, 310, 230}, {7, 7, 7});
-  f.Run("rows.png", 1, "");
+  f.Run("image/rows.png", 1, "");
   ASSERT_TRUE(PumpUntilDone(f));
   EXPECT_EQ(f.ai().vision.ImageArray.At(50, 50), ColourValue({7, 7, 7}));
 }
@@ -106,12 +106,12 @@ TEST(ImageLoadScan, F1OfOneScansWhatTheWindowAlreadyShows) {
 TEST(ImageLoadScan, ASecondScanDoesNotStartWhileOneRuns) {
   LoadScan f;
   f.StartRow(1);
-  f.Run("rows.png", 1, "");
+  f.Run("image/rows.png", 1, "");
   f.ClearTrace();
-  f.Run("rows.png", 1, "");
+  f.Run("image/rows.png", 1, "");
   EXPECT_TRUE(f.Traced("ImageLoadScan: the last picture is still being scanned"));
   ASSERT_TRUE(PumpUntilDone(f));
-  f.Run("rows.png", 1, "");   // free again
+  f.Run("image/rows.png", 1, "");   // free again
   ASSERT_TRUE(PumpUntilDone(f));
 }
 
@@ -121,16 +121,55 @@ TEST(ImageLoadScan, WithTheDirectXWindowItCopiesAtOnceWithoutAThread) {
   WritePicture(f.t.home() / "image" / "blue.png", 4, 4, Solid({0, 0, 255}));
   f.t.ClearStatusLines();
   f.ai().engine.ProcessCellNumber = 0;
-  f.Run("blue.png", 0, "2100");
+  f.Run("image/blue.png", 0, "2100");
   EXPECT_EQ(f.ai().vision.ImageArray.At(120, 160), ColourValue({0, 0, 255}));
   EXPECT_TRUE(f.t.StatusLines().empty()) << "no thread status line";
   EXPECT_FALSE(f.ai().vision.LoadThread);
   EXPECT_EQ(f.ai().engine.ProcessCellNumber, 0);
 }
 
+TEST(ImageLoadScan, ABareNameIsTakenFromTheStartFolderOnly) {
+  LoadScan f;
+  f.StartRow(1);
+  f.ui().WindowCanvas(f.ai().vision.ImageWin)->FillRect({0, 0, 310, 230}, {7, 7, 7});
+  f.Run("rows.png", 0, "");   // only image/rows.png exists
+  EXPECT_EQ(f.ai().keywords.KeywordFileParam, (f.t.home() / "rows.png").string());
+  EXPECT_TRUE(f.Traced("Notifications:Can't load picture rows.png"));
+  ASSERT_TRUE(PumpUntilDone(f));
+  EXPECT_EQ(f.ai().vision.ImageArray.At(50, 50), ColourValue({7, 7, 7})) << "the window kept what it showed";
+
+  WritePicture(f.t.home() / "top.png", 4, 4, Solid({0, 0, 255}));
+  f.Run("top.png", 0, "");
+  ASSERT_TRUE(PumpUntilDone(f));
+  EXPECT_EQ(f.ai().vision.ImageArray.At(50, 50), ColourValue({0, 0, 255}));
+}
+
+TEST(ImageLoadScan, AThreadThatCannotStartIsReported) {
+  LoadScan f;
+  f.StartRow(1);
+  f.ai().vision.LoadThread = std::make_unique<ImageLoadThread>();
+  f.ai().vision.LoadThread->RefuseThreads(true);
+  f.ai().vision.ThreadRunning = 1;
+  f.ai().engine.ProcessCellNumber = 0;
+  f.Run("image/rows.png", 0, "2100");
+  EXPECT_EQ(f.ai().vision.ThreadRunning, 0);
+  EXPECT_FALSE(f.ai().vision.LoadThread->Busy());
+  bool shown = false;
+  for (const auto& line : f.t.StatusLines()) shown |= line.find("Error: could not create thread") != std::string::npos;
+  for (const auto& box : f.ui().MessageBoxes()) shown |= box.text == "Error: could not create thread";
+  EXPECT_TRUE(shown);
+  f.t.platform().loop().PumpPending();
+  EXPECT_EQ(f.ai().engine.ProcessCellNumber, 0) << "no copy, no activation";
+
+  f.ai().vision.LoadThread->RefuseThreads(false);
+  f.Run("image/rows.png", 0, "2100");
+  ASSERT_TRUE(PumpUntilDone(f));
+  EXPECT_EQ(f.ai().engine.ProcessCellNumber, 2100);
+}
+
 TEST(ImageLoadScan, TheAiCanGoWhileAScanIsOnItsWay) {
   auto f = std::make_unique<LoadScan>();
   f->StartRow(1);
-  f->Run("rows.png", 0, "2100");
+  f->Run("image/rows.png", 0, "2100");
   f.reset();   // joins the worker; what it posted finds no Ai and does nothing
 }
