@@ -77,7 +77,7 @@ int RatioNumber(int width, int height) {
   if (width == 0 || height == 0) return 0;
   const float larger = float(std::max(width, height)), smaller = float(std::min(width, height));
   const float r = (larger / smaller) * 10000.0f;
-  return r < 0.0f ? 0 : int(std::lround(r));
+  return r < 0.0f ? 0 : int(std::lrint(r));   // to nearest, ties to even, as every rounding of the Ai
 }
 
 WalkResult ContourWalk(Ai& ai, int width, int height, int stepLimit) {

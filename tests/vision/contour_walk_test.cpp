@@ -54,7 +54,9 @@ TEST_F(ContourWalkTest, EndsAsTheOutlineLeads) {
 TEST_F(ContourWalkTest, RatioIsTheLongerSideOverTheShorter) {
   struct Case { int w, h, r; };
   for (const Case c : {Case{3, 1, 30000}, Case{1, 3, 30000}, Case{2, 3, 15000}, Case{3, 7, 23333},
-                       Case{0, 5, 0}, Case{5, 0, 0}, Case{-5, 3, 0}})
+                       Case{0, 5, 0}, Case{5, 0, 0}, Case{-5, 3, 0},
+                       // exact halves go to the even neighbour
+                       Case{33, 32, 10312}, Case{37, 32, 11562}, Case{32, 35, 10938}})
     EXPECT_EQ(vision::RatioNumber(c.w, c.h), c.r) << c.w << " x " << c.h;
 }
 
