@@ -1,7 +1,6 @@
 #include "keywords/alarm_commands.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -36,12 +35,10 @@ bool IsTimeNumber(const std::string& token) {
   return ai_text::Val(token) != 0 || std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A time number of one digit gets a "0" in front; any other is kept as typed ("7pm", "007").
 std::string TwoDigits(const std::string& token) {
-  const int value = ai_text::ValInt(token);
-  if (value < 0 || value > 99) return token;
-  char text[3];
-  std::snprintf(text, sizeof text, "%02d", value);
-  return text;
+  if (token.size() != 1 || token[0] < '0' || token[0] > '9') return token;
+  return std::string{'0', token[0]};
 }
 
 }  // namespace

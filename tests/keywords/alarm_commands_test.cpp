@@ -31,6 +31,9 @@ TEST_F(AlarmCommandsTest, TimesAndWordsFromTheInput) {
       {"wake me at 7 30", "07:30", "<words-ifa:alarm><say>"},
       {"alarm 7 0", "07:00", "<words-ifa:alarm><say>"},
       {"alarm 19:05 tea time now", "19:05", "<words-ifa:tea time now><say>"},
+      // Only a number of one digit gets its "0"; others stay as typed.
+      {"wake me at 7pm 30", "7pm:30", "<words-ifa:alarm><say>"},
+      {"alarm 007 5 go", "007:05", "<words-ifa:go><say>"},
   };
   for (const Case& c : cases) {
     const brain::BrainCell cell = AlarmFor(c.input, "<say>");
