@@ -3,6 +3,7 @@
 // name, never spliced into a command text.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ void Play6PMatrix(Ai& ai);
 void Beep(Ai& ai, int frequency, int milliseconds);
 // "playwavsound": a WAV file of the sounds folder, waited for when f1 of the keyword cell is 1.
 void PlayWavSound(Ai& ai);
+// Reads a WAV file now and plays it on the sound worker, without waiting; false (nothing played)
+// when the file is no WAV file that can be read.
+bool PlayWavFile(Ai& ai, const std::filesystem::path& file);
 
 // Plays SongName, or closes the player when PlayState is 0.
 void PlayMP3(Ai& ai, std::string_view callerName);

@@ -22,6 +22,12 @@ constexpr int kFirstToneCell = 1000, kLastToneCell = 2000, kLastScanStart = 1993
 constexpr int kToneMs = 98;
 constexpr int kMaxTones = 7;
 
+// The clip plays on the sound worker; nobody waits for it.
+void PlayLater(Ai& ai, platform::PcmClip clip) {
+  platform::AudioSink& sink = ai.platform.audio();
+  SoundWorkerOf(ai).Queue([&sink, clip = std::move(clip)] { sink.PlayClip(clip); }, nullptr);
+}
+
 }  // namespace
 
 void Beep(Ai& ai, int frequency, int milliseconds) {
@@ -87,12 +93,17 @@ void PlayWavSound(Ai& ai) {
     Trace(ai, "playwavsound...not played: " + kw.KeywordFileParam);
     return;
   }
-  if (wait) {
+  if (wait)
     ai.platform.audio().PlayClip(clip);
-    return;
-  }
-  platform::AudioSink& sink = ai.platform.audio();
-  SoundWorkerOf(ai).Queue([&sink, clip] { sink.PlayClip(clip); }, nullptr);
+  else
+    PlayLater(ai, std::move(clip));
+}
+
+bool PlayWavFile(Ai& ai, const std::filesystem::path& file) {
+  platform::PcmClip clip;
+  if (!platform::ReadWavFile(file, clip)) return false;
+  PlayLater(ai, std::move(clip));
+  return true;
 }
 
 }  // namespace devices

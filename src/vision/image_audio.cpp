@@ -4,6 +4,7 @@
 
 #include "core/status_line.h"
 #include "core/text.h"
+#include "devices/media.h"
 #include "vision/dx_window.h"
 #include "vision/image_sound.h"
 
@@ -15,6 +16,7 @@ using ai_text::NumText;
 
 constexpr int kToneRed = 440, kToneGreen = 880, kToneBlue = 1320, kToneNone = 1760;
 constexpr int kNoticeEvery = 2041;
+constexpr int kToneMs = 98;   // each tone of mode 0, waited for
 
 void PutLE(std::string& out, std::uint32_t v, int bytes) {
   for (int k = 0; k < bytes; ++k) out += char((v >> (8 * k)) & 0xFF);
@@ -56,10 +58,10 @@ std::optional<std::vector<unsigned char>> ReadFile(const std::filesystem::path& 
 
 void Pump(Ai& ai) { ai.platform.loop().PumpPending(); }
 
-// The tone generator and sound-file player of the platform are not there yet: what would sound
-// is traced.
-void Beep(Ai& ai, int hz, int ms) { Trace(ai, "ImageAudio...tone:" + NumText(hz) + " ms:" + NumText(ms)); }
-void PlayWave(Ai& ai, const std::filesystem::path& file) { Trace(ai, "ImageAudio...play: " + file.string()); }
+// Plays the WAV file without waiting; a file that cannot be played is only traced.
+void PlayWave(Ai& ai, const std::filesystem::path& file) {
+  if (!devices::PlayWavFile(ai, file)) Trace(ai, "ImageAudio...not played: " + file.string());
+}
 
 bool CheckedWav(Ai& ai, const std::filesystem::path& file, WavSamples& out) {
   const auto bytes = ReadFile(file);
@@ -212,7 +214,7 @@ void ImageAudio(Ai& ai, int mode, const std::string& readFile, const std::string
   const std::filesystem::path in = FieldPath(ai, readFile), out = FieldPath(ai, writeFile);
   switch (mode) {
     case 0:
-      for (const int tone : ImageTones(ai)) Beep(ai, tone, 98);
+      for (const int tone : ImageTones(ai)) devices::Beep(ai, tone, kToneMs);
       break;
     case 3: {
       const std::vector<std::int16_t> samples = ImageSamples(ai);

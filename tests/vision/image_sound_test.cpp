@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "devices/sound_worker.h"
 #include "vision/vision_fixture.h"
 
 namespace {
@@ -22,6 +23,12 @@ struct ImageSoundTest : ::testing::Test, vision_test::VisionFixture {
   void Fill(const std::function<std::int32_t(int x, int y)>& colour) {
     for (int y = 1; y <= 240; ++y)
       for (int x = 1; x <= 320; ++x) ai().vision.ImageArray.Set(y, x, colour(x, y));
+  }
+  platform::RecordingAudioSink& sink() { return t.platform().recordedAudio(); }
+  // What reached the audio output once the sound worker is idle.
+  std::vector<platform::PcmClip> Played() {
+    devices::SoundWorkerOf(ai()).WaitIdle();
+    return sink().Clips();
   }
   bool Shown(const std::string& part) {
     for (const auto& line : t.StatusLines())
@@ -46,7 +53,13 @@ TEST_F(ImageSoundTest, ModeThreeWritesAWavFileWhoseHeaderMatchesItsData) {
                             "(2, 2, 44100, 38400), w.getparams(); w.readframes(w.getnframes())\" '" +
                             (t.home() / "image.wav").string() + "'";
   EXPECT_EQ(std::system(check.c_str()), 0);
-  EXPECT_TRUE(Traced("ImageAudio...play: "));
+  // The file is played, without waiting for it: its samples reach the audio output as they are.
+  const auto played = Played();
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].rate, 44100);
+  EXPECT_EQ(played[0].channels, 2);
+  const std::vector<std::int16_t> samples = vision::ImageSamples(ai());
+  EXPECT_EQ(played[0].samples, samples);
 }
 
 TEST_F(ImageSoundTest, TheImageSamplesGoBottomRowFirstAndFlipEveryFourthPositive) {
@@ -115,6 +128,33 @@ TEST_F(ImageSoundTest, ModeOneLaysTheImageOverTheFileKeepingEachRowsLastSample) 
   const std::string check = "python3 -c \"import wave,sys; w=wave.open(sys.argv[1]); w.readframes(w.getnframes())\" '" +
                             (t.home() / "out.wav").string() + "'";
   EXPECT_EQ(std::system(check.c_str()), 0);
+  const auto played = Played();
+  ASSERT_EQ(played.size(), 1u) << "the file written is played";
+  ASSERT_EQ(played[0].samples.size(), data.size() / 2);
+  EXPECT_EQ(played[0].samples[318], 9);
+  EXPECT_EQ(played[0].samples[319], 0);
+
+  // A missing input leaves the output file as it was and plays nothing.
+  sink().ClearClips();
+  t.ClearStatusLines();
+  std::ofstream(t.home() / "kept.wav", std::ios::binary) << "earlier work";
+  vision::ImageAudio(ai(), 1, "missing.wav", "kept.wav");
+  EXPECT_TRUE(Shown("can't read file"));
+  EXPECT_EQ(Bytes(t.home() / "kept.wav"), (std::vector<unsigned char>{'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'w', 'o', 'r', 'k'}));
+  EXPECT_TRUE(Played().empty());
+}
+
+TEST_F(ImageSoundTest, ModeZeroBeepsEachTenthColumnsToneAndWaitsForEach) {
+  Fill([](int x, int) { return x <= 100 ? Colour(200, 0, 0) : Colour(0, 200, 0); });
+  vision::ImageAudio(ai(), 0, "", "");
+  // Each beep has sounded when the command returns: nothing goes through the sound worker.
+  const auto clips = sink().Clips();
+  ASSERT_EQ(clips.size(), 32u);
+  for (std::size_t k = 0; k < clips.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(clips[k].Seconds(), 0.098, 0.001);
+    EXPECT_NEAR(platform::MeasureFrequency(clips[k]), k < 10 ? 440 : 880, 3);
+  }
 }
 
 TEST_F(ImageSoundTest, TonesFollowTheDominantColourOfEachTenthColumn) {
