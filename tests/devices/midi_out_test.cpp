@@ -105,7 +105,9 @@ TEST_F(PlayMidiTest, ModeThreePlaysTheTuneOfFieldTenOnTheSoundWorker) {
     for (std::size_t i = 0; i < clips[k].samples.size(); ++i)
       if (clips[k].samples[i] != 0) last = i;
     EXPECT_NEAR(double(last) / clips[k].rate, heard[k].sounding, 0.002);
-    if (heard[k].note >= 0) EXPECT_NEAR(platform::MeasureFrequency(clips[k]), NoteHz(heard[k].note), 0.5);
+    if (heard[k].note >= 0) {
+      EXPECT_NEAR(platform::MeasureFrequency(clips[k]), NoteHz(heard[k].note), 0.5);
+    }
   }
 }
 
