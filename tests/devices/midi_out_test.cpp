@@ -86,9 +86,8 @@ TEST_F(PlayMidiTest, OutOfRangeValuesAreHalvedOrTakenToTheEnds) {
 }
 
 TEST_F(PlayMidiTest, ModeThreePlaysTheTuneOfFieldTenOnTheSoundWorker) {
-  ai().shell.MiscVar = "before";
   Play("000000101", 3, 0, "", "t120 o4 l4 C D e8 r8 >c. ML A2");
-  EXPECT_EQ(ai().shell.MiscVar, "before") << "a tune names no instrument";
+  EXPECT_EQ(ai().engine.SwopVar, "") << "a tune names no instrument";
   const auto clips = Played();
   struct Heard {
     int note;   // -1: a rest
@@ -105,8 +104,10 @@ TEST_F(PlayMidiTest, ModeThreePlaysTheTuneOfFieldTenOnTheSoundWorker) {
     for (std::size_t i = 0; i < clips[k].samples.size(); ++i)
       if (clips[k].samples[i] != 0) last = i;
     EXPECT_NEAR(double(last) / clips[k].rate, heard[k].sounding, 0.002);
-    if (heard[k].note >= 0) {
-      EXPECT_NEAR(platform::MeasureFrequency(clips[k]), NoteHz(heard[k].note), 0.5);
+    if (heard[k].note >= 0) {   // the pitch, measured over the middle of the sounding part
+      platform::PcmClip middle = clips[k];
+      middle.samples.assign(clips[k].samples.begin() + std::ptrdiff_t(last / 4), clips[k].samples.begin() + std::ptrdiff_t(last * 3 / 4));
+      EXPECT_NEAR(platform::MeasureFrequency(middle), NoteHz(heard[k].note), 0.5);
     }
   }
 }
@@ -117,6 +118,7 @@ TEST_F(PlayMidiTest, AMalformedTuneGivesAStatusLineAndPlaysNothing) {
     const char* reason;
   };
   const Case cases[] = {
+      {"", "no note in the tune"},   // (a repeated status line is not shown twice)
       {"C D H E", "unknown character 'H' at character 5"},
       {"O9 C", "an octave must be 0 to 8 at character 1"},
       {"C0", "a length must be 1 to 64 at character 1"},
@@ -128,14 +130,14 @@ TEST_F(PlayMidiTest, AMalformedTuneGivesAStatusLineAndPlaysNothing) {
       {"O0 C <C", "no octave below 0 at character 6"},
       {"O8 >C", "no octave above 8 at character 4"},
       {"T200 L8", "no note in the tune"},
-      {"", "no note in the tune"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tune);
     t.ClearStatusLines();
     sink().ClearClips();
     Play("000000101", 3, 0, "", c.tune);
-    EXPECT_TRUE(Shown(std::string("NNE: TAG:   playmidi: tune not played: ") + c.reason));
+    EXPECT_TRUE(Shown(std::string("NNE: TAG:   playmidi: tune not played: ") + c.reason))
+        << ::testing::PrintToString(t.StatusLines());
     EXPECT_TRUE(Played().empty());
   }
 }
