@@ -241,6 +241,7 @@ void UpdateSentenceMemory(Ai& ai, const SubjectObject& found) {
   auto shiftDown = [&] {
     for (int k = brain::kNodes; k >= 2; --k) cell.NodeToCell[std::size_t(k - 1)] = cell.NodeToCell[std::size_t(k - 2)];
   };
+  // The subject follows the codes after a comma; the object always follows a comma.
   const std::string separator = Contains(ai.shell.ScroleWords, "code:") ? ", " : "";
   if (found.subjectCell != 0 && !Contains(linked, NumText(found.subjectCell))) {
     shiftDown();
@@ -252,7 +253,7 @@ void UpdateSentenceMemory(Ai& ai, const SubjectObject& found) {
     shiftDown();
     cell.NodeToCell[1] = found.objectCell;
     cell.Translation8 = an.STObject;
-    ai.shell.ScroleWords += separator + "object: " + an.STObject;
+    ai.shell.ScroleWords += ", object: " + an.STObject;
   }
   brain::WriteCell(ai, kSentenceMemoryCell);
 }
@@ -267,6 +268,7 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
   an.PreviousSTCellNumber = an.STCellNumber;
   an.STCellNumber = 0;
   Trace(ai, "SentenceType...NumberOfWords:" + NumText(p.NumberOfWords));
+  Trace(ai, "SentenceType...STWordsIn: " + std::string(sentence));
   Trace(ai, "SentenceType...SentenceCode: " + p.SentenceCode);
 
   const SubjectObject found = AddRuleCodes(ai, sentence);

@@ -43,31 +43,38 @@ void FTPUpload(Ai& ai) {
     localFile = cell.Translation9.str();
     remoteName = cell.Translation11.str();
   }
-  Notifications(ai, "Hopen: 1");
-  Notifications(ai, "Connecting...");
-  const platform::FtpOutcome outcome = platform::FtpPut(
-      account, localFile.empty() ? std::filesystem::path() : FieldPath(ai, localFile), remoteName, ai.devices.FTPTimeoutSeconds);
-  switch (outcome) {
-    case platform::FtpOutcome::NoLibrary:
-      Notifications(ai, "Hopen: 0");
-      break;
-    case platform::FtpOutcome::ConnectFailed:
-      Notifications(ai, "Can't connect");
-      sh.ScroleWords = "FTP:        Can't connect";
-      code = kFTPConnectFailed;
-      break;
-    case platform::FtpOutcome::PutFailed:
+  // The client library is the root handle: it is open (1) or not (0).
+  const bool opened = platform::FtpOpen();
+  Notifications(ai, "Hopen:" + ai_text::NumText(opened ? 1 : 0));
+  if (opened) {
+    Notifications(ai, "Connecting...");
+    const platform::FtpOutcome outcome = platform::FtpPut(
+        account, localFile.empty() ? std::filesystem::path() : FieldPath(ai, localFile), remoteName,
+        ai.devices.FTPTimeoutSeconds);
+    const bool connected = outcome == platform::FtpOutcome::PutFailed || outcome == platform::FtpOutcome::Copied;
+    if (connected) {
+      Notifications(ai, "Hconnect:" + ai_text::NumText(1));
       Notifications(ai, "Connected...OK...");
-      Notifications(ai, "Can't copy");
-      sh.ScroleWords = "FTP:        Connected...OK...Can't copy";
-      code = kFTPCopyFailed;
-      break;
-    case platform::FtpOutcome::Copied:
-      Notifications(ai, "Connected...OK...");
-      Notifications(ai, "Copied");
-      sh.ScroleWords = "FTP:        Connected...OK...copied";
-      code = kFTPCopied;
-      break;
+    }
+    switch (outcome) {
+      case platform::FtpOutcome::NoLibrary:
+        break;
+      case platform::FtpOutcome::ConnectFailed:
+        Notifications(ai, "Can't connect");
+        sh.ScroleWords = "FTP:        Can't connect";
+        code = kFTPConnectFailed;
+        break;
+      case platform::FtpOutcome::PutFailed:
+        Notifications(ai, "Can't copy");
+        sh.ScroleWords = "FTP:        Connected...OK...Can't copy";
+        code = kFTPCopyFailed;
+        break;
+      case platform::FtpOutcome::Copied:
+        Notifications(ai, "Copied");
+        sh.ScroleWords = "FTP:        Connected...OK...copied";
+        code = kFTPCopied;
+        break;
+    }
   }
   Scrole(ai);
   if (brain::ReadCell(ai, brain::kFTPStatusCell)) {

@@ -213,7 +213,7 @@ void TrainNNButton(Ai& ai) {
   auto& e = ai.engine;
   e.NNDoneFlag = 0;
   e.NNRestartFlag = 0;
-  // The network window is never shown, so clearing it has nothing to draw on.
+  ClearNNWindow(ai);
   SetTrainButton(ai, "STOP");
   e.NNStopFlag = 0;
   train_net(ai);

@@ -73,8 +73,7 @@ int NNELookUpNum(Ai& ai) {
     ai.engine.NextCellNumber = b.FoundCell;
     ai.engine.ToPrintTargetCell = b.FoundCell;
   }
-  ReadCurrent(ai);
-  return b.IsItInTF;
+  return b.IsItInTF;   // the buffer holds the cell found (or the last one scanned)
 }
 
 void NNETagsLookUpCell(Ai& ai) {
@@ -87,7 +86,6 @@ void NNETagsLookUpCell(Ai& ai) {
   }
   b.IsItInTF = brain::LookInTFFor(ai, w, "NNELookUpNum");
   if (b.IsItInTF == 1) ai.engine.ToPrintTargetCell = b.FoundCell;
-  ReadCurrent(ai);
 }
 
 void NNETagsLookUpNumber(Ai& ai) {

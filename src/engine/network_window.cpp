@@ -55,8 +55,10 @@ void NNWindowHandler(Ai& ai, const platform::Event& e) {
   auto& ui = ai.platform.ui();
   using platform::EventKind;
   if (e.kind == EventKind::Control && e.control == kNNRestartButtonId) {
-    // The window is never meant to be seen: hide it and ask the background tick for a new run.
+    // The window is never meant to be seen: hide it, close its controls 1 to 11 (the Restart
+    // button comes back at the end of the next run) and ask the background tick for a new run.
     ui.ShowWindow(ai.engine.NNWin, false);
+    for (int control = 1; control <= kNNClosedControls; ++control) ui.RemoveControl(ai.engine.NNWin, control);
     ai.engine.NNRestartFlag = 1;
   } else if (e.kind == EventKind::Close) {
     ai.engine.NNEnabled = 0;
@@ -80,12 +82,18 @@ void NNRestartButton(Ai& ai) {
   ShowNNScore(ai);
 }
 
+std::string PercentPicture(double percent) {
+  std::string digits = std::to_string(std::llround(percent));
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), ' ');
+  return digits + ".";
+}
+
 std::string NNScoreLine(const Ai& ai) {
   const auto& e = ai.engine;
   // With no pairs the full score is 0; the percentage then reads 0 rather than a division by zero.
   const double percent = e.NNMaxScore == 0 ? 0.0 : 100.0 * e.NNBestScore / e.NNMaxScore;
-  return "Score:" + NumText(e.NNBestScore) + " /" + NumText(e.NNMaxScore) + "   (" +
-         std::to_string(std::llround(percent)) + "% )     ";
+  return "Score:" + NumText(e.NNBestScore) + " /" + NumText(e.NNMaxScore) + "   (" + PercentPicture(percent) +
+         "% )     ";
 }
 
 std::string NNGenerationsLine(const Ai& ai) { return "Generations:" + NumText(ai.engine.NNGeneration) + "      "; }
@@ -97,8 +105,12 @@ void ShowNNScoreLines(Ai& ai) {
   }
 }
 
+void ClearNNWindow(Ai& ai) {
+  if (ai.engine.NNWin != 0) ai.platform.ui().ClearWindow(ai.engine.NNWin, platform::Colour{0, 0, 0});
+}
+
 void ShowNNScore(Ai& ai) {
-  // The window is never shown, so clearing it to black has nothing to draw on.
+  ClearNNWindow(ai);
   ShowNNScoreLines(ai);
   for (int n = 1; n <= 9; ++n)
     ai.engine.NNOutputBits[std::size_t(n)] = std::uint8_t(ai.engine.NNWorking.output[3][std::size_t(n)]);

@@ -14,6 +14,7 @@ namespace engine {
 
 inline constexpr int kNNRankListId = 20;
 inline constexpr int kNNRestartButtonId = 2;
+inline constexpr int kNNClosedControls = 11;   // the Restart event closes controls 1 to 11
 inline constexpr int kEditorScoreLine = 225;
 inline constexpr int kEditorGenerationsLine = 226;
 
@@ -23,10 +24,13 @@ void CloseNNWindow(Ai& ai);
 void NNWindowHandler(Ai& ai, const platform::Event& e);
 void NNRestartButton(Ai& ai);
 void ShowNNScore(Ai& ai);
+// Clears the network window to black.
+void ClearNNWindow(Ai& ai);
 // Only the two score lines of the cell editor (when it is open).
 void ShowNNScoreLines(Ai& ai);
 
-// The score lines of the cell editor.
+// The score lines of the cell editor; the percentage in the picture "###." (three places and a point).
+std::string PercentPicture(double percent);
 std::string NNScoreLine(const Ai& ai);
 std::string NNGenerationsLine(const Ai& ai);
 

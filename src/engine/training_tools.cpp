@@ -34,6 +34,24 @@ bool AddPairLine(const std::filesystem::path& file, const std::string& line) {
   return ai_text::ReplaceLines(file, kept);
 }
 
+// The file lies in the weights folder: a name that climbs out ("../data/x") opens nothing.
+bool InsideWeightsFolder(const Ai& ai, const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = fs::weakly_canonical(HomePath(ai, "weights"), ec);
+  if (ec) return false;
+  const fs::path target = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  const fs::path rel = target.lexically_relative(folder);
+  return !rel.empty() && *rel.begin() != ".." && rel != ".";
+}
+
+// The training reads the same file: a name that it would take as it stands (one with ":" or an
+// absolute one) is not a name inside the weights folder.
+bool TrainsOn(const Ai& ai, std::string_view name, const std::filesystem::path& path) {
+  return brain::TrainingFilePath(ai, name).lexically_normal() == path.lexically_normal();
+}
+
 }  // namespace
 
 void OpenTrainingData(Ai& ai) {
@@ -41,8 +59,9 @@ void OpenTrainingData(Ai& ai) {
   b.NNTrainingFileName = ai.keywords.KeywordFileParam;
   std::error_code ec;
   const bool opens = !b.NNTrainingFileName.empty() && [&] {
-    const std::filesystem::path path = brain::TrainingFilePath(ai, b.NNTrainingFileName);
-    return std::filesystem::is_regular_file(path, ec) && std::ifstream(path).good();
+    const std::filesystem::path path = HomePath(ai, "weights/" + b.NNTrainingFileName);
+    return InsideWeightsFolder(ai, path) && TrainsOn(ai, b.NNTrainingFileName, path) &&
+           std::filesystem::is_regular_file(path, ec) && std::ifstream(path).good();
   }();
   if (!opens) {
     ShowMsg(ai, "Unable to open training data \r\n" + b.NNTrainingFileName, "Message");

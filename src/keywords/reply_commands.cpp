@@ -170,9 +170,12 @@ void KwDTLearn(Ai& ai) {
   }
 }
 
+// The test of the command's first steps, asked again after it ran: teaching through the output
+// box empties CreateAReply (and leaves the corrected text as the input), so only an untaught
+// command can have stopped there.
 bool DTLearnReturns(const Ai& ai) {
   const std::string& f7 = ai.keywords.KeywordF7;
-  return !f7.empty() && !ai_text::Contains(ai.pipeline.InputSentence, f7);
+  return ai.keywords.CreateAReply == "dtlearn" && !f7.empty() && !ai_text::Contains(ai.pipeline.InputSentence, f7);
 }
 
 void KwPrintSTM(Ai& ai) { analysis::DumpSTM(ai); }

@@ -153,7 +153,7 @@ void KwMessageBox(Ai& ai) { ShowMsg(ai, ai.keywords.KeywordF8, ai.keywords.Keywo
 void KwMessageBoxYesNo(Ai& ai) {
   auto& ui = ai.platform.ui();
   const int answer = ui.MessageBox(ai.keywords.KeywordF8, ai.keywords.KeywordF11, platform::kMbYesNoCancel);
-  ui.MessageBox(ai_text::NumText(answer), "Stop...", platform::kMbOk);
+  ui.MessageBox(ai_text::NumText(answer), "Stop...", platform::kMbOk | platform::kMbIconWarning);
 }
 
 void KwDebugOn(Ai& ai) { ai.shell.DebugMode = 1; }

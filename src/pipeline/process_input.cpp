@@ -439,10 +439,16 @@ void ProcessInput(Ai& ai, std::string_view callerName) {
 
 void RefreshPass(Ai& ai) {
   if (ai.shell.CheckBox6 == 1) return;
+  // The pass text is drawn in the window's own text colour, whatever colour was set for drawing.
+  const auto windowColour = [&ai] {
+    if (ai.shell.AiWin != 0) ai.platform.ui().SetTextColour(ai.shell.AiWin, ai.shell.StartImage);
+  };
+  windowColour();
   ai.platform.loop().PumpPending();
   ShowPass(ai);
   ai.platform.loop().PumpPending();
   ai.platform.loop().PumpPending();
+  windowColour();
 }
 
 void ReadBrainMode(Ai& ai) {

@@ -40,30 +40,29 @@ void Say(Ai& ai, std::string_view line) {
 
 // ---- Teaching sentences: "blorf is a noun". ----
 
-// The word types a teaching sentence names, and the marker each appends. A type is named by a
-// whole word of the sentence, so "pronoun" does not name a noun.
+// The word types a teaching sentence names, and the marker each appends. Each test looks for a
+// piece of text anywhere in the sentence, case-sensitive ("adverbial" names an adverb; " verb"
+// needs the blank before it, so "verb is a noun" names only a noun). A "noun" that ends the word
+// "pronoun" names no noun: a pronoun is not taught as a noun.
 struct TypeWord {
   std::string_view marker;
-  std::array<std::string_view, 4> words;
+  std::string_view text;
 };
 constexpr std::array<TypeWord, 5> kTypeWords{{
-    {"4=2", {"noun", "nouns"}},
-    {"4=3", {"adj", "adjective", "adjectives"}},
-    {"4=4", {"verb", "verbs"}},
-    {"4=5", {"adv", "adverb", "adverbs"}},
-    {"4=40", {"aicode"}},
+    {"4=2", "noun"},
+    {"4=3", "adj"},
+    {"4=4", " verb"},
+    {"4=5", "adv"},
+    {"4=40", "aicode"},
 }};
 
-bool WordChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u >= 0x80;
-}
+constexpr std::string_view kPronoun = "pronoun";
 
-bool HasWholeWord(std::string_view text, std::string_view word) {
-  for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
-    const bool startOk = at == 0 || !WordChar(text[at - 1]);
-    const bool endOk = at + word.size() == text.size() || !WordChar(text[at + word.size()]);
-    if (startOk && endOk) return true;
+bool NamesType(std::string_view sentence, const TypeWord& type) {
+  for (std::size_t at = sentence.find(type.text); at != std::string_view::npos;
+       at = sentence.find(type.text, at + 1)) {
+    const bool inPronoun = type.marker == "4=2" && at >= 3 && sentence.substr(at - 3, kPronoun.size()) == kPronoun;
+    if (!inPronoun) return true;
   }
   return false;
 }
@@ -74,9 +73,7 @@ void TeachingSentence(Ai& ai) {
   if (!Contains(p.LastInputSeen, "4=")) {
     const std::string sentence = p.LastInputSeen;   // the words as typed, before any marker
     for (const TypeWord& type : kTypeWords) {
-      bool named = false;
-      for (std::string_view word : type.words) named = named || (!word.empty() && HasWholeWord(sentence, word));
-      if (named) p.LastInputSeen = Cut254(p.LastInputSeen + std::string(type.marker));
+      if (NamesType(sentence, type)) p.LastInputSeen = Cut254(p.LastInputSeen + std::string(type.marker));
     }
   }
   const std::size_t marker = p.LastInputSeen.find("4=");

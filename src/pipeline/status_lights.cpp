@@ -57,7 +57,7 @@ void TimerStatusLeds(Ai& ai) {
     if (mood) ui.SetTextColour(sh.AiWin, MoodColourOf(sh.MoodColour));
     sh.LedX = 5;
     if (AnalogInputsOn(ai)) {
-      if (DirectXWindowOn(ai)) sh.DrawnTimerText = "     ";
+      if (DirectXWindowOn(ai)) ui.DrawText(sh.AiWin, 0, 0, "     ");
       sh.LedX = 27;
     }
     sh.DrawnTimerText = sh.TimerBlinkText + " ";

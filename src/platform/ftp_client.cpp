@@ -4,6 +4,8 @@
 
 namespace platform {
 
+bool FtpOpen() { return LoadModule<NetModule>() != nullptr; }
+
 FtpOutcome FtpPut(const FtpAccount& account, const std::filesystem::path& localFile, std::string_view remoteName,
                   int timeoutSeconds) {
   NetModule* net = LoadModule<NetModule>();

@@ -22,6 +22,9 @@ struct FtpAccount {
   std::string password;
 };
 
+// Starts the client library (the net module) when it is not running yet: false when it cannot be.
+bool FtpOpen();
+
 // Uploads localFile to remoteName (a path on the server; missing folders are made).
 FtpOutcome FtpPut(const FtpAccount& account, const std::filesystem::path& localFile, std::string_view remoteName,
                   int timeoutSeconds);

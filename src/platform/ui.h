@@ -150,6 +150,9 @@ struct Menu {
 
 // Message box buttons and answers, with the values the Ai's callers compare against.
 enum MessageBoxButtons { kMbOk = 0, kMbOkCancel = 1, kMbYesNoCancel = 3, kMbYesNo = 4 };
+// Added to the buttons: the box shows a warning icon.
+inline constexpr int kMbIconWarning = 0x30;
+inline constexpr int kMbButtonsMask = 0x0f;
 enum MessageBoxAnswer { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
 
 class Ui {
@@ -167,6 +170,8 @@ class Ui {
   virtual void SetTitle(WindowId w, std::string_view title) = 0;
 
   virtual void AddControl(WindowId w, const ControlSpec& c) = 0;
+  // A close request sent to a control: the control goes away (nothing when there is none).
+  virtual void RemoveControl(WindowId, int) {}
   virtual bool HasControl(WindowId w, int control) const = 0;
   virtual void SetText(WindowId w, int control, std::string_view text) = 0;
   virtual std::string GetText(WindowId w, int control) const = 0;

@@ -84,7 +84,10 @@ class Walk {
     if (rule != Rule::W3 && word.size() >= kMaxWord) return;
     if (rule == Rule::W2 && ai_text::Val(word) != 0) return;
     words = ai_text::Cut254(words + word + " ");
-    if (Tracing(ai_)) Trace(ai_, "DIDWords: " + words);
+    if (Tracing(ai_)) {
+      Trace(ai_, "NNExpandedFields.Translation6: " + word);
+      Trace(ai_, "DIDWords: " + words);
+    }
   }
 
   // The path of depths 1..d (a cell above L is cleared) with its words, then the end cell's word.
@@ -94,8 +97,10 @@ class Walk {
         position[i] = 0;
         errorCode = kPositionAboveLast;
       }
-    for (int i = 1; i <= depth; ++i)
+    for (int i = 1; i <= depth; ++i) {
+      if (Tracing(ai_) && pathRule == Rule::W1) Trace(ai_, "part 1 cell:" + NumText(position[i]));
       if (Read(position[i], kPositionAboveLast)) AddWord(pathRule);
+    }
     if (Read(endCell, kEndAboveLast)) AddWord(endRule);
   }
 
@@ -116,14 +121,16 @@ class Walk {
       }
 
     bool hit = false;
-    for (int to : row) {
+    for (int n = 1; n <= 9 && !hit; ++n) {
+      const int to = row[std::size_t(n - 1)];
       if (to == 0 || !ReadLinks(to, kDepthAboveLast)) continue;
       bool reaches = false;
       for (int further : Links()) reaches = reaches || further == endCell;
       if (reaches && position[depth] != 0) {
+        if (Tracing(ai_)) Trace(ai_, "part 2 cell:" + NumText(to) + ", cell node number:" + NumText(n));
         TakePath(Rule::W2, Rule::W3);
+        if (Tracing(ai_)) Trace(ai_, "DIDWords_3:" + words);
         hit = true;
-        break;
       }
     }
     if (hit) search = false;
@@ -168,6 +175,7 @@ class Walk {
       }
       k = 9;
       position[depth] = 2;
+      if (Tracing(ai_)) Trace(ai_, "DID move up a level DIDStartCell:" + NumText(startCell));
       if (startCell > last_) errorCode = kStartAboveLast;
       if (links[depth][8] > last_) errorCode = kDepthAboveLast;
       return;
@@ -247,6 +255,7 @@ void DID(Ai& ai, int startCell) {
       while (walk.search);
       walk.Spread();
       full = walk.words.size() > kMaxPhrase;
+      if (full && Tracing(ai)) Trace(ai, "EXIT DID loop DIDInt08 " + NumText(e));
     }
     if (wordCell(c) > 1) walk.startCell = wordCell(c);
     StoreDIDPhrase(phrases, walk.words);

@@ -34,12 +34,11 @@ int WordCellAt(const Ai& ai, int index) {
   return index >= 1 && index <= kDTWordCells ? ai.replies.DTWordCells[std::size_t(index)] : 0;
 }
 
-// The corrected text split into its word cells, as an input is. The sentence being processed (the
-// keyword "dtlearn" runs inside an input) is given back afterwards.
+// The corrected text split into its word cells, as an input is. It stays the sentence being
+// processed: when the keyword "dtlearn" runs inside an input, the later stages see it.
 void SplitCorrectedText(Ai& ai) {
   auto& p = ai.pipeline;
   auto& rp = ai.replies;
-  const std::string sentence = p.InputSentence;
   rp.DTWordCellCount = 0;
   for (int k = 1; k <= kDTWordCells; ++k) rp.DTWordCells[std::size_t(k)] = 0;
   p.InputSentence = ai.platform.ui().GetText(ai.shell.AiWin, pipeline::kOutputBox);
@@ -48,7 +47,6 @@ void SplitCorrectedText(Ai& ai) {
   // A corrected reply is taught, not obeyed: the preset command words do not act in it.
   p.PresetWordsAllowed = 0;
   pipeline::DisectInput(ai);
-  p.InputSentence = sentence;
 }
 
 // Cell e's training file gets `line` in place of any line for the same input code; lines that are

@@ -49,13 +49,16 @@ void LearningEngram(Ai& ai) {
   const std::string& parameter = ai.pipeline.ParameterStates[1];
   std::string focus = ai_text::Trim(parameter);
   std::string status;
+  std::string shown;   // the register the status line names, as it stands
   if (!focus.empty()) {
-    status = "LM:         Varable used, ParameterStates[1] value: " + parameter;
+    shown = parameter;
+    status = "LM:         Varable used, ParameterStates[1] value: " + shown;
   } else {
     focus = ai_text::Trim(ai.analysis.FocusWord);
-    status = "LM:         Varable used, FocusWord value: " + ai.analysis.FocusWord;
+    shown = ai.analysis.FocusWord;
+    status = "LM:         Varable used, FocusWord value: " + shown;
   }
-  if (!focus.empty()) Show(ai, status);
+  if (!shown.empty()) Show(ai, status);
 
   const std::string lmWord = "LM_" + focus;
   int focusCell = 0;
@@ -83,7 +86,7 @@ void LearningEngram(Ai& ai) {
       if (c.NodeToCell[0] == 0) {
         if (c.NodeToCell[1] != focusCell) c.NodeToCell[0] = focusCell;
         brain::WriteCell(ai, n);
-        status = "LM:  ADD:   Entry:" + std::to_string(n) + " " + lmWord + ", node 1 changed to:" +
+        status = "LM:  ADD:   Entry:" + ai_text::NumText(n) + " " + lmWord + ", node 1 changed to:" +
                  ai_text::NumText(focusCell);
         found = true;
       } else if (c.NodeToCell[0] == focusCell) {
@@ -128,7 +131,7 @@ void LMInTF(Ai& ai) {
   if (brain::LookInTFFor(ai, word, "LMInTF") == 0) return;
   const int cell = ai.brain.FoundCell;
   ai.engine.ProcessCellNumber = cell;
-  Show(ai, "LM:         LM found in TF activating NNE cell:" + std::to_string(cell));
+  Show(ai, "LM:         LM found in TF activating NNE cell:" + ai_text::NumText(cell));
   engine::NNActivateCell(ai, cell, "LMInTF");
 
   p.OutPutFiltre[kLMSlot] = p.ToPrint;

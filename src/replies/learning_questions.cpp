@@ -46,7 +46,7 @@ std::string LinkAnswerWords(Ai& ai, int questionCell, int node, int keepOther, b
   if (m[1] != 0 && (overwrite || c.NodeToCell[at] == 0)) {
     c.NodeToCell[at] = m[1];
     brain::WriteCell(ai, questionCell);
-    status += std::to_string(m[1]) + "+";
+    status += ai_text::NumText(m[1]) + "+";
   }
   const int n = std::min(ai.replies.NNE6PMatrixCount, kMaxAnswerWords);
   for (int k = 1; k <= n; ++k) {
@@ -63,9 +63,9 @@ std::string LinkAnswerWords(Ai& ai, int questionCell, int node, int keepOther, b
         else if (c.NodeToCell[1] == 0) c.NodeToCell[1] = next;
       }
       brain::WriteCell(ai, cell);
-      status += std::to_string(cell) + "+";
+      status += ai_text::NumText(cell) + "+";
     } else {
-      status += std::to_string(cell);
+      status += ai_text::NumText(cell);
     }
   }
   return status;

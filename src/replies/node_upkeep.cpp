@@ -33,7 +33,7 @@ void NNECleanNodes(Ai& ai) {
       if (high == 0 || low == 0 || high != low) continue;
       high = 0;
       Trace(ai, "NNECleanNodes...repeat found setting to 0...");
-      Show(ai, "LM:         repeat found setting to 0 node:" + std::to_string(p));
+      Show(ai, "LM:         repeat found setting to 0 node:" + ai_text::NumText(p));
     }
   }
   brain::WriteCell(ai, cell);

@@ -38,17 +38,15 @@ void FastScriptKeyword(Ai& ai) {
   sh.MainTimerStopped = 1;
   sh.FastScriptLine = 0;
 
-  const auto& k = ai.keywords;
-  std::string name = k.KeywordFileParam;
-  std::filesystem::path path = FieldPath(ai, name);
-  if (name.empty() && !k.KeywordF8.empty()) {
-    name = "scripts\\" + k.KeywordF8;
-    path = HomePath(ai, name);
-  }
-  const auto lines = name.empty() ? std::nullopt : ai_text::ReadLines(path);
+  auto& k = ai.keywords;
+  if (k.KeywordFileParam.empty() && !k.KeywordF8.empty())
+    k.KeywordFileParam = HomePath(ai, "scripts\\" + k.KeywordF8).string();
+  const std::string name = k.KeywordFileParam;
+  const auto lines = name.empty() ? std::nullopt : ai_text::ReadLines(FieldPath(ai, name));
   if (!lines) {
     // The lines stay as the last script left them (empty), so the first tick ends the script.
-    sh.ScroleWords = "FS:         problem opening Fast Script file: " + name;
+    sh.LogFields[3] = "FS:         problem opening Fast Script file: " + name;
+    sh.ScroleWords = ai_text::Cut254(sh.LogFields[3]);
     Scrole(ai);
   } else {
     sh.FastScriptLines.fill("");

@@ -395,4 +395,32 @@ TEST_F(SentenceTypeTest, TheMemoryCellLinksNewSubjectsAndObjectsNewestFirst) {
   EXPECT_EQ(after.Translation10.view(), "RY:1:");
 }
 
+// Codes at word position 30 and above are dropped: the status line then names the subject first
+// and the object after a comma.
+TEST_F(SentenceTypeTest, WithEveryCodeDroppedTheObjectStillFollowsAComma) {
+  std::string sentence;
+  for (int k = 1; k <= 29; ++k) sentence += "w" + std::to_string(k) + " ";
+  std::vector<int> cells(29, 0);
+  cells.insert(cells.end(), {905, 901, 906});
+  Input(sentence + "dog eats bone", std::string(29, '#') + "%'%", "", cells);
+  Run();
+  EXPECT_EQ(ai().analysis.STOutputCodes, "");
+  EXPECT_TRUE(Shown("ST:         subject: dog, object: bone"));
+  // The object alone (the subject already linked) begins with its comma too.
+  Input(sentence + "dog eats fish", std::string(29, '#') + "%'%", "", {cells.begin(), cells.end() - 1});
+  ai().pipeline.InputWordCells[32] = 907;
+  Run();
+  EXPECT_TRUE(Shown("ST:         , object: fish"));
+}
+
+TEST_F(SentenceTypeTest, TheTraceNamesTheWordsGiven) {
+  ai().shell.DebugMode = 1;
+  Input("dog eats", "%'");
+  Run();
+  bool traced = false;
+  for (const auto& line : t.platform().recordedDebug().lines)
+    traced = traced || line.find("SentenceType...STWordsIn: dog eats") != std::string::npos;
+  EXPECT_TRUE(traced);
+}
+
 }  // namespace

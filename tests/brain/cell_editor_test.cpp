@@ -318,7 +318,7 @@ TEST_F(CellEditorTest, TrainLearnsTheTrainingTextAndStoresTheWeightsBitExact) {
   Type(221, "100000000:000000001\r\n000000001:100000000\r\n");
   Click(kEditorTrain);
   EXPECT_EQ(Box(kEditorTrain), "TRAIN");
-  EXPECT_EQ(Box(225), "Score: 18 / 18   (100% )     ");
+  EXPECT_EQ(Box(225), "Score: 18 / 18   (100.% )     ");
   EXPECT_EQ(ai().engine.NNDoneFlag, 1);
 
   // The record holds the working network's weights, the four bytes of each unchanged.

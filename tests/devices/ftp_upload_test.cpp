@@ -6,10 +6,13 @@
 
 #include <chrono>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "devices/ftp_server.h"
 #include "devices/ftp_upload.h"
 #include "brain/reserved_cells.h"
+#include "shell/main_window_registers.h"
 #include "shell/running_ai.h"
 
 namespace {
@@ -70,6 +73,24 @@ TEST_F(FtpTest, UploadsTheFileAndReportsEachOutcomeInCell1502) {
   devices::FTPCommand(ai);
   EXPECT_EQ(Status(), devices::kFTPCopied);
   EXPECT_TRUE(std::filesystem::exists(server.root() / "from-keyword.html"));
+}
+
+// The main window's status bar follows the upload: the open, the connection, then the copy.
+TEST_F(FtpTest, TheStatusBarNamesTheOpenThenTheConnection) {
+  FtpServer server("ftptest", "pass-one");
+  ASSERT_NE(server.port(), 0) << "pyftpdlib did not start";
+  std::vector<std::string> shown;
+  t.platform().headlessUi().onSetText = [&](platform::WindowId w, int control, std::string_view text) {
+    if (w == ai.shell.AiWin && control == shell::kStatusBar) shown.emplace_back(text);
+  };
+  Account("127.0.0.1:" + std::to_string(server.port()), "pass-one");
+  devices::FTPUpload(ai);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Hopen: 1", "Connecting...", "Hconnect: 1", "Connected...OK...", "Copied"}));
+  shown.clear();
+  Account("127.0.0.1:" + std::to_string(server.port()), "wrong");
+  devices::FTPUpload(ai);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Hopen: 1", "Connecting...", "Can't connect"}));
+  t.platform().headlessUi().onSetText = nullptr;
 }
 
 TEST_F(FtpTest, AServerThatDoesNotAnswerEndsAfterTheTimeOut) {

@@ -337,7 +337,7 @@ TEST_F(TrainingTest, TheEditorShowsTheScoreAndTheGenerationsAndTheButtonState) {
   EXPECT_EQ(buttonDuringRun, std::vector<std::string>{"STOP"});
   EXPECT_EQ(Editor(brain::kEditorTrain), "TRAIN");
   const int best = ai().engine.NNBestScore;
-  EXPECT_EQ(Editor(225), "Score:" + ai_text::NumText(best) + " / 18   (" + std::to_string(int(100.0 * best / 18 + 0.5)) + "% )     ");
+  EXPECT_EQ(Editor(225), "Score:" + ai_text::NumText(best) + " / 18   (" + engine::PercentPicture(100.0 * best / 18) + "% )     ");
   EXPECT_EQ(Editor(226), "Generations: 3      ");
 }
 

@@ -109,6 +109,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, LookUpCellTest,
                                            CellCase{"1", 2007}, CellCase{"9999", 2008}, CellCase{"horse", 0}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// A look-up leaves the cell it found in the record buffer: the later tags of the program (here the
+// node words) work on that cell, not on the cell that runs the program.
+TEST_F(LookUpTest, LaterTagsWorkOnTheCellTheLookUpFound) {
+  brain::BrainCell dog;
+  dog.Translation6 = "dog";
+  dog.OutputCode = "100000000";
+  dog.NodeToCell[0] = 2006;
+  t.PutCell(2005, dog);
+  for (const char* program : {"<lookup-cell><nodewords-ifa>", "<lookup-ac><nodewords-ifa>"}) {
+    ToPrint() = "dog";
+    Run(program);
+    EXPECT_EQ(ToPrint(), "dog cat ") << program;
+  }
+}
+
 TEST_F(LookUpTest, LookupNumberSetsTheTargetOfTheFieldTags) {
   Word(1300, "w", "f10 of 1300");
   ToPrint() = "";

@@ -4,6 +4,8 @@
 #include "engine/network_window.h"
 #include "core/text.h"
 
+#include <utility>
+
 namespace {
 
 class NetworkWindowTest : public EngineTest {
@@ -58,9 +60,17 @@ TEST_F(NetworkWindowTest, EscStopsTrainingAndRestartAsksForANewRun) {
   Send(platform::EventKind::Key, 0, 27);
   EXPECT_EQ(ai().engine.NNStopFlag, 1);
   Send(platform::EventKind::Key, 0, 13);
+  engine::NNRestartButton(ai());
+  ASSERT_TRUE(ai().platform.ui().HasControl(ai().engine.NNWin, engine::kNNRestartButtonId));
   Send(platform::EventKind::Control, engine::kNNRestartButtonId);
   EXPECT_EQ(ai().engine.NNRestartFlag, 1);
   EXPECT_FALSE(ai().platform.ui().IsVisible(ai().engine.NNWin));
+  // The restart closes controls 1 to 11: the Restart button goes, the ranking list (20) stays,
+  // and the end of the next run adds the button again.
+  EXPECT_FALSE(ai().platform.ui().HasControl(ai().engine.NNWin, engine::kNNRestartButtonId));
+  EXPECT_TRUE(ai().platform.ui().HasControl(ai().engine.NNWin, engine::kNNRankListId));
+  engine::NNRestartButton(ai());
+  EXPECT_EQ(ai().platform.ui().GetText(ai().engine.NNWin, engine::kNNRestartButtonId), "Restart");
 }
 
 TEST_F(NetworkWindowTest, ShowNNScoreLatchesTheOutputLayerAndWritesTheScoreLines) {
@@ -72,10 +82,22 @@ TEST_F(NetworkWindowTest, ShowNNScoreLatchesTheOutputLayerAndWritesTheScoreLines
   engine::ShowNNScore(ai());
   EXPECT_EQ(ai().engine.NNOutputBits[4], 1);
   EXPECT_EQ(ai().engine.NNOutputBits[3], 0);
-  EXPECT_EQ(Editor(225), "Score: 6 / 9   (67% )     ");
+  EXPECT_EQ(Editor(225), "Score: 6 / 9   ( 67.% )     ");
   EXPECT_EQ(Editor(226), "Generations: 12      ");
   ai().engine.NNMaxScore = 0;
-  EXPECT_EQ(engine::NNScoreLine(ai()), "Score: 6 / 0   (0% )     ");
+  EXPECT_EQ(engine::NNScoreLine(ai()), "Score: 6 / 0   (  0.% )     ");
+}
+
+TEST_F(NetworkWindowTest, ThePercentageTakesThreePlacesAndAPoint) {
+  const std::pair<double, const char*> cases[] = {{100.0, "100."}, {66.666, " 67."}, {5.4, "  5."}, {0.0, "  0."}};
+  for (const auto& [percent, text] : cases) EXPECT_EQ(engine::PercentPicture(percent), text) << percent;
+}
+
+TEST_F(NetworkWindowTest, ShowNNScoreClearsTheWindowToBlack) {
+  auto& ui = t.platform().headlessUi();
+  ui.ClearWindow(ai().engine.NNWin, platform::Colour{1, 2, 3});
+  engine::ShowNNScore(ai());
+  EXPECT_EQ(ui.Window(ai().engine.NNWin)->cleared, (platform::Colour{0, 0, 0}));
 }
 
 TEST_F(NetworkWindowTest, TheRestartButtonIsAddedOnceAndTheNetworkRunsAgain) {

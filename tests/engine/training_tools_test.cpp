@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/text_file.h"
 #include "engine/engine_fixture.h"
@@ -92,6 +94,29 @@ TEST_F(TrainingToolsTest, NntrainWithAFileThatDoesNotOpenOnlyReports) {
     EXPECT_EQ(Messages().back().title, "Message");
     EXPECT_EQ(ai().engine.NNGeneration, -1) << "no training";
   }
+}
+
+// The named file is always looked for in the weights folder: an absolute name, one with ":" and
+// one that climbs out of the folder train on nothing, even where such a file exists.
+TEST_F(TrainingToolsTest, NntrainTakesItsFileFromTheWeightsFolderOnly) {
+  const std::vector<std::string> pair{"000000001:000000001"};
+  ai_text::WriteLines(t.home() / "data/outside.nnt", pair);
+  ai_text::WriteLines(t.home() / "c:outside.nnt", pair);
+  const std::string absolute = (t.home() / "data/outside.nnt").string();
+  for (const std::string& name : {absolute, std::string("c:outside.nnt"), std::string("../data/outside.nnt")}) {
+    ai().keywords.KeywordFileParam = name;
+    const std::size_t before = Messages().size();
+    OpenTrainingData(ai());
+    ASSERT_EQ(Messages().size(), before + 1) << name;
+    EXPECT_EQ(Messages().back().text, "Unable to open training data \r\n" + name);
+    EXPECT_EQ(ai().engine.NNGeneration, -1) << name << ": no training";
+  }
+  // A folder inside the weights folder is fine.
+  std::filesystem::create_directories(t.home() / "weights/sets");
+  ai_text::WriteLines(t.home() / "weights/sets/one.nnt", pair);
+  ai().keywords.KeywordFileParam = "sets/one.nnt";
+  OpenTrainingData(ai());
+  EXPECT_EQ(ai().engine.NNMaxScore, 9);
 }
 
 TEST_F(TrainingToolsTest, NntrainOnTheDefaultFileGivesTheShownCellItsOwnCopy) {

@@ -3,6 +3,7 @@
 // menu, and its "Exit" ends the Ai.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -90,28 +91,30 @@ TEST_F(WindowLooks, SmallDisplayLightsFollowTheTimerBlink) {
   EXPECT_TRUE(wx.PumpUntil([&] { return wx.PixelAt(w, 233, 5) == kDark; }, 3000)) << "and dark again";
 }
 
-TEST_F(WindowLooks, TimerTextAndPassTakeTheMoodColour) {
+TEST_F(WindowLooks, TimerTextTakesTheMoodColourAndThePassTheWindowColour) {
   Open();
   const platform::WindowId w = ai.shell.AiWin;
-  const auto topStrip = [&] {
+  // The top strip from x0 to x1: the timer text stands left of x 70, the pass number right of it.
+  const auto topStrip = [&](int x0, int x1) {
     const platform::ScreenPixels all = wx.GrabWindow(w);
     platform::ScreenPixels strip;
-    strip.width = std::min(all.width, 200);
+    strip.width = std::max(0, std::min(all.width, x1) - x0);
     strip.height = 18;
     for (int y = 0; y < strip.height; ++y)
-      for (int x = 0; x < strip.width; ++x) strip.data.push_back(all.At(x, y));
+      for (int x = x0; x < x0 + strip.width; ++x) strip.data.push_back(all.At(x, y));
     return strip;
   };
   ai.shell.TimerBlinkText = "Timer *";
   ai.shell.MoodColour = 0x0000FF;   // red, in the low byte
   pipeline::TimerStatusLeds(ai);
-  EXPECT_TRUE(wx.PumpUntil([&] { return CountReddish(topStrip()) > 30; }, 3000))
-      << "the timer text and the pass number are drawn in the mood's red";
+  EXPECT_TRUE(wx.PumpUntil([&] { return CountReddish(topStrip(0, 70)) > 30; }, 3000))
+      << "the timer text is drawn in the mood's red";
+  EXPECT_EQ(CountReddish(topStrip(70, 200)), 0u) << "the pass number in the window's own text colour";
   ASSERT_TRUE(wx.SaveScreenshot(w, ArtifactsDir() / "mood_colour.png"));
   ai.shell.MoodColour = 0;
   ai.shell.TimerBlinkText = "Timer *";
   pipeline::TimerStatusLeds(ai);
-  EXPECT_TRUE(wx.PumpUntil([&] { return CountReddish(topStrip()) == 0; }, 3000))
+  EXPECT_TRUE(wx.PumpUntil([&] { return CountReddish(topStrip(0, 200)) == 0; }, 3000))
       << "without a mood the window's own text colour is used";
 }
 

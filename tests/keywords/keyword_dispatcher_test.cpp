@@ -162,7 +162,8 @@ TEST_F(DispatcherTest, DTLearnReturnsOnlyWhenItsF7IsMissingFromTheInput) {
   ai().pipeline.InputSentence = "the magic word";
   Run("dtlearn", {.f7 = "magic", .f8 = "q", .f11 = "put8ininput"});
   EXPECT_EQ(ai().keywords.CreateAReply, "");
-  EXPECT_EQ(ai().shell.PutInText, "q");
+  EXPECT_EQ(ai().shell.PutInText, "q") << "the taught text is the input now, and the walk goes on";
+  EXPECT_EQ(ai().pipeline.InputSentence, "the       word");
 
   ai().shell.PutInText.clear();
   Run("dtlearn", {.f8 = "r", .f11 = "put8ininput"});

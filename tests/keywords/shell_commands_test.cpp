@@ -130,6 +130,7 @@ TEST_F(ShellCommandsTest, MessageBoxYesNoShowsTheAnswerCodeInASecondBox) {
   EXPECT_EQ(asked.buttons, platform::kMbYesNoCancel);
   EXPECT_EQ(boxes.back().text, " 7");
   EXPECT_EQ(boxes.back().title, "Stop...");
+  EXPECT_EQ(boxes.back().buttons, platform::kMbOk | platform::kMbIconWarning) << "an OK box with a warning icon";
   EXPECT_EQ(ai().keywords.CreateAReply, "");
 }
 

@@ -34,6 +34,7 @@ TEST_F(SpecialSCTest, TeachingSentencesAddTheWordWithTheTypeTheyName) {
     std::string input;
     int type;
     std::string description;   // f12 of the new cell, and LastInputSeen afterwards
+    std::string word = "blorf";
   };
   const Case cases[] = {
       {"blorf is a noun", 2, "blorf is a noun "},
@@ -41,7 +42,11 @@ TEST_F(SpecialSCTest, TeachingSentencesAddTheWordWithTheTypeTheyName) {
       {"blorf is a verb", 4, "blorf is a verb "},
       {"blorf is an adverb", 5, "blorf is an adverb "},
       {"blorf is aicode", 40, "blorf is aicode "},
-      {"blorf is a pronoun", 0, "blorf is a pronoun"},   // a whole word names the type
+      {"blorf is a pronoun", 0, "blorf is a pronoun"},   // a pronoun is not a noun
+      {"blorf is a pronoun, not a noun", 2, "blorf is a pronoun, not a noun "},
+      {"blorf is a Noun", 0, "blorf is a Noun"},        // the tests are case-sensitive
+      {"verb is a noun", 2, "verb is a noun ", "verb"},  // " verb" needs its blank
+      {"fast is adverbial", 5, "fast is adverbial ", "fast"},   // a piece of a word names the type
       {"blorf is 4=5 really", 5, "blorf is  "},
       {"blorf is an adjective and an adverb", 34, "blorf is an adjective and an adverb "},
   };
@@ -50,7 +55,7 @@ TEST_F(SpecialSCTest, TeachingSentencesAddTheWordWithTheTypeTheyName) {
     Process(c.input);
     ASSERT_EQ(LastCell(), before + 1) << c.input;
     const brain::BrainCell cell = t.Cell(before + 1);
-    EXPECT_EQ(cell.Translation6.view(), "blorf") << c.input;
+    EXPECT_EQ(cell.Translation6.view(), c.word) << c.input;
     EXPECT_EQ(cell.Translation4, c.type) << c.input;
     EXPECT_EQ(cell.Translation12.view(), c.description) << c.input;
     EXPECT_EQ(ai().pipeline.LastInputSeen, c.description) << c.input;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "pipeline/status_lights.h"
+#include "platform/canvas.h"
+#include "shell/main_window.h"
 #include "support/test_ai.h"
 
 using shell::Led;
@@ -21,6 +23,26 @@ TEST(StatusLights, LargeWindowTimerTextBlinksOneTickLate) {
   sh.RQWeights[9] = 1;   // "Analog inputs"
   pipeline::TimerStatusLeds(t.ai());
   EXPECT_EQ(sh.LedX, 27);
+}
+
+// With the analog inputs and the DirectX window both on, five blanks clear the window's top left
+// corner before the timer text is written further right.
+TEST(StatusLights, AnalogInputsWithTheDirectXWindowBlankTheCorner) {
+  TestAi t;
+  auto& sh = t.ai().shell;
+  shell::OpenMainWindow(t.ai());
+  sh.TimerBlinkText = "Timer *";
+  sh.RQWeights[9] = 1;   // "Analog inputs"
+  const auto corner = [&] {
+    for (const auto& d : t.platform().headlessUi().Window(sh.AiWin)->drawings)
+      if (d.x == 0 && d.y == 0 && d.text == "     ") return true;
+    return false;
+  };
+  pipeline::TimerStatusLeds(t.ai());
+  EXPECT_FALSE(corner());
+  sh.RQWeights[5] = 1;   // "Direct X window"
+  pipeline::TimerStatusLeds(t.ai());
+  EXPECT_TRUE(corner());
 }
 
 TEST(StatusLights, SmallDisplayTimerAndDownloadLightsBlinkTogether) {
@@ -65,8 +87,6 @@ TEST(StatusLights, InternetLightShowsTheConnectionAndTheSwitch) {
   for (const auto led : sh.Leds) EXPECT_EQ(led, LedLook::Dark);
 }
 
-#include "platform/canvas.h"
-#include "shell/main_window.h"
 
 // What the lights and the timer text look like on the window, not only in their registers.
 TEST(StatusLights, TimerTextTakesTheMoodColourAndTheLightsArePainted) {
@@ -80,11 +100,19 @@ TEST(StatusLights, TimerTextTakesTheMoodColourAndTheLightsArePainted) {
   const platform::WindowState* win = t.platform().headlessUi().Window(sh.AiWin);
   ASSERT_NE(win, nullptr);
   ASSERT_GE(win->drawings.size(), 2u);
+  bool timerDrawn = false, passDrawn = false;
   for (const auto& d : win->drawings) {
-    if (d.text == "Timer * " || d.text.rfind(" Pass:", 0) == 0) {
-      EXPECT_EQ(d.textColour, (platform::Colour{255, 128, 0})) << d.text;
+    if (d.text == "Timer * ") {
+      timerDrawn = true;
+      EXPECT_EQ(d.textColour, (platform::Colour{255, 128, 0})) << "the timer text takes the mood's colour";
+    }
+    if (d.text.rfind(" Pass:", 0) == 0) {
+      passDrawn = true;
+      EXPECT_EQ(d.textColour, (platform::Colour{0, 200, 0})) << "the pass text takes the window's colour";
     }
   }
+  EXPECT_TRUE(timerDrawn);
+  EXPECT_TRUE(passDrawn);
   EXPECT_EQ(win->looks.text, (platform::Colour{0, 200, 0})) << "the window's own colour comes back";
 
   t.ai().shell.CloseToTray = 0;

@@ -73,6 +73,35 @@ TEST_F(DIDTest, PhraseRulesOfTheDirectHitAndTheHitOneLinkFurther) {
   }
 }
 
+// The trace names every step of the walk: the hits, the words taken, the depths and the exit.
+TEST_F(DIDTest, TheTraceNamesEachStepOfTheWalk) {
+  // A direct hit: node 1 of the start cell is the input word's cell.
+  const int start = Word("start"), apple = Word("apple");
+  Link(start, 1, apple);
+  InputCells({apple});
+  replies::DID(ai(), start);
+  // A descent to node 2, then a hit one link further.
+  const int start2 = Word("begin"), middle = Word("middle"), far = Word("far"), pear = Word("pear");
+  Link(start2, 2, middle);
+  Link(middle, 3, far);
+  Link(far, 1, pear);
+  InputCells({pear});
+  replies::DID(ai(), start2);
+  // A chain of long words fills the phrase past its limit: the passes end early.
+  const int start3 = Word("go");
+  std::vector<int> chain;
+  for (int k = 0; k < 4; ++k) chain.push_back(Word(std::string(28, char('a' + k))));
+  Link(start3, 1, chain[0]);
+  for (int k = 0; k + 1 < 4; ++k) Link(chain[std::size_t(k)], 1, chain[std::size_t(k + 1)]);
+  InputCells(chain);
+  replies::DID(ai(), start3);
+  for (const char* label : {"] DIDStartCell:", ", DIDEndCell:", "] part 1 cell:", "] part 2 cell:",
+                            ", cell node number:", "] NNExpandedFields.Translation6: ", "] DIDWords: ",
+                            "] DID depth increase now:", "] DID move up a level DIDStartCell:",
+                            "] out of DID loop DIDDepthPos:", "] DIDWords_3:", "] EXIT DID loop DIDInt08 "})
+    EXPECT_TRUE(Traced(label)) << label;
+}
+
 TEST_F(DIDTest, TheLongestPhraseOfThePassesIsTheReply) {
   const int start = Word("start"), a = Word("a"), b = Word("bee"), s2 = Word("second");
   Link(start, 1, a);

@@ -64,6 +64,7 @@ TEST_F(DTLearningTest, TheCorrectedWordsTakeTheUsedNodesAndTheCellIsRetrained) {
             (std::vector<std::string>{"000000000:000000000", "010101010:000000001", "100101100:010010000"}));
   EXPECT_EQ(Lines(t.home() / "TempDT.txt"), (std::vector<std::string>{std::to_string(w)}));
   EXPECT_EQ(ai().shell.EditPause, 0);
+  EXPECT_EQ(ai().pipeline.InputSentence, "apple bee") << "the corrected text stays the sentence";
   EXPECT_EQ(ai().engine.NNBestScore, ai().engine.NNMaxScore) << "the seeded training learned every pair";
   bool trained = false;
   for (int k = 1; k <= 162; ++k) trained = trained || after.CellWeights[std::size_t(k)] != c.CellWeights[std::size_t(k)];

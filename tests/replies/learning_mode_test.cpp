@@ -64,7 +64,7 @@ TEST_F(LearningModeTest, TheLifeOfALearningModeCell) {
   // Second: node 1 links the focus word's cell.
   Engram("dog");
   EXPECT_EQ(t.Cell(lm).NodeToCell[0], kDog);
-  EXPECT_TRUE(Shown("LM:  ADD:   Entry:2010 LM_dog, node 1 changed to: 2005"));
+  EXPECT_TRUE(Shown("LM:  ADD:   Entry: 2010 LM_dog, node 1 changed to: 2005"));
 
   // Third: a match asks for another word to associate.
   Engram("dog");
@@ -83,7 +83,7 @@ TEST_F(LearningModeTest, TheLifeOfALearningModeCell) {
   Answer("happy indeed", {kHappy, kIndeed});
   EXPECT_EQ(t.Cell(lm).NodeToCell[2], kHappy);
   EXPECT_EQ(t.Cell(kHappy).NodeToCell[2], kIndeed);
-  EXPECT_TRUE(Shown("LM:  n3q:   2007+2007+2008"));
+  EXPECT_TRUE(Shown("LM:  n3q:    2007+ 2007+ 2008"));
 
   // More about the two words: node 4.
   Engram("dog");
@@ -102,6 +102,7 @@ TEST_F(LearningModeTest, TheLifeOfALearningModeCell) {
   EXPECT_EQ(ai().replies.LMState, "") << "no question";
   EXPECT_EQ(Slot(19), " indeed happy cat dog");
   EXPECT_EQ(ai().pipeline.OutputRQ[19], 5);
+  EXPECT_TRUE(Shown("LM:         LM found in TF activating NNE cell: 2010"));
 }
 
 TEST_F(LearningModeTest, NothingWithoutTheSwitchOrAKnownFocusWord) {
@@ -118,6 +119,11 @@ TEST_F(LearningModeTest, NothingWithoutTheSwitchOrAKnownFocusWord) {
   Engram("");
   EXPECT_NE(LMCell(), 0);
   EXPECT_TRUE(Shown("LM:         Varable used, FocusWord value:  dog "));
+  // The line shows when the register it names holds anything, blanks included.
+  t.ClearStatusLines();
+  ai().analysis.FocusWord = "  ";
+  Engram("");
+  EXPECT_TRUE(Shown("LM:         Varable used, FocusWord value:   "));
 }
 
 TEST_F(LearningModeTest, WordQuestionsTakeATypeNumberOrADescription) {

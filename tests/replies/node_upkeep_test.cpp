@@ -35,9 +35,9 @@ TEST_F(NodeUpkeepTest, CleanNodesKeepsTheLowestOfRepeatedLinks) {
   t.ClearStatusLines();
   replies::NNECleanNodes(ai());
   EXPECT_EQ(LinksOf(2010), (std::array<int, 9>{5, 7, 0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(t.StatusLines(), (std::vector<std::string>{"LM:         repeat found setting to 0 node:6",
-                                                       "LM:         repeat found setting to 0 node:5",
-                                                       "LM:         repeat found setting to 0 node:3"}));
+  EXPECT_EQ(t.StatusLines(), (std::vector<std::string>{"LM:         repeat found setting to 0 node: 6",
+                                                       "LM:         repeat found setting to 0 node: 5",
+                                                       "LM:         repeat found setting to 0 node: 3"}));
   EXPECT_EQ(ai().brain.NNExpandedFields.NodeToCell[2], 0) << "the cleaned cell stays in the buffer";
 
   // No cell: nothing happens.

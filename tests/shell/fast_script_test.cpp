@@ -197,7 +197,10 @@ TEST(FastScript, MissingFileEndsAtTheFirstTick) {
   LampStore(t);
   ScriptRun run(t);
   StartScript(t, "nothing.txt");
-  EXPECT_EQ(t.StatusLines().back(), "FS:         problem opening Fast Script file: scripts\\nothing.txt");
+  const std::string status =
+      "FS:         problem opening Fast Script file: " + (t.home() / "scripts" / "nothing.txt").string();
+  EXPECT_EQ(t.StatusLines().back(), status);
+  EXPECT_EQ(t.ai().shell.LogFields[3], status) << "the daily log names the error";
   t.Advance(100);
   ASSERT_EQ(run.ticks.size(), 1u);
   EXPECT_EQ(run.ticks[0].status, "FS:         line: 1, text: , NOT found in TF, ");

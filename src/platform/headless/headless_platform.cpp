@@ -86,6 +86,14 @@ void HeadlessUi::AddControl(WindowId w, const ControlSpec& c) {
   state.text = c.text;
 }
 
+void HeadlessUi::RemoveControl(WindowId w, int control) {
+  WindowState* win = Find(w);
+  if (!win) return;
+  for (FoundControl& found : found_)
+    if (found.window == w && found.control == control) found = {};
+  win->controls.erase(control);
+}
+
 bool HeadlessUi::HasControl(WindowId w, int control) const { return FindControl(w, control) != nullptr; }
 
 void HeadlessUi::SetText(WindowId w, int control, std::string_view text) {
@@ -308,7 +316,8 @@ std::string HeadlessUi::FileRequester(WindowId w, std::string_view title, std::s
 }
 
 int HeadlessUi::MessageBox(std::string_view text, std::string_view title, int buttons) {
-  int answer = buttons == kMbYesNo || buttons == kMbYesNoCancel ? kIdYes : kIdOk;
+  const int kind = buttons & kMbButtonsMask;
+  int answer = kind == kMbYesNo || kind == kMbYesNoCancel ? kIdYes : kIdOk;
   if (!answers_.empty()) {
     answer = answers_.front();
     answers_.pop_front();

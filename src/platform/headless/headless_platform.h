@@ -106,6 +106,7 @@ class HeadlessUi final : public Ui {
   void SetTitle(WindowId w, std::string_view title) override;
 
   void AddControl(WindowId w, const ControlSpec& c) override;
+  void RemoveControl(WindowId w, int control) override;
   bool HasControl(WindowId w, int control) const override;
   void SetText(WindowId w, int control, std::string_view text) override;
   std::string GetText(WindowId w, int control) const override;
@@ -191,7 +192,7 @@ class HeadlessUi final : public Ui {
 
   std::map<WindowId, WindowState> windows_;
   // The controls looked up last (the status bar and scroll box take a few texts for every status
-  // line): an entry stands until its window is closed, as controls are never removed.
+  // line): an entry stands until its window is closed or its control removed.
   struct FoundControl {
     WindowId window = 0;
     int control = 0;

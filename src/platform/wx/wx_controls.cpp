@@ -2,6 +2,7 @@
 // and each toolkit event of it reaches the window's handler as one platform Event.
 #include "platform/wx/wx_ui.h"
 
+#include <wx/app.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/scrolbar.h>
@@ -37,6 +38,17 @@ Rect FitForKind(ControlKind kind, Rect r) {
 }
 
 }  // namespace
+
+void WxUi::RemoveControl(WindowId w, int control) {
+  WxWindow* win = Find(w);
+  if (!win) return;
+  auto it = win->controls.find(control);
+  if (it == win->controls.end()) return;
+  // The control may be the one whose event is being handled: it goes when the event is done.
+  it->second->Hide();
+  wxTheApp->ScheduleForDestruction(it->second);
+  win->controls.erase(it);
+}
 
 void WxUi::AddControl(WindowId w, const ControlSpec& c) {
   WxWindow* win = Find(w);

@@ -121,7 +121,8 @@ std::string WxUi::FileRequester(WindowId w, std::string_view title, std::string_
 }
 
 int WxUi::MessageBox(std::string_view text, std::string_view title, int buttons) {
-  int answer = buttons == kMbYesNo || buttons == kMbYesNoCancel ? kIdYes : kIdOk;
+  const int kind = buttons & kMbButtonsMask;
+  int answer = kind == kMbYesNo || kind == kMbYesNoCancel ? kIdYes : kIdOk;
   if (!answers_.empty() || options_.unattended) {
     if (!answers_.empty()) {
       answer = answers_.front();
@@ -129,9 +130,10 @@ int WxUi::MessageBox(std::string_view text, std::string_view title, int buttons)
     }
   } else {
     long style = wxOK;
-    if (buttons == kMbOkCancel) style = wxOK | wxCANCEL;
-    if (buttons == kMbYesNo) style = wxYES_NO;
-    if (buttons == kMbYesNoCancel) style = wxYES_NO | wxCANCEL;
+    if (kind == kMbOkCancel) style = wxOK | wxCANCEL;
+    if (kind == kMbYesNo) style = wxYES_NO;
+    if (kind == kMbYesNoCancel) style = wxYES_NO | wxCANCEL;
+    if (buttons & kMbIconWarning) style |= wxICON_WARNING;
     wxMessageDialog box(nullptr, ToWx(text), ToWx(title), style);
     switch (box.ShowModal()) {
       case wxID_YES: answer = kIdYes; break;

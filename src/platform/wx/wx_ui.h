@@ -108,6 +108,7 @@ class WxUi final : public Ui, public EventLoop {
   // ---- controls ----
 
   void AddControl(WindowId w, const ControlSpec& c) override;
+  void RemoveControl(WindowId w, int control) override;
 
   // Resizes the window by a pixel and back, a moment apart, so that the toolkit lays out its
   // buttons' captions (see WxWindow::nudge).
