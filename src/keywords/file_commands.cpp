@@ -186,6 +186,7 @@ void KwFileSearch(Ai& ai) {
     ai.shell.LogFileName = core::DailyLogName(ai);
     k.SearchFileName = HomePath(ai, "logs/" + ai.shell.LogFileName).string();
   } else {
+    if (!FileAllowed(ai, k.KeywordFileParam, "filesearch")) return;
     k.SearchFileName = k.KeywordFileParam;
   }
   if (cell.Translation1 == 1 && !p.ToPrint.empty()) {

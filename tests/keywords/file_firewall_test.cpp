@@ -45,6 +45,12 @@ class FileFirewallTest : public KeywordTest {
     KeywordTest::TearDown();
   }
 
+  // Whether the command got to read its file: it says what it found, or that it could not read it.
+  bool ReadBy(const std::string& command) {
+    if (command == "filesearch") return ai().keywords.SearchFileName.find("secret.txt") != std::string::npos;
+    if (command == "updatebrain") return !ShownStarting("TBD:        problem reading file") && !ShownStarting("Error..file");
+    return !ShownStarting("Error..file");
+  }
   bool ShownStarting(const std::string& start) {
     for (const auto& line : t.StatusLines())
       if (line.rfind(start, 0) == 0) return true;
@@ -69,6 +75,7 @@ class FileFirewallTest : public KeywordTest {
     const std::string command = row.command;
     const auto& p = ai().pipeline;
     if (command == "fileexist") return p.ToPrint == "yes";
+    if (command == "filesearch" || command == "updatebrain" || command == "scfromtext") return ReadBy(command);
     if (command == "filereadline" || command == "filesearchf7") return p.ToPrint == "secret line";
     if (command == "fileread") return !ai().analysis.FileToInputName.empty();
     if (command == "filesortthree") return ai().keywords.TextStore.find("secret") != std::string::npos;
@@ -108,6 +115,10 @@ TEST_F(FileFirewallTest, EveryFileCommandKeepsToTheStartFolderWithTheFirewallOn)
       {"filedownloadthread", "dl.txt", false, [](auto& n, auto& url) { return KeywordFields{.f9 = n, .f10 = url}; }, 4},
       {"filesearchtwo", "secret.txt", true, named},
       {"filecopynewname", "secret.txt", true, [](auto& n, auto&) { return KeywordFields{.f9 = n, .f11 = "copies"}; }},
+      {"filesearch", "secret.txt", true, [](auto& n, auto&) { return KeywordFields{.f9 = n, .f10 = "secret"}; }},
+      {"bulkwrite", "bulk.txt", false, [](auto& n, auto&) { return KeywordFields{.f7 = "2", .f9 = n, .f10 = "2"}; }},
+      {"updatebrain", "secret.txt", true, named},
+      {"scfromtext", "secret.txt", true, named},
       {"filegetsort", "gs.txt", false, [](auto& n, auto& url) { return KeywordFields{.f9 = n, .f10 = url}; }},
   };
   for (const int firewall : {1, 0}) {
@@ -118,7 +129,7 @@ TEST_F(FileFirewallTest, EveryFileCommandKeepsToTheStartFolderWithTheFirewallOn)
         // A fresh start: the files of the last case are gone, the inputs are there.
         for (const fs::path& folder : {t.home(), outside})
           for (const char* leftover : {"w.txt", "copy.txt", "add.txt", "shuffled.txt", "dl.txt", "gs.txt", "gs.txtx",
-                                       "secret.txt", "secret.txtx", "copied.txt"})
+                                       "secret.txt", "secret.txtx", "copied.txt", "bulk.txt"})
             fs::remove(folder / leftover);
         ai_text::WriteLines(t.home() / "in.txt", {"inside line"});
         fs::remove_all(t.home() / "copies");
@@ -129,6 +140,7 @@ TEST_F(FileFirewallTest, EveryFileCommandKeepsToTheStartFolderWithTheFirewallOn)
         ai().pipeline.ToPrint.clear();
         ai().analysis.FileToInputName.clear();
         ai().keywords.TextStore.clear();
+        ai().keywords.SearchFileName.clear();
         t.ClearStatusLines();
 
         const int n = AddKeyword("kw" + std::to_string(++made), row.command, row.fields(name, server.Url("/page.txt")));
