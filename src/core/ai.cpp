@@ -15,14 +15,45 @@ std::filesystem::path FieldPath(const Ai& ai, std::string_view name) {
   return p.is_absolute() ? p : HomePath(ai, name);
 }
 
-bool InsideStartFolder(const Ai& ai, const std::filesystem::path& path) {
+namespace {
+
+// The path the system would reach: every link resolved, dangling ones and those in missing
+// folders included (a write through a dangling link creates its target), "." and ".." taken as
+// the system takes them. Empty for a loop of links.
+std::filesystem::path ResolvedPath(const std::filesystem::path& path, int& hops) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path home = fs::weakly_canonical(ai.home, ec);
-  if (ec) return false;
-  const fs::path target = fs::weakly_canonical(path, ec);
-  if (ec) return false;
-  const fs::path rel = target.lexically_relative(home);
+  const fs::path whole = fs::absolute(path, ec);
+  if (ec) return {};
+  fs::path out = whole.root_path();
+  for (const fs::path& part : whole.relative_path()) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      out = out.parent_path();
+      continue;
+    }
+    fs::path next = out / part;
+    if (fs::is_symlink(fs::symlink_status(next, ec))) {
+      if (++hops > 40) return {};
+      const fs::path target = fs::read_symlink(next, ec);
+      if (ec) return {};
+      next = ResolvedPath(target.is_absolute() ? target : out / target, hops);
+      if (next.empty()) return {};
+    }
+    out = std::move(next);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool InsideStartFolder(const Ai& ai, const std::filesystem::path& path) {
+  int hops = 0;
+  const std::filesystem::path home = ResolvedPath(ai.home, hops);
+  hops = 0;
+  const std::filesystem::path target = ResolvedPath(path, hops);
+  if (home.empty() || target.empty()) return false;
+  const std::filesystem::path rel = target.lexically_relative(home);
   return !rel.empty() && *rel.begin() != ".." && rel != ".";
 }
 

@@ -10,6 +10,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "engine/activation.h"
+#include "keywords/file_guard.h"
 
 namespace keywords {
 
@@ -119,10 +120,11 @@ void FileCopyNewName(Ai& ai) {
   const std::string extension = dot == std::string::npos ? std::string() : source.substr(dot + 1);
   const fs::path folder = cell.Translation11.empty() ? ai.home : FieldPath(ai, cell.Translation11.view());
   const int counter = ai_text::ValInt(cell.Translation7.view()) + 1;
-  cell.Translation7 = std::to_string(counter);
-  brain::WriteCell(ai, cellNumber);
   const fs::path from = FieldPath(ai, source);
   const fs::path to = folder / (std::to_string(counter) + (extension.empty() ? "" : "." + extension));
+  if (!FileAllowed(ai, from, source, "filecopynewname") || !FileAllowed(ai, to, to.string(), "filecopynewname")) return;
+  cell.Translation7 = std::to_string(counter);
+  brain::WriteCell(ai, cellNumber);
   if (to.lexically_normal() != from.lexically_normal()) ai.platform.system().CopyFile(from, to, true);
 }
 

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "core/text_file.h"
 #include "engine/activation.h"
+#include "keywords/file_guard.h"
 #include "keywords/text_extraction.h"
 #include "pipeline/say_print.h"
 #include "platform/url_download.h"
@@ -57,7 +58,11 @@ void EndDownload(Ai& ai, int code) {
   kw.DownloadWait = 0;
 }
 
-std::chrono::milliseconds Silence(const Ai& ai) { return std::chrono::milliseconds(ai.keywords.DownloadSilenceMs); }
+platform::DownloadLimits Limits(const Ai& ai) {
+  const auto& kw = ai.keywords;
+  return {std::chrono::milliseconds(kw.DownloadSilenceMs), std::chrono::milliseconds(kw.DownloadTotalMs),
+          kw.DownloadMaxBytes};
+}
 
 // The end of the download thread, run on the GUI thread from the result the thread posted.
 void DownloadThreadEnded(Ai& ai, int code) {
@@ -75,16 +80,28 @@ void DownloadThreadEnded(Ai& ai, int code) {
 
 }  // namespace
 
+bool DownloadFileAllowed(Ai& ai) {
+  auto& kw = ai.keywords;
+  const std::string command = kw.CreateAReply.empty() ? "DownLoadFile" : kw.CreateAReply;
+  if (FileAllowed(ai, kw.DownloadFileName, command)) return true;
+  kw.DownloadResult = platform::kDownloadWriteError;
+  kw.DownloadWait = 0;
+  return false;
+}
+
 void DownLoadFile(Ai& ai) {
+  if (!DownloadFileAllowed(ai)) return;
   const DownloadJob job = BeginDownload(ai);
   int code = platform::kDownloadOk;
   {
     // The fetch runs beside the GUI thread, which keeps handling window messages meanwhile.
     DownloadWorker worker;
-    if (worker.Start(job.url, job.file, Silence(ai), nullptr)) {
-      while (!worker.WaitDone(kPumpEvery)) ai.platform.loop().PumpPending();
-      code = worker.Result();
-      worker.Join();
+    if (worker.Start(job.url, job.file, Limits(ai), nullptr)) {
+      const EndWatch end(ai);
+      bool done = false;
+      while (!(done = worker.WaitDone(kPumpEvery)) && !end.Ended()) ai.platform.loop().PumpPending();
+      code = done ? worker.Result() : platform::kDownloadCancelled;
+      worker.Stop();
     } else {
       code = platform::kDownloadWriteError;
     }
@@ -98,12 +115,13 @@ bool StartDownloadThread(Ai& ai) {
     ShowLine(ai, "GET:        Download already in progress...");
     return false;
   }
+  if (!DownloadFileAllowed(ai)) return false;
   const DownloadJob job = BeginDownload(ai);
   Ai* self = &ai;
   platform::EventLoop* loop = &ai.platform.loop();
   // The thread only fetches; its result reaches the registers through the GUI thread, and only
   // while this download was neither stopped nor its Ai destroyed.
-  const bool started = kw.DownloadThread.Start(job.url, job.file, Silence(ai),
+  const bool started = kw.DownloadThread.Start(job.url, job.file, Limits(ai),
                                                [self, loop](int code, std::weak_ptr<void> token) {
                                                  loop->Post([self, token, code] {
                                                    if (token.lock()) DownloadThreadEnded(*self, code);
@@ -200,6 +218,7 @@ void SecondPartDLF(Ai& ai) {
   if (kw.DLFCell < 1 || !brain::ReadCell(ai, kw.DLFCell)) return;
   // Kept before the extraction, which may read other cells through the buffer.
   const std::string file = ai.brain.NNExpandedFields.Translation9.str();
+  if (!FileAllowed(ai, file, "SecondPartDLF") || !FileAllowed(ai, file + "x", "SecondPartDLF")) return;
   ExtractWordsFile(ai, file, 1);
   const std::string& words = kw.SearchWords;
   const std::size_t blank = words.find(' ');

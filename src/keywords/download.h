@@ -10,8 +10,12 @@
 namespace keywords {
 
 // Downloads DownloadURL into DownloadFileName (start folder in front unless absolute) and waits
-// for the end, letting window messages run meanwhile. DownloadResult gets the result code.
+// for the end, letting window messages run meanwhile; the transfer is given up when the Ai ends
+// meanwhile. DownloadResult gets the result code.
 void DownLoadFile(Ai& ai);
+// False when the Firewall refuses DownloadFileName (outside the start folder): the refusal is
+// shown and logged, DownloadResult becomes kDownloadWriteError and nothing is fetched.
+bool DownloadFileAllowed(Ai& ai);
 // Starts the download prepared by DLFControl, or reports "error 7 missing download information".
 void GetDownloadInfo(Ai& ai);
 // Builds the search words, address and file from cell DLFCell and starts the download.
@@ -20,8 +24,20 @@ void DLFControl(Ai& ai);
 void SecondPartDLF(Ai& ai);
 void SecondPartDLFCall(Ai& ai);
 
-// Starts DownLoadFile on the download thread; false (with a status line) when one still runs or
-// no thread can be made. When the thread ends, its result is handed to the GUI thread, which sets
+// Tells a wait for a download that the Ai is ending: its window was closed (Run went to 0) after
+// the wait began. A wait that began before the Ai ran (the start-up's own commands) is not ended.
+class EndWatch {
+ public:
+  explicit EndWatch(const Ai& ai) : ai_(ai), wasRunning_(ai.shell.Run != 0) {}
+  bool Ended() const { return wasRunning_ && ai_.shell.Run == 0; }
+
+ private:
+  const Ai& ai_;
+  bool wasRunning_;
+};
+
+// Starts DownLoadFile on the download thread; false (with a status line) when one still runs,
+// the Firewall refuses the file or no thread can be made. When the thread ends, its result is handed to the GUI thread, which sets
 // the registers, marks DownloadState 1 and, when DownloadDoneReport is set, reports to cell 1503.
 bool StartDownloadThread(Ai& ai);
 // Cancels the download thread's transfer and joins it; releases a command waiting for it.

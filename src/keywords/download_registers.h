@@ -12,6 +12,8 @@ inline constexpr int kSearchEngineCell = 910;
 inline constexpr int kDownloadWaitCell = 1503;
 inline constexpr int kDownloadCounter = 146;         // statistics counter of downloads
 inline constexpr int kDownloadSilenceMs = 30000;     // a server silent this long ends a download
+inline constexpr int kDownloadTotalMs = 120000;      // a download not over after this long ends
+inline constexpr std::uint64_t kDownloadMaxBytes = std::uint64_t(64) << 20;   // larger answers are refused
 
 struct DownloadRegisters {
   std::uint8_t FileWriteOn = 0;
@@ -24,7 +26,9 @@ struct DownloadRegisters {
   DownloadWorker DownloadThread;   // the download thread of "filedownloadthread"
   int ThreadRunning = 0;           // 1 from the start of the download thread until it is joined
   int DLFCell = 0;                 // the cell describing a requested download (f8, f10 address, f9 file)
-  int DownloadSilenceMs = kDownloadSilenceMs;   // fixed; tests shorten it
+  int DownloadSilenceMs = kDownloadSilenceMs;   // fixed, as the two limits below; tests shorten them
+  int DownloadTotalMs = kDownloadTotalMs;
+  std::uint64_t DownloadMaxBytes = kDownloadMaxBytes;
   int DownloadDoneCell = 0;        // the cell a non-waiting thread download activates when it ends
   bool DownloadDoneReport = false; // whether that thread download sets cell 1503 when it ends
 

@@ -3,12 +3,11 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "platform/url_download.h"
 
 namespace keywords {
 
 struct DownloadWorker::State {
-  explicit State(std::chrono::milliseconds silence) : downloader(silence) {}
+  explicit State(const platform::DownloadLimits& limits) : downloader(limits) {}
   platform::Downloader downloader;
   std::mutex mutex;
   std::condition_variable ended;
@@ -21,9 +20,10 @@ DownloadWorker::DownloadWorker() = default;
 DownloadWorker::~DownloadWorker() { Stop(); }
 
 bool DownloadWorker::Start(const std::string& url, const std::filesystem::path& file,
-                           std::chrono::milliseconds silence, std::function<void(int, std::weak_ptr<void>)> finished) {
+                           const platform::DownloadLimits& limits,
+                           std::function<void(int, std::weak_ptr<void>)> finished) {
   if (thread_.joinable()) return false;
-  auto state = std::make_shared<State>(silence);
+  auto state = std::make_shared<State>(limits);
   try {
     thread_ = std::thread([state, url, file, finished = std::move(finished)] {
       const int result = state->downloader.Fetch(url, file);

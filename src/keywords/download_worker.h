@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/url_download.h"
+
 namespace keywords {
 
 class DownloadWorker {
@@ -23,7 +25,7 @@ class DownloadWorker {
   // Starts fetching url into file; false when a download of this worker still has to be joined
   // or the thread cannot be made. `finished` (may be empty) runs on the worker as its last step,
   // with the result code and this download's Token.
-  bool Start(const std::string& url, const std::filesystem::path& file, std::chrono::milliseconds silence,
+  bool Start(const std::string& url, const std::filesystem::path& file, const platform::DownloadLimits& limits,
              std::function<void(int result, std::weak_ptr<void> token)> finished);
   // Waits at most `wait` for the fetch to end; true when it has.
   bool WaitDone(std::chrono::milliseconds wait);

@@ -11,6 +11,7 @@
 #include "core/text_file.h"
 #include "keywords/context_words.h"
 #include "keywords/download.h"
+#include "keywords/file_guard.h"
 #include "keywords/word_store.h"
 
 namespace keywords {
@@ -87,7 +88,7 @@ void FileSort(Ai& ai, std::string_view fileName) {
     ShowMsg(ai, "Can't open write file", "Stop");
 }
 
-void SortWords(Ai& ai, std::string_view fileName) {
+bool SortWords(Ai& ai, std::string_view fileName) {
   FileSort(ai, fileName);
   auto& kw = ai.keywords;
   const std::filesystem::path path = FieldPath(ai, fileName);
@@ -96,12 +97,12 @@ void SortWords(Ai& ai, std::string_view fileName) {
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
   if (!out) {
     ShowMsg(ai, "Can't open write file", "Stop");
-    return;
+    return false;
   }
   const auto lines = ai_text::ReadLines(path);
   if (!lines) {
     ShowMsg(ai, "Can't open read file", "Stop");
-    return;
+    return false;
   }
   const std::string options = LowerCase(kw.KeywordF11);
   const bool exclude = Contains(options, "excludewords");
@@ -130,6 +131,7 @@ void SortWords(Ai& ai, std::string_view fileName) {
     }
   }
   if (!paragraph.empty()) out << paragraph << "\r\n";
+  return bool(out.flush());
 }
 
 std::string ExcludeWords(std::string_view line, std::string_view list) {
@@ -144,20 +146,31 @@ std::string ExcludeWords(std::string_view line, std::string_view list) {
 void FileGetSort(Ai& ai) {
   auto& kw = ai.keywords;
   Trace(ai, "keywords...FileGetSort");
-  Notifications(ai, "Downloading file...");
   const std::string file = kw.KeywordFileParam;
+  for (const std::string& name : {file, file + "x", file + "xx"})
+    if (!FileAllowed(ai, name, "filegetsort")) return;
+  Notifications(ai, "Downloading file...");
   kw.DownloadURL = kw.KeywordF10;
   kw.DownloadFileName = file + "x";
   DownLoadFile(ai);
-  Notifications(ai, "Sorting file...");
-  SortWords(ai, file + "x");
+  // The file is replaced only by the paragraphs of a download that arrived and was sorted whole.
   const std::filesystem::path paragraphs = FieldPath(ai, file + "xx");
   std::error_code ec;
-  if (std::filesystem::exists(paragraphs, ec)) {
-    std::filesystem::copy_file(paragraphs, FieldPath(ai, file), std::filesystem::copy_options::overwrite_existing, ec);
-    if (!ec) std::filesystem::remove(paragraphs, ec);
+  bool sorted = false;
+  if (kw.DownloadResult == 0) {
+    Notifications(ai, "Sorting file...");
+    sorted = SortWords(ai, file + "x");
+    if (sorted) {
+      // Renamed over the file: it is never left half written.
+      std::filesystem::rename(paragraphs, FieldPath(ai, file), ec);
+      sorted = !ec;
+    }
   }
-  ShowLine(ai, "K:          FileGetSort output file: " + file);
+  std::filesystem::remove(paragraphs, ec);
+  if (sorted)
+    ShowLine(ai, "K:          FileGetSort output file: " + file);
+  else
+    ShowLine(ai, ai_text::Cut254("K:          FileGetSort failed, file kept: " + file));
   Notifications(ai, "Finished");
 }
 

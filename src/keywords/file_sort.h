@@ -15,12 +15,14 @@ namespace keywords {
 void FileSort(Ai& ai, std::string_view fileName);
 // FileSort, then the file's lines regrouped into paragraphs written to the name with "x" added;
 // options from KeywordF11 ("excludewords" with the list in KeywordF7, "checkwords"); paragraph
-// number MiscInt (from 0) becomes ToPrint. Every line is scored for the context words.
-void SortWords(Ai& ai, std::string_view fileName);
+// number MiscInt (from 0) becomes ToPrint. Every line is scored for the context words. True when
+// the paragraphs were written whole.
+bool SortWords(Ai& ai, std::string_view fileName);
 // The words of the line (split at single blanks) that are none of the first 50 words of the
 // list, each followed by a blank.
 std::string ExcludeWords(std::string_view line, std::string_view list);
 // Downloads KeywordF10 into KeywordFileParam + "x", sorts it and puts the paragraphs in its place.
+// A failed download or sort leaves the file as it was and says so in the status line.
 void FileGetSort(Ai& ai);
 // The known cell words found in TextStore, in text order; written to "FSTFile.txt" ("w") or
 // collected in FSTBuffer ("a"). Mode 1 word starts, 2 word ends, 3 anywhere, other whole words;

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "core/text_file.h"
 #include "keywords/download.h"
+#include "keywords/file_guard.h"
 #include "keywords/file_sort.h"
 #include "keywords/keyword_table.h"
 #include "keywords/text_extraction.h"
@@ -24,11 +25,17 @@ void ShowLine(Ai& ai, const std::string& line) {
 
 int RQWeight(const Ai& ai, int n) { return ai.shell.RQWeights[std::size_t(10 + n)]; }
 
-// Lets window messages run until the download thread has ended (or was stopped).
+// Lets window messages run until the download thread has ended (or was stopped); stops it when
+// the Ai ends meanwhile.
 void WaitForDownloadThread(Ai& ai) {
   auto& kw = ai.keywords;
+  const EndWatch end(ai);
   while (kw.DownloadWait == 1) {
     ai.platform.loop().PumpPending();
+    if (end.Ended()) {
+      StopDownloadThread(ai);
+      break;
+    }
     if (kw.DownloadWait == 1 && !kw.DownloadThread.WaitDone(kPumpEvery) && !kw.DownloadThread.Started()) break;
   }
 }
@@ -37,7 +44,10 @@ void WaitForDownloadThread(Ai& ai) {
 
 void KwFileGetSort(Ai& ai) { FileGetSort(ai); }
 
-void KwFileSort(Ai& ai) { SortWords(ai, ai.keywords.KeywordFileParam); }
+void KwFileSort(Ai& ai) {
+  const std::string& file = ai.keywords.KeywordFileParam;
+  if (FileAllowed(ai, file, "filesort") && FileAllowed(ai, file + "x", "filesort")) SortWords(ai, file);
+}
 
 void KwCheckWordsBV(Ai& ai) { ShowMsg(ai, "Disabled for now!", "Stop"); }
 
@@ -48,9 +58,13 @@ void KwFileSortTwo(Ai& ai) {
   ai.engine.SwopVar = p.ToPrint;
 }
 
-void KwFileSortThree(Ai& ai) { FileSortTwoFile(ai, ai.keywords.KeywordFileParam); }
+void KwFileSortThree(Ai& ai) {
+  if (FileAllowed(ai, ai.keywords.KeywordFileParam, "filesortthree")) FileSortTwoFile(ai, ai.keywords.KeywordFileParam);
+}
 
 void KwFileSortFour(Ai& ai) {
+  const std::string& file = ai.keywords.KeywordFileParam;
+  if (!FileAllowed(ai, file, "filesortfour") || !FileAllowed(ai, file + "x", "filesortfour")) return;
   ExtractWordsFile(ai, ai.keywords.KeywordFileParam, ai.brain.NNExpandedFields.Translation4);
   if (!ai.pipeline.ToPrint.empty()) ai.pipeline.ReplyQuality = RQWeight(ai, 7);
 }
@@ -98,7 +112,9 @@ void KwFileDownloadWait(Ai& ai) {
   if (f1 == 1) kw.DownloadURL += platform::UrlEscape(ai.pipeline.ToPrint);
 
   bool reportNow = true;
-  if (!onThread) {
+  if (!DownloadFileAllowed(ai)) {
+    // Refused by the Firewall: reported as a failed download.
+  } else if (!onThread) {
     ShowLine(ai, "GET:        atempting to access internet...downloading...");
     DownLoadFile(ai);
   } else if (kw.ThreadRunning == 1 || kw.DownloadThread.Started()) {

@@ -27,6 +27,7 @@
 #include "platform/media_player.h"
 #include "platform/midi.h"
 #include "platform/speech_synth.h"
+#include "platform/url_download.h"
 
 namespace platform {
 
@@ -39,7 +40,7 @@ class NetModule {
   static constexpr ModuleId kId = ModuleId::Net;
   virtual ~NetModule() = default;
   // Downloader::Fetch's transfer: the result codes of url_download.h.
-  virtual int Fetch(const std::string& url, const std::filesystem::path& file, std::chrono::milliseconds silence,
+  virtual int Fetch(const std::string& url, const std::filesystem::path& file, const DownloadLimits& limits,
                     const std::atomic<bool>& cancel) = 0;
   virtual FtpOutcome FtpPut(const FtpAccount& account, const std::filesystem::path& localFile,
                             std::string_view remoteName, int timeoutSeconds) = 0;

@@ -7,7 +7,7 @@ namespace platform {
 int Downloader::Fetch(const std::string& url, const std::filesystem::path& file) {
   if (cancel_.load()) return kDownloadCancelled;
   NetModule* net = LoadModule<NetModule>();
-  return net ? net->Fetch(url, file, silence_, cancel_) : kDownloadNoLibrary;
+  return net ? net->Fetch(url, file, limits_, cancel_) : kDownloadNoLibrary;
 }
 
 std::string UrlEscape(std::string_view text) {

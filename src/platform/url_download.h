@@ -1,9 +1,11 @@
-// URL download through libcurl (in the net module, platform/backend_modules.h): fetch one address into a local file, bounded by a time-out and
-// stoppable from another thread. The caller decides on which thread a fetch runs.
+// URL download through libcurl (in the net module, platform/backend_modules.h): fetch one address
+// into a local file, bounded by a silence time-out, a total time and a size, and stoppable from
+// another thread. The caller decides on which thread a fetch runs.
 #pragma once
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,14 +19,23 @@ inline constexpr int kDownloadNoLibrary = 2;     // the transfer library (the ne
 inline constexpr int kDownloadRefused = 7;       // nothing listens at the address
 inline constexpr int kDownloadHttpError = 22;    // the server answered with an error status (404, 500...)
 inline constexpr int kDownloadWriteError = 23;   // the local file could not be written
-inline constexpr int kDownloadTimedOut = 28;     // the server stayed silent for the whole time-out
+inline constexpr int kDownloadTimedOut = 28;     // the server was silent too long, or the whole time ran out
 inline constexpr int kDownloadCancelled = 42;    // Cancel was called
+inline constexpr int kDownloadTooLarge = 63;     // the answer is larger than the size limit
+
+// What one fetch may take. A server that sends nothing for `silence` (while connecting or during
+// the transfer), or a transfer that is not over after `total`, ends the fetch with
+// kDownloadTimedOut; an answer of more than `maxBytes` bytes (announced or sent) ends it with
+// kDownloadTooLarge.
+struct DownloadLimits {
+  std::chrono::milliseconds silence;
+  std::chrono::milliseconds total;
+  std::uint64_t maxBytes;
+};
 
 class Downloader {
  public:
-  // A server that sends nothing for `silence` (while connecting or during the transfer) ends the
-  // fetch with kDownloadTimedOut.
-  explicit Downloader(std::chrono::milliseconds silence) : silence_(silence) {}
+  explicit Downloader(const DownloadLimits& limits) : limits_(limits) {}
   Downloader(const Downloader&) = delete;
   Downloader& operator=(const Downloader&) = delete;
 
@@ -38,7 +49,7 @@ class Downloader {
   bool Cancelled() const { return cancel_.load(); }
 
  private:
-  std::chrono::milliseconds silence_;
+  DownloadLimits limits_;
   std::atomic<bool> cancel_{false};
 };
 

@@ -253,3 +253,32 @@ TEST_F(DownloadTest, SecondPartDLFSaysTheLastLineWithTheFirstSearchWord) {
 }
 
 }  // namespace
+
+namespace {
+
+class FileGetSortTest : public DownloadTest {};
+
+TEST_F(FileGetSortTest, TheSortedDownloadTakesTheFilesPlace) {
+  std::ofstream(site.path() / "words.txt", std::ios::binary) << "Dogs, bark: loudly.\r\n";
+  std::ofstream(t.home() / "mine.txt", std::ios::binary) << "the file before it all\r\n";
+  Run("filegetsort", {.f9 = "mine.txt", .f10 = server.Url("/words.txt")});
+  EXPECT_EQ(ReadAll(t.home() / "mine.txt"), "dogs bark loudly \r\n");
+  EXPECT_FALSE(std::filesystem::exists(t.home() / "mine.txtxx"));
+  EXPECT_TRUE(Shown("K:          FileGetSort output file: mine.txt"));
+}
+
+TEST_F(FileGetSortTest, AFailedDownloadLeavesTheFileAsItWas) {
+  const std::string before = "the file before it all";   // 22 bytes
+  for (const std::string& url : {server.Url("/missing.txt"), "http://127.0.0.1:" + std::to_string(RefusedPort()) + "/x"}) {
+    SCOPED_TRACE(url);
+    std::ofstream(t.home() / "mine.txt", std::ios::binary) << before;
+    t.ClearStatusLines();
+    Run("filegetsort", {.f9 = "mine.txt", .f10 = url});
+    EXPECT_EQ(ReadAll(t.home() / "mine.txt"), before);
+    EXPECT_FALSE(std::filesystem::exists(t.home() / "mine.txtxx"));
+    EXPECT_TRUE(Shown("K:          FileGetSort failed, file kept: mine.txt"));
+    EXPECT_FALSE(Shown("K:          FileGetSort output file: mine.txt"));
+  }
+}
+
+}  // namespace

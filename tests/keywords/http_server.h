@@ -1,6 +1,9 @@
 // HTTP servers on 127.0.0.1 for one test, each on a port the system picks:
 // - HttpServer::Files(folder): `python3 -m http.server` serving a folder; it logs every request line;
 // - HttpServer::Slow(): a tiny Python server that answers every GET with one byte every 50 ms;
+// - HttpServer::Hostile(): answers that never end or are too large: /endless sends 64 KB pieces
+//   for as long as the client reads (up to 64 MB), /drip one byte every 200 ms for 5 s, /big
+//   announces and sends 2 MB;
 // - SilentServer: a socket that listens and never answers;
 // - RefusedPort(): a port nothing listens on.
 #pragma once
@@ -20,6 +23,7 @@ class HttpServer {
     return HttpServer({"python3", "-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder.string()});
   }
   static HttpServer Slow() { return HttpServer({"python3", "-u", "-c", kSlowScript}); }
+  static HttpServer Hostile() { return HttpServer({"python3", "-u", "-c", kHostileScript}); }
 
   HttpServer(HttpServer&& other) noexcept : log_(std::move(other.log_)), pid_(other.pid_), port_(other.port_) {
     other.pid_ = -1;
@@ -57,6 +61,38 @@ class Slow(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Slow)
+print("Serving HTTP on 127.0.0.1 port %d" % server.server_address[1], flush=True)
+server.serve_forever()
+)";
+
+  static constexpr const char* kHostileScript = R"(
+import http.server, time
+class Hostile(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.0"
+    def do_GET(self):
+        self.send_response(200)
+        try:
+            if self.path == "/endless":
+                self.end_headers()
+                piece = b"e" * 65536
+                for _ in range(1024):
+                    self.wfile.write(piece)
+            elif self.path == "/drip":
+                self.send_header("Content-Length", "25")
+                self.end_headers()
+                for _ in range(25):
+                    self.wfile.write(b"d")
+                    self.wfile.flush()
+                    time.sleep(0.2)
+            else:
+                self.send_header("Content-Length", str(2 << 20))
+                self.end_headers()
+                self.wfile.write(b"b" * (2 << 20))
+        except OSError:
+            pass
+    def log_message(self, *args):
+        pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Hostile)
 print("Serving HTTP on 127.0.0.1 port %d" % server.server_address[1], flush=True)
 server.serve_forever()
 )";

@@ -22,10 +22,13 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// What the write callback needs: the work file and the time the last bytes came.
+// What the write callback needs: the work file, the bytes it may still take and the time the last
+// bytes came.
 struct Transfer {
   std::FILE* out = nullptr;
   bool writeFailed = false;
+  bool tooLarge = false;
+  std::uint64_t room = 0;
   std::chrono::steady_clock::time_point lastBytes;
 };
 
@@ -33,6 +36,12 @@ std::size_t WriteBytes(char* data, std::size_t size, std::size_t count, void* us
   auto* t = static_cast<Transfer*>(user);
   t->lastBytes = std::chrono::steady_clock::now();
   const std::size_t n = size * count;
+  // A server that sends more than it may (an endless body, or more than it announced) is cut off.
+  if (n > t->room) {
+    t->tooLarge = true;
+    return 0;
+  }
+  t->room -= n;
   if (std::fwrite(data, 1, n, t->out) != n) {
     t->writeFailed = true;
     return 0;
@@ -52,7 +61,7 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-int CurlFetch(const std::string& url, const std::filesystem::path& file, std::chrono::milliseconds silence,
+int CurlFetch(const std::string& url, const std::filesystem::path& file, const DownloadLimits& limits,
               const std::atomic<bool>& cancel) {
   StartCurlOnce();
   if (cancel.load()) return kDownloadCancelled;
@@ -68,7 +77,8 @@ int CurlFetch(const std::string& url, const std::filesystem::path& file, std::ch
     std::filesystem::remove(part, ec);
     return CURLE_FAILED_INIT;
   }
-  Transfer transfer{out.get(), false, std::chrono::steady_clock::now()};
+  const auto start = std::chrono::steady_clock::now();
+  Transfer transfer{out.get(), false, false, limits.maxBytes, start};
   CURL* e = easy.get();
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBytes);
@@ -84,7 +94,9 @@ int CurlFetch(const std::string& url, const std::filesystem::path& file, std::ch
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(silence.count()));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(limits.silence.count()));
+  // An announced size over the limit is refused before any byte is written.
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
   curl_multi_add_handle(multi.get(), e);
 
   int code = kDownloadOk;
@@ -107,7 +119,8 @@ int CurlFetch(const std::string& url, const std::filesystem::path& file, std::ch
       code = kDownloadCancelled;
       break;
     }
-    if (std::chrono::steady_clock::now() - transfer.lastBytes > silence) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - transfer.lastBytes > limits.silence || now - start > limits.total) {
       code = kDownloadTimedOut;
       break;
     }
@@ -116,6 +129,7 @@ int CurlFetch(const std::string& url, const std::filesystem::path& file, std::ch
   curl_multi_remove_handle(multi.get(), e);
   if (code == CURLE_ABORTED_BY_CALLBACK) code = kDownloadCancelled;
   if (transfer.writeFailed) code = kDownloadWriteError;
+  if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) code = kDownloadTooLarge;
 
   const bool flushed = std::fflush(out.get()) == 0;
   out.reset();
@@ -137,9 +151,9 @@ namespace {
 
 class CurlModule final : public NetModule {
  public:
-  int Fetch(const std::string& url, const std::filesystem::path& file, std::chrono::milliseconds silence,
+  int Fetch(const std::string& url, const std::filesystem::path& file, const DownloadLimits& limits,
             const std::atomic<bool>& cancel) override {
-    return CurlFetch(url, file, silence, cancel);
+    return CurlFetch(url, file, limits, cancel);
   }
   FtpOutcome FtpPut(const FtpAccount& account, const std::filesystem::path& localFile, std::string_view remoteName,
                     int timeoutSeconds) override {
