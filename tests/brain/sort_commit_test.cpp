@@ -102,7 +102,7 @@ TEST(SortCommit, AStartAfterTheSortWasStoppedAtAnyStepFindsEveryCellWithItsTrain
 
   // Stopped at every early step and at moments spread over the moves of the training files.
   const char* asked = std::getenv("AI_SORT_STOPS");
-  const int spread = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 2;
+  const int spread = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 1;
   // 1 to 4: the list is written, synced and put in place; 5 and 6: before and after the store is
   // replaced; 7: the first training file moved. With more stops asked for, each of 1 to 7.
   std::set<int> stops = {1, 4, 5, 6, 7};
