@@ -1,7 +1,8 @@
 // The real program on the terminal front end, on stores of 10,000, 100,000 and 1,000,000 cells:
 // - start-up to the first answer with an unchanged store, after 1,000 taught nouns (new cells of
 //   the last group: nothing moves), and after 1,000 new sentence-code cells (the first group:
-//   every cell above them moves);
+//   every cell above them moves); and the start after 20,000 nouns taught by the program into a
+//   fresh store;
 // - 10,000 questions, answered as fast as the program takes them once the start-up copy of the
 //   store has ended (inputs per second to the end of the output) and the program's peak memory;
 // - a teaching run (sentences per second, peak memory against the start-up's peak);
@@ -280,6 +281,23 @@ void StartUpAfter(benchmark::State& state, int type) {
 void BM_StartUpAfterNouns(benchmark::State& state) { StartUpAfter(state, 2); }
 void BM_StartUpAfterSentenceCodes(benchmark::State& state) { StartUpAfter(state, 32); }
 
+// After the program itself was taught `range(0)` nouns ("wordN is a noun") into a fresh store: the
+// first start sorts its new cells in (they keep their numbers).
+void BM_StartUpAfterTeaching(benchmark::State& state) {
+  constexpr int kFreshStore = 2100;
+  std::string text;
+  for (int i = 0; i < int(state.range(0)); ++i) text += "word" + std::to_string(i) + " is a noun\n";
+  for (auto _ : state) {
+    state.PauseTiming();
+    ProgramStore store(kFreshStore);
+    RunProgram(store.Home(), text);
+    ::sync();
+    state.ResumeTiming();
+    Report(state, RunProgram(store.Home(), Questions(1)));
+    state.counters["cells"] = HeaderLast(store.Home() / "ai");
+  }
+}
+
 // The questions are answered once the start-up copy of the store has ended (on a large store it
 // runs in the background for some seconds): the first question is sent at once, the others when
 // the copy is done. Their rate counts from then to the last answer.
@@ -338,6 +356,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_StartUpUnchanged)->Apply(Sizes);
 BENCHMARK(BM_StartUpAfterNouns)->Apply(Sizes);
 BENCHMARK(BM_StartUpAfterSentenceCodes)->Apply(Sizes);
+BENCHMARK(BM_StartUpAfterTeaching)->Arg(20'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Questions)->Apply(Sizes);
 BENCHMARK(BM_Teaching)->Arg(10'000)->Arg(100'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongRunMemory)->Arg(10'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "brain/sort_commit.h"
 #include "brain/word_index.h"
 
 #include "engine/activation.h"
@@ -17,6 +18,10 @@ namespace brain {
 using ai_text::NumText;
 
 bool OpenBrainFile(Ai& ai) {
+  // A sort cut short while it put the sorted store in place ends first: its training files are
+  // where its cells say before anything reads them.
+  for (const std::string& name : FinishSortCommit(ai.home).unmoved)
+    ShowMsg(ai, "Can't move training file to: " + name, "Stop");
   ai.brain.BrainFileName = HomePath(ai, "data/BrainDatabase.dat").string();
   bool opened = ai.brain.BrainFile.Open(ai.brain.BrainFileName);
   ai.brain.BrainFileError = opened ? 0 : errno;

@@ -12,6 +12,7 @@
 #include "brain/brain_file.h"
 #include "brain/cell_check_index.h"
 #include "brain/cell_editor.h"
+#include "brain/sort_commit.h"
 #include "brain/word_index.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -55,7 +56,6 @@ constexpr std::array<TextField BrainCell::*, 5> kTaggedFields{
 constexpr std::string_view kStartUpCaller = "StarUp";
 constexpr int kProgressBar = 1;   // control of the start-up window
 constexpr int kDisableDefrag = 2;   // RQWeights element of settings record 92
-constexpr int kNoticeEvery = 100;   // cells between two notices of the renumbering
 constexpr int kLeaveMappedEvery = 2048;   // cells read between two letting go of the pages read (10 MB)
 constexpr int kWrittenTogether = 64;      // cells of the work file written with one system call
 
@@ -134,13 +134,13 @@ int NewNumber(const SortPlan& plan, int old) {
   return old >= 1 && old <= plan.oldLast ? plan.table[std::size_t(old)] : 0;
 }
 
-// A training file that follows its cell from old to to: copied first to a staging name (old.nntx),
-// put in place (to.nnt) after the sorted store has replaced the old one.
-struct TrainingMove {
-  int old = 0;
-  int to = 0;
-  bool hasSource = false;
-};
+// The notices of the renumbering, from the last cell down to cell 2. No window messages are
+// pumped between them, so only the last reaches the screen: the others are shown only when traced.
+void NoticeRenumbering(Ai& ai, int newLast) {
+  Notifications(ai, "Organizing files and rebuilding Brain...");
+  for (int n = newLast; n >= 2; --n)
+    if (n == 2 || Tracing(ai)) Notifications(ai, "Looking for references to cell:" + NumText(n));
+}
 
 void Progress(Ai& ai, bool startUp, int position) {
   auto& ui = ai.platform.ui();
@@ -194,11 +194,17 @@ class SortRun {
   }
   void Discard();
   void Renumber(BrainCell& cell) const;
+  // A cell named after its own training file takes the full name of the file of its new number;
+  // the file follows it there (a training file copied first to a staging name, old.nntx, is put
+  // in place, to.nnt, once the sorted store has replaced the old one).
   bool MoveTrainingFile(BrainCell& cell, int old, int to);
-  // Whether a file of that name lay in weights/ when the sort began (regular: a file, not a
-  // folder). weights/ is listed once instead of being looked at for every cell that moves; a path
-  // elsewhere is looked at itself.
-  bool WasThere(const std::string& path, bool regular);
+  // The same for a cell that keeps its number in a sort that moves none: its file, when not in
+  // weights/ already, is copied there at once.
+  bool NameTrainingFileInPlace(BrainCell& cell, int n);
+  // Whether a file (not a folder) of that name lay in weights/ when the sort began. weights/ is
+  // listed once instead of being looked at for every cell that moves; a path elsewhere is looked
+  // at itself.
+  bool WasThere(const std::string& path);
   // The paths of the training files are made as text: a sort that moves every cell names two or
   // three for each, and a path object parsed for each name costs more than the rest of the move.
   std::string WeightsPath(int n, std::string_view ending) const {
@@ -214,16 +220,16 @@ class SortRun {
   fs::path workPath_;
   std::string weights_;   // the training files' folder, ending in '/'
   bool weightsMade_ = false;   // the folder is there for the staged copies (made once per sort)
-  std::vector<TrainingMove> moves_;
+  std::vector<StagedMove> staged_;
   bool committed_ = false;
   std::optional<std::unordered_map<std::string, bool>> weightsNames_;   // name -> a regular file
 };
 
-bool SortRun::WasThere(const std::string& path, bool regular) {
+bool SortRun::WasThere(const std::string& path) {
   std::error_code ec;
   const bool inWeights = path.size() > weights_.size() && path.compare(0, weights_.size(), weights_) == 0 &&
                          path.find('/', weights_.size()) == std::string::npos;
-  if (!inWeights) return regular ? fs::is_regular_file(path, ec) : fs::exists(path, ec);
+  if (!inWeights) return fs::is_regular_file(path, ec);
   if (!weightsNames_) {
     weightsNames_.emplace();
     for (fs::directory_iterator it(weights_, ec), end; !ec && it != end; it.increment(ec)) {
@@ -232,7 +238,7 @@ bool SortRun::WasThere(const std::string& path, bool regular) {
     }
   }
   const auto found = weightsNames_->find(path.substr(weights_.size()));
-  return found != weightsNames_->end() && (!regular || found->second);
+  return found != weightsNames_->end() && found->second;
 }
 
 std::string SortRun::TrainingFilePath(std::string_view name) const {
@@ -247,9 +253,8 @@ void SortRun::Discard() {
   work_.Close();
   std::error_code ec;
   if (!workPath_.empty()) fs::remove(workPath_, ec);
-  for (const TrainingMove& m : moves_)
-    if (m.hasSource) fs::remove(WeightsPath(m.old, ".nntx"), ec);
-  moves_.clear();
+  for (const StagedMove& m : staged_) fs::remove(WeightsPath(m.old, ".nntx"), ec);
+  staged_.clear();
 }
 
 void SortRun::Renumber(BrainCell& cell) const {
@@ -263,17 +268,37 @@ void SortRun::Renumber(BrainCell& cell) const {
 }
 
 bool SortRun::MoveTrainingFile(BrainCell& cell, int old, int to) {
-  if (to == old || !IsOwnTrainingFile(cell.WeightsFile.view(), old)) return true;
+  if (!IsOwnTrainingFile(cell.WeightsFile.view(), old)) return true;
   const std::string source = TrainingFilePath(cell.WeightsFile.view());
-  const TrainingMove move{old, to, WasThere(source, true)};
-  if (move.hasSource) {
-    std::error_code ec;
-    if (!weightsMade_) weightsMade_ = fs::create_directories(fs::path(weights_).parent_path(), ec) || !ec;
-    if (!fs::copy_file(source, WeightsPath(old, ".nntx"), fs::copy_options::overwrite_existing, ec))
-      return Fail("Can't copy training file: " + source);
-  }
   cell.WeightsFile = WeightsPath(to, ".nnt");
-  moves_.push_back(move);
+  // Without a file of its own the cell takes whatever lies under its new number, as it is.
+  if ((to == old && source == WeightsPath(old, ".nnt")) || !WasThere(source)) return true;
+  std::error_code ec;
+  if (!weightsMade_) weightsMade_ = fs::create_directories(fs::path(weights_).parent_path(), ec) || !ec;
+  if (!fs::copy_file(source, WeightsPath(old, ".nntx"), fs::copy_options::overwrite_existing, ec))
+    return Fail("Can't copy training file: " + source);
+  staged_.push_back({old, to});
+  return true;
+}
+
+bool SortRun::NameTrainingFileInPlace(BrainCell& cell, int n) {
+  if (!IsOwnTrainingFile(cell.WeightsFile.view(), n)) return true;
+  const std::string source = TrainingFilePath(cell.WeightsFile.view());
+  const std::string target = WeightsPath(n, ".nnt");
+  cell.WeightsFile = target;
+  if (source == target || !WasThere(source)) return true;
+  std::error_code ec;
+  if (!weightsMade_) weightsMade_ = fs::create_directories(fs::path(weights_).parent_path(), ec) || !ec;
+  const std::string staging = WeightsPath(n, ".nntx");
+  if (!fs::copy_file(source, staging, fs::copy_options::overwrite_existing, ec)) {
+    fs::remove(staging, ec);
+    return Fail("Can't copy training file: " + source);
+  }
+  fs::rename(staging, target, ec);
+  if (ec) {
+    fs::remove(staging, ec);
+    return Fail("Can't move training file to: " + target);
+  }
   return true;
 }
 
@@ -296,18 +321,27 @@ bool SortRun::SortInPlace() {
   BrainCell& cell = ai_.brain.NNExpandedFields;
   CellBytes before{}, after{};
   constexpr std::uint8_t kChanged = CellCheckIndex::kForeignStamp | CellCheckIndex::kNegativeLink | CellCheckIndex::kCellTag;
+  std::array<unsigned char, kTextSize> name{};
   for (int n = kHeaderCell + 1; n <= plan_.newLast; ++n) {
-    if ((checks.Flags(n) & kChanged) == 0 && checks.HighestLink(n) <= plan_.oldLast) continue;
+    const std::uint8_t flags = checks.Flags(n);
+    bool visit = (flags & kChanged) != 0 || checks.HighestLink(n) > plan_.oldLast;
+    // A cell from 2001 on named after its own training file gets the file's full name.
+    if (!visit && n > kFirstTFCell && (flags & CellCheckIndex::kOwnTrainingFile) != 0) {
+      ai_.brain.BrainFile.ReadPart(n, offset::WeightsFile, name);
+      visit = TextIn(name.data()) != WeightsPath(n, ".nnt");
+    }
+    if (!visit) continue;
     ai_.brain.BrainFile.Read(n, before);
     DecodeCell(before, cell);
     cell.OwnNumberStamp = n;
     Renumber(cell);
+    if (n > kFirstTFCell && !NameTrainingFileInPlace(cell, n)) return false;
     EncodeCell(cell, after);
     if (after == before) continue;
     if (!WriteCell(ai_, n)) return Fail("Can't write temp database file");
   }
-  Notifications(ai_, "Looking for references to cell:" + NumText(plan_.newLast));
   for (const SortGroup& group : kSortGroups) Progress(ai_, startUp_, group.progress);
+  NoticeRenumbering(ai_, plan_.newLast);
   Progress(ai_, startUp_, 240);
   // The header last: a start cut short before it sorts again, and finds the cells done.
   ReadCell(ai_, kHeaderCell);
@@ -356,8 +390,6 @@ bool SortRun::Build() {
     store.Read(old, bytes);
     DecodeCell(bytes, cell);
     cell.OwnNumberStamp = old;
-    if (to > kHeaderCell && (to % kNoticeEvery == 0 || to == plan_.newLast))   // a notice per cell would slow a window
-      Notifications(ai_, "Looking for references to cell:" + NumText(to));
     if (to == kHeaderCell) {
       for (std::size_t g = 0; g < kSortGroups.size(); ++g)
         if (kSortGroups[g].headerNode != 0) cell.NodeToCell[std::size_t(kSortGroups[g].headerNode - 1)] = plan_.groupEnd[g];
@@ -382,6 +414,7 @@ bool SortRun::Build() {
   }
   if (!putRest()) return Fail("Can't write temp database file");
   store.LeaveMapped(1, store.MappedRecords());
+  NoticeRenumbering(ai_, plan_.newLast);
   Progress(ai_, startUp_, 240);
   if (!work_.Flush()) return Fail("Can't write temp database file");
   work_.Close();
@@ -389,23 +422,19 @@ bool SortRun::Build() {
   return true;
 }
 
+// The moves of the training files are listed durably before the sorted store takes the old one's
+// place; opening the store again ends the commit (OpenBrainFile): the files are put in place, or,
+// when the store could not be replaced, the staged copies are removed. A start after the program
+// was stopped halfway does the same.
 bool SortRun::Commit() {
   CloseBrainFile(ai_);
-  std::error_code ec;
-  fs::rename(workPath_, HomePath(ai_, "data/BrainDatabase.dat"), ec);
+  const bool listed = WriteSortCommitList(ai_.home, workPath_, staged_);
+  const std::error_code ec = listed ? ReplaceStoreWithWorkFile(ai_.home, workPath_) : std::error_code();
   const bool reopened = OpenBrainFile(ai_);
+  if (!listed) return Fail("Can't write the list of the training files to move");
   if (ec) return Fail("Can't replace the Brain database with the sorted one: " + ec.message());
   committed_ = true;
   if (!reopened) ShowMsg(ai_, "Save Brain ERROR, the Ai may need to be restarted", "SortBrain");
-  for (const TrainingMove& m : moves_) {
-    const std::string target = WeightsPath(m.to, ".nnt");
-    if (m.hasSource) {
-      fs::rename(WeightsPath(m.old, ".nntx"), target, ec);
-      if (ec) ShowMsg(ai_, "Can't move training file to: " + target, "Stop");
-    } else if (WasThere(target, false)) {
-      fs::remove(target, ec);   // no file followed the cell: it must not take up another's
-    }
-  }
   return true;
 }
 

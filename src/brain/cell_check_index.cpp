@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 
 #include "brain/record_scan.h"
@@ -93,6 +94,14 @@ void CellCheckIndex::Set(int n, const unsigned char* record, std::size_t from, s
   });
   if (touched(offset::WeightsMiscVar04, kTextSize))
     put(kUserWindowTag, RecordText(record, offset::WeightsMiscVar04).find("uw") != std::string_view::npos);
+  if (touched(offset::WeightsFile, kTextSize)) {
+    const std::string_view name = RecordText(record, offset::WeightsFile);
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    char own[16];
+    const std::string_view number(own, std::size_t(std::to_chars(own, own + sizeof own, n).ptr - own));
+    put(kOwnTrainingFile, base.size() == number.size() + 4 && base.starts_with(number) && base.ends_with(".nnt"));
+  }
   if (touched(offset::InputCode, 4 * kTextSize)) {
     put(kCodesChanged, TextIn(record + offset::InputCode) != TextIn(record + offset::PreviousInputCode) ||
                            TextIn(record + offset::OutputCode) != TextIn(record + offset::PreviousOutputCode));

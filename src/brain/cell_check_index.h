@@ -35,6 +35,7 @@ class CellCheckIndex {
     kCellTag = 16,       // a tagged text field holds a cell-number tag
     kCodesChanged = 32,  // the input code differs from the previous one, or the output code does
     kUserWindowTag = 64, // the tag program (f4 of the weights) holds "uw": a user window control
+    kOwnTrainingFile = 128,   // the training-file name is the cell's own (n.nnt, in any folder)
   };
 
   void Clear();

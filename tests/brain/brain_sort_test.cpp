@@ -168,9 +168,10 @@ TEST(SortBrain, TrainingFilesFollowTheirCellsOnlyWhenNamedExactlyAfterThem) {
     EXPECT_NE(entry.path().extension(), ".nntx") << entry.path();
 }
 
-// A cell named after its own training file that has none takes a number whose file belonged to a
-// cell that moved away: that file must not stay under the new number.
-TEST(SortBrain, AMovedCellWithoutItsTrainingFileLeavesNoOtherFileUnderItsNumber) {
+// A cell named after its own training file that has none takes the number of a cell that moved
+// away with its file: the file under the new number stays where it is (a copy went with its cell),
+// and the cell is named after it.
+TEST(SortBrain, AMovedCellWithoutItsTrainingFileKeepsTheFileUnderItsNewNumber) {
   TestAi t;
   t.OpenStore();
   EmptyStore(t, 2002);
@@ -187,7 +188,9 @@ TEST(SortBrain, AMovedCellWithoutItsTrainingFileLeavesNoOtherFileUnderItsNumber)
   EXPECT_EQ(t.Cell(2001).Translation6.str(), "code");
   EXPECT_EQ(t.Cell(2002).Translation6.str(), "dog");
   EXPECT_EQ(FileBytes(weights / "2002.nnt"), "dog's pairs");
-  EXPECT_FALSE(fs::exists(weights / "2001.nnt"));
+  EXPECT_EQ(t.Cell(2002).WeightsFile.str(), (weights / "2002.nnt").string());
+  EXPECT_EQ(FileBytes(weights / "2001.nnt"), "dog's pairs");
+  EXPECT_EQ(t.Cell(2001).WeightsFile.str(), (weights / "2001.nnt").string());
 }
 
 // A cell may name its own training file by a full path (as a sort leaves it), by a path that does
@@ -233,6 +236,78 @@ TEST(SortBrain, TrainingFilesNamedByAnyPathFollowTheirCells) {
   }
   EXPECT_FALSE(fs::exists(weights / "2008.nnt")) << "a folder named as a training file is not moved";
   EXPECT_TRUE(fs::is_directory(weights / "2004.nnt")) << "nor removed";
+}
+
+// A cell that keeps its number is named after its training file's full path all the same, whether
+// the sort moves other cells or none; a file of its own that lies outside weights/ is copied there.
+TEST(SortBrain, CellsThatKeepTheirNumbersGetTheFullTrainingFileName) {
+  for (const bool othersMove : {false, true}) {
+    TestAi t;
+    t.OpenStore();
+    EmptyStore(t, 2006, 2004);
+    const fs::path weights = t.home() / "weights";
+    fs::create_directories(t.home() / "elsewhere");
+    struct Named {
+      int cell;
+      std::string name;
+      std::string full;   // what the cell is named after the sort
+      std::string bytes;  // what weights/<cell>.nnt then holds ("": no file)
+    };
+    const std::string own = (weights / "2001.nnt").string();
+    const std::vector<Named> named = {
+        {2001, "2001.nnt", own, "pairs of 2001"},
+        {2002, (t.home() / "elsewhere/2002.nnt").string(), (weights / "2002.nnt").string(), "pairs elsewhere"},
+        {2003, "2003.nnt", (weights / "2003.nnt").string(), ""},   // no file at all
+        {2004, "defalt.nnt", "defalt.nnt", ""},
+    };
+    WriteFile(weights / "2001.nnt", "pairs of 2001");
+    WriteFile(t.home() / "elsewhere/2002.nnt", "pairs elsewhere");
+    for (const Named& n : named) {
+      BrainCell c = Typed(32, "w" + std::to_string(n.cell));   // the first group: they keep their numbers
+      c.WeightsFile = n.name;
+      c.OwnNumberStamp = n.cell;
+      t.PutCell(n.cell, c);
+    }
+    // Taught since the last sort: two nouns, or a noun and a cell of an earlier group (they swap).
+    t.PutCell(2005, Typed(2, "new"));
+    t.PutCell(2006, Typed(othersMove ? 60 : 2, "newer"));
+    SortBrain(t.ai(), "StarUp");
+    for (const Named& n : named) {
+      ASSERT_EQ(t.Cell(n.cell).Translation6.str(), "w" + std::to_string(n.cell));
+      EXPECT_EQ(t.Cell(n.cell).WeightsFile.str(), n.full) << n.name << (othersMove ? ", others move" : "");
+      if (!n.bytes.empty()) {
+        EXPECT_EQ(FileBytes(weights / (std::to_string(n.cell) + ".nnt")), n.bytes) << n.name;
+      }
+    }
+    EXPECT_EQ(t.Cell(2005).Translation6.str(), othersMove ? "newer" : "new");
+    EXPECT_EQ(FileBytes(t.home() / "elsewhere/2002.nnt"), "pairs elsewhere") << "the original stays";
+  }
+}
+
+// The notices of a sort, as the trace shows each: the renumbering counts down from the new last
+// cell to cell 2, after the rebuilding is announced, in a sort that moves cells and one that
+// moves none.
+TEST(SortBrain, NoticesCountTheReferencesDownToCell2) {
+  for (const bool moving : {true, false}) {
+    TestAi t;
+    t.OpenStore();
+    EmptyStore(t, 2003, 2002);
+    t.PutCell(2001, Typed(2, "one"));
+    t.PutCell(2002, Typed(2, "two"));
+    t.PutCell(2003, Typed(moving ? 32 : 2, "three"));
+    t.ai().shell.DebugMode = 1;
+    t.platform().recordedDebug().lines.clear();
+    SortBrain(t.ai(), "StarUp");
+    std::vector<std::string> notices;
+    for (const std::string& line : t.platform().recordedDebug().lines)
+      if (const auto at = line.find("Notifications:"); at != std::string::npos)
+        notices.push_back(line.substr(at + std::string("Notifications:").size()));
+    std::vector<std::string> expected = {"Defragmenting Brain database...", "Organizing files and rebuilding Brain..."};
+    for (int n = 2003; n >= 2; --n) expected.push_back("Looking for references to cell: " + std::to_string(n));
+    expected.push_back("Finished");
+    EXPECT_EQ(notices, expected) << (moving ? "moving" : "in place");
+    EXPECT_EQ(t.Cell(2001).Translation6.str(), moving ? "three" : "one");
+  }
 }
 
 TEST(SortBrain, SameTypeStoreKeepsItsNumbers) {
