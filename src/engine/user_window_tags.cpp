@@ -57,17 +57,7 @@ constexpr ListCommand kListCommands[] = {
 
 void NNETagsUWImage(Ai& ai) {
   if (!UserWindowThere(ai)) return;
-  const brain::BrainCell& cell = Buffer(ai);
-  int width = cell.Translation3, height = cell.Translation4;
-  if (width == 0 && height != 0) {
-    const platform::Rect outer = ai.platform.ui().WindowRect(ai.vision.UserWin);
-    width = outer.width;
-    height = outer.height;
-  } else if (width == 0) {
-    height = 0;   // its own size
-  }
-  ai.vision.UserWinPicture = platform::Canvas();
-  vision::DrawUserWindowPicture(ai, cell.Translation9.str(), cell.Translation1, cell.Translation2, width, height);
+  vision::DrawUserWindowImage(ai, Buffer(ai));
 }
 
 void NNETagsUWTextIn(Ai& ai) {

@@ -69,7 +69,8 @@ struct ControlRow {
   ControlSpec Spec() const { return {id, kind, place, text, style}; }
 };
 
-// Key is a key going down (auto-repeat sends it again), KeyUp the key coming up; code = key code.
+// Key is a key going down (auto-repeat sends it again), KeyUp the key coming up; code = the key's
+// virtual key code (platform/virtual_keys.h), control = the control holding the keyboard.
 enum class EventKind { Timer, Close, Control, Menu, Mouse, Key, Tray, Size, Move, Custom, KeyUp };
 
 // Notification codes of a Control event.
@@ -216,6 +217,8 @@ class Ui {
   // Pictures: JPG, GIF, BMP, PNG and ICO files. 0 when the file is missing or unreadable.
   virtual PictureId LoadPicture(const std::filesystem::path& file) = 0;
   virtual void SetControlPicture(WindowId w, int control, PictureId picture) = 0;
+  // The picture a button shows while the mouse pointer is over it (0: its own picture).
+  virtual void SetControlHoverPicture(WindowId, int, PictureId) {}
   virtual void SetWindowIcon(WindowId w, PictureId icon) = 0;
 
   // Moves the window with the mouse until the left button is released (a window without a

@@ -48,6 +48,7 @@ using ai_text::ValInt;
 namespace {
 
 constexpr int kProgressBar = 1;
+constexpr int kProgressEnd = 300;   // the user window's build sets the bar to its end
 constexpr int kStartUpStatus = 2;
 constexpr int kDmxChannelCount = 88;
 
@@ -77,6 +78,7 @@ void OpenStartUpWindow(Ai& ai) {
                              kWidth, kHeight};
   ai.shell.StartUpWin = ui.OpenWindow({"Ai", place}, [](const platform::Event&) {});
   ui.AddControl(ai.shell.StartUpWin, {kProgressBar, platform::ControlKind::ProgressBar, {87, 400, 240, 20}});
+  ui.SetRange(ai.shell.StartUpWin, kProgressBar, 0, kProgressEnd);
   ui.AddControl(ai.shell.StartUpWin, {kStartUpStatus, platform::ControlKind::StatusBar, {}, "Status..."});
 }
 
@@ -354,13 +356,7 @@ void AiStartUp(Ai& ai, const CommandLine& commandLine) {
 
   CreateToolbar(ai);
   Progress(ai, 130);
-  vision::CreateUserWindow(ai);
-  // The user window takes the start-up window's place; whatever is left of it closes here.
-  if (sh.StartUpWin != 0 && ui.WindowExists(sh.StartUpWin)) {
-    Progress(ai, 300);
-    ui.CloseWindow(sh.StartUpWin);
-  }
-  sh.StartUpWin = 0;
+  vision::CreateUserWindow(ai);   // it ends the progress bar and closes the start-up window
   vision::ShowImageWindow(ai);
   if (sh.RQWeights[5] == 1) vision::CreateDXWindow(ai);
 

@@ -24,6 +24,8 @@ using platform::ControlKind;
 using platform::ControlSpec;
 
 constexpr int kMainTimer = 1;
+constexpr int kStartUpProgressBar = 1;   // control 1 of the start-up window
+constexpr int kProgressEnd = 300;        // the end of its range
 constexpr std::string_view kChecked = "110000000";
 constexpr std::string_view kUnchecked = "001100000";
 
@@ -68,9 +70,11 @@ void MakeButton(Build& b, int n) {
   ControlSpec spec = SpecOf(cell, n, ControlKind::Button);
   spec.text = cell.Translation7.str();
   AddWithTip(ai, spec, cell);
-  // The picture under the mouse (f11) is not shown: only the normal one is.
-  if (!cell.Translation9.empty() && !cell.Translation11.empty())
+  // Pictures only in pairs: f9 as the button is, f11 while the mouse is over it.
+  if (!cell.Translation9.empty() && !cell.Translation11.empty()) {
     ui.SetControlPicture(ai.vision.UserWin, n, ui.LoadPicture(HomePath(ai, "image/" + cell.Translation9.str())));
+    ui.SetControlHoverPicture(ai.vision.UserWin, n, ui.LoadPicture(HomePath(ai, "image/" + cell.Translation11.str())));
+  }
   if (!cell.Translation8.empty() && !cell.Translation10.empty()) {
     const Colour text = ColourOf(ParseColour(ai, cell.Translation8.view()));
     const Colour back = ColourOf(ParseColour(ai, cell.Translation10.view()));
@@ -102,11 +106,7 @@ void MakeCheckBox(Build& b, int n) {
 
 void MakeList(Build& b, int n) { UWListCreate(b.ai, n); }
 
-void MakeImage(Build& b, int) {
-  const brain::BrainCell& cell = Buffer(b.ai);
-  DrawUserWindowPicture(b.ai, cell.Translation9.str(), cell.Translation1, cell.Translation2, cell.Translation3,
-                        cell.Translation4);
-}
+void MakeImage(Build& b, int) { DrawUserWindowImage(b.ai, Buffer(b.ai)); }
 
 void MakeFace(Build& b, int n) {
   b.ai.vision.FaceCell = n;
@@ -128,6 +128,20 @@ void MakeBrowser(Build& b, int n) {
     ai.vision.BrowserCells[std::size_t(b.browsers)] = 0;
     --b.browsers;
   }
+}
+
+// Where a "uwimage" picture of the given size goes (see DrawUserWindowImage).
+platform::Rect ImagePlace(const brain::BrainCell& cell, int ownWidth, int ownHeight,
+                          const platform::Rect& windowOuter) {
+  platform::Rect place{cell.Translation1, cell.Translation2, cell.Translation3, cell.Translation4};
+  if (cell.Translation3 == 0 && cell.Translation4 == 0) {
+    place.width = ownWidth;
+    place.height = ownHeight;
+  } else if (cell.Translation3 == 0) {
+    place.width = windowOuter.width;
+    place.height = windowOuter.height;
+  }
+  return place;
 }
 
 struct ControlWord {
@@ -165,6 +179,18 @@ class MainTimerPause {
  private:
   Ai& ai_;
 };
+
+// The start-up window, while it is still open, shows its progress bar at the end and closes: the
+// user window takes its place.
+void CloseStartUpWindow(Ai& ai) {
+  auto& ui = ai.platform.ui();
+  platform::WindowId& w = ai.shell.StartUpWin;
+  if (w != 0 && ui.WindowExists(w)) {
+    ui.SetValue(w, kStartUpProgressBar, kProgressEnd);
+    ui.CloseWindow(w);
+  }
+  w = 0;
+}
 
 void FocusUserWindow(Ai& ai) {
   if (UserWindowThere(ai)) ai.platform.ui().SetFocus(ai.vision.UserWin, 0);
@@ -258,6 +284,7 @@ void CreateUserWindow(Ai& ai) {
   build.colours.controlText = FieldColour(ai, cell.Translation8, Colour{0, 0, 0});
   v.UserWinBack = FieldColour(ai, cell.Translation10, Colour{0, 0, 0});
 
+  CloseStartUpWindow(ai);
   if (UserWindowThere(ai)) CloseUserWindows(ai);
   v.UserWin = ui.OpenWindow(spec, [&ai](const platform::Event& e) { UWH(ai, e); });
   const platform::WindowId w = v.UserWin;
@@ -317,8 +344,9 @@ void UWH(Ai& ai, const platform::Event& e) {
     }
     case EventKind::KeyUp: {
       sh.EventMessage = 0x101;
-      MainTimerPause pause(ai);
       ai.vision.KeyDownLatch = 0;
+      if (e.control != 0) return;   // as for a key going down
+      MainTimerPause pause(ai);
       KeyCell(ai, kUserKeyUpCell, e.code);
       ai.engine.NextCellNumber = 0;
       FocusUserWindow(ai);
@@ -364,8 +392,10 @@ void UWH(Ai& ai, const platform::Event& e) {
   }
 }
 
-bool DrawUserWindowPicture(Ai& ai, const std::string& file, int x, int y, int width, int height) {
+bool DrawUserWindowImage(Ai& ai, const brain::BrainCell& cell) {
   auto& ui = ai.platform.ui();
+  ai.vision.UserWinPicture = platform::Canvas();
+  const std::string file = cell.Translation9.str();
   if (!UserWindowThere(ai) || file.empty()) return false;
   PictureResult loaded = LoadPictureFile(FieldPath(ai, file));
   if (!loaded.picture) {
@@ -376,11 +406,9 @@ bool DrawUserWindowPicture(Ai& ai, const std::string& file, int x, int y, int wi
   platform::Canvas* canvas = ui.WindowCanvas(ai.vision.UserWin);
   if (!canvas) return false;
   const platform::Canvas& picture = ai.vision.UserWinPicture;
-  if (width <= 0 || height <= 0) {
-    width = picture.width();
-    height = picture.height();
-  }
-  DrawScaled(*canvas, picture, x, y, width, height);
+  const platform::Rect place =
+      ImagePlace(cell, picture.width(), picture.height(), ui.WindowRect(ai.vision.UserWin));
+  DrawScaled(*canvas, picture, place.left, place.top, place.width, place.height);
   ui.CanvasChanged(ai.vision.UserWin);
   return true;
 }

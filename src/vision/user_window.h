@@ -42,9 +42,12 @@ std::string UWListGet(Ai& ai, int cell, int op);
 void UWSave(Ai& ai, int mode, std::string_view prefix, std::string_view middle, std::string_view file,
             std::string_view suffix, std::string tag);
 
-// A picture file drawn into the user window at (x, y) in the given size (0 x 0: its own size);
-// the decoded picture is kept in UserWinPicture. False when the file cannot be shown.
-bool DrawUserWindowPicture(Ai& ai, const std::string& file, int x, int y, int width, int height);
+// The "uwimage" picture of a cell: the file f9 (under the start folder unless absolute) drawn into
+// the user window at (f1, f2) in its own size when f3 and f4 are both 0, stretched over the
+// window's outer size when only f3 is 0, and stretched to f3 x f4 otherwise (an empty size shows
+// nothing). The picture is kept in UserWinPicture (emptied first). False when the file cannot be
+// shown.
+bool DrawUserWindowImage(Ai& ai, const brain::BrainCell& cell);
 
 // Embedded browser i (1..9) opens the address.
 void BrowserNavigate(Ai& ai, int browser, std::string_view address);

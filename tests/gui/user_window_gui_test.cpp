@@ -8,10 +8,12 @@
 #include "brain/brain_file.h"
 #include "core/text.h"
 #include "core/text_file.h"
+#include "engine/nine_digit_code.h"
 #include "gui/screen_checks.h"
 #include "platform/wx/wx_platform.h"
 #include "support/test_ai.h"
 #include "vision/user_window.h"
+#include "vision/vision_fixture.h"
 
 using platform::Colour;
 
@@ -35,20 +37,39 @@ void Put(Ai& ai, int n, const brain::BrainCell& cell) {
   ASSERT_TRUE(brain::WriteCell(ai, n));
 }
 
-TEST(UserWindowGui, ABuiltWindowShowsItsControlsAndRealInputActivatesTheirCells) {
-  TempFolder folder;
-  platform::WxPlatform wx{platform::WxOptions{.unattended = true}};
-  Ai ai{wx, folder.path()};
+// A store of empty cells up to kLast, open, with the user window to be shown when built.
+void OpenEmptyStore(Ai& ai) {
   ai.shell.AiName = "Ai";
   ai.shell.Switches[5] = 1;   // show the user window
   ai.shell.Firewall = 1;
-  std::filesystem::create_directories(folder.path() / "data");
+  std::filesystem::create_directories(ai.home / "data");
   ASSERT_TRUE(brain::OpenBrainFile(ai));
   for (int n = 2; n <= kLast; ++n) Put(ai, n, brain::BrainCell{});
   brain::BrainCell header;
   header.NodeToCell[0] = kLast;
   Put(ai, 1, header);
   ai.brain.BDLastEntry = kLast;
+}
+
+// A button whose cell, when it runs, copies its input code into its output code.
+brain::BrainCell Button(const char* caption, int x, int y, int w, int h) {
+  brain::BrainCell button = Control("<uwbutton>", x, y, w, h);
+  button.Translation7 = caption;
+  button.CellAction = "cell IN to cell OUT";
+  button.InputCode = "000000111";
+  return button;
+}
+
+bool CellRan(Ai& ai, int n) {
+  brain::ReadCell(ai, n);
+  return ai.brain.NNExpandedFields.OutputCode == "000000111";
+}
+
+TEST(UserWindowGui, ABuiltWindowShowsItsControlsAndRealInputActivatesTheirCells) {
+  TempFolder folder;
+  platform::WxPlatform wx{platform::WxOptions{.unattended = true}};
+  Ai ai{wx, folder.path()};
+  OpenEmptyStore(ai);
 
   brain::BrainCell window;
   window.Translation1 = 40;
@@ -59,11 +80,7 @@ TEST(UserWindowGui, ABuiltWindowShowsItsControlsAndRealInputActivatesTheirCells)
   window.Translation10 = "back:200,200,200";
   Put(ai, vision::kUserWindowCell, window);
 
-  brain::BrainCell button = Control("<uwbutton>", 20, 20, 120, 32);
-  button.Translation7 = "Press me";
-  button.CellAction = "cell IN to cell OUT";
-  button.InputCode = "000000111";
-  Put(ai, kButton, button);
+  Put(ai, kButton, Button("Press me", 20, 20, 120, 32));
   Put(ai, kTextIn, Control("<uwtextin>", 20, 70, 200, 60));
   ai_text::WriteLines(folder.path() / "fruit.txt", {"apple", "pear", "plum"});
   brain::BrainCell list = Control("<uwlist>", 240, 20, 160, 110);
@@ -89,10 +106,7 @@ TEST(UserWindowGui, ABuiltWindowShowsItsControlsAndRealInputActivatesTheirCells)
   // A real click on the button runs its cell, whose output code then holds its input code.
   const platform::Rect place = wx.ControlPlace(win, kButton);
   wx.ClickAt(win, place.left + place.width / 2, place.top + place.height / 2, false);
-  EXPECT_TRUE(wx.PumpUntil([&] {
-    brain::ReadCell(ai, kButton);
-    return ai.brain.NNExpandedFields.OutputCode == "000000111";
-  }, 5000)) << "the click reached the button's cell";
+  EXPECT_TRUE(wx.PumpUntil([&] { return CellRan(ai, kButton); }, 5000)) << "the click reached the button's cell";
   EXPECT_EQ(wx.ui().GetText(win, kButton), "Press me");
 
   // Typing and Enter in the text box: its cell takes the text and empties the box.
@@ -113,6 +127,113 @@ TEST(UserWindowGui, ABuiltWindowShowsItsControlsAndRealInputActivatesTheirCells)
     EXPECT_TRUE(ai_text::Contains(wx.ui().GetText(win, kBrowser), "No embedded browser"));
   }
   ASSERT_TRUE(wx.SaveScreenshot(win, ArtifactsDir() / "user_window.png"));
+
+  vision::CloseUserWindows(ai);
+  brain::CloseBrainFile(ai);
+}
+
+// The window for the tests below: a caption, a grey background.
+void PutWindowCell(Ai& ai) {
+  brain::BrainCell window;
+  window.Translation1 = 40;
+  window.Translation2 = 40;
+  window.Translation3 = 500;
+  window.Translation4 = 300;
+  window.Translation11 = "Cells";
+  window.Translation10 = "back:200,200,200";
+  Put(ai, vision::kUserWindowCell, window);
+}
+
+std::string InputCodeOf(Ai& ai, int n) {
+  brain::ReadCell(ai, n);
+  return ai.brain.NNExpandedFields.InputCode.str();
+}
+
+// After a button pressed with the pointer the window has the keyboard again: keys typed then,
+// letters, arrows and function keys, reach the key cells with their virtual key codes.
+TEST(UserWindowGui, KeysAfterAButtonPressReachTheKeyCellsWithTheirKeyCodes) {
+  TempFolder folder;
+  platform::WxPlatform wx{platform::WxOptions{.unattended = true}};
+  Ai ai{wx, folder.path()};
+  OpenEmptyStore(ai);
+  PutWindowCell(ai);
+  Put(ai, kButton, Button("Press me", 20, 20, 120, 32));
+  Put(ai, kTextIn, Control("<uwtextin>", 20, 80, 200, 60));
+  vision::CreateUserWindow(ai);
+  const platform::WindowId win = ai.vision.UserWin;
+  ASSERT_NE(win, 0);
+  ASSERT_TRUE(wx.PumpUntil([&] { return wx.PixelAt(win, 400, 200) == Colour{200, 200, 200}; }, 5000));
+
+  const platform::Rect place = wx.ControlPlace(win, kButton);
+  wx.ClickAt(win, place.left + place.width / 2, place.top + place.height / 2, false);
+  ASSERT_TRUE(wx.PumpUntil([&] { return CellRan(ai, kButton); }, 5000)) << "the click reached the button's cell";
+
+  struct Key {
+    const char* name;   // as the display server names it
+    int code;
+  };
+  const Key keys[] = {{"k", 'K'}, {"Left", 0x25}, {"Down", 0x28}, {"F5", 0x74}, {"F12", 0x7b}, {"7", '7'}};
+  for (const Key& key : keys) {
+    SCOPED_TRACE(key.name);
+    const std::string code = engine::ConvertToBinary09(key.code);
+    platform::WxPlatform::PressKeysOnScreen({key.name});
+    ASSERT_TRUE(wx.PumpUntil([&] { return InputCodeOf(ai, vision::kUserKeyDownCell) == code; }, 5000))
+        << "key down: " << InputCodeOf(ai, vision::kUserKeyDownCell)
+        << ", in the box: " << wx.ui().GetText(win, kTextIn);
+    ASSERT_TRUE(wx.PumpUntil([&] { return InputCodeOf(ai, vision::kUserKeyUpCell) == code; }, 5000))
+        << "key up: " << InputCodeOf(ai, vision::kUserKeyUpCell);
+  }
+
+  // Keys typed into a text box are the box's.
+  wx.TypeInto(win, kTextIn, "xy", false);
+  EXPECT_EQ(wx.ui().GetText(win, kTextIn), "xy");
+  wx.PumpFor(200);
+  EXPECT_EQ(InputCodeOf(ai, vision::kUserKeyDownCell), engine::ConvertToBinary09('7'));
+  EXPECT_EQ(InputCodeOf(ai, vision::kUserKeyUpCell), engine::ConvertToBinary09('7'));
+
+  vision::CloseUserWindows(ai);
+  brain::CloseBrainFile(ai);
+}
+
+// A button with two pictures shows the second while the pointer is over it.
+TEST(UserWindowGui, AButtonShowsItsMouseOverPictureUnderThePointer) {
+  TempFolder folder;
+  platform::WxPlatform wx{platform::WxOptions{.unattended = true}};
+  Ai ai{wx, folder.path()};
+  OpenEmptyStore(ai);
+  PutWindowCell(ai);
+  vision_test::WritePicture(folder.path() / "image" / "up.png", 40, 24, vision_test::Solid({0, 0, 255}));
+  vision_test::WritePicture(folder.path() / "image" / "over.png", 40, 24, vision_test::Solid({255, 0, 0}));
+  brain::BrainCell button = Button("", 60, 60, 80, 44);
+  button.Translation9 = "up.png";
+  button.Translation11 = "over.png";
+  Put(ai, kButton, button);
+  vision::CreateUserWindow(ai);
+  const platform::WindowId win = ai.vision.UserWin;
+  ASSERT_NE(win, 0);
+
+  const platform::Rect place = wx.ControlPlace(win, kButton);
+  const int cx = place.left + place.width / 2, cy = place.top + place.height / 2;
+  wx.PointAt(win, 400, 250);
+  ASSERT_TRUE(wx.PumpUntil([&] { return wx.PixelAt(win, cx, cy) == Colour{0, 0, 255}; }, 5000))
+      << "the button's own picture";
+  // The pointer rests on the button, trembling by a pixel as a hand does.
+  int tremble = 0;
+  EXPECT_TRUE(wx.PumpUntil([&] {
+    wx.PointAt(win, cx + tremble++ % 2, cy);
+    return wx.PixelAt(win, cx - 10, cy) == Colour{255, 0, 0};
+  }, 5000)) << "the picture under the mouse";
+  ASSERT_TRUE(wx.SaveScreenshot(win, ArtifactsDir() / "user_window_button_over.png"));
+  wx.PointAt(win, 400, 250);
+  EXPECT_TRUE(wx.PumpUntil([&] { return wx.PixelAt(win, cx - 10, cy) == Colour{0, 0, 255}; }, 5000))
+      << "its own picture again";
+
+  // A press puts the caption back, and the pictures stay.
+  wx.ClickAt(win, cx, cy, false);
+  ASSERT_TRUE(wx.PumpUntil([&] { return CellRan(ai, kButton); }, 5000)) << "the click reached the button's cell";
+  wx.PointAt(win, 400, 250);
+  EXPECT_TRUE(wx.PumpUntil([&] { return wx.PixelAt(win, cx - 10, cy) == Colour{0, 0, 255}; }, 5000))
+      << "its own picture after the press";
 
   vision::CloseUserWindows(ai);
   brain::CloseBrainFile(ai);

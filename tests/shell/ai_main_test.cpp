@@ -290,3 +290,26 @@ TEST(StartUp, StartUpWindowIsCentredOnTheScreen) {
     EXPECT_EQ(seen, (platform::Rect{(screen.width - 415) / 2, (screen.height - 450) / 2, 415, 450}));
   }
 }
+
+// The progress bar runs from 0 to 300: the user window's build sets it to its end, then the
+// start-up window closes before the user window opens.
+TEST(StartUp, TheProgressBarEndsAtThreeHundredBeforeTheUserWindowOpens) {
+  TestAi t;
+  auto& ui = t.platform().headlessUi();
+  platform::WindowId startUp = 0;
+  int high = 0;
+  bool userWindowThere = true;
+  ui.onSetValue = [&](platform::WindowId w, int control, int value) {
+    if (w == 0 || w != t.ai().shell.StartUpWin || control != 1 || value != 300) return;
+    startUp = w;
+    high = ui.Control(w, 1)->high;
+    userWindowThere = t.ai().vision.UserWin != 0;
+  };
+  StartAi(t);
+  ui.onSetValue = nullptr;
+  ASSERT_NE(startUp, 0) << "the bar was set to 300";
+  EXPECT_EQ(high, 300);
+  EXPECT_FALSE(userWindowThere);
+  EXPECT_FALSE(ui.WindowExists(startUp));
+  EXPECT_NE(t.ai().vision.UserWin, 0);
+}

@@ -123,22 +123,71 @@ TEST_F(UserWindowTagsTest, PrintDrawsToPrintInTheCellsFontAndColour) {
   EXPECT_TRUE(drawn[1].opaque);                                  // "<ex:3>": an opaque box
 }
 
-TEST_F(UserWindowTagsTest, ImageLoadsARelativePathUnderTheStartFolderAndScalesIt) {
-  vision_test::WritePicture(t.home() / "pics" / "dot.png", 2, 2, vision_test::Solid(platform::Rgb{0, 0, 255}));
-  brain::BrainCell cell = ControlCell("<uwimage>", 100, 50, 20, 10);
-  cell.Translation9 = "pics/dot.png";
+// A picture 2 x 2 whose left column is blue and right column red.
+void WriteTwoColumns(const std::filesystem::path& file) {
+  vision_test::WritePicture(file, 2, 2,
+                            [](int x, int) { return x == 0 ? platform::Rgb{0, 0, 255} : platform::Rgb{255, 0, 0}; });
+}
+
+constexpr platform::Rgb kBlue{0, 0, 255}, kRed{255, 0, 0}, kNone{};
+
+// f3 and f4 choose the size: its own (both 0), the window's outer size (f3 0), or f3 x f4, which
+// with f4 0 is no height at all.
+TEST_F(UserWindowTagsTest, ImageLoadsARelativePathUnderTheStartFolderInTheSizeOfF3AndF4) {
+  WriteTwoColumns(t.home() / "pics" / "cols.png");
+  brain::BrainCell cell = ControlCell("<uwimage>", 10, 5, 0, 0);
+  cell.Translation9 = "pics/cols.png";
   t.PutCell(2001, cell);
-  Build();   // the build draws it once
+  Build();
   platform::Canvas& c = *ui().WindowCanvas(Win());
-  EXPECT_EQ(c.Pixel(119, 59), (platform::Rgb{0, 0, 255}));
-  c.FillRect({0, 0, 640, 480}, platform::Rgb{});
-  Current(2001);
-  ai().brain.NNExpandedFields.Translation3 = 0;   // own size
-  ai().brain.NNExpandedFields.Translation4 = 0;
-  engine::NNETagsUWImage(ai());
-  EXPECT_EQ(c.Pixel(101, 51), (platform::Rgb{0, 0, 255}));
-  EXPECT_EQ(c.Pixel(102, 52), (platform::Rgb{}));
-  EXPECT_EQ(ai().vision.UserWinPicture.width(), 2);
+  struct Probe {
+    int x, y;
+    platform::Rgb colour;
+  };
+  struct Case {
+    int f3, f4;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {0, 0, {{10, 5, kBlue}, {11, 6, kRed}, {12, 5, kNone}, {10, 7, kNone}}},
+      {0, 7, {{10, 5, kBlue}, {10 + 319, 5 + 474, kBlue}, {10 + 320, 5, kRed}, {639, 479, kRed}}},
+      {20, 10, {{19, 5, kBlue}, {20, 14, kRed}, {29, 14, kRed}, {30, 5, kNone}, {10, 15, kNone}}},
+      {20, 0, {{10, 5, kNone}, {11, 5, kNone}, {29, 5, kNone}}},
+      {0, -3, {{10, 5, kBlue}, {639, 479, kRed}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "f3 " << k.f3 << ", f4 " << k.f4);
+    c.FillRect({0, 0, 640, 480}, kNone);
+    Current(2001);
+    ai().brain.NNExpandedFields.Translation3 = k.f3;
+    ai().brain.NNExpandedFields.Translation4 = k.f4;
+    engine::NNETagsUWImage(ai());
+    for (const Probe& p : k.probes) EXPECT_EQ(c.Pixel(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
+    EXPECT_EQ(ai().vision.UserWinPicture.width(), 2);
+  }
+}
+
+// The build draws a "uwimage" cell as the tag does, after a height below 5 became 21: f3 x f4,
+// or with f3 0 over the window's outer size.
+TEST_F(UserWindowTagsTest, TheBuildDrawsTheImageAsTheTagDoes) {
+  WriteTwoColumns(t.home() / "pics" / "cols.png");
+  brain::BrainCell whole = ControlCell("<uwimage>", 0, 0, 0, 0);
+  whole.Translation9 = "pics/cols.png";
+  t.PutCell(2001, whole);
+  brain::BrainCell scaled = ControlCell("<uwimage>", 100, 50, 20, 10);
+  scaled.Translation9 = "pics/cols.png";
+  t.PutCell(2002, scaled);
+  Build();
+  platform::Canvas& c = *ui().WindowCanvas(Win());
+  EXPECT_EQ(c.Pixel(0, 0), kBlue) << "the first cell's picture spread over the window";
+  EXPECT_EQ(c.Pixel(319, 300), kBlue);
+  EXPECT_EQ(c.Pixel(320, 300), kRed);
+  EXPECT_EQ(c.Pixel(639, 479), kRed);
+  EXPECT_EQ(c.Pixel(110, 50), kRed) << "the second cell's picture, 20 x 10, over it";
+  EXPECT_EQ(c.Pixel(119, 59), kRed);
+  EXPECT_EQ(c.Pixel(120, 50), kBlue);
+  EXPECT_EQ(c.Pixel(110, 60), kBlue);
+  EXPECT_EQ(c.Pixel(639, 479), kRed);
 }
 
 TEST_F(UserWindowTagsTest, FileAsksForAFileOnlyWithMessageBoxesOn) {

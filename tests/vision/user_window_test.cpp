@@ -2,10 +2,13 @@
 // the window's events turned back into cell activations.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "brain/brain_file.h"
 #include "core/text_file.h"
 #include "engine/nine_digit_code.h"
 #include "keywords/user_window_commands.h"
+#include "platform/virtual_keys.h"
 #include "vision/user_window_fixture.h"
 
 using platform::ControlKind;
@@ -145,6 +148,23 @@ TEST_F(UserWindowTest, AButtonPressActivatesItsCellAndPutsItsCaptionBack) {
   EXPECT_EQ(ui().FocusedControl(Win()), 0);
 }
 
+TEST_F(UserWindowTest, AButtonWithBothPicturesShowsTheSecondUnderTheMouse) {
+  brain::BrainCell both = ControlCell("<uwbutton>");
+  both.Translation9 = "up.bmp";
+  both.Translation11 = "over.bmp";
+  brain::BrainCell one = ControlCell("<uwbutton>");
+  one.Translation9 = "up.bmp";   // pictures come in pairs: none without f11
+  t.PutCell(2001, both);
+  t.PutCell(2002, one);
+  std::filesystem::create_directories(t.home() / "image");
+  for (const char* name : {"up.bmp", "over.bmp"}) std::ofstream(t.home() / "image" / name) << "BM";
+  Build();
+  EXPECT_EQ(ui().PictureFile(Control(2001)->picture), t.home() / "image" / "up.bmp");
+  EXPECT_EQ(ui().PictureFile(Control(2001)->hoverPicture), t.home() / "image" / "over.bmp");
+  EXPECT_EQ(Control(2002)->picture, 0);
+  EXPECT_EQ(Control(2002)->hoverPicture, 0);
+}
+
 TEST_F(UserWindowTest, KeysActivateTheKeyCellsOnceEachWithTheKeyCode) {
   Build();
   Send(EventKind::Key, 0, 'A');
@@ -163,8 +183,14 @@ TEST_F(UserWindowTest, KeysActivateTheKeyCellsOnceEachWithTheKeyCode) {
   EXPECT_TRUE(Traced("UWH_KeyDown activating cell: 944"));
   Send(EventKind::Key, 2001, 'B');
   EXPECT_EQ(t.Cell(vision::kUserKeyDownCell).InputCode, "marked");
-  Send(EventKind::Key, 0, 'B');
-  EXPECT_EQ(t.Cell(vision::kUserKeyDownCell).InputCode, engine::ConvertToBinary09('B'));
+  Send(EventKind::KeyUp, 2001, 'B');
+  EXPECT_EQ(t.Cell(vision::kUserKeyUpCell).InputCode, engine::ConvertToBinary09('A'));
+  Send(EventKind::Key, 0, platform::kVkF1 + 4);
+  EXPECT_EQ(t.Cell(vision::kUserKeyDownCell).InputCode, engine::ConvertToBinary09(0x74));
+  // A key that came up in a control still ends the latch of the window's key.
+  Send(EventKind::KeyUp, 2001, platform::kVkF1 + 4);
+  Send(EventKind::Key, 0, platform::kVkLeft);
+  EXPECT_EQ(t.Cell(vision::kUserKeyDownCell).InputCode, engine::ConvertToBinary09(0x25));
 }
 
 TEST_F(UserWindowTest, ClicksOnTheWindowActivateTheClickCells) {

@@ -264,6 +264,10 @@ void HeadlessUi::SetControlPicture(WindowId w, int control, PictureId picture) {
   if (ControlState* c = FindControl(w, control)) c->picture = picture;
 }
 
+void HeadlessUi::SetControlHoverPicture(WindowId w, int control, PictureId picture) {
+  if (ControlState* c = FindControl(w, control)) c->hoverPicture = picture;
+}
+
 void HeadlessUi::SetWindowIcon(WindowId w, PictureId icon) {
   if (WindowState* win = Find(w)) win->icon = icon;
 }

@@ -38,6 +38,7 @@ struct ControlState {
   std::vector<std::string> items;
   Looks looks;
   PictureId picture = 0;
+  PictureId hoverPicture = 0;   // a button's picture under the mouse
   std::string toolTip;
 };
 
@@ -139,6 +140,7 @@ class HeadlessUi final : public Ui {
   bool webViewAvailable = true;
   PictureId LoadPicture(const std::filesystem::path& file) override;
   void SetControlPicture(WindowId w, int control, PictureId picture) override;
+  void SetControlHoverPicture(WindowId w, int control, PictureId picture) override;
   void SetWindowIcon(WindowId w, PictureId icon) override;
   void BeginWindowDrag(WindowId w) override;
   bool AddTrayIcon(WindowId w, PictureId icon, std::string_view tip) override;

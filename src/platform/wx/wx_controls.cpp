@@ -2,6 +2,8 @@
 // and each toolkit event of it reaches the window's handler as one platform Event.
 #include "platform/wx/wx_ui.h"
 
+#include <gtk/gtk.h>
+
 #include <wx/app.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
@@ -241,11 +243,11 @@ void WxUi::SetText(WindowId w, int control, std::string_view text) {
     sb->SetStatusText(s);
   } else if (auto* cb = dynamic_cast<wxComboBox*>(c)) {
     cb->ChangeValue(s);
-  } else {
-    const bool changed = c->GetLabel() != s;
+  } else if (c->GetLabel() != s) {
+    // The same caption again is left alone: setting it remakes a button's inside, picture and all.
     c->SetLabel(s);
     Relayout(c);
-    if (changed && dynamic_cast<wxButton*>(c)) {
+    if (dynamic_cast<wxButton*>(c)) {
       if (WxWindow* win = Find(w); win && win->frame->IsShown() && (win->style & kWindowResizable))
         win->nudgeWanted = true;
     }
@@ -367,6 +369,16 @@ void WxUi::ShowControl(WindowId w, int control, bool show) {
 }
 
 void WxUi::SetFocus(WindowId w, int control) {
+  WxWindow* win = Find(w);
+  if (!win) return;
+  win->keepsKeyboard = control == 0;
+  if (control == 0) {
+    // The window itself, not its first control: a panel holding controls takes the keyboard only
+    // once the toolkit lets it.
+    gtk_widget_set_can_focus(win->panel->GetConnectWidget(), TRUE);
+    win->panel->SetFocusIgnoringChildren();
+    return;
+  }
   if (wxWindow* c = Control(w, control)) c->SetFocus();
 }
 
@@ -415,10 +427,19 @@ void WxUi::SetControlPicture(WindowId w, int control, PictureId picture) {
     sb->SetBitmap(bitmap);
   } else if (auto* b = dynamic_cast<wxButton*>(c)) {
     if (bitmap.IsOk()) {
-      b->SetLabel(wxString());
+      // A button without a caption is its picture alone; one with a caption shows both. The
+      // desktop's setting may hide pictures on buttons: these show theirs always.
       b->SetBitmap(bitmap);
+      gtk_button_set_always_show_image(GTK_BUTTON(b->GetHandle()), TRUE);
     }
   }
+}
+
+void WxUi::SetControlHoverPicture(WindowId w, int control, PictureId picture) {
+  auto* b = dynamic_cast<wxButton*>(Control(w, control));
+  auto it = pictures_.find(picture);
+  if (!b) return;
+  b->SetBitmapCurrent(it == pictures_.end() ? wxNullBitmap : it->second);
 }
 
 bool WxUi::IsWebView(WindowId w, int control) const {

@@ -236,6 +236,13 @@ void WxPlatform::ClickAt(WindowId w, int x, int y, bool doubleClick) {
   PumpFor(100);
 }
 
+void WxPlatform::PointAt(WindowId w, int x, int y) {
+  wxWindow* panel = impl_->ui.Panel(w);
+  if (!panel) return;
+  const wxPoint p = panel->ClientToScreen(wxPoint(x, y));
+  MovePointer(p.x, p.y);
+}
+
 Rect WxPlatform::ClientArea(WindowId w) const {
   wxWindow* panel = impl_->ui.Panel(w);
   if (!panel) return {};

@@ -91,6 +91,8 @@ class WxPlatform final : public Platform {
   bool PickMenuBarItem(WindowId w, int id);
   // Clicks the left mouse button at a point of the window's client area, twice when asked.
   void ClickAt(WindowId w, int x, int y, bool doubleClick);
+  // Moves the mouse pointer to a point of the window's client area.
+  void PointAt(WindowId w, int x, int y);
   // True when a notification area (tray host) is running on the display.
   bool TrayAvailable() const;
   // Pumps events for about ms milliseconds of real time.

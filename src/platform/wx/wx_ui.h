@@ -46,6 +46,8 @@ struct WxWindow {
   WindowId id = 0;
   wxFrame* frame = nullptr;
   wxPanel* panel = nullptr;
+  // The window itself keeps the keyboard when it gets it, instead of handing it to a control.
+  bool keepsKeyboard = false;
   EventHandler handler;
   unsigned style = 0;
   std::map<int, wxWindow*> controls;
@@ -151,6 +153,7 @@ class WxUi final : public Ui, public EventLoop {
   wxWindow* NewWebView(wxWindow* parent, WindowId w, int id, const wxString& address, wxPoint pos, wxSize size,
                        long border);
   void SetControlPicture(WindowId w, int control, PictureId picture) override;
+  void SetControlHoverPicture(WindowId w, int control, PictureId picture) override;
   void BeginWindowDrag(WindowId w) override;
   void SetWindowIcon(WindowId w, PictureId icon) override;
   bool AddTrayIcon(WindowId w, PictureId icon, std::string_view tip) override;

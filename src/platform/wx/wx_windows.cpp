@@ -6,9 +6,20 @@
 
 #include <algorithm>
 
+#include "platform/wx/wx_keys.h"
+
 namespace platform {
 
 namespace {
+
+// The control holding the keyboard, 0 when it is the window itself (or nothing of it).
+int FocusedControl(const WxWindow& win) {
+  wxWindow* focus = wxWindow::FindFocus();
+  if (!focus || focus == win.panel) return 0;
+  for (const auto& [id, ctrl] : win.controls)
+    if (ctrl == focus || ctrl->IsDescendant(focus)) return id;
+  return 0;
+}
 
 int WxStyle(unsigned style) {
   int s = wxCLIP_CHILDREN;
@@ -101,19 +112,22 @@ WindowId WxUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
   };
   win->panel->Bind(wxEVT_LEFT_UP, endDrag);
   win->panel->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { drag_.window = 0; });
+  // A panel hands the keyboard on to one of its controls whenever it gets it, unless the window
+  // was asked to keep it.
+  win->panel->Bind(wxEVT_SET_FOCUS, [raw](wxFocusEvent& e) {
+    if (!raw->keepsKeyboard) e.Skip();
+  });
+  // Keys reach the handler with their virtual key codes and the control holding the keyboard (0
+  // when it is the window itself). A key going down is seen here wherever the keyboard is; a key
+  // coming up rises from the control to the window.
   win->panel->Bind(wxEVT_CHAR_HOOK, [this, id, raw](wxKeyEvent& e) {
     e.Skip();
     ++keysSeen_;
-    // The control holding the keyboard, 0 when it is the window itself.
-    int control = 0;
-    if (wxWindow* focus = wxWindow::FindFocus(); focus && focus != raw->panel)
-      for (const auto& [cid, ctrl] : raw->controls)
-        if (ctrl == focus || ctrl->IsDescendant(focus)) control = cid;
-    Send(Event{EventKind::Key, id, control, e.GetKeyCode()});
+    if (const int key = VirtualKeyCode(e.GetKeyCode())) Send(Event{EventKind::Key, id, FocusedControl(*raw), key});
   });
-  win->panel->Bind(wxEVT_KEY_UP, [this, id](wxKeyEvent& e) {
+  win->panel->Bind(wxEVT_KEY_UP, [this, id, raw](wxKeyEvent& e) {
     e.Skip();
-    Send(Event{EventKind::KeyUp, id, 0, e.GetKeyCode()});
+    if (const int key = VirtualKeyCode(e.GetKeyCode())) Send(Event{EventKind::KeyUp, id, FocusedControl(*raw), key});
   });
   win->panel->SetSize(win->frame->GetClientSize());
   raw->wantedPlace = wxPoint(spec.place.left, spec.place.top);
