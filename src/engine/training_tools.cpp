@@ -7,6 +7,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/training_file.h"
+#include "core/input_file.h"
 #include "core/status_line.h"
 #include "core/text_file.h"
 #include "engine/genetic_training.h"
@@ -39,11 +40,8 @@ bool AddPairLine(const std::filesystem::path& file, const std::string& line) {
 void OpenTrainingData(Ai& ai) {
   auto& b = ai.brain;
   b.NNTrainingFileName = ai.keywords.KeywordFileParam;
-  std::error_code ec;
-  const bool opens = !b.NNTrainingFileName.empty() && [&] {
-    const std::filesystem::path path = brain::TrainingFilePath(ai, b.NNTrainingFileName);
-    return std::filesystem::is_regular_file(path, ec) && std::ifstream(path).good();
-  }();
+  const bool opens = !b.NNTrainingFileName.empty() &&
+                     ai_text::OpensForReading(brain::TrainingFilePath(ai, b.NNTrainingFileName));
   if (!opens) {
     ShowMsg(ai, "Unable to open training data \r\n" + b.NNTrainingFileName, "Message");
     Trace(ai, "unable to open training data");
