@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include "core/input_file.h"
+#include "vision/jpeg_tables.h"
 
 namespace vision {
 
@@ -17,6 +18,10 @@ PictureResult DecodePicture(std::span<const unsigned char> bytes) {
   }
   if (bytes.size() > std::size_t(1) << 30) {
     result.error = "file too large";
+    return result;
+  }
+  if (!JpegHuffmanTablesFit(bytes)) {
+    result.error = "picture damaged";
     return result;
   }
   const auto* data = bytes.data();
