@@ -1,5 +1,6 @@
 #include "analysis/expected_input.h"
 
+#include <limits>
 #include <string>
 
 #include "brain/brain_file.h"
@@ -96,8 +97,9 @@ void GapInTime(Ai& ai) {
   if (brain::ReadCell(ai, kGapInTimeCell)) {
     const auto& cell = ai.brain.NNExpandedFields;
     const int threshold = cell.Translation2 < 5 ? kDefaultGap : cell.Translation2;
-    if (gap < kMidnightGap) gap = threshold + 1;   // the clock passed midnight
-    if (gap > threshold) {
+    const bool passedMidnight = gap < kMidnightGap;   // the clock passed midnight
+    if (passedMidnight) gap = threshold < std::numeric_limits<int>::max() ? threshold + 1 : threshold;
+    if (passedMidnight || gap > threshold) {
       const std::string text = cell.Translation8.str();
       if (cell.Translation4 == kPutIntoInput) {
         PutInInput(ai, text);

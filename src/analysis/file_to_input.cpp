@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "brain/brain_file.h"
+#include "core/input_file.h"
 #include "engine/activation.h"
 #include "keywords/word_store.h"
 #include "pipeline/input_driver.h"
@@ -26,7 +27,7 @@ std::filesystem::path FileName(const Ai& ai, const std::string& name) { return F
 }  // namespace
 
 bool ForEachFileLine(const std::filesystem::path& path, const LineTaker& take, LineCut cut) {
-  std::ifstream in(path, std::ios::binary);
+  ai_text::InFile in(path);
   if (!in) return false;
   ForEachLine(in, take, cut);
   return true;
@@ -84,7 +85,7 @@ void ReadFileToInput(Ai& ai) {
   auto& sh = ai.shell;
   auto& p = ai.pipeline;
   sh.EventCount[kReaderCalled] += 1;
-  std::ifstream in(FileName(ai, an.FileToInputName), std::ios::binary);
+  ai_text::InFile in(FileName(ai, an.FileToInputName));
   if (!in) {
     sh.EventCount[kReaderFailed] += 1;
     sh.ScroleWords = ai_text::Cut254("FILE:       ReadFileToInput...file read FAIL... " + an.FileToInputName);

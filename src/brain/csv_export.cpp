@@ -2,12 +2,12 @@
 
 #include <array>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
 #include "brain/brain_file.h"
 #include "brain/text_import.h"
+#include "core/input_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/time_text.h"
@@ -115,9 +115,9 @@ void TFToCSV(Ai& ai) {
 }
 
 void CSVToTF(Ai& ai) {
-  std::ifstream in(HomePath(ai, "TFToCSV.csv"), std::ios::binary);
+  // The file is read a line at a time: its size has no bearing on the memory the import takes.
+  ai_text::InFile in(HomePath(ai, "TFToCSV.csv"));
   if (!in) return;   // no file: nothing to import
-  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
   // The copy of the store comes first; without it the import does not run.
   const std::filesystem::path backup = DatedBackupPath(ai);
@@ -131,21 +131,19 @@ void CSVToTF(Ai& ai) {
 
   ReadCell(ai, kHeaderCell);
   ai.brain.BrainSize = ai.brain.NNExpandedFields.NodeToCell[0];
-  int n = kFirstTFCell - 1;
-  std::size_t at = 0;
-  while (at < all.size()) {
-    std::size_t end = all.find_first_of("\r\n", at);
-    if (end == std::string::npos) end = all.size();
-    const std::string_view line(all.data() + at, end - at);
-    at = end;
-    if (at < all.size() && all[at] == '\r') ++at;                     // CR LF, CR or LF ends a line
-    if (at < all.size() && all[at] == '\n' && (at == end || all[end] == '\r')) ++at;
-    ++n;
-    ReadCell(ai, n);
+  int n = kFirstTFCell - 1;   // the last cell written
+  std::string line;
+  while (ai_text::ReadTextLine(in, line)) {
+    ReadCell(ai, n + 1);
     CellFromCSVLine(line, ai.brain.NNExpandedFields);
-    WriteCell(ai, n);
+    if (!WriteCell(ai, n + 1)) {
+      // A full disk: the store ends with the last cell that was written whole.
+      ShowMsg(ai, "Can't write cell" + ai_text::NumText(n + 1) + ", the import stopped there", "Stop");
+      break;
+    }
+    ++n;
   }
-  if (n < kFirstTFCell) return;   // an empty file leaves the store as it was
+  if (n < kFirstTFCell) return;   // nothing written: the store stays as it was
 
   ReadCell(ai, kHeaderCell);
   ai.brain.NNExpandedFields.NodeToCell[0] = n;

@@ -1,6 +1,8 @@
 #include "brain/reserved_cells.h"
 
 #include <functional>
+#include <string_view>
+#include <utility>
 
 #include "brain/brain_file.h"
 #include "brain/word_index.h"
@@ -162,9 +164,35 @@ void UpdateDateCell(Ai& ai) {
   });
 }
 
+namespace {
+
+// The default keyword cells name files under the start folder by their full path. When the start
+// folder was copied or moved (cell 806 still names the old one), those names follow it, so that a
+// copy works on its own files and never writes into the folder it was copied from.
+void FollowStartFolder(Ai& ai, const std::string& oldHome, const std::string& home) {
+  if (oldHome.empty() || oldHome == home) return;
+  static constexpr std::pair<int, std::string_view> kDefaultKeywordCells[] = {{kFileIndexCell, "fileindex"},
+                                                                               {kUpdateBrainCell, "updatebrain"}};
+  for (const auto& [cell, command] : kDefaultKeywordCells) {
+    if (cell > ai.brain.BDLastEntry || !ReadCell(ai, cell)) continue;
+    if (ai_text::LowerCase(ai.brain.NNExpandedFields.Translation5.view()) != command) continue;
+    RewriteCell(ai, cell, [&](BrainCell& c) {
+      for (int k : {9, 10}) {
+        const std::string name = c.TextFieldF(k).str();
+        if (name.compare(0, oldHome.size(), oldHome) == 0)
+          c.TextFieldF(k) = ai_text::Cut254(home + name.substr(oldHome.size()));
+      }
+    });
+  }
+}
+
+}  // namespace
+
 void SetSystemCells(Ai& ai) {
   auto& b = ai.brain;
   const std::string home = StartFolder(ai);
+  ReadCell(ai, kStartPathCell);
+  const std::string oldHome = b.NNExpandedFields.Translation9.str();
   const std::string& name = ai.shell.AiName;
   const std::string& computer = ai.shell.ComputerName;
 
@@ -209,6 +237,7 @@ void SetSystemCells(Ai& ai) {
     c.Translation11 = "";
     c.Translation12 = "start-path is the Ai start path the directory Ai is in";
   });
+  FollowStartFolder(ai, oldHome, home);
   RewriteCell(ai, kHelpCell, [&](BrainCell& c) {
     c.Translation1 = 2003;
     c.Translation2 = 1;

@@ -38,8 +38,14 @@ void DecodeSettingsRecord(const SettingsRecordBytes& in, SettingsRecord& record)
 // ---- the file ----
 
 std::optional<SettingsFile> SettingsFile::OpenForReading(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file: a FIFO in its place would hold the open until a writer came.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   return SettingsFile(fd);
 }
 

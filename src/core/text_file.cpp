@@ -1,15 +1,18 @@
 #include "core/text_file.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "core/input_file.h"
 
 namespace ai_text {
 
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto read = ReadWholeFile(path);
+  if (!read) return std::nullopt;
+  const std::string& all = *read;
   std::vector<std::string> lines;
   std::string line;
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -26,9 +29,16 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& p
   return lines;
 }
 
+bool OpenForWriting(std::ofstream& out, const std::filesystem::path& path, std::ios::openmode mode) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
+  out.open(path, mode | std::ios::binary | std::ios::out);
+  return out.is_open();
+}
+
 bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines, bool append) {
-  std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-  if (!out) return false;
+  std::ofstream out;
+  if (!OpenForWriting(out, path, append ? std::ios::app : std::ios::trunc)) return false;
   for (const auto& line : lines) out << line << "\r\n";
   out.flush();
   return bool(out);

@@ -181,8 +181,13 @@ int TakeKeptFile(const std::filesystem::path& path, const struct stat& st) {
 }  // namespace
 
 bool FileHolds(const std::filesystem::path& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
   const bool same = Holds(fd, bytes);
   ::close(fd);
   return same;

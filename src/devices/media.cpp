@@ -215,15 +215,17 @@ void ProcessPlayList(Ai& ai) {
   const std::filesystem::path temp = HomePath(ai, kTempPlayList);
   if (!ai_text::WriteLines(temp, {})) {
     Status(ai, "PS:         unable to write file: TempPlayList.txt");
-    ShowMsg(ai, ai.shell.ScroleWords, "ProcessPlayList...message");
-    Trace(ai, ai.shell.ScroleWords);
+    const std::string message = ai.shell.ScroleWords;   // ShowMsg writes the status line itself
+    ShowMsg(ai, message, "ProcessPlayList...message");
+    Trace(ai, message);
     return;
   }
   const auto lines = ReadList(ai, d.PlayListPath);
   if (!lines) {
     Status(ai, "PS:         unable to read file: " + d.PlayListPath);
-    ShowMsg(ai, ai.shell.ScroleWords, "ProcessPlayList...message");
-    Trace(ai, ai.shell.ScroleWords);
+    const std::string message = ai.shell.ScroleWords;   // ShowMsg writes the status line itself
+    ShowMsg(ai, message, "ProcessPlayList...message");
+    Trace(ai, message);
     return;
   }
   std::vector<std::string> kept;

@@ -7,6 +7,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/training_file.h"
+#include "core/input_file.h"
 #include "core/status_line.h"
 #include "core/text_file.h"
 #include "engine/genetic_training.h"
@@ -57,11 +58,10 @@ bool TrainsOn(const Ai& ai, std::string_view name, const std::filesystem::path& 
 void OpenTrainingData(Ai& ai) {
   auto& b = ai.brain;
   b.NNTrainingFileName = ai.keywords.KeywordFileParam;
-  std::error_code ec;
   const bool opens = !b.NNTrainingFileName.empty() && [&] {
     const std::filesystem::path path = HomePath(ai, "weights/" + b.NNTrainingFileName);
     return InsideWeightsFolder(ai, path) && TrainsOn(ai, b.NNTrainingFileName, path) &&
-           std::filesystem::is_regular_file(path, ec) && std::ifstream(path).good();
+           ai_text::OpensForReading(path);
   }();
   if (!opens) {
     ShowMsg(ai, "Unable to open training data \r\n" + b.NNTrainingFileName, "Message");

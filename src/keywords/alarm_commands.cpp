@@ -1,6 +1,7 @@
 #include "keywords/alarm_commands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -90,7 +91,8 @@ void InputFilter(Ai& ai) {
   const int target = cell.Translation1, first = cell.Translation2, further = cell.Translation3;
   const std::string separator = cell.Translation11.empty() ? std::string(" ") : cell.Translation11.str();
   const auto& p = ai.pipeline;
-  const int last = std::min({first + further, p.NumberOfWords, int(p.string5.size()) - 1});
+  const int last = int(std::min<std::int64_t>({std::int64_t(first) + further, p.NumberOfWords,
+                                                std::int64_t(p.string5.size()) - 1}));
   std::string result;
   for (int i = std::max(first, 1); i <= last; ++i) {
     const std::string& word = p.string5[std::size_t(i)];

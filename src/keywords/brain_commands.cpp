@@ -106,7 +106,7 @@ void KwBDResize(Ai& ai) { BDResize(ai); }
 // Lists the cell words that the next cell repeats (FDFile.txt of the start folder) and counts them.
 void FindDouble(Ai& ai) {
   brain::ReadCell(ai, brain::kHeaderCell);
-  const int end = ai.brain.NNExpandedFields.NodeToCell[0] - 1;
+  const std::int64_t end = std::int64_t(ai.brain.NNExpandedFields.NodeToCell[0]) - 1;
   const fs::path file = HomePath(ai, "FDFile.txt");
   if (!ai_text::WriteLines(file, {})) {
     ShowMsg(ai, "can't write file", "FindDouble");

@@ -7,6 +7,7 @@
 
 #include "analysis/file_to_input.h"
 #include "brain/brain_file.h"
+#include "core/input_file.h"
 #include "core/put_in_input.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -93,7 +94,7 @@ void KwFileCopy(Ai& ai) {
     ShowLine(ai, ai_text::Cut254("KEY:        file exists, not copied: " + to.string()));
     return;
   }
-  if (!ai.platform.system().CopyFile(from, to, overwrite))
+  if (!ai_text::OpensForReading(from) || !ai.platform.system().CopyFile(from, to, overwrite))
     ShowLine(ai, ai_text::Cut254("KEY:        copy ERROR: " + from.string()));
 }
 
@@ -162,10 +163,9 @@ void KwFileWrite(Ai& ai) {
 
 void KwFileExist(Ai& ai) {
   const auto& k = ai.keywords;
-  std::error_code ec;
   const fs::path path = CellFile(ai, k.KeywordFileParam);
   if (!FileAllowed(ai, path, k.KeywordFileParam, "fileexist")) return;
-  const bool found = !k.KeywordFileParam.empty() && fs::is_regular_file(path, ec) && std::ifstream(path).good();
+  const bool found = !k.KeywordFileParam.empty() && ai_text::OpensForReading(path);
   const std::string& answer = found ? k.KeywordF7 : k.KeywordF8;
   if (ai.brain.NNExpandedFields.Translation1 == 1) {
     ai.pipeline.ToPrint = answer;

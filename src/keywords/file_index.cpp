@@ -53,10 +53,15 @@ void BuildFileIndex(Ai& ai) {
 
   const bool append = k.CreateAReply == "fileindexappend";
   int count = 0;
+  // The index is opened only once the folder list has been read: a list that does not open leaves
+  // the index as it was.
   const auto folders = ai_text::ReadLines(HomePath(ai, "data/DirNames.txt"));
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(k.KeywordF10).parent_path(), ec);
-  std::ofstream index(k.KeywordF10, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+  std::ofstream index;
+  if (folders) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(k.KeywordF10).parent_path(), ec);
+    ai_text::OpenForWriting(index, k.KeywordF10, append ? std::ios::app : std::ios::trunc);
+  }
   if (folders && index) {
     for (const std::string& line : *folders) {
       k.KeywordFileParam = line;

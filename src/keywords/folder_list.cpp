@@ -9,6 +9,7 @@
 
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_file.h"
 #include "pipeline/show_pass.h"
 
 namespace keywords {
@@ -87,8 +88,9 @@ void FindDIRNames(Ai& ai) {
   const fs::path listPath = HomePath(ai, kDirNames);
   std::error_code ec;
   fs::create_directories(listPath.parent_path(), ec);
-  std::ofstream list(listPath, std::ios::binary | std::ios::trunc);
-  if (!list) ErrorText(ai, "Unable to append file Message...FindDIRNames...");
+  std::ofstream list;
+  if (!ai_text::OpenForWriting(list, listPath, std::ios::trunc))
+    ErrorText(ai, "Unable to append file Message...FindDIRNames...");
 
   // The walk goes through the list in the order it is written: every folder of line p is
   // appended while line p is expanded. It starts afresh on every call.
@@ -126,8 +128,8 @@ void ListFolderToSearchTemp(Ai& ai) {
   const fs::path listPath = HomePath(ai, kSearchTemp);
   std::error_code ec;
   fs::create_directories(listPath.parent_path(), ec);
-  std::ofstream list(listPath, std::ios::binary | std::ios::trunc);
-  if (!list) return;
+  std::ofstream list;
+  if (!ai_text::OpenForWriting(list, listPath, std::ios::trunc)) return;
   const std::string pattern = CellPattern(ai, k.KeywordFileParam);
   if (pattern.empty()) return;
   const std::string folder = PatternFolder(pattern);

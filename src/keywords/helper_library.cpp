@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/input_file.h"
 #include "core/text.h"
 #include "core/text_file.h"
 
@@ -58,13 +59,11 @@ std::string MinAddToTime(std::int64_t minutes, std::string_view clockTime) {
 
 int FileCopyAdd(const std::filesystem::path& from, const std::filesystem::path& to, std::string_view before,
                 std::string_view after, int mode) {
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return -1;
-  std::ostringstream body;
-  body << in.rdbuf();
+  const auto body = ai_text::ReadWholeFile(from);
+  if (!body) return -1;
   std::string text;
   if (!before.empty()) text += std::string(before) + "\r\n";
-  text += body.str();
+  text += *body;
   if (!after.empty()) {
     if (!text.empty() && text.back() != '\n') text += "\r\n";
     text += std::string(after) + "\r\n";

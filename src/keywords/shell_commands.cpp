@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "core/input_file.h"
 #include "core/put_in_input.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -204,7 +205,7 @@ void KwAutoIt(Ai& ai) {
   }
   ai.analysis.SysCommandParams = HomePath(ai, "scripts\\" + k.KeywordF8).string();
   const std::filesystem::path script = ai.analysis.SysCommandParams;
-  if (!k.KeywordF8.empty() && std::ifstream(script).is_open()) {
+  if (!k.KeywordF8.empty() && ai_text::OpensForReading(script)) {
     ai.shell.EventCount[75] += 1;
     ai.pipeline.ToPrint = k.KeywordF7;
     ai.platform.programs().Open(script);

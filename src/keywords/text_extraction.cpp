@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/input_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "keywords/word_store.h"
@@ -163,7 +164,7 @@ void ExtractWordsFile(Ai& ai, std::string_view fileName, int mode) {
   std::ofstream out(FieldPath(ai, name + "x"), std::ios::binary | std::ios::trunc);
   if (!out) {
     ShowMsg(ai, "Cant open file: " + name + "x", "ExtractWordsFile");
-  } else if (std::ifstream in(FieldPath(ai, name), std::ios::binary); !in) {
+  } else if (ai_text::InFile in(FieldPath(ai, name)); !in) {
     ShowMsg(ai, "Can't open file: " + name, "ExtractWordsFile");
   } else {
     Notifications(ai, "Extracting text...");

@@ -9,6 +9,7 @@
 #include "analysis/file_to_input.h"
 #include "brain/brain_file.h"
 #include "brain/field_checks.h"
+#include "core/input_file.h"
 #include "core/put_in_input.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -130,7 +131,7 @@ void STFile(Ai& ai) {
   pipeline::ShowPass(ai);
   k.FoundCount = 0;
   const fs::path path = FieldPath(ai, k.SearchFileName);
-  std::ifstream in(path, std::ios::binary);
+  ai_text::InFile in(path);
   if (!in) {
     sh.EventCount[kFileNotOpened] += 1;
     sh.ScroleWords = ai_text::Cut254("SBD: ERROR: reading search file: " + k.SearchFileName);
@@ -234,7 +235,7 @@ void SearchTextFile(Ai& ai, std::string_view callerName) {
       count();
     }
     const fs::path list = ListFile(ai);
-    std::ifstream in(list, std::ios::binary);
+    ai_text::InFile in(list);
     if (!in) {
       Status(ai, "SBD:        Problem opening the file with the search information ", true);
     } else {

@@ -152,7 +152,7 @@ void CreateHtmlNew(Ai& ai, int cell) {
       if (!hit->argument.empty()) {
         const fs::path part = FieldPath(ai, hit->argument);
         std::optional<std::vector<std::string>> partLines;
-        if (InsideStartFolder(ai, part) && fs::is_regular_file(part)) partLines = ai_text::ReadLines(part);
+        if (InsideStartFolder(ai, part)) partLines = ai_text::ReadLines(part);
         if (partLines) {
           if (partLines->empty()) partLines->emplace_back();
           for (const auto& partLine : *partLines) WriteLine(out, HtmlEscape(partLine));

@@ -8,6 +8,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/translation_file.h"
+#include "core/input_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "engine/activation.h"
@@ -134,7 +135,7 @@ void ReadLookedUpPage(Ai& ai, const std::string& word, const std::string& search
                       const brain::BrainCell& lookUpCell, std::string_view callerName) {
   auto& p = ai.pipeline;
   auto& r = ai.replies;
-  std::ifstream in(HomePath(ai, std::string(kPageFile) + "x"), std::ios::binary);
+  ai_text::InFile in(HomePath(ai, std::string(kPageFile) + "x"));
   if (!in) {
     ShowMsg(ai, "Unable to read extracted words file", "Stop");
     return;

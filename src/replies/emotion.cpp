@@ -237,7 +237,7 @@ std::string RephraseByType(Ai& ai) {
       // The next cell of the same type, in the store's order after this one.
       const int type = c.Translation4;
       word = c.Translation6.str();
-      const int from = std::max(cell + 1, unsortedFrom);
+      const int from = cell < last ? std::max(cell + 1, unsortedFrom) : last + 1;
       const int same = brain::StoreCellKindIndex(ai).FirstOfType(type, from, last);
       if (same != 0 && brain::ReadCell(ai, same)) word = c.Translation6.str();
     }

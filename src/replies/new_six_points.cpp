@@ -1,6 +1,8 @@
 #include "replies/new_six_points.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "brain/brain_file.h"
@@ -21,8 +23,8 @@ constexpr std::size_t kMaxOutput = 230;
 // The direction texts of directions 1..6; two blanks while no direction is found.
 constexpr std::array<std::string_view, 7> kDirectionText{"  ", "NW", "SW", "S ", "SE", "NE", "N "};
 
-// The first cell after ring k around a.
-int EndMark(int a, int k) { return a + 3 * k * (k + 1) + 1; }
+// The first cell after ring k around a. Cell numbers come from the store, so the sum is taken wide.
+std::int64_t EndMark(int a, int k) { return std::int64_t(a) + 3 * k * (k + 1) + 1; }
 
 bool UnfitWord(std::string_view word) {
   return word.empty() || word.find_first_of("_-*") != std::string_view::npos;
@@ -40,7 +42,7 @@ RingPlace FindRingPlace(int a, int b) {
   if (b <= a) return place;   // no ring around a holds a cell before it
   for (int k = 1; k <= kSixPRings; ++k) {
     if (EndMark(a, k) <= b) continue;
-    const int d = EndMark(a, k) - b;   // 1 .. 6k
+    const int d = int(EndMark(a, k) - b);   // 1 .. 6k
     place.ring = k;
     // Six sectors of k cells each, counted back from the end mark; the ring's first cell (d = 6k)
     // belongs to the last sector.
@@ -52,7 +54,10 @@ RingPlace FindRingPlace(int a, int b) {
 
 std::vector<int> RingWalk(int a, RingPlace place) {
   std::vector<int> cells;
-  for (int k = 1; k <= place.ring; ++k) cells.push_back(EndMark(a, k) - place.ring * place.direction);
+  for (int k = 1; k <= place.ring; ++k) {
+    const std::int64_t cell = EndMark(a, k) - place.ring * place.direction;
+    if (cell <= std::numeric_limits<int>::max()) cells.push_back(int(cell));
+  }
   return cells;
 }
 
@@ -72,7 +77,7 @@ void New6pMethod(Ai& ai) {
     a = rp.NNE6PWord2;
     b = rp.NNE6PWord1;
   }
-  if (b == 0) b = a + 18;
+  if (b == 0) b = a <= std::numeric_limits<int>::max() - 18 ? a + 18 : std::numeric_limits<int>::max();
   Trace(ai, "New6pMethod...GotBoth words: " + NumText(a) + ", " + NumText(b));
 
   const RingPlace place = FindRingPlace(a, b);
@@ -87,7 +92,7 @@ void New6pMethod(Ai& ai) {
     const std::string word = cell.Translation6.str();
     if (IsExcludedWordType(ai, cell.Translation4) == 1 || UnfitWord(word) || Contains(output, word)) continue;
     // One word per word type: a second word of a type already answered is set aside.
-    const char letter = char((cell.Translation4 + 35) & 0xff);
+    const char letter = char((unsigned(cell.Translation4) + 35u) & 0xffu);
     if (letters.find(letter) != std::string::npos) {
       excluded += word + " ";
     } else {

@@ -124,10 +124,11 @@ void NNEBackward(Ai& ai) {
   } else {
     brain::ReadCell(ai, brain::kHeaderCell);
     const int last = ai.brain.NNExpandedFields.NodeToCell[0];
-    const int first = ai.brain.NNExpandedFields.NodeToCell[1] + 1;
+    // The header's numbers are stored data: taken wide, so that no value of them overflows.
+    const std::int64_t first = std::max<std::int64_t>(std::int64_t(ai.brain.NNExpandedFields.NodeToCell[1]) + 1, 1);
     const auto& cell = ai.brain.NNExpandedFields;
-    for (int n = std::max(first, 1); n <= last; ++n) {
-      if (!brain::ReadCell(ai, n)) continue;
+    for (std::int64_t n = first; n <= last; ++n) {
+      if (!brain::ReadCell(ai, int(n))) continue;
       bool links = false;
       for (int to : cell.NodeToCell) links = links || to == start || (secondStart > 10 && to == secondStart);
       if (!links) continue;
@@ -157,7 +158,7 @@ void WordFind(Ai& ai) {
   std::string& word = ai.shell.MiscVar;
   word.clear();
   for (int type : kWordFindTypes) {
-    const char letter = char((type + 35) & 0xff);
+    const char letter = char((unsigned(type) + 35u) & 0xffu);
     const std::size_t at = p.SentenceCode.find(letter);
     if (at == std::string::npos) continue;
     const std::size_t position = at + 1;

@@ -9,6 +9,7 @@
 #include "analysis/tf_passes.h"
 #include "brain/brain_file.h"
 #include "brain/translation_file.h"
+#include "core/input_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "keywords/keywords.h"
@@ -127,7 +128,7 @@ void ScanResults(Ai& ai, RASRun& run) {
     referance = subject;
     Trace(ai, "RAS...Referance and ActionToDo not set...setting Referance to SubjectAbout: " + subject);
   }
-  std::ifstream in(keywords::SearchResultsPagePath(ai), std::ios::binary);
+  ai_text::InFile in(keywords::SearchResultsPagePath(ai));
   if (!in || run.bypass) {
     std::string status;
     if (ai.analysis.FileToInput != 0) {

@@ -179,7 +179,7 @@ void SetFontsColours(Ai& ai) {
     ui.SetFont(sh.AiWin, 0, Font{sh.FontName, points, weight, 255});
     for (const int id : kTextControls) ui.SetFont(sh.AiWin, id, Font{sh.FontName, points, weight, 0});
     const Colour back{g, g, g};
-    ui.SetColours(sh.AiWin, 0, Colour{0, Level(v - 55), 0}, back);
+    ui.SetColours(sh.AiWin, 0, Colour{0, Level(std::max(v, 0) - 55), 0}, back);
     for (const int id : kTextControls) ui.SetColours(sh.AiWin, id, Colour{0, Level(v), 0}, back);
     ui.ClearWindow(sh.AiWin, back);
   } else {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include "core/input_file.h"
 #include "shell/input_entry.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -36,7 +37,7 @@ void Report(Ai& ai, const std::string& text) {
 }  // namespace
 
 std::optional<std::vector<ToDoFields>> ReadToDoFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  ai_text::InFile in(path);
   if (!in) return std::nullopt;
   Record r{};
   in.read(r.data(), r.size());   // a short first record reads as zeros beyond its end

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/input_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "devices/media.h"
@@ -51,9 +52,9 @@ struct SignFlipper {
 };
 
 std::optional<std::vector<unsigned char>> ReadFile(const std::filesystem::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return std::nullopt;
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), {});
+  const auto all = ai_text::ReadWholeFile(path);
+  if (!all) return std::nullopt;
+  return std::vector<unsigned char>(all->begin(), all->end());
 }
 
 void Pump(Ai& ai) { ai.platform.loop().PumpPending(); }

@@ -140,12 +140,13 @@ void ImageLoadScan(Ai& ai, int ILSControlL) {
   }
   if (dx) {
     // The DirectX screen takes the picture and is copied at once; no thread, no activation.
+    const bool named = !ai.keywords.KeywordFileParam.empty();   // no name: nothing to load, nothing to say
     const std::filesystem::path file = ImageFolderName(ai, ai.keywords.KeywordFileParam);
     PictureResult loaded = LoadPictureFile(file);
     if (loaded.picture) {
       ai.vision.ScanImage = std::move(*loaded.picture);
       DXDrawPicture(ai, ai.vision.ScanImage, 0, 0, PictureWidth(ai), PictureHeight(ai));
-    } else if (!ai.keywords.KeywordFileParam.empty() && !std::filesystem::is_directory(file)) {
+    } else if (named) {
       ReportPictureFailure(ai, file, loaded.error);
     }
     DXScanToImageArray(ai);

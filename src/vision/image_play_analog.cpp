@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
 
 #include "brain/brain_file.h"
@@ -32,6 +34,16 @@ float SlopeLimited(Ai& ai, float v, int limit) {
 
 std::string Real(double v) { return ai_text::RealText(v, 2); }
 
+int ClampedInt(std::int64_t v) {
+  return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+// A value rounded to a whole number within the range of a stored int32.
+std::int64_t Whole(double v) {
+  if (!(v > std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (!(v < std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return std::llround(v);
+}
+
 }  // namespace
 
 void ImagePlay(Ai& ai) {
@@ -42,22 +54,23 @@ void ImagePlay(Ai& ai) {
     ShowMsg(ai, "cell 1625 needs a width (f3) of 1 or more", "ImagePlay");
     return;
   }
-  int pos = int(std::lround(ai_text::Val(cell.Translation11.view())));
-  int step = int(std::lround(ai_text::Val(cell.Translation9.view())));
-  if (step < 1) step = 1;
+  // The cell's numbers are stored data: the walk is worked out wide, so no value of them overflows.
+  std::int64_t pos = Whole(ai_text::Val(cell.Translation11.view()));
+  const std::int64_t step = std::max<std::int64_t>(Whole(ai_text::Val(cell.Translation9.view())), 1);
   cell.Translation9 = NumText(step);
-  const int row = pos / width;
+  const std::int64_t row = pos / width;
   if (row != ai.vision.ImagePlayRow) pos -= step;   // a new row starts one step back
-  ai.vision.ImagePlayRow = row;
-  const int x = cell.Translation1 + (pos - width * row), y = cell.Translation2 + step * row;
+  ai.vision.ImagePlayRow = ClampedInt(row);
+  const int x = ClampedInt(std::int64_t(cell.Translation1) + (pos - width * row));
+  const int y = ClampedInt(std::int64_t(cell.Translation2) + step * row);
   pos += step;
-  if (pos > width * height) pos = 0;
+  if (pos > std::int64_t(width) * height) pos = 0;
   const std::int32_t c = DXReadPixel(ai, x, y);
   const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
   const std::int32_t mark = Rgb(r, 255, b);
   DXWritePixel(ai, x, y, mark);
-  DXWritePixel(ai, x + 1, y, mark);
-  DXWritePixel(ai, x + 1, y + 1, mark);
+  DXWritePixel(ai, ClampedInt(std::int64_t(x) + 1), y, mark);
+  DXWritePixel(ai, ClampedInt(std::int64_t(x) + 1), ClampedInt(std::int64_t(y) + 1), mark);
   cell.Translation7 = NumText(r);
   cell.Translation8 = NumText(g);
   cell.Translation10 = NumText(b);

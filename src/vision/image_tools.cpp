@@ -114,9 +114,10 @@ void ImageInstructions(Ai& ai) {
   // Negative corners start at the first pixel: the class map has no pixels before it.
   int x0 = std::max(cell.Translation1, 1), y0 = std::max(cell.Translation2, 1);
   int w = cell.Translation3, h = cell.Translation4;
-  const int step = std::max(ai_text::ValInt(cell.Translation12.view()), 1);
-  if (x0 + w > 319) x0 = 1, w = 319;
-  if (y0 + h > 239) y0 = 1, h = 239;
+  // The cell's numbers are stored data: compared wide, and a step beyond the picture is one step.
+  const int step = std::clamp(ai_text::ValInt(cell.Translation12.view()), 1, 320);
+  if (std::int64_t(x0) + w > 319) x0 = 1, w = 319;
+  if (std::int64_t(y0) + h > 239) y0 = 1, h = 239;
   const std::string marked = cell.Translation7.str(), unmarked = cell.Translation8.str();
   const std::string afterColumn = cell.Translation10.str();
   const std::string classes = ai.keywords.KeywordF11;

@@ -95,7 +95,10 @@ bool LoadBackgroundPicture(Ai& ai, const std::filesystem::path& file, bool quiet
 }
 
 void ReportPictureFailure(Ai& ai, const std::filesystem::path& file, std::string_view why) {
-  Notifications(ai, "Can't load picture " + file.filename().string() + ": " + std::string(why));
+  const std::string text = "Can't load picture " + file.filename().string() + ": " + std::string(why);
+  Notifications(ai, text);
+  ai.shell.ScroleWords = ai_text::Cut254("K:   IMG:   " + text);
+  Scrole(ai);
 }
 
 void ClearImageWindow(Ai& ai, int mode) {

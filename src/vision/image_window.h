@@ -32,7 +32,7 @@ void ShowPixelColour(Ai& ai, int x, int y);
 // Decodes a picture file into the current picture. On failure the current picture stays, a
 // status line says why (unless quiet), and false is returned.
 bool LoadBackgroundPicture(Ai& ai, const std::filesystem::path& file, bool quiet = false);
-// The status line of a picture that could not be loaded.
+// Says why a picture could not be loaded: in the notification and in a status line.
 void ReportPictureFailure(Ai& ai, const std::filesystem::path& file, std::string_view why);
 
 // Keyword "imageload": loads f9 of the keyword cell as the current picture and draws it into the

@@ -1,6 +1,7 @@
 #include "vision/isf_code_table.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "brain/brain_file.h"
 #include "core/text.h"
@@ -75,7 +76,7 @@ void ISFLookupColourScan(Ai& ai, const std::string& code, int ratio, int steps) 
     // A closed outline: only a slow one (more steps than ten times f3 of cell 1616) is announced.
     brain::ReadCell(ai, kImageTimeoutCell);
     Trace(ai, "ColourProcessor...CBTimeout:" + NumText(steps));
-    if (steps > 10 * ai.brain.NNExpandedFields.Translation3)
+    if (std::int64_t(steps) > 10 * std::int64_t(ai.brain.NNExpandedFields.Translation3))
       Announce(ai, kImageTimeoutCell, code, s.count, "ColourProcessor");
     return;
   }

@@ -38,7 +38,13 @@ std::int32_t GetInt(const LocationRecord::Bytes& b, std::size_t at) {
 class MapFile {
  public:
   explicit MapFile(const std::filesystem::path& path) {
-    if (!std::filesystem::exists(path)) std::ofstream(path, std::ios::binary);
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+      std::ofstream(path, std::ios::binary);
+    } else if (!std::filesystem::is_regular_file(status)) {
+      return;   // a folder, or a FIFO whose reads would wait: no map file
+    }
     file_.open(path, std::ios::in | std::ios::out | std::ios::binary);
   }
   bool IsOpen() const { return file_.is_open(); }

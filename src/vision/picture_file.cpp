@@ -1,10 +1,12 @@
 #include "vision/picture_file.h"
 
-#include <fstream>
 #include <iterator>
 #include <vector>
 
 #include <stb_image.h>
+
+#include "core/input_file.h"
+#include "vision/jpeg_tables.h"
 
 namespace vision {
 
@@ -16,6 +18,10 @@ PictureResult DecodePicture(std::span<const unsigned char> bytes) {
   }
   if (bytes.size() > std::size_t(1) << 30) {
     result.error = "file too large";
+    return result;
+  }
+  if (!JpegHuffmanTablesFit(bytes)) {
+    result.error = "picture damaged";
     return result;
   }
   const auto* data = bytes.data();
@@ -47,11 +53,9 @@ PictureResult DecodePicture(std::span<const unsigned char> bytes) {
 }
 
 PictureResult LoadPictureFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  ai_text::InFile in(file);
   if (!in) return {std::nullopt, "can't open file"};
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec || size > (std::uintmax_t(1) << 30)) return {std::nullopt, "file too large"};
+  if (in.size() > (std::uintmax_t(1) << 30)) return {std::nullopt, "file too large"};
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return DecodePicture(bytes);
 }

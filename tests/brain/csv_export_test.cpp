@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -11,6 +12,7 @@
 #include "brain/store_fixture.h"
 #include "brain/translation_file.h"
 #include "brain/word_index.h"
+#include "support/full_disk.h"
 #include "support/test_ai.h"
 
 using namespace brain;
@@ -207,6 +209,30 @@ TEST(CSV, MissingOrEmptyFileChangesNothingAndUncreatableFileIsReported) {
   fs::create_directories(t.home() / "TFToCSV.csv/blocked");
   TFToCSV(t.ai());
   EXPECT_EQ(t.StatusLines().back(), "MSG:        Stop, Can't create CSV file");
+}
+
+// A write that fails (the disk is full) ends the import: the store ends with the last cell written
+// whole, and the message names the cell that could not be written.
+TEST(CSV, AFullDiskStopsTheImportAtTheLastCellWritten) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 2003);
+  std::string csv;
+  for (int k = 0; k < 10; ++k) csv += " 0, 0, 0, 4,,w" + std::to_string(k) + "\r\n";
+  WriteFile(t.home() / "TFToCSV.csv", csv);
+  t.ai().brain.BrainFile.Flush();
+  const auto storeSize = fs::file_size(t.home() / "data/BrainDatabase.dat");
+  {
+    FullDisk full(storeSize + 3 * kCellSize);   // the backup fits, and three more cells
+    CSVToTF(t.ai());
+  }
+  EXPECT_EQ(t.Cell(1).NodeToCell[0], 2006);
+  EXPECT_EQ(t.ai().brain.BDLastEntry, 2006);
+  EXPECT_EQ(t.Cell(2006).Translation6.str(), "w6");
+  const auto lines = t.StatusLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "MSG:        Stop, Can't write cell 2007, the import stopped there"),
+            lines.end());
+  EXPECT_LE(fs::file_size(t.home() / "data/BrainDatabase.dat"), storeSize + 3 * kCellSize);
 }
 
 namespace {

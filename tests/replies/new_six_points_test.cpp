@@ -1,6 +1,8 @@
 // The second 6P method: rings around the first cell, the direction of the second, the walk.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "pipeline/stage_fixture.h"
 #include "replies/new_six_points.h"
 
@@ -33,6 +35,15 @@ TEST(RingPlaceTest, RingDirectionAndWalkedCells) {
     }
   }
   EXPECT_EQ(replies::RingWalk(2000, replies::FindRingPlace(2000, 2000 + 2106)).size(), 26u);
+}
+
+// Cell numbers come from stored links: rings near the largest cell number hold no cell beyond it.
+TEST(RingPlaceTest, RingsNearTheLargestCellNumberStayInRange) {
+  const int top = std::numeric_limits<int>::max();
+  const replies::RingPlace place = replies::FindRingPlace(top - 40, top - 3);
+  EXPECT_EQ(place.ring, 4);
+  for (int cell : replies::RingWalk(top - 40, place)) EXPECT_GT(cell, top - 100);
+  EXPECT_EQ(replies::FindRingPlace(top, top).ring, 0);
 }
 
 class New6pTest : public StageTest {
@@ -90,6 +101,16 @@ TEST_F(New6pTest, FilledSlotIsKeptButStatusAndHistoryAreWritten) {
   EXPECT_EQ(ai().pipeline.OutputRQ[14], 40);
   EXPECT_TRUE(Shown("6P2: OR: SW SC: % output: cat "));
   EXPECT_EQ(t.Cell(1041).Translation7.str(), "cat ");
+}
+
+// A word type is stored data: one at the ends of the int32 range still gives its letter.
+TEST_F(New6pTest, DamagedWordTypesGiveTheirLetterWithoutOverflow) {
+  Word(2005, "cat", std::numeric_limits<int>::max());
+  Word(2017, "runs", std::numeric_limits<int>::min());
+  Pair(2018, 2000);
+  replies::New6pMethod(ai());
+  EXPECT_EQ(ai().pipeline.OutPutFiltre[14], "cat runs ");
+  EXPECT_TRUE(Shown("6P2: OR: NW SC: \"# output: cat runs "));
 }
 
 TEST_F(New6pTest, UnfitWordsAreNeverOutput) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -200,6 +202,21 @@ TEST_F(ImageSoundTest, ImagePlayStepsOverTheAreaAndStepsBackAtANewRow) {
   t.PutCell(vision::kImagePlayCell, c);
   vision::ImagePlay(ai());
   EXPECT_EQ(t.Cell(vision::kImagePlayCell).Translation9, " 1");
+}
+
+// Cell 1625 is stored data: numbers at the ends of their range walk on without overflowing.
+TEST_F(ImageSoundTest, ImagePlayTakesDamagedNumbersWithoutOverflow) {
+  OpenDXWindow();
+  brain::BrainCell c;
+  c.Translation1 = std::numeric_limits<int>::max(), c.Translation2 = std::numeric_limits<int>::min();
+  c.Translation3 = 1, c.Translation4 = std::numeric_limits<int>::max();
+  c.Translation9 = "1";
+  c.Translation11 = "2147483647";
+  t.PutCell(vision::kImagePlayCell, c);
+  vision::ImagePlay(ai());   // a new row: one step back, then one on
+  EXPECT_EQ(t.Cell(vision::kImagePlayCell).Translation11, " 2147483647");
+  vision::ImagePlay(ai());   // the same row: one step on is beyond the area, so back to the start
+  EXPECT_EQ(t.Cell(vision::kImagePlayCell).Translation11, " 0");
 }
 
 TEST_F(ImageSoundTest, TheAnalogGridColoursItsSquaresAndSetsTheCounters) {

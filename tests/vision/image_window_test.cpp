@@ -92,7 +92,7 @@ TEST(ImageLoad, F1SelectsTheTargetsEachOnlyWithItsSettingOn) {
   }
 }
 
-TEST(ImageLoad, APictureThatFailsKeepsTheCurrentOneAndSaysWhy) {
+TEST(ImageLoad, APictureThatFailsKeepsTheCurrentOneAndSaysWhyOnTheStatusLine) {
   VisionFixture f;
   f.OpenImageWindow();
   WritePicture(f.t.home() / "image" / "good.png", 4, 4, Solid(kRed));
@@ -102,11 +102,21 @@ TEST(ImageLoad, APictureThatFailsKeepsTheCurrentOneAndSaysWhy) {
     std::ofstream bad(f.t.home() / "image" / "bad.jpg");
     bad << "not a picture at all";
   }
-  for (const char* name : {"bad.jpg", "missing.jpg"}) {
+  std::filesystem::create_directories(f.t.home() / "image" / "folder.jpg");
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {{"bad.jpg", "not a picture"}, {"missing.jpg", "can't open file"}, {"folder.jpg", "can't open file"}};
+  for (const auto& c : cases) {
+    const char* name = c.name;
     f.ClearTrace();
     f.ai().keywords.KeywordFileParam = name;
     ImageLoadCommand(f.ai());
     EXPECT_TRUE(f.Traced(std::string("Notifications:Can't load picture ") + name)) << name;
+    // On the terminal too: a status line says which picture and why.
+    const auto lines = f.t.StatusLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), std::string("K:   IMG:   Can't load picture ") + name + ": " + c.why);
     EXPECT_EQ(f.ai().vision.BackgroundPicture.Pixel(1, 1), kRed) << name;
     EXPECT_EQ(f.ImageWindowPixel(5, 5), kRed) << name;
   }

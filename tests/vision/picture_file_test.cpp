@@ -1,7 +1,9 @@
 #include "vision/picture_file.h"
+#include "vision/jpeg_tables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -56,6 +58,54 @@ TEST(PictureFile, RefusesWhatIsNoPictureWithAReason) {
     EXPECT_FALSE(r.error.empty()) << what;
   }
   EXPECT_FALSE(LoadPictureFile(folder.path() / "missing.png").picture);
+}
+
+namespace {
+
+// A JPEG stream: start of image, one Huffman table segment of the given code counts, a scan whose
+// data holds a stuffed 0xFF, a second table segment after it, end of image.
+std::vector<unsigned char> JpegWithTables(int firstCodes, int laterCodes) {
+  std::vector<unsigned char> out{0xFF, 0xD8};
+  const auto table = [&out](int codes) {
+    const int length = 2 + 17 + codes;
+    out.insert(out.end(), {0xFF, 0xC4, (unsigned char)(length >> 8), (unsigned char)(length & 0xFF), 0x00});
+    for (int i = 0; i < 16; ++i) {
+      const int here = std::min(codes, 255);
+      out.push_back((unsigned char)here);
+      codes -= here;
+    }
+    out.insert(out.end(), std::size_t(length - 19), 0x01);
+  };
+  table(firstCodes);
+  out.insert(out.end(), {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00});   // scan header
+  out.insert(out.end(), {0x12, 0xFF, 0x00, 0xC4, 0xFF, 0xD0, 0x34});                    // scan data
+  table(laterCodes);
+  out.insert(out.end(), {0xFF, 0xD9});
+  return out;
+}
+
+}  // namespace
+
+// The decoder keeps 256 symbols per Huffman table: a table that declares more is refused before
+// the decoder sees it, before the first scan or between scans; a whole JPEG passes.
+TEST(PictureFile, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
+  EXPECT_TRUE(JpegHuffmanTablesFit(JpegWithTables(256, 12)));
+  EXPECT_FALSE(JpegHuffmanTablesFit(JpegWithTables(257, 12)));
+  EXPECT_FALSE(JpegHuffmanTablesFit(JpegWithTables(12, 300)));
+  std::vector<unsigned char> filled(7, 0xFF);   // fill bytes before the start of image
+  const std::vector<unsigned char> over = JpegWithTables(257, 12);
+  filled.insert(filled.end(), over.begin() + 1, over.end());
+  EXPECT_FALSE(JpegHuffmanTablesFit(filled));
+  const PictureResult r = DecodePicture(JpegWithTables(257, 12));
+  EXPECT_FALSE(r.picture);
+  EXPECT_EQ(r.error, "picture damaged");
+
+  const std::vector<unsigned char> jpeg = Bytes(std::filesystem::path(AI_FIXTURES_DIR) / "small.jpg");
+  EXPECT_TRUE(JpegHuffmanTablesFit(jpeg));
+  const PictureResult good = DecodePicture(jpeg);
+  ASSERT_TRUE(good.picture) << good.error;
+  EXPECT_EQ(good.picture->width(), 8);
+  EXPECT_EQ(good.picture->height(), 6);
 }
 
 TEST(PictureFile, DrawScaledStretchesAndShrinks) {
