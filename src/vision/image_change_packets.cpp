@@ -103,9 +103,14 @@ void FullFrameSend(Ai& ai) {
 void ICSSendUDP(Ai& ai, std::string_view packet) {
   if (ai.shell.UDPOn != 1 || packet.empty()) return;
   auto& v = ai.vision;
-  ai.devices.UDPResult = devices::SendPacket(ai, packet);
+  const bool ready = devices::LinkReady(ai);
+  ai.devices.UDPResult = ready ? devices::SendPacket(ai, packet) : -1;
   v.ICSMode0[1] = int(packet.size());
   ai.pipeline.ToPrint = NumText(v.ICSMode0[2]);
+  if (!ready) {
+    devices::SayLinkNotUp(ai, "picture packet of" + NumText(std::int64_t(packet.size())) + " bytes");
+    return;
+  }
   ai.shell.ScroleWords =
       "UDP: ICS:   TX bytes sent:" + NumText(std::int64_t(packet.size())) + ", mode 0:" + NumText(v.ICSMode0[2]);
   Scrole(ai);
