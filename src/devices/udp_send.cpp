@@ -40,6 +40,9 @@ bool LinkUp(const Ai& ai) {
   return d.UDPErrorSkip == 0 && d.UDPTXSocket.IsOpen();
 }
 
+// Whether the link is set up to send: its sockets are made and bound, and no step failed.
+bool LinkReady(const Ai& ai) { return ai.devices.UDPErrorSkip == 0 && ai.devices.UDPState >= 3; }
+
 // Sends flightdata and reports as a status line. A failed send keeps the packet and asks for the
 // link to be set up again; it is sent once the link is back.
 void Transmit(Ai& ai) {
@@ -77,10 +80,6 @@ void Transmit(Ai& ai) {
 }
 
 }  // namespace
-
-bool LinkReady(const Ai& ai) {
-  return ai.shell.UDPOn == 1 && ai.devices.UDPState > 4 && ai.devices.UDPErrorSkip == 0;
-}
 
 void SayLinkNotUp(Ai& ai, std::string_view what) {
   ai.shell.ScroleWords = "UDP: TX:    link not up yet, not sent: " + TrimLeft(what);

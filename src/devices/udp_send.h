@@ -17,8 +17,6 @@ void SendPendingPacket(Ai& ai);
 // Sends one datagram to the peer when the link is up: the bytes sent, or -1 (closed link, no peer
 // address, or a failed send).
 int SendPacket(Ai& ai, std::string_view packet);
-// Whether the link is set up and may send: on, past its set-up steps, none of them failed.
-bool LinkReady(const Ai& ai);
 // Shows that what was to be sent was not, because the link is not up yet.
 void SayLinkNotUp(Ai& ai, std::string_view what);
 // While a failed set-up step keeps the link down, the reply or input waiting to be sent (and a

@@ -103,11 +103,10 @@ void FullFrameSend(Ai& ai) {
 void ICSSendUDP(Ai& ai, std::string_view packet) {
   if (ai.shell.UDPOn != 1 || packet.empty()) return;
   auto& v = ai.vision;
-  const bool ready = devices::LinkReady(ai);
-  ai.devices.UDPResult = ready ? devices::SendPacket(ai, packet) : -1;
+  ai.devices.UDPResult = devices::SendPacket(ai, packet);
   v.ICSMode0[1] = int(packet.size());
   ai.pipeline.ToPrint = NumText(v.ICSMode0[2]);
-  if (!ready) {
+  if (ai.devices.UDPResult < 0) {
     devices::SayLinkNotUp(ai, "picture packet of" + NumText(std::int64_t(packet.size())) + " bytes");
     return;
   }

@@ -304,6 +304,19 @@ TEST_F(LinkTest, AFailedSendKeepsThePacketAndTheLinkIsSetUpAgain) {
   EXPECT_EQ(b.ai.devices.UDPLastRXText, "keep me pw:secretdo:o-oip:127.0.0.1en:");
 }
 
+TEST_F(LinkTest, APacketSentBeforeTheLinkIsUpSaysSoAndLeavesTheSetUpAlone) {
+  LinkPeer a("127.0.0.1", "127.0.0.2", port);
+  a.Steps(1);   // started, no sockets yet
+  a.ai.devices.UDPOut = "too early";
+  a.ai.keywords.KeywordCellNumber = devices::kUDPSendCell;
+  devices::UDPF8F9SendForce(a.ai);
+  EXPECT_TRUE(a.SawStatus("UDP: TX:    link not up yet, not sent: too early pw:*****do:o-oip:127.0.0.1en:"));
+  EXPECT_EQ(a.ai.devices.UDPState, 1);
+  EXPECT_EQ(a.ai.devices.UDPErrorSkip, 0);
+  a.Steps(2);
+  EXPECT_TRUE(a.SawStatus("UDP: INFO:  server: 0 client: 0"));
+}
+
 TEST_F(LinkTest, AnUnresolvedPeerNameGivesAStatusLineAndNoSends) {
   LinkPeer a("127.0.0.1", "no-such-peer", port);
   a.t.platform().SetHostLookUp([](std::string_view host) { return host == "localhost" ? "127.0.0.1" : ""; });
