@@ -1,8 +1,12 @@
 #include "core/status_line.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -59,13 +63,27 @@ bool AppendToDailyLog(Ai& ai, const std::vector<std::string>& lines) {
   sh.LogFileName = DailyLogName(ai);
   const std::filesystem::path path = HomePath(ai, "logs/" + sh.LogFileName);
   sh.LogFilePath = path.string();
+  // The log holds everything the user typed: its folder and files are the owner's only.
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) return false;
-  for (const auto& line : lines) out << HideSecrets(ai, line) << "\r\n";
-  out.flush();
-  return bool(out);
+  struct stat folder {};
+  if (::stat(path.parent_path().c_str(), &folder) == 0 && folder.st_uid == ::geteuid() && (folder.st_mode & 0077) != 0)
+    ::chmod(path.parent_path().c_str(), 0700);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  struct stat file {};
+  if (::fstat(fd, &file) == 0 && (file.st_mode & 0077) != 0) ::fchmod(fd, 0600);
+  std::string text;
+  for (const auto& line : lines) text += HideSecrets(ai, line) + "\r\n";
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += std::size_t(n);
+  }
+  ::close(fd);
+  return done == text.size();
 }
 
 // Runs a report of a failed log write unless one is already running: the reports of Scrole,

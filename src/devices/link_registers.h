@@ -39,11 +39,17 @@ struct LinkRegisters {
   std::uint8_t NNEOnUDPOn = 0;
   int UDPRefusedCount = 0;           // text packets refused for their password
   bool InRecvIt = false;             // a receive step is running (its "ret" branch calls DoUDP)
+  std::uint32_t UDPRXFrom = 0;       // the sender's address of the last text datagram (network order)
+  // A text of the peer that this Ai said or took as input: sent back unchanged to where it came
+  // from, two linked Ais would pass it to and fro for ever.
+  std::string UDPEchoText, UDPEchoIP;
+  std::uint32_t UDPEchoFrom = 0;
 
   // Program-message channel.
   platform::MessageChannel Channel;  // this Ai's own channel, named after its window title
   std::string WindowMessageText;
   int ChannelRefusedCount = 0;       // messages refused because another user sent them
+  bool ChannelFolderNoted = false;   // the status line on a refused shared folder was shown
 
   // FTP upload and the Internet connection.
   int FTPTimeoutSeconds = 30;

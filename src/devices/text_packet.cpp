@@ -100,7 +100,8 @@ TextPacket ReadTextPacket(std::string_view datagram, std::string_view rxPassword
   TextPacket p;
   std::string text(datagram.substr(0, std::min(datagram.find('\0'), datagram.size())));
   p.incomingIP = std::string(peerIP);
-  if (autoTX && !text.empty()) p.incomingIP = Between(text, "ip:", "en:", true);
+  p.senderIP = Between(text, "ip:", "en:", true);
+  if (autoTX && !text.empty()) p.incomingIP = p.senderIP;
 
   // The text is cut after the room the tail takes (15 characters, the password and the address)
   // and three more, which drops whatever follows the end marker.
@@ -135,6 +136,18 @@ std::string QTFAnswerText(std::string_view detail, std::string_view word, int ty
   std::string t(detail);
   t.append("w|").append(word).append("|").append(std::to_string(type));
   return t;
+}
+
+std::string QTFAnswerPacket(std::string_view detail, std::string_view word, int type, std::string_view password,
+                            std::string_view localIP, std::size_t* detailKept) {
+  if (detailKept != nullptr) *detailKept = 0;
+  const std::string tail = QTFAnswerText("", word, type) + PacketTail(password, "ret", localIP);
+  if (tail.size() > kMaxTextPacket) return "";
+  if (detail.empty()) return tail;
+  if (tail.size() == kMaxTextPacket) return "";
+  const std::size_t keep = std::min({detail.size(), kMaxAnswerDetail, kMaxTextPacket - tail.size()});
+  if (detailKept != nullptr) *detailKept = keep;
+  return std::string(detail.substr(0, keep)) + tail;
 }
 
 QTFAnswerParts ReadQTFAnswer(std::string_view text) {

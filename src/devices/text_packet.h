@@ -46,7 +46,8 @@ CellRequest ReadCellRequest(std::string_view text);
 struct TextPacket {
   std::string text;          // the datagram text after the cut (ends at its end marker)
   std::string payload;
-  std::string incomingIP;    // the ip: field (empty when the text has none)
+  std::string incomingIP;    // the peer: the ip: field under Auto TX, else the configured peer
+  std::string senderIP;      // the ip: field (empty when the text has none)
   bool accepted = false;     // the pw: field is the receive password
   bool putIn = false;        // mode i-i or o-i
   bool say = false;          // mode i-o or o-o
@@ -63,6 +64,13 @@ TextPacket ReadTextPacket(std::string_view datagram, std::string_view rxPassword
 
 // The answer to a query: detail + "w|" + word + "|" + type.
 std::string QTFAnswerText(std::string_view detail, std::string_view word, int type);
+// The longest detail a receiver takes from an answer; a longer one it refuses.
+inline constexpr std::size_t kMaxAnswerDetail = 200;
+// The "ret" packet of an answer. The detail is cut so that it is taken (kMaxAnswerDetail) and the
+// word and type fit in the packet; detailKept tells how much of it stayed. Empty when not even a
+// character of a detail fits with the word.
+std::string QTFAnswerPacket(std::string_view detail, std::string_view word, int type, std::string_view password,
+                            std::string_view localIP, std::size_t* detailKept = nullptr);
 struct QTFAnswerParts {
   std::string detail, word, typeText;
 };

@@ -56,9 +56,12 @@ void DoUDP(Ai& ai) {
   else if (d.UDPState == 2 && d.UDPErrorSkip == 0) UDPCreate(ai);
   else if (d.UDPState == 3 && d.UDPErrorSkip == 0) UDPBindIt(ai);
 
-  // Nothing is sent on a link that a failed step closed; a failed send asked for a reset.
-  if (sh.UDPSendOn == 1 && d.UDPState > 4 && d.UDPErrorSkip == 0) {
-    if (!d.UDPPendingPacket.empty())
+  // Nothing is sent on a link that a failed step closed, and what waits then is dropped; a failed
+  // send asked for a reset.
+  if (sh.UDPSendOn == 1 && d.UDPState > 4) {
+    if (d.UDPErrorSkip != 0)
+      DropWaitingSends(ai);
+    else if (!d.UDPPendingPacket.empty())
       SendPendingPacket(ai);
     else if (!d.UDPOut.empty() || !d.UDPInputOut.empty())
       SendIt(ai);
@@ -95,7 +98,6 @@ void UDPCreate(Ai& ai) {
     d.UDPErrorSkip = 1;
   }
   Notifications(ai, d.UDPErrorSkip == 1 ? d.UDPStatusText : d.UDPTXStatus);
-  if (d.UDPErrorSkip == 1) return;
   d.UDPRXStatus = "UDP: RX:    Make RX socket OK";
   if (!d.UDPRXSocket.Open()) {
     d.UDPStatusText = "UDP: RX:    Make RX INVALID SOCKET";
@@ -126,11 +128,12 @@ void UDPBindIt(Ai& ai) {
     Say(ai, d.UDPStatusText);
     UDPCloseDown(ai);
     d.UDPErrorSkip = 1;
-    Notifications(ai, d.UDPStatusText);
-    return;
   }
   Notifications(ai, d.UDPStatusText);
-  if (!d.UDPAddrValid) Say(ai, "UDP: ERROR: no address for the peer " + sh.UDPTXIP + ", nothing is sent");
+  if (d.UDPErrorSkip == 0 && !d.UDPAddrValid)
+    Say(ai, "UDP: ERROR: no address for the peer " + sh.UDPTXIP + ", nothing is sent");
+
+  // After a failed bind the sockets are closed: the results below then tell so.
 
   d.UDPError = d.UDPRXSocket.SetNonBlocking();
   const int txResult = d.UDPTXSocket.SetNonBlocking();
@@ -168,7 +171,8 @@ std::string GetHostIP(Ai& ai, std::string_view hostName) {
 void UDPHostSetUp(Ai& ai) {
   auto& d = ai.devices;
   auto& sh = ai.shell;
-  if (sh.UDPOn == 1 && d.UDPErrorSkip == 0) {
+  const bool lookUp = sh.UDPOn == 1 && d.UDPErrorSkip == 0;
+  if (lookUp) {
     if (!IsHostName(sh.UDPTXIP)) {
       d.HostIP.clear();
     } else {
@@ -185,8 +189,9 @@ void UDPHostSetUp(Ai& ai) {
   }
   if (sh.Switches[kAutoRX] == 1) {
     sh.ScroleWords = "UDP: AUTO:  ";
-    if (d.LocalHostIP.empty()) {
-      // The own name did not resolve: the receive address stays as it is.
+    if (lookUp && d.LocalHostIP.empty()) {
+      // The own name did not resolve just now: the receive address stays as it is. Without a
+      // look-up the address found last time counts, an empty one before the first look-up.
       sh.ScroleWords += "local IP not found, no change made";
     } else if (sh.UDPLocalIP != d.LocalHostIP) {
       sh.ScroleWords += "RX IP changed to: " + d.LocalHostIP;

@@ -28,7 +28,6 @@ namespace {
 constexpr int kAutoTX = 14;
 constexpr int kLMLearning = 11;
 constexpr int kDictionaryLookupCell = 931;
-constexpr std::size_t kMaxAnswerDetail = 200;
 
 std::string TrimLeft(std::string_view t) {
   const std::size_t s = t.find_first_not_of(' ');
@@ -134,6 +133,7 @@ bool DatagramStep(Ai& ai) {
     if (n > 0) {
       const std::string_view bytes(d.ICSBuffer.data(), std::size_t(n));
       d.UDPRXText = std::string(bytes.substr(0, std::min(bytes.find('\0'), bytes.size())));
+      d.UDPRXFrom = from.address;
     }
   } else {
     // Image packets carry no password: they are taken only from the configured peer.
@@ -150,11 +150,13 @@ bool DatagramStep(Ai& ai) {
     }
     return false;
   }
-  if (d.UDPRXText != d.UDPLastRXText) {
+  // An empty poll leaves the last text as it was, so that the same packet coming again is known
+  // as a repeat.
+  if (!d.UDPRXText.empty() && d.UDPRXText != d.UDPLastRXText) {
     ++sh.EventCount[111];
     if (brain::ReadCell(ai, kLastUDPTextCell)) {
       // The cell keeps the text without its password.
-      if (!d.UDPRXText.empty()) ai.brain.NNExpandedFields.Translation8 = HidePacketPassword(d.UDPRXText);
+      ai.brain.NNExpandedFields.Translation8 = HidePacketPassword(d.UDPRXText);
       brain::WriteCell(ai, kLastUDPTextCell);
     }
     d.UDPLastRXText = d.UDPRXText;
@@ -162,7 +164,15 @@ bool DatagramStep(Ai& ai) {
   return true;
 }
 
-void AnswerStep(Ai& ai) {
+// A text of the peer that this Ai said or took as input, noted with where it came from.
+void NoteEcho(Ai& ai, const TextPacket& packet, std::string text) {
+  auto& d = ai.devices;
+  d.UDPEchoText = Trim(text);
+  d.UDPEchoIP = packet.senderIP;
+  d.UDPEchoFrom = d.UDPRXFrom;
+}
+
+void AnswerStep(Ai& ai, const TextPacket& packet) {
   auto& d = ai.devices;
   auto& tf = ai.brain;
   tf.StagingFields[2].clear();
@@ -182,6 +192,7 @@ void AnswerStep(Ai& ai) {
     ai.pipeline.InTimerTick = 0;
     d.UDPSendForce = 0;
     pipeline::SayPrint(ai, a.detail, "RecvIt_do:ret2");
+    NoteEcho(ai, packet, d.UDPOut);
     DoWindowMessage(ai);
   } else {
     // LookInTFFor left the staging registers as they were: the new word cell is made from them.
@@ -192,6 +203,7 @@ void AnswerStep(Ai& ai) {
     ai.shell.ScroleWords = "UDP: RET:   " + a.word + "," + a.typeText + "," + a.detail;
     d.UDPSendForce = 0;
     pipeline::SayPrint(ai, a.detail, "RecvIt");
+    NoteEcho(ai, packet, d.UDPOut);
     ai.platform.loop().PumpPending();
     ai.pipeline.InTimerTick = 0;
     DoUDP(ai);
@@ -203,8 +215,15 @@ void AnswerStep(Ai& ai) {
 void AnswerQuery(Ai& ai, const std::string& word) {
   auto& d = ai.devices;
   auto& tf = ai.brain;
-  d.flightdata = BuildTextPacket(QTFAnswerText(tf.From12TF, tf.From6TF, tf.From4TF), "", ai.shell.UDPTXPassword,
-                                 "ret", ai.shell.UDPLocalIP);
+  const std::string& detail = tf.From12TF;
+  std::size_t kept = 0;
+  d.flightdata = QTFAnswerPacket(detail, tf.From6TF, tf.From4TF, ai.shell.UDPTXPassword, ai.shell.UDPLocalIP, &kept);
+  if (d.flightdata.empty()) {
+    ai.shell.ScroleWords = "UDP: QTF:   no room in a packet for the answer on: " + word;
+    return;
+  }
+  // The peer learns the word with as much of its detail as a packet carries.
+  if (kept < detail.size()) Say(ai, "UDP: QTF:   detail cut to" + NumText(std::int64_t(kept)) + " characters for: " + word);
   d.UDPResult = SendPacket(ai, d.flightdata);
   ai.shell.ScroleWords = "UDP: QTF:   returning Brain data for: " + word;
   Trace(ai, "flightdata: " + HidePacketPassword(d.flightdata));
@@ -250,14 +269,16 @@ void AcceptedPacket(Ai& ai, const TextPacket& packet) {
   if (packet.putIn) {
     ++sh.EventCount[113];
     PutInInputFromOutside(ai, Trim(packet.payload));
+    NoteEcho(ai, packet, packet.payload);
   }
-  if (packet.answer) AnswerStep(ai);
+  if (packet.answer) AnswerStep(ai, packet);
   if (packet.say) {
     ++sh.EventCount[114];
     if (!packet.payload.empty()) {
       ai.pipeline.ToPrint = packet.payload;
       ai.pipeline.SayPrintFrom = "UDP -o";
       pipeline::SayPrint(ai, ai.pipeline.ToPrint, "SendIt_2");
+      NoteEcho(ai, packet, d.UDPOut);
     }
   }
   if (packet.relay) {
@@ -282,14 +303,18 @@ void RecvIt(Ai& ai) {
     ~Guard() { flag = false; }
   } guard(d.InRecvIt);
 
+  // An Ai that is to end takes nothing new in: a peer that goes on sending would keep it busy.
+  if (sh.EndAsked == 1) return;
   TakeChannelMessage(ai);
   if (sh.UDPReceiveOn != 1 && sh.incoming_message.empty()) return;
 
   std::string payload;
+  bool nothingCame = false;   // the poll found no text
   if (!sh.incoming_message.empty()) {
     if (!ProgramMessageStep(ai, payload)) return;
-  } else if (!DatagramStep(ai)) {
-    return;
+  } else {
+    if (!DatagramStep(ai)) return;
+    nothingCame = d.UDPRXText.empty();
   }
 
   const TextPacket packet = ReadTextPacket(d.UDPRXText, sh.UDPRXPassword, sh.Switches[kAutoTX] == 1, sh.UDPTXIP);
@@ -311,11 +336,15 @@ void RecvIt(Ai& ai) {
     else
       ++d.UDPRefusedCount;
   }
-  if (payload != d.UDPLastShownPayload) Say(ai, d.UDPRXStatus);
-  d.UDPLastShownPayload = payload;
-  if (d.NNEOnUDPOn == 1 && TrimLeft(payload) != d.UDPLastEventText) {
-    d.UDPLastEventText = TrimLeft(payload);
-    engine::NNActivateCell(ai, kIncomingMessageCell, "RecvIt...IncomingMessage");
+  // The repeat rule compares with the last text that came: a poll that found none neither shows
+  // the last status line again nor counts as a new payload.
+  if (!nothingCame) {
+    if (payload != d.UDPLastShownPayload) Say(ai, d.UDPRXStatus);
+    d.UDPLastShownPayload = payload;
+    if (d.NNEOnUDPOn == 1 && TrimLeft(payload) != d.UDPLastEventText) {
+      d.UDPLastEventText = TrimLeft(payload);
+      engine::NNActivateCell(ai, kIncomingMessageCell, "RecvIt...IncomingMessage");
+    }
   }
   if (!sh.PutInText.empty() && sh.TimerLength < 2000) PutInInputBox(ai);
 }

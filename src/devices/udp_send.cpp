@@ -22,10 +22,26 @@ std::string TrimRight(std::string_view t) {
   return e == std::string_view::npos ? std::string() : std::string(t.substr(0, e + 1));
 }
 
+// Whether text is what the peer it would go to sent here (and this Ai said or took as input): a
+// text sent back unchanged would go to and fro between two linked Ais for ever. The note is used
+// up when it matches.
+bool BackToItsSender(Ai& ai, std::string_view text) {
+  auto& d = ai.devices;
+  if (d.UDPEchoText.empty() || ai_text::Trim(text) != d.UDPEchoText) return false;
+  const bool sameSender = d.UDPEchoFrom == d.UDPAddr.address || d.UDPEchoIP == platform::DottedIPv4(d.UDPAddr.address);
+  if (!sameSender) return false;
+  Trace(ai, "UDP TX: not sent back to the peer it came from: " + d.UDPEchoText);
+  d.UDPEchoText.clear();
+  return true;
+}
+
 bool LinkUp(const Ai& ai) {
   const auto& d = ai.devices;
   return d.UDPErrorSkip == 0 && d.UDPTXSocket.IsOpen();
 }
+
+// Whether the link is set up to send: its sockets are made and bound, and no step failed.
+bool LinkReady(const Ai& ai) { return ai.devices.UDPErrorSkip == 0 && ai.devices.UDPState >= 3; }
 
 // Sends flightdata and reports as a status line. A failed send keeps the packet and asks for the
 // link to be set up again; it is sent once the link is back.
@@ -34,6 +50,10 @@ void Transmit(Ai& ai) {
   auto& sh = ai.shell;
   Trace(ai, "flightdata: " + HidePacketPassword(d.flightdata) + " inet_addr: " + std::to_string(d.UDPAddr.address));
   d.UDPOut.clear();
+  if (!LinkReady(ai)) {
+    SayLinkNotUp(ai, HidePacketPassword(d.flightdata));
+    return;
+  }
   if (!d.UDPAddrValid && LinkUp(ai)) {
     sh.ScroleWords = "UDP: TX:    no address for the peer " + sh.UDPTXIP + ", packet not sent";
     Scrole(ai);
@@ -60,6 +80,30 @@ void Transmit(Ai& ai) {
 }
 
 }  // namespace
+
+void SayLinkNotUp(Ai& ai, std::string_view what) {
+  ai.shell.ScroleWords = "UDP: TX:    link not up yet, not sent: " + TrimLeft(what);
+  ai.shell.LogFields[4] = ai.shell.ScroleWords;
+  Scrole(ai);
+}
+
+void DropWaitingSends(Ai& ai) {
+  auto& d = ai.devices;
+  if (d.UDPOut.empty() && d.UDPInputOut.empty() && d.UDPPendingPacket.empty()) return;
+  std::string mode;
+  if (brain::ReadCell(ai, d.SendCell < 2 ? kUDPSendCell : d.SendCell)) mode = ai.brain.NNExpandedFields.Translation9.str();
+  // What the send mode would have sent, else a packet kept from a failed send.
+  std::string waiting = mode.starts_with("i-") ? d.UDPInputOut : mode.starts_with("o-") ? d.UDPOut : std::string();
+  if (ai_text::Trim(waiting).empty()) waiting = HidePacketPassword(d.UDPPendingPacket);
+  if (!ai_text::Trim(waiting).empty()) {
+    ai.shell.ScroleWords = "UDP: TX:    link down after a failed set-up step, not sent: " + ai_text::Trim(waiting);
+    ai.shell.LogFields[4] = ai.shell.ScroleWords;
+    Scrole(ai);
+  }
+  d.UDPOut.clear();
+  d.UDPInputOut.clear();
+  d.UDPPendingPacket.clear();
+}
 
 int SendPacket(Ai& ai, std::string_view packet) {
   auto& d = ai.devices;
@@ -92,13 +136,19 @@ void SendIt(Ai& ai) {
     return BuildTextPacket(payload, extra, sh.UDPTXPassword, mode, sh.UDPLocalIP);
   };
 
+  // A relay asked for by the packet being handled sends UDPOut whatever it holds.
+  const bool relay = ai_text::Contains(ai_text::LowerCase(d.UDPRXText), "rxtotx");
   if (mode == "o-o" || mode == "o-i") {
     d.UDPPacketReady = d.UDPOut.empty() ? 0 : 1;
+    if (d.UDPPacketReady == 1 && !relay && BackToItsSender(ai, d.UDPOut)) {
+      d.UDPPacketReady = 0;
+      d.UDPOut.clear();
+    }
     d.flightdata = build(d.UDPOut, d.UDPExtraText);
     d.UDPInputOut.clear();
   }
   if (mode == "i-o" || mode == "i-i") {
-    d.UDPPacketReady = d.UDPInputOut.empty() ? 0 : 1;
+    d.UDPPacketReady = d.UDPInputOut.empty() || BackToItsSender(ai, d.UDPInputOut) ? 0 : 1;
     d.flightdata = build(d.UDPInputOut, d.UDPExtraText);
     d.UDPInputOut.clear();
   }
@@ -108,7 +158,7 @@ void SendIt(Ai& ai) {
     d.QTFQuery.clear();
     d.UDPPacketReady = 1;
   }
-  if (ai_text::Contains(ai_text::LowerCase(d.UDPRXText), "rxtotx")) {
+  if (relay) {
     d.UDPPacketReady = d.UDPOut.empty() ? 0 : 1;
     d.flightdata = build(d.UDPOut, d.UDPExtraText);
     d.UDPInputOut.clear();

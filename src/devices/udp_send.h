@@ -17,6 +17,12 @@ void SendPendingPacket(Ai& ai);
 // Sends one datagram to the peer when the link is up: the bytes sent, or -1 (closed link, no peer
 // address, or a failed send).
 int SendPacket(Ai& ai, std::string_view packet);
+// Shows that what was to be sent was not, because the link is not up yet.
+void SayLinkNotUp(Ai& ai, std::string_view what);
+// While a failed set-up step keeps the link down, the reply or input waiting to be sent (and a
+// packet kept from a failed send) is dropped with a status line: sent after the next reset it
+// would reach the peer as if it were new.
+void DropWaitingSends(Ai& ai);
 
 // Keyword commands.
 void UDPF8F9Send(Ai& ai);        // "udpf8f9send"

@@ -61,11 +61,28 @@ void CloseWindowByTitle(Ai&, std::string_view command, std::string_view windowTi
   platform::SendToChannel(windowTitle, platform::kChannelCloseRequest);
 }
 
+namespace {
+
+// Says once where the channels are when the shared folder could not be used.
+void NoteChannelFolder(Ai& ai) {
+  auto& d = ai.devices;
+  if (d.ChannelFolderNoted) return;
+  const std::filesystem::path shared = platform::SharedChannelFolder(), used = platform::ChannelFolder();
+  if (used == shared) return;
+  d.ChannelFolderNoted = true;
+  ai.shell.ScroleWords = "WIN:        " + shared.string() + " is not this user's own folder, program messages " +
+                         (used.empty() ? std::string("are off") : "use " + used.string());
+  Scrole(ai);
+}
+
+}  // namespace
+
 void TakeChannelMessage(Ai& ai) {
   auto& d = ai.devices;
   auto& sh = ai.shell;
   if (sh.Switches[kReceiveMessageSwitch] != 1 || sh.AiWin == 0) return;
   if (!d.Channel.IsOpen() || d.Channel.title() != sh.AiWinTitle) {
+    NoteChannelFolder(ai);
     if (!d.Channel.Open(sh.AiWinTitle)) return;
   }
   // Only while both text slots are free, so that no waiting text is replaced; the rest wait in

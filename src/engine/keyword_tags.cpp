@@ -4,6 +4,7 @@
 #include <array>
 
 #include "devices/udp_link.h"
+#include "devices/udp_send.h"
 #include "keywords/keywords.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -20,7 +21,8 @@ constexpr std::array<std::string_view, 7> kReplyStandsAlone = {
     "sum", "encript", "autolearn", "reverse", "fileconnections", "functionrq", "minutesadd"};
 
 // Sends UDPOut as a packet of the given mode while the link runs, and shows how it went. A failed
-// send is counted and closes the link. UDPOut is empty afterwards in every case.
+// send is counted and closes the link; before the link is up a status line says so. UDPOut is
+// empty afterwards in every case.
 void SendTagPacket(Ai& ai, std::string_view mode) {
   auto& d = ai.devices;
   auto& sh = ai.shell;
@@ -39,6 +41,8 @@ void SendTagPacket(Ai& ai, std::string_view mode) {
     sh.ScroleWords = core::HideSecrets(ai, d.UDPTXStatus + " " + d.UDPStatusText);
     sh.LogFields[4] = sh.ScroleWords;
     Scrole(ai);
+  } else if (sh.UDPOn == 1) {
+    devices::SayLinkNotUp(ai, core::HideSecrets(ai, UDPTagPacket(d.UDPOut, sh.UDPTXPassword, mode, sh.UDPLocalIP)));
   }
   d.UDPOut.clear();
 }

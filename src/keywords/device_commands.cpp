@@ -38,7 +38,9 @@ void SongNameReply(Ai& ai, bool full) {
     ai.pipeline.ReplyQuality = 2 * ai.shell.RQWeights[17];
     return;
   }
-  std::string shortName = name.substr(name.find_last_of('\\') == std::string::npos ? 0 : name.find_last_of('\\') + 1);
+  // The file name after the last folder separator, a backslash or "/".
+  const std::size_t slash = name.find_last_of("\\/");
+  std::string shortName = name.substr(slash == std::string::npos ? 0 : slash + 1);
   shortName.resize(shortName.size() > 4 ? shortName.size() - 4 : 0);
   ai.pipeline.ToPrint = shortName;
   ai.pipeline.ReplyQuality = 20;

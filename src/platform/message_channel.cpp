@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <pwd.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -46,16 +47,33 @@ int ConnectTo(const std::filesystem::path& path) {
   return fd;
 }
 
+// The user's own folder for the channels, under the home folder.
+std::filesystem::path HomeChannelFolder() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home != '/') {
+    const passwd* user = ::getpwuid(::geteuid());
+    home = user != nullptr ? user->pw_dir : nullptr;
+  }
+  if (home == nullptr || *home != '/') return {};
+  const std::filesystem::path cache = std::filesystem::path(home) / ".cache";
+  ::mkdir(cache.c_str(), 0700);
+  return cache / "ai-channels";
+}
+
 }  // namespace
 
-std::filesystem::path ChannelFolder() {
-  std::filesystem::path folder;
+std::filesystem::path SharedChannelFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && *runtime == '/' && std::filesystem::is_directory(runtime))
-    folder = std::filesystem::path(runtime) / "ai-channels";
-  else
-    folder = "/tmp/ai-channels-" + std::to_string(::geteuid());
-  return PrivateFolder(folder) ? folder : std::filesystem::path();
+    return std::filesystem::path(runtime) / "ai-channels";
+  return "/tmp/ai-channels-" + std::to_string(::geteuid());
+}
+
+std::filesystem::path ChannelFolder() {
+  const std::filesystem::path shared = SharedChannelFolder();
+  if (PrivateFolder(shared)) return shared;
+  const std::filesystem::path own = HomeChannelFolder();
+  return !own.empty() && PrivateFolder(own) ? own : std::filesystem::path();
 }
 
 std::filesystem::path ChannelPath(std::string_view title) {

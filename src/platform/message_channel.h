@@ -12,8 +12,12 @@
 
 namespace platform {
 
-// The folder of the channels: $XDG_RUNTIME_DIR/ai-channels, or /tmp/ai-channels-<uid> without
-// one; created with mode 0700. Empty when it cannot be made private to this user.
+// The shared folder of the channels: $XDG_RUNTIME_DIR/ai-channels, or /tmp/ai-channels-<uid>
+// without one.
+std::filesystem::path SharedChannelFolder();
+// The folder of the channels, created with mode 0700: the shared folder, or, when that is not a
+// folder of this user's that can be made private (another user may have made it first), the
+// user's own ~/.cache/ai-channels. Empty when neither can be used.
 std::filesystem::path ChannelFolder();
 // The socket file of the window titled title: the title with every byte outside [A-Za-z0-9._-]
 // written as %XX. Empty when the folder is not usable or the name too long for a socket.

@@ -22,6 +22,7 @@ struct RunRegisters {
   std::string ProgramPath;        // the running program, started again by a restart
   platform::WindowId StartUpWin = 0;   // the start-up window with its progress bar
   platform::PictureId BackgroundImage = 0;
+  int EndAsked = 0;               // 1 once the Ai is to end when idle: the links take in nothing new
 
   // Main window handler and timers.
   int EditPause = 0;              // 1 after the user touched the output line

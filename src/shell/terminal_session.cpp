@@ -144,6 +144,9 @@ void TerminalSession::Poll() {
   const bool idle = sh.Run == 1 && sh.AiWin != 0 && ui_.WindowExists(sh.AiWin) && ai_.pipeline.InputBusy == 0 &&
                     ai_.pipeline.HeldEnter == 0 && sh.PutInText.empty() && sh.PutInText2.empty() &&
                     ai_text::Trim(ui_.GetText(sh.AiWin, kInputBox)).empty();
+  // Once the last line is taken the Ai ends when idle: what arrives over its links from then on
+  // would keep it busy without end.
+  if (lines_.empty() && ended_) sh.EndAsked = 1;
   if (lines_.empty() && ended_ && !exitSent_ && idle) {
     const auto window = ai_.shell.AiWin;
     exitSent_ = true;

@@ -106,6 +106,10 @@ void ICSSendUDP(Ai& ai, std::string_view packet) {
   ai.devices.UDPResult = devices::SendPacket(ai, packet);
   v.ICSMode0[1] = int(packet.size());
   ai.pipeline.ToPrint = NumText(v.ICSMode0[2]);
+  if (ai.devices.UDPResult < 0) {
+    devices::SayLinkNotUp(ai, "picture packet of" + NumText(std::int64_t(packet.size())) + " bytes");
+    return;
+  }
   ai.shell.ScroleWords =
       "UDP: ICS:   TX bytes sent:" + NumText(std::int64_t(packet.size())) + ", mode 0:" + NumText(v.ICSMode0[2]);
   Scrole(ai);

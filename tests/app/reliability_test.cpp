@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/program_run.h"
+#include "core/settings_records.h"
 #include "support/test_ai.h"
 
 using program_run::ProgramRun;
@@ -87,6 +88,35 @@ TEST(Reliability, TheStoreAndItsCopiesAreTheOwnersOnly) {
   EXPECT_EQ(Mode(data), 0700u);
   for (const char* file : {"BrainDatabase.dat", "BrainDatabase.bak", "AiSettings.dat"})
     EXPECT_EQ(Mode(data / file), 0600u) << file;
+}
+
+TEST(Reliability, TheLogsOfWhatWasTypedAreTheOwnersOnly) {
+  TempFolder folder;
+  const auto logs = folder.path() / "ai" / "logs";
+  // The folder, and the log the run wrote (a run over midnight writes a new one).
+  const auto check = [&] {
+    EXPECT_EQ(Mode(logs), 0700u);
+    int owners = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(logs)) owners += Mode(entry.path()) == 0600u ? 1 : 0;
+    EXPECT_GT(owners, 0);
+  };
+  // A first run makes the settings; the daily log and the status-line log are then turned on.
+  ASSERT_EQ(RunAi(folder.path(), "").status, 0);
+  {
+    auto settings = core::SettingsFile::OpenForWriting(folder.path() / "ai" / "data" / "AiSettings.dat");
+    ASSERT_TRUE(settings);
+    core::WriteSettingsValue(*settings, 22, 1);
+    core::WriteSettingsValue(*settings, 23, 1);
+  }
+  ASSERT_EQ(RunAi(folder.path(), "dog is a noun\n").status, 0);
+  check();
+  // Logs an earlier run left open to all are narrowed.
+  std::filesystem::permissions(logs, std::filesystem::perms::all);
+  for (const auto& entry : std::filesystem::directory_iterator(logs))
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                   std::filesystem::perms::others_read);
+  ASSERT_EQ(RunAi(folder.path(), "what is dog\n").status, 0);
+  check();
 }
 
 TEST(Reliability, ASecondProgramOnTheSameStartFolderSaysSoAndLeavesTheStore) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -199,6 +200,71 @@ TEST(UdpInstances, TwoProgramsTalkOverTheLink) {
   EXPECT_EQ(b.Err().find("IN:         intruder"), std::string::npos);
   a.ExpectStoreWhole();
   b.ExpectStoreWhole();
+}
+
+// How many lines of the text hold part.
+int CountOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+// Two Ais linked with the default send mode ("o-o") on both sides: the reply to a typed line
+// reaches the other Ai, which says it and does not send it back, so the link goes quiet.
+TEST(UdpInstances, TwoProgramsOnTheDefaultModeExchangeALineAndGoQuiet) {
+  const int port = FreeLinkPort();
+  ASSERT_NE(port, 0);
+  Instance a, b;
+  a.Prepare("Ai A", "127.0.0.1", "127.0.0.2", port, false, "o-o");
+  b.Prepare("Ai B", "127.0.0.2", "127.0.0.1", port, false, "o-o");
+  a.Start();
+  b.Start();
+  ASSERT_TRUE(a.WaitFor("UDP: INFO:  server:")) << a.Err();
+  ASSERT_TRUE(b.WaitFor("UDP: INFO:  server:")) << b.Err();
+  const std::size_t fromA = a.Err().size(), fromB = b.Err().size();
+  a.Type("dog is a noun");
+  EXPECT_TRUE(b.WaitFor("do:o-oip:127.0.0.1en:")) << b.Err();
+  std::this_thread::sleep_for(std::chrono::seconds(20));
+  const std::string afterA = a.Err().substr(fromA), afterB = b.Err().substr(fromB);
+  const int received = CountOf(afterA, "UDP: RX:    ") + CountOf(afterB, "UDP: RX:    ");
+  const int sent = CountOf(afterA, "UDP: TX:    ") + CountOf(afterB, "UDP: TX:    ");
+  EXPECT_GE(received, 1);
+  EXPECT_LE(received, 2) << afterA << "\n---- b:\n" << afterB;
+  EXPECT_LE(sent, 2) << afterA << "\n---- b:\n" << afterB;
+  EXPECT_EQ(a.Stop(), 0) << a.Err();
+  EXPECT_EQ(b.Stop(), 0) << b.Err();
+}
+
+// A peer that floods the Ai with accepted inputs does not keep it from ending at the end of its
+// own input: it ends while the flood still runs.
+TEST(UdpInstances, AFloodOfAcceptedInputsDoesNotHoldOffTheEnd) {
+  const int port = FreeLinkPort();
+  ASSERT_NE(port, 0);
+  Instance b;
+  b.Prepare("Ai B", "127.0.0.2", "127.0.0.1", port, false, "o-o");
+  b.Start();
+  ASSERT_TRUE(b.WaitFor("UDP: INFO:  server:")) << b.Err();
+  std::atomic<bool> stop = false, ranOut = false;
+  std::thread flood([&] {
+    platform::UdpSocket s;
+    if (!s.Open()) return;
+    const auto to = platform::MakeIpv4Address(*platform::ParseDottedIPv4("127.0.0.2"), port);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+    for (int k = 0; !stop; ++k) {
+      if (std::chrono::steady_clock::now() > end) {
+        ranOut = true;
+        return;
+      }
+      s.SendTo("flood " + std::to_string(k) + " pw:secretdo:i-iip:127.0.0.1en:", to);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  EXPECT_TRUE(b.WaitFor("IN:         flood")) << b.Err().substr(0, 3000);
+  const int rc = b.Stop();   // the end of b's input
+  stop = true;
+  flood.join();
+  EXPECT_FALSE(ranOut) << "b ended only when the flood stopped";
+  EXPECT_EQ(rc, 0);
 }
 
 TEST(UdpInstances, AWordOneLacksIsAskedOfTheOtherAndLearnt) {

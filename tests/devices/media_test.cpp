@@ -223,6 +223,8 @@ TEST_F(MediaTest, SongNameRepliesFullAndShort) {
   const Case cases[] = {
       {"C:\\music\\song.mp3", "showsongname", "song", 20},
       {"song.mp3", "showsongname", "song", 20},
+      {"music/song.mp3", "showsongname", "song", 20},
+      {"/home/me/music\\old/song.mp3", "showsongname", "song", 20},
       {"C:\\music\\song.mp3", "showsongnamefull", "C:\\music\\song.mp3", 20},
   };
   for (const Case& c : cases) {

@@ -116,6 +116,28 @@ TEST(TextPacket, QueryAnswersRoundTrip) {
   EXPECT_EQ(ReadQTFAnswer("w| pw:").word, "");
 }
 
+TEST(TextPacket, ALongAnswerKeepsItsWordAndTypeAndCutsItsDetail) {
+  struct Case { std::size_t detail; std::string password; std::size_t kept; };
+  const Case cases[] = {
+      {14, "s", 14},                         // whole
+      {230, "s", kMaxAnswerDetail},          // what a receiver takes
+      {230, std::string(40, 'p'), 254 - 40 - std::string("w|zorblat|1 pw:do:retip:127.0.0.1en:").size()},
+  };
+  for (const Case& c : cases) {
+    const std::string detail(c.detail, 'd');
+    std::size_t kept = 0;
+    const std::string packet = QTFAnswerPacket(detail, "zorblat", 1, c.password, "127.0.0.1", &kept);
+    EXPECT_LE(packet.size(), kMaxTextPacket);
+    EXPECT_EQ(kept, c.kept);
+    const QTFAnswerParts a = ReadQTFAnswer(packet);
+    EXPECT_EQ(a.detail, detail.substr(0, c.kept));
+    EXPECT_EQ(a.word, "zorblat");
+    EXPECT_EQ(a.typeText, "1");
+  }
+  // A word too long to leave room for any of the detail gives no packet.
+  EXPECT_EQ(QTFAnswerPacket("some detail", std::string(240, 'w'), 1, "s", "127.0.0.1"), "");
+}
+
 TEST(ProgramMessageText, FormsAreRead) {
   ProgramMessage m = ReadProgramMessage("hello there pw: i-i ");
   EXPECT_TRUE(m.putIn);

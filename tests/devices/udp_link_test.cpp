@@ -1,12 +1,15 @@
 // The UDP link between started Ais over real sockets on loopback addresses.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "brain/translation_file.h"
+#include "core/settings_records.h"
 #include "core/text_file.h"
 #include "devices/text_packet.h"
 #include "devices/udp_receive.h"
 #include "devices/udp_send.h"
 #include "devices/link_fixture.h"
+#include "shell/main_window_registers.h"
 
 namespace {
 
@@ -46,6 +49,56 @@ TEST_F(LinkTest, SetUpTakesThreeCallsThenSendsOnTheFifthAndReceivesOnTheSixth) {
       << b.ai.pipeline.LastSaidText;
   EXPECT_EQ(b.t.Cell(1111).Translation8.str(), "Nice day pw:*****do:o-oip:127.0.0.1en:");
   for (const auto& line : b.t.StatusLines()) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+}
+
+TEST_F(LinkTest, AnEmptyPollLeavesTheLastTextSoARepeatIsKnown) {
+  LinkPeer b("127.0.0.2", "127.0.0.1", port);
+  b.ai.devices.NNEOnUDPOn = 1;
+  b.Steps(6);
+  b.t.ClearStatusLines();
+  const int counted = b.ai.shell.EventCount[111];
+  const std::string packet = "hello pw:secretdo:---ip:127.0.0.1en:";
+  SendRaw(packet, "127.0.0.2", port);
+  b.Steps(3);   // the packet, then two polls that find nothing
+  EXPECT_EQ(b.ai.devices.UDPLastRXText, packet);
+  EXPECT_EQ(b.ai.devices.UDPLastEventText, "hello ");
+  SendRaw(packet, "127.0.0.2", port);
+  b.Steps(2);   // the same packet again: a repeat
+  int shown = 0;
+  for (const auto& line : b.t.StatusLines()) shown += line.rfind("UDP: RX:    hello", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(b.ai.shell.EventCount[111], counted + 1);
+}
+
+TEST_F(LinkTest, AReceivedOutputIsNotSentBackUnchangedToItsSender) {
+  LinkPeer a("127.0.0.1", "127.0.0.2", port), b("127.0.0.2", "127.0.0.1", port);
+  a.Steps(6);
+  b.Steps(6);
+  a.ai.devices.UDPOut = "Nice day";
+  a.Steps(1);
+  b.Steps(1);   // b says a's reply, which puts it into b's UDPOut
+  ASSERT_EQ(b.ai.devices.UDPLastRXText, "Nice day pw:secretdo:o-oip:127.0.0.1en:");
+  b.t.ClearStatusLines();
+  b.Steps(2);
+  a.Steps(2);
+  EXPECT_FALSE(b.SawStatus("UDP: TX:")) << "b sent a's own reply back";
+  EXPECT_EQ(b.ai.devices.UDPOut, "");
+  // A reply of b's own still goes.
+  b.ai.devices.UDPOut = "Nice day indeed";
+  b.Steps(1);
+  EXPECT_TRUE(b.SawStatus("UDP: TX:    Nice day indeed pw:*****do:o-oip:127.0.0.2en:"));
+
+  // An input put in from the peer does not go back to it as this Ai's input either.
+  a.SetMode("i-i");
+  b.SetMode("i-i");
+  a.ai.devices.UDPInputOut = "hello there";
+  a.Steps(1);
+  b.Steps(1);
+  ASSERT_EQ(b.ai.shell.PutInText + b.ai.devices.DirectInput, "hello there");
+  b.t.ClearStatusLines();
+  b.ai.devices.UDPInputOut = "hello there";   // what taking the input does
+  b.Steps(1);
+  EXPECT_FALSE(b.SawStatus("UDP: TX:"));
 }
 
 TEST_F(LinkTest, AnInputSentInModeIIIsPutInAsInput) {
@@ -119,6 +172,26 @@ TEST_F(LinkTest, AQueryForAWordIsAnsweredAndTheAnswerLearnt) {
   EXPECT_TRUE(a.SawStatus("UDP: RET:   zorblat,1,a small blue animal"));
 }
 
+TEST_F(LinkTest, AnAnswerWithALongDetailStillTeachesTheWord) {
+  LinkPeer a("127.0.0.1", "127.0.0.2", port, "qtf"), b("127.0.0.2", "127.0.0.1", port);
+  const std::string detail(230, 'x');
+  auto& tf = b.ai.brain;
+  tf.StagingFields[2] = "zorblat";
+  tf.StagingFields[8] = detail;
+  tf.StagingInts[4] = 1;
+  brain::PutInTF(b.ai);
+  b.Steps(6);
+  a.Steps(4);
+  a.ai.devices.QTFQuery = "zorblat";
+  a.ai.devices.UDPOut = "What is a zorblat";   // a query leaves with a reply
+  a.Steps(1);
+  b.Steps(1);
+  EXPECT_TRUE(b.SawStatus("UDP: QTF:   detail cut to 200 characters for: zorblat"));
+  a.Steps(1);
+  ASSERT_EQ(brain::LookInTFFor(a.ai, "zorblat", "test"), 1);
+  EXPECT_EQ(a.ai.brain.From12TF, detail.substr(0, 200));
+}
+
 TEST_F(LinkTest, TheAnswerOfAQueryDoesNotReceiveAgainInsideItsOwnCall) {
   LinkPeer a("127.0.0.1", "127.0.0.2", port);
   a.Steps(6);
@@ -152,10 +225,16 @@ TEST_F(LinkTest, AFailedBindClosesTheLinkAndNothingIsSentOrReceivedUntilAReset) 
   a.Steps(3);
   EXPECT_TRUE(a.SawStatus("UDP: ERROR: BindIt INVALID SOCKET"));
   EXPECT_EQ(a.ai.devices.UDPErrorSkip, 1);
+  // The step still reports the closed sockets, in the status line and the log.
+  EXPECT_TRUE(a.SawStatus("UDP: INFO:  server:-1 client:-1 general: 9 socket:-1"));
+  EXPECT_EQ(a.ai.shell.LogFields[4], "UDP: INFO:  server:-1 client:-1 general: 9 socket:-1");
+  // A reply waiting while the link is down is dropped, not sent after the next reset as new.
   a.ai.devices.UDPOut = "kept";
   a.Steps(5);
   EXPECT_FALSE(a.ai.devices.UDPTXSocket.IsOpen());
   EXPECT_FALSE(a.SawStatus("UDP: TX:    INVALID SOCKET"));
+  EXPECT_TRUE(a.SawStatus("UDP: TX:    link down after a failed set-up step, not sent: kept"));
+  EXPECT_EQ(a.ai.devices.UDPOut, "");
 
   // Once the port is free, a reset brings the link back.
   squatter.Close();
@@ -163,6 +242,52 @@ TEST_F(LinkTest, AFailedBindClosesTheLinkAndNothingIsSentOrReceivedUntilAReset) 
   a.Steps(3);
   EXPECT_EQ(a.ai.devices.UDPErrorSkip, 0);
   EXPECT_TRUE(a.ai.devices.UDPRXSocket.IsOpen());
+  a.Steps(3);
+  EXPECT_FALSE(a.SawStatus("UDP: TX:    kept"));
+}
+
+TEST_F(LinkTest, AFailedSendSocketStillHasTheReceiveSocketMade) {
+  LinkPeer a("127.0.0.1", "127.0.0.2", port);
+  a.Steps(1);
+  // No descriptor can be had while the sockets are made.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit none = saved;
+  none.rlim_cur = 0;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+  std::vector<std::string> notices;
+  a.t.platform().headlessUi().onSetText = [&](platform::WindowId, int control, std::string_view text) {
+    if (control == shell::kStatusBar) notices.emplace_back(text);
+  };
+  a.Steps(1);
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  a.t.platform().headlessUi().onSetText = nullptr;
+  EXPECT_EQ(notices, (std::vector<std::string>{"UDP: TX:    Make TX INVALID SOCKET", "UDP: RX:    Make RX INVALID SOCKET"}));
+  EXPECT_EQ(a.ai.devices.UDPErrorSkip, 1);
+}
+
+TEST_F(LinkTest, AutoRXWithTheLinkOffAdoptsTheAddressFoundLast) {
+  LinkPeer a("127.0.0.1", "127.0.0.2", port);
+  a.ai.shell.UDPOn = 0;
+  a.ai.shell.Switches[13] = 1;
+  ASSERT_EQ(a.ai.devices.LocalHostIP, "");   // no look-up yet
+  a.ai.devices.UDPState = 6;
+  devices::UDPHostSetUp(a.ai);
+  EXPECT_TRUE(a.SawStatus("UDP: AUTO:  RX IP changed to: "));
+  EXPECT_EQ(a.ai.shell.UDPLocalIP, "");
+  EXPECT_EQ(a.ai.devices.UDPState, -1);
+  auto settings = core::SettingsFile::OpenForReading(core::SettingsFilePath(a.ai));
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->Read(43).text(), "");
+
+  // With the link on, a look-up that finds nothing leaves the address as it is.
+  a.ai.shell.UDPLocalIP = "127.0.0.1";
+  a.ai.shell.UDPOn = 1;
+  a.ai.devices.UDPErrorSkip = 0;
+  a.t.platform().SetHostLookUp([](std::string_view) { return std::string(); });
+  devices::UDPHostSetUp(a.ai);
+  EXPECT_TRUE(a.SawStatus("UDP: AUTO:  local IP not found, no change made"));
+  EXPECT_EQ(a.ai.shell.UDPLocalIP, "127.0.0.1");
 }
 
 TEST_F(LinkTest, AFailedSendKeepsThePacketAndTheLinkIsSetUpAgain) {
@@ -177,6 +302,19 @@ TEST_F(LinkTest, AFailedSendKeepsThePacketAndTheLinkIsSetUpAgain) {
   a.Steps(5);   // reset, three set-up steps, then the kept packet leaves
   b.Steps(1);
   EXPECT_EQ(b.ai.devices.UDPLastRXText, "keep me pw:secretdo:o-oip:127.0.0.1en:");
+}
+
+TEST_F(LinkTest, APacketSentBeforeTheLinkIsUpSaysSoAndLeavesTheSetUpAlone) {
+  LinkPeer a("127.0.0.1", "127.0.0.2", port);
+  a.Steps(1);   // started, no sockets yet
+  a.ai.devices.UDPOut = "too early";
+  a.ai.keywords.KeywordCellNumber = devices::kUDPSendCell;
+  devices::UDPF8F9SendForce(a.ai);
+  EXPECT_TRUE(a.SawStatus("UDP: TX:    link not up yet, not sent: too early pw:*****do:o-oip:127.0.0.1en:"));
+  EXPECT_EQ(a.ai.devices.UDPState, 1);
+  EXPECT_EQ(a.ai.devices.UDPErrorSkip, 0);
+  a.Steps(2);
+  EXPECT_TRUE(a.SawStatus("UDP: INFO:  server: 0 client: 0"));
 }
 
 TEST_F(LinkTest, AnUnresolvedPeerNameGivesAStatusLineAndNoSends) {

@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "devices/udp_receive.h"
 #include "devices/window_message.h"
@@ -118,6 +121,58 @@ TEST_F(ChannelTest, TheChannelIsPrivateToTheUser) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_EQ(::stat(platform::ChannelFolder().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// Another user can make the shared folder first (or put a link there): the channels then live in
+// the user's own folder, and a status line says so.
+TEST(ChannelFolder, ASharedFolderNotTheUsersOwnGivesWayToAPrivateOne) {
+  TempFolder runtime, home;
+  const auto keep = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v == nullptr ? std::optional<std::string>() : std::optional<std::string>(v);
+  };
+  const auto savedRuntime = keep("XDG_RUNTIME_DIR"), savedHome = keep("HOME");
+  ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+  ::setenv("HOME", home.path().c_str(), 1);
+  const auto shared = runtime.path() / "ai-channels";
+  const auto own = home.path() / ".cache" / "ai-channels";
+
+  std::vector<std::string> squats = {"link"};
+  if (::geteuid() == 0) squats.push_back("another user's folder");
+  for (const std::string& squat : squats) {
+    std::filesystem::remove_all(shared);
+    if (squat == "link") {
+      std::filesystem::create_directory(runtime.path() / "theirs");
+      std::filesystem::create_directory_symlink(runtime.path() / "theirs", shared);
+    } else {
+      std::filesystem::create_directory(shared);
+      ASSERT_EQ(::chown(shared.c_str(), 65534, 65534), 0);
+    }
+    EXPECT_EQ(platform::ChannelFolder(), own) << squat;
+    struct stat st {};
+    ASSERT_EQ(::stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    TestAi t;
+    StartAi(t);
+    Ai& ai = t.ai();
+    ai.shell.AiWinTitle = "Ai folder test " + std::to_string(::getpid());
+    ai.shell.Switches[7] = 1;
+    ai.shell.UDPOn = 0;
+    devices::RecvIt(ai);
+    EXPECT_TRUE(platform::ChannelExists(ai.shell.AiWinTitle)) << squat;
+    bool said = false;
+    for (const auto& line : t.StatusLines())
+      said |= line == "WIN:        " + shared.string() + " is not this user's own folder, program messages use " + own.string();
+    EXPECT_TRUE(said) << squat;
+  }
+  std::filesystem::remove_all(shared);
+  for (const auto& [name, value] : {std::pair{"XDG_RUNTIME_DIR", savedRuntime}, std::pair{"HOME", savedHome}}) {
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
 }
 
 TEST_F(ChannelTest, RepliesGoToTheWindowOfCell918AndWindowsCanBeClosed) {
