@@ -6,6 +6,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/word_index.h"
+#include "core/help_page.h"
 #include "core/time_text.h"
 #include "engine/nine_digit_code.h"
 #include "keywords/file_index.h"
@@ -243,8 +244,8 @@ void SetSystemCells(Ai& ai) {
     c.Translation2 = 1;
     c.Translation4 = 2;
     c.Translation6 = "help";
-    c.Translation9 = home + "help/AiHelp.chm";
-    c.Translation12 = "the help file is in the help folder called AiHelp.chm";
+    c.Translation9 = core::HelpPagePath(ai).string();
+    c.Translation12 = "the help file is in the help folder called AiHelp.html";
   });
   RewriteCell(ai, kTrainNNCell, [&](BrainCell& c) {
     c.Translation1 = 0;

@@ -9,11 +9,13 @@
 
 #include "analysis/sentence_codes.h"
 #include "brain/brain_file.h"
+#include "brain/reserved_cells.h"
 #include "brain/word_index.h"
 #include "engine/code_builders.h"
 #include "pipeline/show_pass.h"
 #include "replies/six_point_learning.h"
 #include "pipeline/event_stats.h"
+#include "core/help_page.h"
 #include "core/status_line.h"
 #include "core/text.h"
 
@@ -53,8 +55,21 @@ const std::array<PresetWord, 4> kPresetWords{{
      }},
 }};
 
+// "open help" opens the Ai's own help page, the page cell 807 names, also with the Firewall on:
+// the page is part of the Ai, not a program or document a cell names. When cell 807 names any
+// other file, the input goes on as any other and the Firewall rules of the cells hold.
+void OpenHelp(Ai& ai, const std::string& text) {
+  if (ai_text::LowerCase(ai_text::Trim(text)) != "open help") return;
+  std::array<unsigned char, brain::kTextSize> named{};
+  if (!brain::ReadCellPart(ai, brain::kHelpCell, brain::offset::Translation(9), named)) return;
+  const std::string_view file = brain::TextIn(named.data());
+  if (file.empty() || FieldPath(ai, file) != core::HelpPagePath(ai)) return;
+  core::OpenHelpPage(ai);
+}
+
 void PresetWords(Ai& ai) {
   const std::string text = ai.pipeline.ToPrint;
+  OpenHelp(ai, text);
   for (const PresetWord& preset : kPresetWords) {
     const bool match = preset.prefix ? text.substr(0, preset.word.size()) == preset.word : text == preset.word;
     if (!match) continue;

@@ -11,7 +11,7 @@ inline constexpr int kNumbersCell = 818;
 
 // Splits ToPrint into string5 / NumberOfWords, finds each word's cell (InputWordCells), builds
 // SentenceCode and STOutputCodes and counts the word types. The preset words "exitai",
-// "coalhole", "restartai" and "inputkeyword" act only while PresetWordsAllowed is 1 (input the
+// "coalhole", "restartai" and "inputkeyword", and "open help" (the Ai's own help page), act only while PresetWordsAllowed is 1 (input the
 // user gave), and only on the first dissection of that input. On return ToPrint holds the last
 // word of the text, or nothing when the text ends with a blank.
 void DisectInput(Ai& ai);

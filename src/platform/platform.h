@@ -50,6 +50,10 @@ class Platform {
   virtual bool InternetConnected() { return internetConnected_; }
   void SetInternetConnected(bool connected) { internetConnected_ = connected; }
 
+  // Whether documents opened through programs() reach a desktop (a window on a display); false
+  // on the terminal, where an opener could take over the terminal itself.
+  virtual bool HasDesktop() const { return true; }
+
   // The machine's host name, and the first IPv4 address of a host name (dotted; empty when not
   // found). Tests replace the look-up so that no name service is asked.
   virtual std::string HostName() { return SystemHostName(); }

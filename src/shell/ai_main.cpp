@@ -33,6 +33,7 @@
 #include "shell/settings_dialog.h"
 #include "shell/settings_file.h"
 #include "pipeline/status_lights.h"
+#include "core/help_page.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/time_text.h"
@@ -283,6 +284,8 @@ void AiStartUp(Ai& ai, const CommandLine& commandLine) {
   LogPoint(ai, "program START... b4 start Ai timer... 3a ...");
 
   OpenBrainDatabase(ai);
+  // Every start folder has the help page that cell 807 names ("open help", the settings' Help).
+  core::InstallHelpPage(ai);
 
   OpenMainWindow(ai);
   SetFontsColours(ai);

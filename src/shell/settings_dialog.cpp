@@ -1,6 +1,8 @@
 #include "shell/settings_dialog.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "devices/media.h"
 #include "replies/background_replies.h"
@@ -36,6 +38,23 @@ constexpr const char* kRQNumberRow =
     " 1   2   3   4   5   6   7   8   9 10  11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28";
 
 using platform::ControlRow;
+
+// Hints on the fields of the link to another Ai, which say which password and which address is
+// which (the help page's "Linking two Ais" tells the whole set-up).
+constexpr std::string_view kReceivePasswordHint =
+    "Receive password: a packet from the other Ai is acted on only when it carries this password "
+    "(the other Ai's \"Pass\"). Empty: nothing received is acted on.";
+constexpr std::string_view kSendPasswordHint =
+    "Send password: put into every packet this Ai sends. It must be the other Ai's \"Password\".";
+constexpr std::string_view kReceiveAddressHint =
+    "Receive address (RX): this machine's address that this Ai listens on. Two Ais on one machine "
+    "need two addresses, e.g. 127.0.0.1 and 127.0.0.2.";
+constexpr std::string_view kSendAddressHint = "Send address (TX): the other Ai's receive address.";
+constexpr std::string_view kPortHint = "Port: one port number for both ends, the same on both Ais.";
+constexpr std::pair<int, std::string_view> kLinkHints[] = {
+    {33, kReceivePasswordHint}, {63, kReceivePasswordHint}, {40, kSendPasswordHint}, {71, kSendPasswordHint},
+    {43, kReceiveAddressHint},  {41, kSendAddressHint},     {42, kPortHint},         {73, kPortHint},
+};
 
 constexpr ControlKind kGroup = ControlKind::GroupBox;
 constexpr ControlKind kBox = ControlKind::CheckBox;
@@ -235,7 +254,7 @@ struct ButtonAction {
 };
 
 constexpr ButtonAction kButtons[] = {
-    {kSettingsHelp, [](Ai& ai) { PutInInput(ai, "open help"); }},
+    {kSettingsHelp, [](Ai& ai) { PutInInput(ai, "open help", true); }},   // the user's own request
     {kSettingsUpdate,
      [](Ai& ai) {
        SaveSettings(ai);
@@ -351,6 +370,7 @@ void OpenSettingsDialog(Ai& ai) {
     ui.AddControl(d, c.Spec());
   }
   ui.SetText(d, 403, sh.AiVersion);
+  for (const auto& [id, hint] : kLinkHints) ui.SetToolTip(d, id, hint);
   // A small font, so that the captions fit the places the controls have.
   const platform::Font small{"", 8};
   for (const auto& c : kControls) ui.SetFont(d, c.id, small);

@@ -42,10 +42,19 @@ std::string ReadAll(const std::filesystem::path& p) {
 // reaped when the test ends without having seen it exit, so that no test leaves it running.
 class RunningProgram {
  public:
-  explicit RunningProgram(const std::filesystem::path& home) : log_(home.parent_path() / "ai-stderr.txt") {
+  // extraPath: a folder searched for programs before the others (a test's own opener).
+  explicit RunningProgram(const std::filesystem::path& home, const std::filesystem::path& extraPath = {})
+      : log_(home.parent_path() / "ai-stderr.txt") {
     std::vector<std::string> env{"AI_HOME=" + home.string()};
-    for (char** e = environ; *e; ++e)
-      if (std::string_view(*e).substr(0, 8) != "AI_HOME=") env.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+      const std::string_view entry(*e);
+      if (entry.substr(0, 8) == "AI_HOME=") continue;
+      if (!extraPath.empty() && entry.substr(0, 5) == "PATH=") {
+        env.push_back("PATH=" + extraPath.string() + ":" + std::string(entry.substr(5)));
+        continue;
+      }
+      env.emplace_back(entry);
+    }
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -271,6 +280,46 @@ TEST_F(ProgramOnDisplay, FirstStartShowsItsWindowsWholeAndEndsInOrderOnSigterm) 
   EXPECT_EQ(log.find("Theme parsing error"), std::string::npos) << log;
   // Nothing drawn with a negative size (the drawing library reports it as a bug of its caller).
   EXPECT_EQ(log.find("Invalid rectangle"), std::string::npos) << log;
+}
+
+// Help in the settings dialog opens the Ai's own help page with the desktop's opener: a recording
+// xdg-open earlier on the program's search path notes what it was asked to open.
+TEST_F(ProgramOnDisplay, TheSettingsHelpButtonOpensTheAisOwnHelpPage) {
+  TempFolder folder;
+  const auto home = folder.path() / "ai";
+  const auto bin = folder.path() / "bin";
+  const auto opened = folder.path() / "opened.txt";
+  std::filesystem::create_directories(bin);
+  {
+    std::ofstream opener(bin / "xdg-open");
+    opener << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << opened.string() << "'\n";
+  }
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  RunningProgram program(home, bin);
+  ASSERT_GT(program.pid(), 0);
+  const auto main = MainWindowWhenStarted(program.pid());
+  ASSERT_TRUE(main) << program.Log();
+  const std::filesystem::path page = home / "help/AiHelp.html";
+  EXPECT_TRUE(std::filesystem::exists(page)) << "a fresh start folder has the help page";
+
+  Rect w = main->place;
+  wx.PumpFor(1000);
+  for (const auto& win : wx.WindowsOfProcess(program.pid()))
+    if (win.id == main->id) w = win.place;
+  wx.ClickOnScreen(w.left + 13, w.top + w.height - 20 - 44 + 11);   // "S"
+  const auto settings = WindowTitled(program.pid(), " - Settings");
+  ASSERT_TRUE(settings) << program.Log();
+  wx.PumpFor(500);
+  // "Help" stands at 707,371 (78 x 25) in the dialog's 795 x 460 client area, at its right edge.
+  const Rect d = settings->place;
+  wx.ClickOnScreen(d.left + d.width - 88 + 39, d.top + 371 + 12);
+  EXPECT_TRUE(wx.PumpUntil([&] { return ReadAll(opened).find("AiHelp.html") != std::string::npos; }, 15000))
+      << program.Log();
+  ASSERT_TRUE(wx.SaveScreenArea(d, ArtifactsDir() / "settings_help_pressed.png"));
+  EXPECT_EQ(ReadAll(opened), page.string() + "\n");
+
+  ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+  ASSERT_TRUE(program.WaitForExit(30000)) << program.Log();
 }
 
 // The start-up window stands in the middle of the screen, where the program asks for it, also when

@@ -58,6 +58,7 @@ class TerminalPlatform final : public Platform {
   AudioSink& audio() override { return devices_.audio; }
   MidiDevices& midi() override { return devices_.midi; }
   ProgramStarter& programs() override { return programs_; }
+  bool HasDesktop() const override { return false; }
   // Connected when the machine has a default route (looked up at most every few seconds).
   bool InternetConnected() override;
 
