@@ -108,7 +108,7 @@ TEST(ReservedCells, ANewStoreGetsItsFirstCellsAndDefaults) {
       {803, 7, "Test box"},
       {803, 12, "my name is Test on computer box"},
       {806, 9, Home(t)},
-      {807, 9, Home(t) + "help/AiHelp.chm"},
+      {807, 9, Home(t) + "help/AiHelp.html"},
       {808, 9, Home(t) + "data/train.txt"},
       {816, 7, "rgb:0,255,0"},
       {816, 12, "Courier New"},

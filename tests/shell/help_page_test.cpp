@@ -30,7 +30,7 @@ class HelpPageTest : public ::testing::Test {
   void TypeAndEnter(const std::string& text) {
     t.platform().ui().SetText(ai().shell.AiWin, 2, text);
     t.platform().ui().SendEvent({EventKind::Control, ai().shell.AiWin, 2, platform::kNotifyEnter});
-    t.Advance(6000);
+    t.Advance(15000);
   }
   // The documents opened so far.
   std::vector<std::filesystem::path> Opened() {
@@ -82,7 +82,7 @@ TEST_F(HelpPageTest, OpenHelpOpensThePageAlsoWithTheFirewallOn) {
 TEST_F(HelpPageTest, TheSettingsHelpButtonOpensThePage) {
   shell::ShowSettingsDialog(ai());
   t.platform().ui().SendEvent({EventKind::Control, ai().shell.SettingsDialog, 402, platform::kNotifyClick});
-  t.Advance(6000);
+  t.Advance(15000);
   EXPECT_EQ(Opened(), std::vector<std::filesystem::path>{page()});
 }
 
@@ -100,8 +100,11 @@ TEST_F(HelpPageTest, OnlyTheAisOwnPageIsOpenedPastTheFirewall) {
   help.Translation9 = page().string();
   t.PutCell(brain::kHelpCell, help);
   PutInInputFromOutside(ai(), "open help");
-  t.Advance(6000);
+  t.Advance(15000);
   PutInInput(ai(), "open help");   // queued by the Ai itself, not the user
-  t.Advance(6000);
+  t.Advance(15000);
   EXPECT_TRUE(Opened().empty());
+  bool taken = false;
+  for (const auto& line : t.StatusLines()) taken = taken || line == "IN:          open help";
+  EXPECT_TRUE(taken) << "the queued inputs were taken";
 }
