@@ -53,6 +53,8 @@ bool StoreBackup::Start(const std::filesystem::path& store, const std::filesyste
                         std::int64_t chunkBytes) {
   Finish();
   failed_ = false;
+  stopping_ = false;
+  runEnded_ = false;
   error_.clear();
   early_.clear();
   ended_ = std::move(ended);
@@ -91,7 +93,7 @@ void StoreBackup::Run() {
     std::vector<std::pair<std::int64_t, std::int64_t>> skip;
     {
       std::lock_guard lock(mutex_);
-      if (copiedTo_ >= size_ || failed_) break;
+      if (copiedTo_ >= size_ || failed_ || stopping_) break;
       from = copiedTo_;
       to = std::min(size_, from + chunk_);
       chunkEnd_ = to;
@@ -126,10 +128,25 @@ void StoreBackup::Run() {
     }
   }
   // From here on no BeforeWrite touches the temporary: the copier has passed every byte, or failed.
-  bool ok;
+  bool ok, stopped;
   {
     std::lock_guard lock(mutex_);
     ok = !failed_;
+    stopped = ok && copiedTo_ < size_;   // stopped before its end: the target is left as it was
+  }
+  if (stopped) {
+    ::close(out_);
+    out_ = -1;
+    std::error_code ec;
+    std::filesystem::remove(temporary_, ec);
+    {
+      std::lock_guard lock(mutex_);
+      result_ = Result::kStopped;
+      copiedTo_ = chunkEnd_ = size_;
+      runEnded_ = true;
+    }
+    progress_.notify_all();
+    return;
   }
   const auto failHere = [&](const char* what) {
     std::lock_guard lock(mutex_);
@@ -154,6 +171,7 @@ void StoreBackup::Run() {
     result_ = ok ? Result::kDone : Result::kFailed;
     error = error_;
     copiedTo_ = chunkEnd_ = size_;   // nothing is waited for any more
+    runEnded_ = true;
   }
   progress_.notify_all();
   if (ended_) ended_(ok ? std::string() : error);
@@ -197,6 +215,12 @@ void StoreBackup::BeforeWrite(std::int64_t at, std::int64_t size) {
     return;
   }
   early_[at] = end;
+}
+
+void StoreBackup::Stop(std::chrono::milliseconds patience) {
+  if (!thread_.joinable()) return;
+  std::unique_lock lock(mutex_);
+  if (!progress_.wait_for(lock, patience, [&] { return runEnded_; })) stopping_ = true;
 }
 
 StoreBackup::Result StoreBackup::Finish() {

@@ -4,9 +4,12 @@
 // was when the copy began: bytes about to be written before the copier has reached them are first
 // copied over by BeforeWrite (copy-before-write). The copy goes to the target's name + ".new", is
 // synced, and takes the target's name only when whole; a failed copy leaves the target as it was.
-// Finish waits for the thread; the destructor calls it, so the copy is never left running.
+// Finish waits for the thread; the destructor calls it, so the copy is never left running. Stop
+// ends a copy that has not reached its end within the time given: its temporary is removed and the
+// target is left as it was, so a process that ends meanwhile never waits for a whole copy.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -26,7 +29,7 @@ class StoreBackup {
  public:
   static constexpr std::int64_t kChunkBytes = 8 << 20;
 
-  enum class Result { kNone, kDone, kFailed };
+  enum class Result { kNone, kDone, kFailed, kStopped };
   // Called on the copier thread once the copy has ended: an empty text when the target holds the
   // whole copy, else what went wrong. It must not touch the Ai (post to the GUI thread instead).
   using Ended = std::function<void(const std::string& error)>;
@@ -47,6 +50,9 @@ class StoreBackup {
   // Waits for the copy and gives its result once: kDone when the target now holds the whole copy,
   // kFailed when it failed (Error() says why), kNone when no copy was started since the last call.
   Result Finish();
+  // Waits up to `patience` for the copy to end; a copy still running then is stopped (within one
+  // chunk) and Finish gives kStopped. Returns at once when no copy runs.
+  void Stop(std::chrono::milliseconds patience);
   const std::string& Error() const { return error_; }
 
  private:
@@ -67,6 +73,8 @@ class StoreBackup {
   std::int64_t chunkEnd_ = 0;   // the copier is copying [copiedTo_, chunkEnd_)
   std::map<std::int64_t, std::int64_t> early_;   // [start, end) copied ahead of the copier
   bool failed_ = false;
+  bool stopping_ = false;
+  bool runEnded_ = false;     // the copier has ended (renamed, failed or stopped)
   Result result_ = Result::kNone;
   std::string error_;
 };

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -109,11 +110,19 @@ bool CopyWhole(const std::filesystem::path& from, const std::filesystem::path& t
 
 void ReportStoreCopy(Ai& ai) {
   StoreBackup& copy = ai.brain.StoreCopy;
-  if (copy.Finish() == StoreBackup::Result::kFailed)
+  const StoreBackup::Result result = copy.Finish();
+  if (result == StoreBackup::Result::kFailed)
     Report(ai, "BD: the copy to BrainDatabase.bak failed (" + copy.Error() + "), the last copy is kept");
+  else if (result == StoreBackup::Result::kStopped)
+    Report(ai, "BD: the copy to BrainDatabase.bak was not finished, the last copy is kept");
 }
 
-StoreState CheckAndCopyStore(Ai& ai, bool inBackground) {
+void EndStoreCopy(Ai& ai) {
+  ai.brain.StoreCopy.Stop(std::chrono::milliseconds(300));
+  ReportStoreCopy(ai);
+}
+
+StoreState RepairStore(Ai& ai) {
   const StoreState state = CheckStore(ai);
   const auto store = HomePath(ai, "data/BrainDatabase.dat");
   if (state.header > state.records)
@@ -122,19 +131,24 @@ StoreState CheckAndCopyStore(Ai& ai, bool inBackground) {
   else if (state.lastUsed > 0)
     Report(ai, "BD: header last cell " + std::to_string(state.header) + " below cells up to " +
                    std::to_string(state.lastUsed) + " that hold data");
-
+  if (!state.damaged) return state;
   ai.brain.BrainFile.Flush();
-  if (state.damaged) {
-    const auto aside = DamagedCopyPath(ai);
-    if (CopyWhole(store, aside))
-      Report(ai, "BD: the store looks damaged: a copy is kept as data/" + aside.filename().string() +
-                     ", BrainDatabase.bak is left as it was");
-    // The header is held to what the file holds: nothing walks (or writes) up to a damaged number.
-    ReadCell(ai, kHeaderCell);
-    ai.brain.NNExpandedFields.NodeToCell[0] = state.lastUsed > 0 ? state.lastUsed : int(state.records);
-    WriteCell(ai, kHeaderCell);
-    ai.brain.BDLastEntry = ai.brain.NNExpandedFields.NodeToCell[0];
-  } else if (inBackground) {
+  const auto aside = DamagedCopyPath(ai);
+  if (CopyWhole(store, aside))
+    Report(ai, "BD: the store looks damaged: a copy is kept as data/" + aside.filename().string() +
+                   ", BrainDatabase.bak is left as it was");
+  // The header is held to what the file holds: nothing walks (or writes) up to a damaged number.
+  ReadCell(ai, kHeaderCell);
+  ai.brain.NNExpandedFields.NodeToCell[0] = state.lastUsed > 0 ? state.lastUsed : int(state.records);
+  WriteCell(ai, kHeaderCell);
+  ai.brain.BDLastEntry = ai.brain.NNExpandedFields.NodeToCell[0];
+  return state;
+}
+
+void CopyStore(Ai& ai, bool inBackground) {
+  const auto store = HomePath(ai, "data/BrainDatabase.dat");
+  ai.brain.BrainFile.Flush();
+  if (inBackground) {
     // The copier reports its end to the GUI thread, which says when it failed.
     platform::EventLoop& loop = ai.platform.loop();
     const auto ended = [&loop, &ai](const std::string& error) {
@@ -145,6 +159,11 @@ StoreState CheckAndCopyStore(Ai& ai, bool inBackground) {
   } else if (!CopyWhole(store, HomePath(ai, "data/BrainDatabase.bak"))) {
     Report(ai, std::string("BD: the copy to BrainDatabase.bak failed (") + std::strerror(errno) + "), the last copy is kept");
   }
+}
+
+StoreState CheckAndCopyStore(Ai& ai, bool inBackground) {
+  const StoreState state = RepairStore(ai);
+  if (!state.damaged) CopyStore(ai, inBackground);
   return state;
 }
 

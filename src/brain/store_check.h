@@ -28,10 +28,17 @@ StoreState CheckStore(Ai& ai);
 // meanwhile is copied first); a copy of a damaged store is always made before returning. A failed
 // copy leaves the .bak as it was and says so on the status line. Returns the state found.
 StoreState CheckAndCopyStore(Ai& ai, bool inBackground = false);
+// Its two halves: the check and the mends of a damaged store (with the copy of it kept aside),
+// and the copy to data/BrainDatabase.bak, which start-up makes once the system cells are written.
+StoreState RepairStore(Ai& ai);
+void CopyStore(Ai& ai, bool inBackground);
 
 // Waits for the background copy of the store and says on the status line when it failed; the
 // copy's end calls it on the GUI thread, and shutdown calls it to wait for the copy.
 void ReportStoreCopy(Ai& ai);
+// At shutdown: a copy not ended within a short time is stopped (the .bak is left as it was, the
+// next start copies again), so that the program never waits at its end for a store of gigabytes.
+void EndStoreCopy(Ai& ai);
 
 // Copies a file through a temporary name in the target's folder, renamed over the target only
 // when the copy is whole. False (and no change to target, errno set) when it fails.

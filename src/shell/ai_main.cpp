@@ -121,13 +121,16 @@ void OpenBrainDatabase(Ai& ai) {
                              "): the Ai answers but learns nothing";
       Scrole(ai);
     }
-    brain::CheckAndCopyStore(ai, true);   // the .bak is made while the Ai starts and answers
+    const brain::StoreState found = brain::RepairStore(ai);
     brain::ReadCell(ai, brain::kHeaderCell);
     brain::NNEDialogCreate(ai);
     brain::NNEShowCell(ai);
     ai.shell.BrainDialogShown = 1;
     brain::SetSystemCells(ai);
+    ai.brain.NNECellNumber = ai.brain.BDLastEntry;
     brain::NNEShowCell(ai);
+    // The .bak of a damaged store is left as the good copy; else it is made while the Ai answers.
+    if (!found.damaged) brain::CopyStore(ai, true);
     return;
   }
   std::error_code ec;
@@ -439,7 +442,7 @@ void AiShutDown(Ai& ai) {
   Trace(ai, "EXIT_03...program END...close TF, NNE... ");
   brain::CloseBrainDialog(ai);
   brain::CloseBrainFile(ai);
-  brain::ReportStoreCopy(ai);   // waits for the start-up copy of the store
+  brain::EndStoreCopy(ai);   // the start-up copy of the store: ended, or stopped after a short wait
 
   const platform::Rect place = ui.WindowRect(sh.AiWin);
   sh.ScreenLeft = place.left;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <climits>
@@ -214,4 +216,63 @@ TEST(StoreCheck, ADamagedStoreStartsNoBackgroundCopy) {
   EXPECT_EQ(t.ai().brain.StoreCopy.Finish(), brain::StoreBackup::Result::kNone);
   EXPECT_EQ(FileBytes(Data(t, "BrainDatabase.bak")), "the last good copy");
   EXPECT_TRUE(std::filesystem::exists(Data(t, "BrainDatabase_damaged1.dat")));
+}
+
+// A copy stopped before its end (the program ending while a large store is copied) leaves the
+// last good copy and no temporary; the next copy is whole.
+TEST(StoreCheck, AStoppedCopyLeavesTheLastGoodCopy) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 3000);
+  const std::string atStart = StoreBytes(t);
+  WriteFile(Data(t, "BrainDatabase.bak"), "the last good copy");
+  brain::StoreBackup& copy = t.ai().brain.StoreCopy;
+  ASSERT_TRUE(copy.Start(Data(t, "BrainDatabase.dat"), Data(t, "BrainDatabase.bak"), {}, 5108));
+  copy.Stop(std::chrono::milliseconds(0));
+  const brain::StoreBackup::Result result = copy.Finish();
+  // A copy may have ended before it was asked to stop; either way the .bak is whole.
+  if (result == brain::StoreBackup::Result::kStopped)
+    EXPECT_EQ(FileBytes(Data(t, "BrainDatabase.bak")), "the last good copy");
+  else
+    EXPECT_TRUE(result == brain::StoreBackup::Result::kDone && FileBytes(Data(t, "BrainDatabase.bak")) == atStart);
+  EXPECT_FALSE(std::filesystem::exists(Data(t, "BrainDatabase.bak.new")));
+
+  brain::CheckAndCopyStore(t.ai(), true);
+  brain::EndStoreCopy(t.ai());   // a small store is copied well within the wait
+  EXPECT_TRUE(FileBytes(Data(t, "BrainDatabase.bak")) == atStart);
+}
+
+// A process killed while it copies leaves the last good copy under the .bak's name (the part
+// made lies under another name), and the next start makes a whole copy.
+TEST(StoreCheck, AProcessKilledWhileItCopiesLeavesAWholeBakAndTheNextStartCopiesAgain) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 3000);
+  t.ai().brain.BrainFile.Flush();
+  const std::string atStart = StoreBytes(t);
+  WriteFile(Data(t, "BrainDatabase.bak"), "the last good copy");
+  const auto partial = Data(t, "BrainDatabase.bak.new");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    brain::StoreBackup copy;
+    if (copy.Start(Data(t, "BrainDatabase.dat"), Data(t, "BrainDatabase.bak"), {}, 5108)) ::pause();
+    ::_exit(1);
+  }
+  // Killed once the copy has begun (or has ended: then the .bak is the new whole copy).
+  std::error_code ec;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::filesystem::file_size(partial, ec) < 5108 * 10 && FileBytes(Data(t, "BrainDatabase.bak")) != atStart &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const std::string bak = FileBytes(Data(t, "BrainDatabase.bak"));
+  EXPECT_TRUE(bak == "the last good copy" || bak == atStart) << "the .bak is whole";
+
+  brain::CheckAndCopyStore(t.ai(), true);
+  brain::ReportStoreCopy(t.ai());
+  EXPECT_TRUE(FileBytes(Data(t, "BrainDatabase.bak")) == atStart) << "the next start makes a whole copy";
+  EXPECT_FALSE(std::filesystem::exists(partial));
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "brain/brain_file.h"
+#include "brain/store_check.h"
 #include "shell/ai_main.h"
 #include "shell/main_window_handler.h"
 #include "shell/running_ai.h"
@@ -84,6 +85,7 @@ TEST(StartUp, ShowsItsStepsInOrderAndStartsTheMainTimer) {
   EXPECT_EQ(ai.shell.EventCount[175], 10) << "the hour of the virtual clock";
   EXPECT_EQ(ai.pipeline.HtmlCell, 831);
   EXPECT_EQ(ai.shell.StartUpWin, 0) << "the start-up window is closed when the user window is built";
+  brain::ReportStoreCopy(ai);   // the copy is made while the Ai runs on
   EXPECT_TRUE(std::filesystem::exists(t.home() / "data/BrainDatabase.bak"));
   EXPECT_TRUE(ai.brain.BrainFile.IsOpen());
   EXPECT_EQ(ai.brain.BDLastEntry, 2004) << "a new store gets its cells up to 2004";
@@ -95,6 +97,31 @@ TEST(StartUp, ShowsItsStepsInOrderAndStartsTheMainTimer) {
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[0], "MSG:        MIDI:      , no MIDI device detected -");
   EXPECT_EQ(lines.back(), "GO:         Ai start activating timer...");
+}
+
+// Once the store is set up the cell editor shows its last cell, and the .bak of a new store is a
+// copy of it as set up (its system cells), not of the empty file found.
+TEST(StartUp, EditorShowsTheLastCellAndTheBakCopiesTheNewStore) {
+  TestAi t;
+  Ai& ai = t.ai();
+  int shownAtScan = -1, lastAtScan = -1;
+  t.platform().headlessUi().onSetText = [&](platform::WindowId, int control, std::string_view text) {
+    if (control == 2 && text == "Scanning data store" && lastAtScan < 0) {
+      shownAtScan = ai.brain.NNECellNumber;
+      lastAtScan = ai.brain.BDLastEntry;
+    }
+  };
+  StartAi(t, {});
+  EXPECT_EQ(lastAtScan, 2000) << "a new store's header reads back 2000";
+  EXPECT_EQ(shownAtScan, lastAtScan) << "the editor opens on the last cell";
+
+  brain::ReportStoreCopy(ai);   // the copy is made while the Ai runs on: wait for it
+  std::ifstream bak(t.home() / "data/BrainDatabase.bak", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(bak)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 800 * brain::kCellSize) << "the .bak holds the set-up store, its system cells";
+  int header = 0;
+  for (int k = 0; k < 4; ++k) header |= int(static_cast<unsigned char>(bytes[std::size_t(k)])) << (8 * k);
+  EXPECT_EQ(header, 2000) << "its header is the store's";
 }
 
 TEST(StartUp, WithoutAWritableDataFolderGoesOnWithoutAStore) {
