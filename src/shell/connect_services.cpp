@@ -1,6 +1,5 @@
 #include "shell/connect_services.h"
 
-#include "brain/cell_editor.h"
 #include "engine/activation.h"
 #include "engine/cell_network.h"
 #include "engine/genetic_training.h"
@@ -9,6 +8,7 @@
 #include "pipeline/status_lights.h"
 #include "shell/alarms.h"
 #include "shell/background_tick.h"
+#include "shell/cell_editor.h"
 #include "shell/input_entry.h"
 #include "shell/main_window.h"
 
@@ -29,9 +29,9 @@ void ConnectShellServices(Ai& ai) {
   ai.services.SaveNNWeights = &engine::SaveNNWeights;
   ai.services.BuildFileIndex = &keywords::BuildFileIndex;
 
-  ai.services.NNEShowCell = &brain::NNEShowCell;
-  ai.services.NNEClearDialog = &brain::NNEClearDialog;
-  ai.services.NNESaveCell = &brain::NNESaveCell;
+  ai.services.NNEShowCell = &shell::NNEShowCell;
+  ai.services.NNEClearDialog = &shell::NNEClearDialog;
+  ai.services.NNESaveCell = &shell::NNESaveCell;
 }
 
 }  // namespace shell

@@ -9,7 +9,7 @@
 #include "brain/cell_editor_controls.h"
 #include "core/ai.h"
 
-namespace brain {
+namespace shell {
 
 inline constexpr int kEditorTimer = 3;   // timer 3 of the main window finishes a tag pick
 
@@ -41,6 +41,6 @@ void BDFieldSearch(Ai& ai);
 void LoadFieldKeywordLists(Ai& ai);
 
 // Whether a FIND in the named field matches the cell (the cell's fields, not the buffer's).
-bool FieldMatches(const BrainCell& cell, std::string_view fieldName, std::string_view searchText);
+bool FieldMatches(const brain::BrainCell& cell, std::string_view fieldName, std::string_view searchText);
 
-}  // namespace brain
+}  // namespace shell
