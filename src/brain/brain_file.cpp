@@ -7,7 +7,6 @@
 #include "brain/sort_commit.h"
 #include "brain/word_index.h"
 
-#include "engine/activation.h"
 #include "core/shell_services.h"
 #include "core/settings_records.h"
 #include "core/status_line.h"
@@ -239,7 +238,7 @@ void SaveBrain(Ai& ai) {
     sh.Timer10Count = 0;
     sh.ScroleWords = "TMR: NO: 10 at 0, SaveBrain fix activating cell: " + NumText(cell);
     Scrole(ai);
-    engine::NNActivateCell(ai, cell, "timer 10");
+    core::NNActivateCell(ai, cell, "timer 10");
   }
 }
 

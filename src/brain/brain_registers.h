@@ -4,7 +4,6 @@
 #include <string>
 
 #include "brain/brain_cell.h"
-#include "brain/cell_editor_registers.h"
 #include "brain/record_file.h"
 #include "brain/store_backup.h"
 #include "brain/translation_file_registers.h"
@@ -19,7 +18,7 @@ inline constexpr int kNewStoreLastCell = 2004;
 // file (about 10 MB).
 inline constexpr int kKeptCells = kNewStoreLastCell;
 
-struct BrainRegisters : TranslationFileRegisters, CellEditorRegisters {
+struct BrainRegisters : TranslationFileRegisters {
   BrainCell NNExpandedFields;   // the one record buffer every cell read fills and every write writes
   RecordFile BrainFile{kCellSize, kKeptCells};
   int BrainFileError = 0;   // errno of the last failed opening for writing; 0 when it opened so

@@ -11,9 +11,9 @@
 
 #include "brain/brain_file.h"
 #include "brain/cell_check_index.h"
-#include "brain/cell_editor.h"
 #include "brain/sort_commit.h"
 #include "brain/word_index.h"
+#include "core/shell_services.h"
 #include "core/status_line.h"
 #include "core/text.h"
 
@@ -161,9 +161,9 @@ int AskRemoveGroup(Ai& ai) {
   if (ai.platform.ui().MessageBox(question, "Defrag...SortBrain", platform::kMbYesNo) != platform::kIdYes)
     return kDropped;
   Trace(ai, "SBSpecialFiltre:" + NumText(type));
-  NNEClearDialog(ai);
+  core::NNEClearDialog(ai);
   ai.brain.NNECellNumber = 2;
-  NNEShowCell(ai);
+  core::NNEShowCell(ai);
   Pump(ai);
   const int group = GroupOfType(type);
   return group == kOtherGroup ? kDropped : group;

@@ -8,7 +8,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/word_index.h"
-#include "engine/activation.h"
+#include "core/shell_services.h"
 #include "core/status_line.h"
 #include "core/text.h"
 
@@ -192,7 +192,7 @@ void BrainCellErrors(Ai& ai) {
   WriteCell(ai, kCellErrorsCell);
 
   if (c.NodeToCell[0] != c.NodeToCell[1]) {
-    engine::NNActivateCell(ai, kCellErrorsCell, "BrainCellErrors");
+    core::NNActivateCell(ai, kCellErrorsCell, "BrainCellErrors");
     Notifications(ai, "BrainCellErrors...COUNT MISMATCH...activating cell: 1179");
   }
 }

@@ -5,12 +5,11 @@
 #include <utility>
 
 #include "brain/brain_file.h"
+#include "brain/nine_digit_code.h"
 #include "brain/word_index.h"
 #include "core/help_page.h"
+#include "core/shell_services.h"
 #include "core/time_text.h"
-#include "engine/nine_digit_code.h"
-#include "keywords/file_index.h"
-#include "pipeline/show_pass.h"
 #include "core/text.h"
 
 namespace brain {
@@ -146,11 +145,11 @@ void ClearCellFields(Ai& ai) {
 }
 
 void UpdateDateCell(Ai& ai) {
-  pipeline::ShowPass(ai);
+  core::ShowPass(ai);
   const platform::LocalTime t = ai.platform.clock().Now();
   const std::string date = DateText(t);
   RewriteCell(ai, kDateCell, [&](BrainCell& c) {
-    c.InputCode = engine::ConvertToBinary09(t.day * t.month);
+    c.InputCode = ConvertToBinary09(t.day * t.month);
     c.Translation1 = 0;
     c.Translation2 = 0;
     c.Translation4 = 2;
@@ -345,7 +344,7 @@ int SetDefaultCells(Ai& ai, std::string_view mode) {
     ai.keywords.KeywordFileParam.clear();
     ai.keywords.KeywordF10.clear();
     ai.keywords.KeywordF11.clear();
-    keywords::BuildFileIndex(ai);
+    core::BuildFileIndex(ai);
 
     if (last == kFirstTFCell) {
       fromTemplate(kWhatWordCell, [](BrainCell& c) {

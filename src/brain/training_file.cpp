@@ -4,10 +4,8 @@
 #include <system_error>
 
 #include "brain/brain_file.h"
-#include "brain/cell_editor.h"
 #include "brain/reserved_cells.h"
-#include "engine/cell_network.h"
-#include "engine/genetic_training.h"
+#include "core/shell_services.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
@@ -152,14 +150,14 @@ void SetupNNE(Ai& ai) {
   WriteCell(ai, kNewCellTemplateCell);
 
   b.NNECellNumber = kNewCellTemplateCell;
-  engine::TrainNNButton(ai);
+  core::TrainNNButton(ai);
 
   // The training pumps window messages, so the buffer may hold another cell by now: read the
   // template again before its trained weights go in.
   ReadCell(ai, kNewCellTemplateCell);
   ai.keywords.KeywordFileParam = HomePath(ai, "weights/defalt.nnw").string();
-  engine::StoreNNWeights(ai);
-  engine::SaveNNWeights(ai);
+  core::StoreNNWeights(ai);
+  core::SaveNNWeights(ai);
   WriteCell(ai, kNewCellTemplateCell);
 
   b.NNExpandedFields.Translation6 = "";
@@ -210,7 +208,7 @@ void NNESaveTrain(Ai& ai) {
     return;
   }
   SetEditorText(ai, kEditorWeightsPath, weights + "        ");
-  NNESaveCell(ai);
+  core::NNESaveCell(ai);
 }
 
 void NNEAddTrainingLine(Ai& ai) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "brain/cell_editor_controls.h"
 #include "core/ai.h"
 
 namespace brain {
@@ -18,13 +19,6 @@ namespace brain {
 inline constexpr std::string_view kDefaultTrainingFile = "defalt.nnt";
 inline constexpr std::string_view kDefaultTrainingPair = "111000111:000111000";
 inline constexpr int kMaxTrainingPairs = 100;          // the trainer's pair table
-
-// Controls of the cell editor used here.
-inline constexpr int kEditorInputCode = 201;
-inline constexpr int kEditorWeightsPath = 203;
-inline constexpr int kEditorOutputCode = 217;
-inline constexpr int kEditorTrainingText = 221;
-inline constexpr int kEditorStatusBar = 233;
 
 struct TrainingPair {
   std::string input;    // nine characters

@@ -9,7 +9,7 @@
 #include "brain/new_brain_data.h"
 #include "brain/new_cell.h"
 #include "brain/word_index.h"
-#include "pipeline/show_pass.h"
+#include "core/shell_services.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/unchanged_file.h"
@@ -162,7 +162,7 @@ void PutInTF(Ai& ai) {
   b.BDLastEntry = n;
 
   NewTFToText(ai, "", "");
-  pipeline::ShowPass(ai);
+  core::ShowPass(ai);
   clearStaging();
 }
 

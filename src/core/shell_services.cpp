@@ -20,4 +20,16 @@ void NNWindowFonts(Ai& ai) { Call(ai.services.NNWindowFonts, ai); }
 void ClearLeds(Ai& ai) { Call(ai.services.ClearLeds, ai); }
 void ShowPass(Ai& ai) { Call(ai.services.ShowPass, ai); }
 
+void NNActivateCell(Ai& ai, int cell, std::string_view callerName) {
+  if (ai.services.NNActivateCell != nullptr) ai.services.NNActivateCell(ai, cell, callerName);
+}
+void TrainNNButton(Ai& ai) { Call(ai.services.TrainNNButton, ai); }
+void StoreNNWeights(Ai& ai) { Call(ai.services.StoreNNWeights, ai); }
+void SaveNNWeights(Ai& ai) { Call(ai.services.SaveNNWeights, ai); }
+void BuildFileIndex(Ai& ai) { Call(ai.services.BuildFileIndex, ai); }
+
+void NNEShowCell(Ai& ai) { Call(ai.services.NNEShowCell, ai); }
+void NNEClearDialog(Ai& ai) { Call(ai.services.NNEClearDialog, ai); }
+void NNESaveCell(Ai& ai) { Call(ai.services.NNESaveCell, ai); }
+
 }  // namespace core

@@ -1,7 +1,13 @@
-// What the application shell does for the areas below it. The areas call these; the shell
-// connects them when it puts an Ai together (shell::ConnectShellServices). An Ai that is not
-// connected (a unit test of one area) runs each as nothing.
+// What the floors above do for the floors below them. The areas call these; the shell connects
+// them when it puts an Ai together (shell::ConnectShellServices). An Ai that is not connected (a
+// unit test of one area) runs each as nothing.
+//
+// Most are shell routines. The rest let the cell store (src/brain/), which includes no higher
+// area, start what the store's own routines start: a cell activation, the training of a cell's
+// network, the file index of a new store, and the cell editor's form.
 #pragma once
+
+#include <string_view>
 
 struct Ai;
 
@@ -13,6 +19,18 @@ struct ShellServices {
   void (*SetInputFocus)(Ai&) = nullptr;     // brings the user back to the input box
   void (*ClearLeds)(Ai&) = nullptr;         // redraws the status lights of the small display
   void (*ShowPass)(Ai&) = nullptr;          // shows the pass counter of the main window
+
+  // Of the cell engine and the keyword tools.
+  void (*NNActivateCell)(Ai&, int cell, std::string_view callerName) = nullptr;   // activates a cell
+  void (*TrainNNButton)(Ai&) = nullptr;     // trains the network of cell NNECellNumber
+  void (*StoreNNWeights)(Ai&) = nullptr;    // keeps the trained weights in the record buffer
+  void (*SaveNNWeights)(Ai&) = nullptr;     // writes the trained weights to the weights file
+  void (*BuildFileIndex)(Ai&) = nullptr;    // the file index named by the keyword registers
+
+  // Of the cell editor dialog.
+  void (*NNEShowCell)(Ai&) = nullptr;       // reads cell NNECellNumber into the editor's form
+  void (*NNEClearDialog)(Ai&) = nullptr;    // empties the editor's form
+  void (*NNESaveCell)(Ai&) = nullptr;       // stores the form into the cell it names and shows it
 };
 
 namespace core {
@@ -24,5 +42,15 @@ void NNWindowFonts(Ai& ai);
 void SetInputFocus(Ai& ai);
 void ClearLeds(Ai& ai);
 void ShowPass(Ai& ai);
+
+void NNActivateCell(Ai& ai, int cell, std::string_view callerName);
+void TrainNNButton(Ai& ai);
+void StoreNNWeights(Ai& ai);
+void SaveNNWeights(Ai& ai);
+void BuildFileIndex(Ai& ai);
+
+void NNEShowCell(Ai& ai);
+void NNEClearDialog(Ai& ai);
+void NNESaveCell(Ai& ai);
 
 }  // namespace core

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "brain/brain_file.h"
-#include "brain/cell_editor.h"
+#include "brain/cell_editor_controls.h"
 #include "brain/training_file.h"
 #include "core/status_line.h"
 #include "core/text.h"

@@ -1,26 +1,18 @@
-// Nine-digit codes: nine "0"/"1" characters, the base-2 numeral of 0..511, most significant first.
-// Node n of a cell is one digit: in propagation numbering character 10 - n (node 1 is the
-// rightmost digit), in selection numbering character n (node 1 is the leftmost digit).
+// Nine-digit codes as the engine and the areas above it name them. The codes are the cell
+// record's input and output codes, so their conversions live beside the record
+// (brain/nine_digit_code.h); this header gives them their engine names.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "brain/nine_digit_code.h"
 
 namespace engine {
 
-inline constexpr int kMaxNineDigitValue = 511;
-
-// Value clamped to 0..511, as nine digits.
-std::string ConvertToBinary09(int value);
-// Value of the first nine characters read as a base-2 numeral; any character but "1" counts as 0.
-int Convert9bitBase2ToB10(std::string_view code);
-// Value of a base-2 numeral of any length (its last 31 digits); any character but "1" counts as 0.
-int ConvertBase2ToB10(std::string_view digits);
-// Value clamped to 0..255, as eight digits.
-std::string ConvertToBinary(int value);
-
-// Digit of node n (1..9); a missing character reads as '0'.
-char PropagationDigit(std::string_view code, int node);
-char SelectionDigit(std::string_view code, int node);
+using brain::Convert9bitBase2ToB10;
+using brain::ConvertBase2ToB10;
+using brain::ConvertToBinary;
+using brain::ConvertToBinary09;
+using brain::kMaxNineDigitValue;
+using brain::PropagationDigit;
+using brain::SelectionDigit;
 
 }  // namespace engine

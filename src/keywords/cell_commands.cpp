@@ -4,7 +4,6 @@
 #include <string>
 
 #include "brain/brain_file.h"
-#include "brain/cell_editor.h"
 #include "brain/training_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -93,7 +92,6 @@ void KwNNActivateCell(Ai& ai) {
   ai.replies.DoPOnce = 1;
 }
 
-void KwNNExpandedDialog(Ai& ai) { brain::NNEDialogCreate(ai); }
 void KwNNWeightsSave(Ai& ai) { engine::StoreNNWeights(ai); }
 
 }  // namespace keywords

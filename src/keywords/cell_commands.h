@@ -44,7 +44,7 @@ void KwNNTrain(Ai& ai);
 void KwNNWorkMatrix(Ai& ai);
 // "nnactivatecell": activate cell f11 (or the keyword cell).
 void KwNNActivateCell(Ai& ai);
-// "nnexpandeddialog": create the cell editor dialog.
+// "nnexpandeddialog": create the cell editor dialog (defined in the shell, beside the dialog).
 void KwNNExpandedDialog(Ai& ai);
 // "nnweightssave": save the network weights.
 void KwNNWeightsSave(Ai& ai);

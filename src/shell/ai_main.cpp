@@ -12,7 +12,6 @@
 #include "analysis/subjects.h"
 #include "brain/brain_file.h"
 #include "brain/brain_sort.h"
-#include "brain/cell_editor.h"
 #include "brain/field_checks.h"
 #include "brain/record_file.h"
 #include "brain/reserved_cells.h"
@@ -24,6 +23,7 @@
 #include "engine/network_window.h"
 #include "keywords/download.h"
 #include "pipeline/process_input.h"
+#include "shell/cell_editor.h"
 #include "shell/connect_services.h"
 #include "shell/input_entry.h"
 #include "shell/k8055_calls.h"
@@ -123,12 +123,12 @@ void OpenBrainDatabase(Ai& ai) {
     }
     const brain::StoreState found = brain::RepairStore(ai);
     brain::ReadCell(ai, brain::kHeaderCell);
-    brain::NNEDialogCreate(ai);
-    brain::NNEShowCell(ai);
+    shell::NNEDialogCreate(ai);
+    shell::NNEShowCell(ai);
     ai.shell.BrainDialogShown = 1;
     brain::SetSystemCells(ai);
     ai.brain.NNECellNumber = ai.brain.BDLastEntry;
-    brain::NNEShowCell(ai);
+    shell::NNEShowCell(ai);
     // The .bak of a damaged store is left as the good copy; else it is made while the Ai answers.
     if (!found.damaged) brain::CopyStore(ai, true);
     return;
@@ -350,7 +350,7 @@ void AiStartUp(Ai& ai, const CommandLine& commandLine) {
   brain::SortBrain(ai, "StarUp");
   Pump(ai);
 
-  brain::ShowBrainDialog(ai, sh.ShowBrainAtStart == 1);
+  shell::ShowBrainDialog(ai, sh.ShowBrainAtStart == 1);
   // The register follows what the screen shows: a hidden editor is not counted as shown, so the
   // first press of "B" shows it.
   sh.BrainDialogShown = sh.ShowBrainAtStart == 1 ? 1 : 0;
@@ -440,7 +440,7 @@ void AiShutDown(Ai& ai) {
   RemoveTrayIcon(ai, sh.AiWin);
 
   Trace(ai, "EXIT_03...program END...close TF, NNE... ");
-  brain::CloseBrainDialog(ai);
+  shell::CloseBrainDialog(ai);
   brain::CloseBrainFile(ai);
   brain::EndStoreCopy(ai);   // the start-up copy of the store: ended, or stopped after a short wait
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "brain/brain_file.h"
-#include "brain/cell_editor.h"
 #include "devices/board_io.h"
 #include "devices/media.h"
 #include "engine/activation.h"
 #include "pipeline/input_driver.h"
 #include "replies/background_replies.h"
 #include "shell/background_tick.h"
+#include "shell/cell_editor.h"
 #include "shell/fast_script.h"
 #include "shell/input_entry.h"
 #include "shell/main_window.h"
@@ -38,10 +38,10 @@ constexpr std::size_t kMaxIncoming = 200;
 void ToggleCellEditor(Ai& ai) {
   auto& sh = ai.shell;
   if (sh.BrainDialogShown == 1) {
-    brain::ShowBrainDialog(ai, false);
+    shell::ShowBrainDialog(ai, false);
     sh.BrainDialogShown = 0;
   } else {
-    brain::ShowBrainDialog(ai, true);
+    shell::ShowBrainDialog(ai, true);
     sh.BrainDialogShown = 1;
   }
 }
@@ -291,7 +291,7 @@ void OnTimerSong(Ai& ai, const Event&) { devices::SongFinished(ai); }
 
 void OnTimerCellEditor(Ai& ai, const Event&) {
   ai.platform.loop().KillTimer(ai.shell.AiWin, 3);
-  brain::CellEditorTimer(ai);
+  shell::CellEditorTimer(ai);
   Trace(ai, "stop timer 3...");
 }
 

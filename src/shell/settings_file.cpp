@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "brain/cell_editor.h"
 #include "devices/udp_link.h"
 #include "platform/canvas.h"
 #include "pipeline/event_stats.h"
+#include "shell/cell_editor.h"
 #include "shell/main_window.h"
 #include "shell/rq_weights.h"
 #include "pipeline/status_lights.h"
@@ -305,8 +305,8 @@ void SaveSettings(Ai& ai) {
   sh.ImageWindowShown = sh.ImageWindowOn;
   if (sh.ShowBrainAtStart == 1) {
     ai.brain.NNECellNumber = 2;
-    brain::NNEShowCell(ai);
-    brain::ShowBrainDialog(ai, true);
+    shell::NNEShowCell(ai);
+    shell::ShowBrainDialog(ai, true);
     ai.engine.NNDoneFlag = 1;
   } else {
     if (ai.brain.BrainDialog != 0) ui.ShowWindow(ai.brain.BrainDialog, false);

@@ -1,8 +1,10 @@
 // The keyword commands that drive the shell itself: they call the shell's own routines, so they
 // live beside them rather than in the keyword area below.
+#include "keywords/cell_commands.h"
 #include "keywords/link_commands.h"
 #include "keywords/shell_commands.h"
 #include "shell/alarms.h"
+#include "shell/cell_editor.h"
 #include "shell/fast_script.h"
 #include "shell/input_entry.h"
 #include "shell/main_window.h"
@@ -31,6 +33,8 @@ void KwSendToTray(Ai& ai) {
 }
 
 void KwSetFocus(Ai& ai) { shell::SetInputFocus(ai); }
+
+void KwNNExpandedDialog(Ai& ai) { shell::NNEDialogCreate(ai); }
 
 // "aiw3": the hidden hint window of the main window, built again.
 void KwAiW3(Ai& ai) { shell::CreateTooltips(ai); }

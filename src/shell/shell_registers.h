@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ui.h"
+#include "shell/cell_editor_registers.h"
 #include "shell/fast_script_registers.h"
 #include "shell/main_timer_registers.h"
 #include "shell/main_window_registers.h"
@@ -17,7 +18,7 @@ namespace shell {
 inline constexpr int kEventCountSize = 501;   // positions 1..495 are shown by the statistics graph
 
 struct ShellRegisters : MainTimerRegisters, FastScriptRegisters, SettingsRegisters, MainWindowRegisters,
-                        RunRegisters {
+                        RunRegisters, CellEditorRegisters {
   int Run = 0;
   int DebugMode = 0;             // 0 off, 1 every trace line, 2 status lines only
   std::string AiName;            // begins every trace line

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <random>
 
-#include "brain/cell_editor.h"
 #include "core/text.h"
 #include "core/text_file.h"
 #include "engine/cell_network.h"
 #include "engine/engine_fixture.h"
 #include "engine/network_window.h"
+#include "shell/cell_editor.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <tuple>
 
 #include "brain/brain_file.h"
-#include "brain/cell_editor.h"
 #include "gui/screen_checks.h"
 #include "platform/wx/wx_platform.h"
 #include "core/ai.h"
+#include "shell/cell_editor.h"
 #include "shell/rq_weights.h"
 #include "shell/settings_dialog.h"
 #include "shell/settings_file.h"
@@ -100,13 +100,13 @@ TEST_F(DialogsGui, SettingsDialogOpensFilledInAndOkSaves) {
 }
 
 TEST_F(DialogsGui, CellEditorShowsACellAndStepsOnAClick) {
-  brain::NNEDialogCreate(ai);
+  shell::NNEDialogCreate(ai);
   const platform::WindowId d = ai.brain.BrainDialog;
   wx.PumpFor(100);
   EXPECT_FALSE(ui.IsVisible(d));
   ai.brain.NNECellNumber = 2001;
-  brain::NNEShowCell(ai);
-  brain::ShowBrainDialog(ai, true);
+  shell::NNEShowCell(ai);
+  shell::ShowBrainDialog(ai, true);
   wx.PumpFor(500);
   ASSERT_TRUE(ui.IsVisible(d));
   EXPECT_EQ(ui.GetText(d, brain::kEditorCellWord), "dog");

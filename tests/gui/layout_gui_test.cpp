@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "brain/brain_file.h"
-#include "brain/cell_editor.h"
 #include "core/ai.h"
 #include "gui/screen_checks.h"
 #include "platform/wx/wx_platform.h"
+#include "shell/cell_editor.h"
 #include "shell/main_window.h"
 #include "shell/settings_dialog.h"
 #include "support/test_ai.h"
@@ -117,8 +117,8 @@ TEST_F(LayoutGui, SettingsDialogControlsFitAndKeepTheirCaptions) {
 }
 
 TEST_F(LayoutGui, CellEditorControlsFitAndKeepTheirCaptions) {
-  brain::NNEDialogCreate(ai);
-  brain::ShowBrainDialog(ai, true);
+  shell::NNEDialogCreate(ai);
+  shell::ShowBrainDialog(ai, true);
   wx.PumpFor(500);
   ASSERT_TRUE(ui.IsVisible(ai.brain.BrainDialog));
   ExpectFits(wx, ai.brain.BrainDialog, "cell editor");
@@ -127,8 +127,8 @@ TEST_F(LayoutGui, CellEditorControlsFitAndKeepTheirCaptions) {
 
 // FIND, low in the editor beside its status bar, answers a click anywhere on it.
 TEST_F(LayoutGui, CellEditorFindAnswersAClickOnItsLowerHalf) {
-  brain::NNEDialogCreate(ai);
-  brain::ShowBrainDialog(ai, true);
+  shell::NNEDialogCreate(ai);
+  shell::ShowBrainDialog(ai, true);
   wx.PumpFor(500);
   const platform::WindowId d = ai.brain.BrainDialog;
   ui.SetText(d, brain::kEditorNewWord, "nothing like this");

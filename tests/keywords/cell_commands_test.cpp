@@ -5,10 +5,10 @@
 #include <fstream>
 #include <functional>
 
-#include "brain/cell_editor.h"
 #include "brain/training_file.h"
 #include "core/text.h"
 #include "core/text_file.h"
+#include "shell/cell_editor.h"
 #include "keyword_fixture.h"
 
 namespace {
@@ -73,7 +73,7 @@ TEST_F(CellCommandsTest, NNChangeCellInputCopiesOneCellsCode) {
   EXPECT_EQ(t.Cell(2100).InputCode.str(), "101010101");
 
   // The cell editor showing the changed cell shows its new code.
-  brain::NNEDialogCreate(ai());
+  shell::NNEDialogCreate(ai());
   ai().brain.NNECellNumber = 2100;
   SetInputCode(2200, "111111111");
   Run("nnchangecellinput", {.f9 = "2100", .f10 = "2200"});

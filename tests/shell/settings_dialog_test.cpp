@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "brain/brain_file.h"
-#include "brain/cell_editor.h"
 #include "brain/reserved_cells.h"
 #include "core/text_file.h"
+#include "shell/cell_editor.h"
 #include "shell/main_window.h"
 #include "shell/rq_weights.h"
 #include "shell/settings_file.h"
@@ -182,14 +182,14 @@ TEST_F(SettingsDialogTest, SlidersChangeTheWeights) {
 }
 
 TEST_F(SettingsDialogTest, SavingWithTheBrainDatabaseBoxShowsTheEditorWithCell2) {
-  brain::NNEDialogCreate(ai());
+  shell::NNEDialogCreate(ai());
   ASSERT_NE(ai().brain.BrainDialog, 0);
   ASSERT_FALSE(ui().IsVisible(ai().brain.BrainDialog));
   ShowSettingsDialog(ai());
   ui().SetChecked(dialog(), 26, true);
   Click(kSettingsOK);
   EXPECT_TRUE(ui().IsVisible(ai().brain.BrainDialog));
-  EXPECT_EQ(ai().brain.CellEditorLoadedCell, 2);
+  EXPECT_EQ(ai().shell.CellEditorLoadedCell, 2);
   EXPECT_EQ(ai().engine.NNDoneFlag, 1);
 
   // Saved again without the box: the editor goes away.

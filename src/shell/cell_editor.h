@@ -6,20 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "brain/cell_editor_controls.h"
 #include "core/ai.h"
 
-namespace brain {
+namespace shell {
 
-// Control ids of the editor besides the node rows (4k - 2: to-node field of node k, 4k: to-cell).
-enum EditorControl {
-  kEditorUp = 101, kEditorDown = 102, kEditorGoto = 103, kEditorActivate = 104,
-  kEditorCellAction = 205, kEditorEmotion = 207, kEditorCellNumber = 209, kEditorAdd = 210,
-  kEditorTrain = 212, kEditorUpdate = 213, kEditorAddPair = 214, kEditorClear = 215,
-  kEditorNewWord = 223, kEditorFind = 224, kEditorMaxGenerations = 227, kEditorTags = 228,
-  kEditorPreviousInput = 230, kEditorGotoNumber = 231, kEditorKeyword = 245, kEditorCellWord = 246,
-  kEditorField7 = 247, kEditorFile = 249, kEditorField11 = 251, kEditorFilePick = 273,
-  kEditorFindField = 281, kEditorDefrag = 282, kEditorToText = 284,
-};
 inline constexpr int kEditorTimer = 3;   // timer 3 of the main window finishes a tag pick
 
 // Builds the editor hidden (a second call builds it anew), fills its lists, shows the last cell.
@@ -50,6 +41,6 @@ void BDFieldSearch(Ai& ai);
 void LoadFieldKeywordLists(Ai& ai);
 
 // Whether a FIND in the named field matches the cell (the cell's fields, not the buffer's).
-bool FieldMatches(const BrainCell& cell, std::string_view fieldName, std::string_view searchText);
+bool FieldMatches(const brain::BrainCell& cell, std::string_view fieldName, std::string_view searchText);
 
-}  // namespace brain
+}  // namespace shell

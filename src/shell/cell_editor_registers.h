@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace brain {
+namespace shell {
 
 struct CellEditorRegisters {
   std::uint8_t CellEditorBusy = 0;   // 1 while UP, DOWN or NNESaveCell work
@@ -16,4 +16,4 @@ struct CellEditorRegisters {
   std::string CellEditorSecretText;  // the password those stars stand for (never shown or logged)
 };
 
-}  // namespace brain
+}  // namespace shell

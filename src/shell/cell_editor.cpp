@@ -1,4 +1,4 @@
-#include "brain/cell_editor.h"
+#include "shell/cell_editor.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,8 +19,9 @@
 #include "core/text_file.h"
 #include "core/unchanged_file.h"
 
-namespace brain {
+namespace shell {
 
+using namespace brain;   // the editor shows and stores the cells of the store
 using ai_text::NumText;
 using ai_text::ValInt;
 using platform::ControlKind;
@@ -253,14 +254,14 @@ void FormToBuffer(Ai& ai, bool adding) {
     c.NodeToNode[std::size_t(k - 1)] = ValInt(Box(ai, NodeToNodeBox(k)));
     c.NodeToCell[std::size_t(k - 1)] = ValInt(Box(ai, NodeToCellBox(k)));
   }
-  const auto& secretMask = ai.brain.CellEditorSecretMask;
+  const auto& secretMask = ai.shell.CellEditorSecretMask;
   for (const auto& f : kFormFields) {
     if (adding ? !f.added : !f.stored) continue;
     const std::string text = Box(ai, f.control);
     if (f.number) {
       c.*f.number = ValInt(text);
     } else if (f.control == kEditorField7 && !secretMask.empty() && text == secretMask) {
-      c.*f.text = ai.brain.CellEditorSecretText;   // the stars stand for the password unchanged
+      c.*f.text = ai.shell.CellEditorSecretText;   // the stars stand for the password unchanged
     } else {
       c.*f.text = text;
     }
@@ -269,8 +270,8 @@ void FormToBuffer(Ai& ai, bool adding) {
 
 // Stores the form into the cell it was loaded from, before the editor moves to another cell.
 void StoreFormIntoLoadedCell(Ai& ai) {
-  if (ai.brain.CellEditorLoadedCell < 1) return;
-  ai.brain.NNECellNumber = ai.brain.CellEditorLoadedCell;
+  if (ai.shell.CellEditorLoadedCell < 1) return;
+  ai.brain.NNECellNumber = ai.shell.CellEditorLoadedCell;
   NNEUpdateCell(ai);
 }
 
@@ -286,8 +287,8 @@ bool StorableCell(Ai& ai, int n) {
 void MoveUp(Ai& ai) {
   auto& b = ai.brain;
   Status(ai, "moving up...");
-  if (b.CellEditorBusy) return;
-  b.CellEditorBusy = 1;
+  if (ai.shell.CellEditorBusy) return;
+  ai.shell.CellEditorBusy = 1;
   const int target = ValInt(Box(ai, kEditorCellNumber)) + 1;
   if (target <= b.BDLastEntry) {
     StoreFormIntoLoadedCell(ai);
@@ -295,21 +296,21 @@ void MoveUp(Ai& ai) {
     b.NNECellNumber = target;
     NNEShowCell(ai);
   }
-  b.CellEditorBusy = 0;
+  ai.shell.CellEditorBusy = 0;
 }
 
 void MoveDown(Ai& ai) {
   auto& b = ai.brain;
   Status(ai, "moving down...");
-  if (b.CellEditorBusy) return;
-  b.CellEditorBusy = 1;
+  if (ai.shell.CellEditorBusy) return;
+  ai.shell.CellEditorBusy = 1;
   int target = ValInt(Box(ai, kEditorCellNumber));
   StoreFormIntoLoadedCell(ai);
   NNEClearDialog(ai);
   if (target > 2) --target;
   b.NNECellNumber = std::min(target, b.BDLastEntry);
   NNEShowCell(ai);
-  b.CellEditorBusy = 0;
+  ai.shell.CellEditorBusy = 0;
 }
 
 void GotoCell(Ai& ai) {
@@ -453,19 +454,18 @@ constexpr ButtonAction kButtons[] = {
 // ---- composing tags from the lists ----
 
 void ListEvent(Ai& ai, int list, int code) {
-  auto& b = ai.brain;
   Notifications(ai, NumText(code));
   if (code == platform::kNotifyDropDown) {
-    b.CellEditorText = ai_text::Cut254(Box(ai, list));
-    Notifications(ai, b.CellEditorText);
+    ai.shell.CellEditorText = ai_text::Cut254(Box(ai, list));
+    Notifications(ai, ai.shell.CellEditorText);
     return;
   }
-  if (code != platform::kNotifySelect || b.CellEditorText.empty()) return;
+  if (code != platform::kNotifySelect || ai.shell.CellEditorText.empty()) return;
   const std::uint8_t mode = list == kEditorTags ? 1 : 2;
-  if (b.CellEditorMode == 1 || (mode == 2 && b.CellEditorMode == 2)) return;
+  if (ai.shell.CellEditorMode == 1 || (mode == 2 && ai.shell.CellEditorMode == 2)) return;
   // The pick lands in the list's text only after this event: timer 3 appends it then.
   ai.platform.loop().SetTimer(ai.shell.AiWin, kEditorTimer, 50);
-  b.CellEditorMode = mode;
+  ai.shell.CellEditorMode = mode;
 }
 
 // ---- the pointer over a node's to-cell field shows the linked cell's word ----
@@ -516,17 +516,17 @@ void NNEShowCell(Ai& ai) {
   for (const auto& f : kFormFields)
     SetBox(ai, f.control, f.number ? NumText(c.*f.number) : (c.*f.text).str());
   // A password is shown as stars; storing the stars back keeps the password.
-  b.CellEditorSecretMask.clear();
-  b.CellEditorSecretText.clear();
+  ai.shell.CellEditorSecretMask.clear();
+  ai.shell.CellEditorSecretText.clear();
   if (HoldsPassword(c, n) && !c.Translation7.empty()) {
-    b.CellEditorSecretText = c.Translation7.str();
-    b.CellEditorSecretMask = std::string(b.CellEditorSecretText.size(), '*');
-    SetBox(ai, kEditorField7, b.CellEditorSecretMask);
+    ai.shell.CellEditorSecretText = c.Translation7.str();
+    ai.shell.CellEditorSecretMask = std::string(ai.shell.CellEditorSecretText.size(), '*');
+    SetBox(ai, kEditorField7, ai.shell.CellEditorSecretMask);
   }
   SetBox(ai, kTrainingNameBox, TrainingNameShown(c, n));
   SetBox(ai, kEditorMaxGenerations, "Max: " + ai.shell.MaxNNGenerations);
   Ui(ai).EnableControl(b.BrainDialog, kEditorMaxGenerations, false);
-  b.CellEditorLoadedCell = n;
+  ai.shell.CellEditorLoadedCell = n;
   NNELoadTrain(ai);
 }
 
@@ -542,12 +542,11 @@ bool NNEUpdateCell(Ai& ai) {
 }
 
 void NNESaveCell(Ai& ai) {
-  auto& b = ai.brain;
-  if (b.CellEditorBusy || !EditorExists(ai)) return;
-  b.CellEditorBusy = 1;
+  if (ai.shell.CellEditorBusy || !EditorExists(ai)) return;
+  ai.shell.CellEditorBusy = 1;
   const int n = CellFromBox(ai);
   if (NNEUpdateCell(ai)) NNEShowCell(ai);
-  b.CellEditorBusy = 0;
+  ai.shell.CellEditorBusy = 0;
   if (n == kFontColoursCell) core::ApplyColours(ai);
   core::AlarmListUpdate(ai);
 }
@@ -562,8 +561,8 @@ void NNEClearDialog(Ai& ai) {
   for (int control : {201, 205, 207, 217, 228, 221}) SetBox(ai, control, "");
   SetBox(ai, kTrainingNameBox, std::string(19, ' '));
   for (int control = 241; control <= 252; ++control) SetBox(ai, control, "");
-  ai.brain.CellEditorSecretMask.clear();
-  ai.brain.CellEditorSecretText.clear();
+  ai.shell.CellEditorSecretMask.clear();
+  ai.shell.CellEditorSecretText.clear();
 }
 
 void NNEAddCell(Ai& ai) {
@@ -629,16 +628,16 @@ void BDFieldSearch(Ai& ai) {
   const int last = b.NNExpandedFields.NodeToCell[0];
   const std::string searchText = Box(ai, kEditorNewWord);
   const std::string fieldName = Box(ai, kEditorFindField);
-  for (int i = b.FieldSearchLast + 1; i <= last; ++i) {
+  for (int i = ai.shell.FieldSearchLast + 1; i <= last; ++i) {
     if (!ReadCell(ai, i) || !FieldMatches(b.NNExpandedFields, fieldName, searchText)) continue;
     StoreFormIntoLoadedCell(ai);
     NNEClearDialog(ai);
-    b.NNECellNumber = b.FieldSearchLast = i;
+    b.NNECellNumber = ai.shell.FieldSearchLast = i;
     NNEShowCell(ai);
     Status(ai, searchText + ", found");
     return;
   }
-  b.FieldSearchLast = 2;
+  ai.shell.FieldSearchLast = 2;
   Status(ai, "passed end of file");
 }
 
@@ -740,14 +739,13 @@ void CloseBrainDialog(Ai& ai) {
 }
 
 void CellEditorTimer(Ai& ai) {
-  auto& b = ai.brain;
   ai.platform.loop().KillTimer(ai.shell.AiWin, kEditorTimer);
-  const int list = b.CellEditorMode == 1 ? kEditorTags : b.CellEditorMode == 2 ? kEditorField11 : 0;
+  const int list = ai.shell.CellEditorMode == 1 ? kEditorTags : ai.shell.CellEditorMode == 2 ? kEditorField11 : 0;
   if (list == 0 || !EditorExists(ai)) return;
-  b.CellEditorText = ai_text::Cut254(b.CellEditorText + Box(ai, list));
-  SetBox(ai, list, b.CellEditorText);
-  Notifications(ai, b.CellEditorText);
-  b.CellEditorMode = 0;
+  ai.shell.CellEditorText = ai_text::Cut254(ai.shell.CellEditorText + Box(ai, list));
+  SetBox(ai, list, ai.shell.CellEditorText);
+  Notifications(ai, ai.shell.CellEditorText);
+  ai.shell.CellEditorMode = 0;
 }
 
-}  // namespace brain
+}  // namespace shell

@@ -1,8 +1,8 @@
-#include "engine/nine_digit_code.h"
+#include "brain/nine_digit_code.h"
 
 #include <gtest/gtest.h>
 
-using namespace engine;
+using namespace brain;
 
 TEST(NineDigitCode, ConvertsBothWays) {
   struct Case { int value; const char* code; };

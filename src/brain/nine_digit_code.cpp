@@ -1,8 +1,8 @@
-#include "engine/nine_digit_code.h"
+#include "brain/nine_digit_code.h"
 
 #include <algorithm>
 
-namespace engine {
+namespace brain {
 namespace {
 
 std::string Digits(int value, int width) {
@@ -37,4 +37,4 @@ std::string ConvertToBinary(int value) { return Digits(std::clamp(value, 0, 255)
 char PropagationDigit(std::string_view code, int node) { return DigitAt(code, 10 - node); }
 char SelectionDigit(std::string_view code, int node) { return DigitAt(code, node); }
 
-}  // namespace engine
+}  // namespace brain

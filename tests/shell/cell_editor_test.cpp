@@ -1,4 +1,4 @@
-#include "brain/cell_editor.h"
+#include "shell/cell_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "support/test_ai.h"
 
 using namespace brain;
+using namespace shell;
 using platform::Event;
 using platform::EventKind;
 
@@ -255,12 +256,12 @@ TEST_F(CellEditorTest, FindWalksOnAndStartsAgainAfterTheEnd) {
   Click(kEditorFind);
   EXPECT_EQ(StatusBar(), "RUNFILE, found");
   EXPECT_EQ(Box(kEditorCellNumber), " 2002");
-  EXPECT_EQ(ai().brain.FieldSearchLast, 2002);
+  EXPECT_EQ(ai().shell.FieldSearchLast, 2002);
   EXPECT_EQ(t.Cell(2003).Translation6.str(), "stored") << "the form went into its cell first";
 
   Click(kEditorFind);
   EXPECT_EQ(StatusBar(), "passed end of file");
-  EXPECT_EQ(ai().brain.FieldSearchLast, 2);
+  EXPECT_EQ(ai().shell.FieldSearchLast, 2);
 
   // The next search starts at cell 3: cell 2 is passed over.
   BrainCell two;
@@ -274,14 +275,14 @@ TEST_F(CellEditorTest, APickedTagIsAppendedThroughTimer3) {
   Show(2001);
   Type(kEditorTags, "<log>");
   Send(kEditorTags, platform::kNotifyDropDown);
-  EXPECT_EQ(ai().brain.CellEditorText, "<log>");
+  EXPECT_EQ(ai().shell.CellEditorText, "<log>");
   Type(kEditorTags, "<once>");   // the list puts the picked item into its text
   Send(kEditorTags, platform::kNotifySelect);
-  EXPECT_EQ(ai().brain.CellEditorMode, 1);
+  EXPECT_EQ(ai().shell.CellEditorMode, 1);
   EXPECT_TRUE(t.platform().loop().TimerRunning(ai().shell.AiWin, kEditorTimer));
   t.Advance(50);
   EXPECT_EQ(Box(kEditorTags), "<log><once>");
-  EXPECT_EQ(ai().brain.CellEditorMode, 0);
+  EXPECT_EQ(ai().shell.CellEditorMode, 0);
   EXPECT_FALSE(t.platform().loop().TimerRunning(ai().shell.AiWin, kEditorTimer));
 
   // A pick into an empty field simply takes the item.
@@ -289,7 +290,7 @@ TEST_F(CellEditorTest, APickedTagIsAppendedThroughTimer3) {
   Send(kEditorField11, platform::kNotifyDropDown);
   Type(kEditorField11, "rq:");
   Send(kEditorField11, platform::kNotifySelect);
-  EXPECT_EQ(ai().brain.CellEditorMode, 0);
+  EXPECT_EQ(ai().shell.CellEditorMode, 0);
   EXPECT_EQ(Box(kEditorField11), "rq:");
 }
 
