@@ -343,13 +343,16 @@ bool SortRun::SortInPlace() {
   for (const SortGroup& group : kSortGroups) Progress(ai_, startUp_, group.progress);
   NoticeRenumbering(ai_, plan_.newLast);
   Progress(ai_, startUp_, 240);
-  // The header last: a start cut short before it sorts again, and finds the cells done.
+  // The header last: a start cut short before it sorts again, and finds the cells done. The store
+  // is not synced here: every write above is in the file as soon as it is made, so a program
+  // stopped at any moment leaves nothing unwritten, and the cells rewritten in place are what a
+  // sort would write again (the store is synced, as after any other writes, when it is saved).
   ReadCell(ai_, kHeaderCell);
   cell.OwnNumberStamp = kHeaderCell;
   for (std::size_t g = 0; g < kSortGroups.size(); ++g)
     if (kSortGroups[g].headerNode != 0) cell.NodeToCell[std::size_t(kSortGroups[g].headerNode - 1)] = plan_.groupEnd[g];
   cell.NodeToCell[0] = cell.NodeToNode[0] = plan_.newLast;
-  if (!WriteCell(ai_, kHeaderCell) || !ai_.brain.BrainFile.Flush()) return Fail("Can't write temp database file");
+  if (!WriteCell(ai_, kHeaderCell)) return Fail("Can't write temp database file");
   committed_ = true;
   Progress(ai_, startUp_, 270);
   return true;
@@ -514,11 +517,17 @@ void SortBrain(Ai& ai, std::string_view callerName) {
             "Stop");
   } else {
     SortRun run(ai, startUp);
-    const bool moves = run.Plan(oldLast, removeGroup);
-    if (!moves && run.CanSortInPlace())
-      run.SortInPlace();
-    else if (run.Build())
-      run.Commit();
+    bool built = false;
+    {
+      // Each cell is read once and most are written once: through system calls, not the mapping.
+      RecordFile::Pass pass(ai.brain.BrainFile);
+      const bool moves = run.Plan(oldLast, removeGroup);
+      if (!moves && run.CanSortInPlace())
+        run.SortInPlace();
+      else
+        built = run.Build();
+    }
+    if (built) run.Commit();
   }
 
   Pump(ai);

@@ -19,7 +19,7 @@
 namespace brain {
 
 unsigned char* RecordFile::Kept(std::int64_t n) const {
-  if (n >= 1 && n <= mappedRecords_) return map_ + std::size_t(n - 1) * size_;
+  if (n >= 1 && n <= mappedRecords_) return PassesMapping(n) ? nullptr : map_ + std::size_t(n - 1) * size_;
   if (n < 1 || n > std::int64_t(kept_.size())) return nullptr;
   return kept_[std::size_t(n - 1)].get();
 }
@@ -41,7 +41,42 @@ unsigned char* RecordFile::FindRecent(std::int64_t n) const {
       r.used = ++uses_;
       return r.bytes.get();
     }
+  if (n >= windowFirst_ && n < windowFirst_ + windowRecords_) return window_.data() + std::size_t(n - windowFirst_) * size_;
   return nullptr;
+}
+
+bool RecordFile::ReadWindow(std::int64_t n) const {
+  const std::int64_t last = std::min(n + kPassWindow - 1, std::min(mappedRecords_, fileBytes_ / std::int64_t(size_)));
+  if (last < n) return false;
+  const std::size_t bytes = std::size_t(last - n + 1) * size_;
+  window_.resize(std::size_t(kPassWindow) * size_);
+  windowRecords_ = 0;
+  std::size_t done = 0;
+  const off_t at = off_t(n - 1) * off_t(size_);
+  while (done < bytes) {
+    const ssize_t got = ::pread(fd_, window_.data() + done, bytes - done, at + off_t(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += std::size_t(got);
+  }
+  windowFirst_ = n;
+  windowRecords_ = std::int64_t(done / size_);
+  return windowRecords_ > 0;
+}
+
+void RecordFile::UpdateWindow(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end) const {
+  if (n < windowFirst_ || n >= windowFirst_ + windowRecords_) return;
+  unsigned char* copy = window_.data() + std::size_t(n - windowFirst_) * size_;
+  if (copy != in) std::memmove(copy + from, in + from, end - from);
+}
+
+void RecordFile::EndPass() {
+  // The mapping is the file again: copies of mapped records kept during the pass go.
+  for (RecentRecord& r : recent_)
+    if (r.n > cachedRecords_ && r.n <= mappedRecords_) r.n = 0;
+  window_ = {};
+  windowFirst_ = windowRecords_ = 0;
+  lastPassRead_ = 0;
 }
 
 void RecordFile::KeepRecent(std::int64_t n, std::span<const unsigned char> bytes) const {
@@ -65,6 +100,7 @@ void RecordFile::KeepRecent(std::int64_t n, std::span<const unsigned char> bytes
 void RecordFile::Forget(std::int64_t n) const {
   for (RecentRecord& r : recent_)
     if (r.n == n) r.n = 0;
+  if (n >= windowFirst_ && n < windowFirst_ + windowRecords_) windowFirst_ = windowRecords_ = 0;
   if (n >= 1 && n <= mappedRecords_) {
     if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
   } else if (n >= 1 && n <= std::int64_t(kept_.size())) {
@@ -207,6 +243,8 @@ void RecordFile::Close() {
   kept_.clear();
   versions_.clear();
   recent_.clear();
+  window_ = {};
+  windowFirst_ = windowRecords_ = lastPassRead_ = 0;
   ++epoch_;
 }
 
@@ -222,6 +260,15 @@ bool RecordFile::Read(std::int64_t n, std::span<unsigned char> out) const {
   if (const unsigned char* kept = Kept(n) ? Kept(n) : FindRecent(n)) {
     std::memcpy(out.data(), kept, size_);
     return true;
+  }
+  if (PassesMapping(n)) {
+    // Records read one after another (or nearly) come a window at a time.
+    const bool onward = lastPassRead_ != 0 && n > lastPassRead_ && n <= lastPassRead_ + kPassWindow;
+    lastPassRead_ = n;
+    if (onward && ReadWindow(n)) {
+      std::memcpy(out.data(), window_.data(), size_);
+      return true;
+    }
   }
   std::size_t done = 0;
   const off_t at = off_t(n - 1) * off_t(size_);
@@ -277,12 +324,13 @@ bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
   }
   lastFirst_ = done;
   lastEnd_ = end;
-  if (n <= mappedRecords_) {   // the mapping is the file: the changed bytes are written as memory
+  if (n <= mappedRecords_ && !PassesMapping(n)) {   // the mapping is the file: the changed bytes are written as memory
     std::memcpy(kept + done, in.data() + done, end - done);
     if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
     return true;
   }
   if (!PutBytes(n, in.data(), done, end)) return false;
+  if (PassesMapping(n)) UpdateWindow(n, in.data(), done, end);
   Keep(n, in.first(size_));
   KeepRecent(n, in.first(size_));
   if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
@@ -339,9 +387,10 @@ bool RecordFile::WritePart(std::int64_t n, std::size_t at, std::span<const unsig
   end = SameUpTo(kept, in, done, end);
   lastFirst_ = done;
   lastEnd_ = end;
-  if (n > mappedRecords_ && !PutBytes(n, in, done, end)) return false;
+  if ((n > mappedRecords_ || PassesMapping(n)) && !PutBytes(n, in, done, end)) return false;
   // The kept copy (or the mapping, which is the file) takes the changed bytes.
   std::memcpy(kept + done, in + done, end - done);
+  if (PassesMapping(n)) UpdateWindow(n, in, done, end);
   if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
   return true;
 }

@@ -79,6 +79,29 @@ class RecordFile {
   // not leave it all counted as this process's memory.
   void LeaveMapped(std::int64_t first, std::int64_t last) const;
 
+  // A pass over many records (a sort, the start-up's naming of training files) is made through
+  // system calls instead of the mapping while a Pass lives: mapped records above the kept ones
+  // are read with pread, a run of records read one after another in windows of kPassWindow
+  // records at a time, and their changed bytes written with pwrite. Touching a page of the
+  // mapping for the first time and writing to it each cost a page fault, and a page written
+  // through the mapping is write-protected again when it is written back; a system call costs
+  // less than those for a record read or written once. The file holds the same bytes either way.
+  class Pass {
+   public:
+    explicit Pass(RecordFile& file) : file_(file), was_(file.passing_) { file_.passing_ = true; }
+    ~Pass() {
+      file_.passing_ = was_;
+      if (!was_) file_.EndPass();
+    }
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+
+   private:
+    RecordFile& file_;
+    bool was_;
+  };
+  static constexpr std::int64_t kPassWindow = 32;
+
   // The kept (or mapped) copy of record n (RecordSize bytes), or nullptr when it is not kept. It
   // stands until the next write, open or close: read it at once.
   const unsigned char* KeptRecord(std::int64_t n) const { return fd_ >= 0 ? Kept(n) : nullptr; }
@@ -102,8 +125,17 @@ class RecordFile {
   void Forget(std::int64_t n) const;
   void MapRecords();
   void Unmap();
-  // The copy of record n among the recent ones, or nullptr; KeepRecent makes room for it.
+  // The copy of record n among the recent ones or in the pass's window, or nullptr; KeepRecent
+  // makes room for it.
   unsigned char* FindRecent(std::int64_t n) const;
+  // Whether record n is read and written through system calls in a pass, not through the mapping.
+  bool PassesMapping(std::int64_t n) const { return passing_ && n > cachedRecords_ && n <= mappedRecords_; }
+  // Reads the window of records from n on (whole records the file holds); false when there is none.
+  bool ReadWindow(std::int64_t n) const;
+  // The window's copy of record n (when it holds one) takes bytes [from, end) of in (byte 0 of in
+  // is the record's).
+  void UpdateWindow(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end) const;
+  void EndPass();
   void KeepRecent(std::int64_t n, std::span<const unsigned char> bytes) const;
   // Writes bytes [from, end) of record n, given as `in` (its byte 0 is the record's), to the file;
   // on a failure forgets the record and takes a partial record off the end of the file.
@@ -128,6 +160,10 @@ class RecordFile {
   mutable std::vector<std::unique_ptr<unsigned char[]>> kept_;   // by record number - 1
   mutable std::vector<std::uint32_t> versions_;                     // by record number - 1
   std::uint64_t epoch_ = 1;                                         // counts openings and closings
+  bool passing_ = false;
+  mutable std::vector<unsigned char> window_;   // records windowFirst_.. of a pass, read together
+  mutable std::int64_t windowFirst_ = 0, windowRecords_ = 0;
+  mutable std::int64_t lastPassRead_ = 0;
 };
 
 }  // namespace brain

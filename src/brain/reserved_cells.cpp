@@ -118,8 +118,10 @@ void ApplyDefaults(Ai& ai, const CellDefaults& row) {
 }
 
 // Cells from first to last get the training-file name made of their own number. Cells that
-// already have it are known from the word index and are neither read nor written.
+// already have it are known from the word index and are neither read nor written; after a sort
+// the others may be every cell of the store, read and written once each (a pass of the file).
 void NameTrainingFiles(Ai& ai, int first, int last) {
+  RecordFile::Pass pass(ai.brain.BrainFile);
   for (int n : StoreWordIndex(ai).CellsWithoutOwnTrainingFileName(first, last))
     RewriteCell(ai, n, [n](BrainCell& c) { c.WeightsFile = WordIndex::OwnTrainingFileName(n); });
 }

@@ -1,7 +1,10 @@
 #include "brain/brain_sort.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -593,5 +596,41 @@ TEST(SortBrain, TheShortSortLeavesWhatTheFullSortLeaves) {
           break;
         }
     }
+  }
+}
+
+// A sort that moves no cell rewrites cells in the store itself and does not sync it: a program
+// killed right after it must leave in the file what the sort wrote, the header last.
+TEST(SortBrain, AProgramKilledRightAfterASortInPlaceLeavesTheSortedStore) {
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    TestAi t;
+    std::mt19937 rng(seed);
+    RandomStore(t, rng, false);
+    CloseBrainFile(t.ai());
+    const auto before = SortResult(t);
+    ASSERT_TRUE(OpenBrainFile(t.ai()));
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SortBrain(t.ai(), "StarUp");
+      ::kill(::getpid(), SIGKILL);
+      ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "seed " << seed;
+    CloseBrainFile(t.ai());
+    const auto killed = SortResult(t);
+    EXPECT_NE(killed.at("store"), before.at("store")) << "the sort changed cells, seed " << seed;
+
+    // The same sort in a program that goes on.
+    fs::remove_all(t.home() / "weights");
+    for (const auto& [name, bytes] : before)
+      WriteFile(name == "store" ? t.home() / "data/BrainDatabase.dat" : t.home() / name, bytes);
+    ASSERT_TRUE(OpenBrainFile(t.ai()));
+    SortBrain(t.ai(), "StarUp");
+    CloseBrainFile(t.ai());
+    EXPECT_TRUE(SortResult(t) == killed) << "seed " << seed;
   }
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -367,7 +368,8 @@ TEST(RecordFile, MappedAndUnmappedKeptRecordsReadAndWriteAlike) {
 // Kept records (mapped or in memory), the other mapped records, the recent records beside them and
 // records read from the file must all behave as one plain file: random reads, part reads, writes and
 // part writes (many of them leaving a record as it was or changing one byte), over more records than
-// are kept, mapped or recent, openings again and mapped memory let go in between, against a model of
+// are kept, mapped or recent, openings again, mapped memory let go and passes over many records
+// (reads in windows, writes through system calls) begun and ended in between, against a model of
 // the file's bytes.
 TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
   TempFolder folder;
@@ -377,6 +379,7 @@ TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
   WriteFileBytes(path, model);
   RecordFile file(kSize, 2);
   ASSERT_TRUE(file.Open(path));
+  std::optional<RecordFile::Pass> pass;
   std::mt19937 random(11);
   const auto expected = [&](int n) {
     Record r{};
@@ -422,6 +425,13 @@ TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
         }
         if (random() % 8 == 1) {   // the memory of some records let go: they still read as the file
           file.LeaveMapped(1 + int(random() % 16), 1 + int(random() % 16));
+          break;
+        }
+        if (random() % 4 == 1) {
+          if (pass)
+            pass.reset();
+          else
+            pass.emplace(file);
           break;
         }
         [[fallthrough]];
