@@ -205,15 +205,23 @@ TEST_F(ProgramWindows, TheMainWindowOpensWhereItWasClosed) {
     EXPECT_EQ(main->frame.left, left) << "run " << run << ": frame " << Show(main->frame);
     EXPECT_EQ(main->frame.top, top) << "run " << run << ": frame " << Show(main->frame);
     if (run == 2) {
-      // Moved by its title bar, 40 right and 30 down.
-      const int grabX = main->frame.left + main->frame.width / 2, grabY = main->frame.top + (main->place.top - main->frame.top) / 2;
-      wx.DragOnScreen(grabX, grabY, grabX + 40, grabY + 30);
-      left += 40, top += 30;
-      wx.PumpUntil([&] {
+      // Moved by its title bar, 40 right and 30 down (again, should it have been dragged while
+      // the window was still being placed).
+      bool moved = false;
+      for (int attempt = 0; attempt < 5 && !moved; ++attempt) {
+        const Rect before = main->frame;
+        const int grabX = before.left + before.width / 2, grabY = before.top + (main->place.top - before.top) / 2;
+        wx.DragOnScreen(grabX, grabY, grabX + 40, grabY + 30);
+        moved = wx.PumpUntil([&] {
+          if (auto now = Current(program.pid(), main->id)) main = now;
+          return main->frame.left == before.left + 40 && main->frame.top == before.top + 30;
+        }, 2000);
+        wx.PumpFor(300);   // it stays where it was put
         if (auto now = Current(program.pid(), main->id)) main = now;
-        return main->frame.left == left && main->frame.top == top;
-      }, 5000);
-      ASSERT_EQ(main->frame.left, left) << "the drag moved the window: " << Show(main->frame);
+        moved = moved && main->frame.left == before.left + 40 && main->frame.top == before.top + 30;
+      }
+      ASSERT_TRUE(moved) << "the drag moved the window: " << Show(main->frame);
+      left = main->frame.left, top = main->frame.top;
     }
     ASSERT_TRUE(wx.AskToClose(main->id));
     ASSERT_TRUE(program.WaitForExit(30000)) << program.Log();
