@@ -57,6 +57,10 @@ struct ControlSpec {
   Rect place;
   std::string text;
   unsigned style = 0;
+  // A static text whose characters stand in even columns this many pixels wide, each character
+  // centred in its own (a row of numbers that must stand over a row of other controls); 0: the
+  // font's own spacing.
+  double pitch = 0;
 };
 
 // A control as one row of a constant table: dialogs list their controls this way.
@@ -66,7 +70,8 @@ struct ControlRow {
   Rect place;
   const char* text;
   unsigned style = 0;
-  ControlSpec Spec() const { return {id, kind, place, text, style}; }
+  double pitch = 0;
+  ControlSpec Spec() const { return {id, kind, place, text, style, pitch}; }
 };
 
 // Key is a key going down (auto-repeat sends it again), KeyUp the key coming up; code = the key's

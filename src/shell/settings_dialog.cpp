@@ -28,6 +28,11 @@ constexpr int kOpenCount = 3;             // EventCount position of the dialog's
 constexpr int kSongStep = 10000;          // ms one arrow of the song-position bar moves
 constexpr int kSongEndTimer = 2;          // main-window timer that fires at the end of a track
 
+// The digit row gives every weight four character places, and the sliders stand 15 pixels apart:
+// each place is a quarter of a slider's column, so each number stands over its own slider.
+constexpr int kSliderStep = 15;
+constexpr double kDigitPitch = kSliderStep / 4.0;
+
 constexpr unsigned kAutoScroll = platform::kStyleBorder | platform::kStyleAutoScroll;
 constexpr unsigned kPassword = kAutoScroll | platform::kStylePassword;
 
@@ -88,7 +93,7 @@ constexpr ControlRow kControls[] = {
     {201, kButton, 13, 310, 90, 21, "RQ Defaults"},
     {205, kButton, 115, 310, 90, 21, "Save to Brain"},
     {206, kButton, 216, 310, 90, 21, "Random RQ"},
-    {83, kLabel, 11, 337, 420, 17, ""},
+    {83, kLabel, 11, 337, 420, 17, "", 0, kDigitPitch},
     {203, kLabel, 11, 417, 420, 16, kRQLabelRow},
     {204, kLabel, 11, 433, 420, 20, kRQNumberRow},
     {87, kGroup, 137, 4, 176, 73, "Information"},
@@ -366,7 +371,7 @@ void OpenSettingsDialog(Ai& ai) {
     // The sliders come right after the label rows they stand between.
     if (c.id == 87)
       for (int id = kFirstRQSlider; id <= kLastRQSlider; ++id)
-        ui.AddControl(d, {id, kScroll, {11 + 15 * (id - kFirstRQSlider), 354, 12, 60}, "", platform::kStyleVScroll});
+        ui.AddControl(d, {id, kScroll, {11 + kSliderStep * (id - kFirstRQSlider), 354, 12, 60}, "", platform::kStyleVScroll});
     ui.AddControl(d, c.Spec());
   }
   ui.SetText(d, 403, sh.AiVersion);

@@ -124,9 +124,32 @@ std::vector<WxPlatform::ScreenWindow> WxPlatform::WindowsOfProcess(long pid) con
     int x = 0, y = 0;
     Window child = 0;
     XTranslateCoordinates(d.get(), w, root, 0, 0, &x, &y, &child);
-    found.push_back(ScreenWindow{w, WindowTitle(d.get(), w), Rect{x, y, a.width, a.height}});
+    // The frame the window manager puts round the window, by the extents it states.
+    Rect frame{x, y, a.width, a.height};
+    std::string bytes;
+    int format = 0;
+    if (ReadProperty(d.get(), w, XInternAtom(d.get(), "_NET_FRAME_EXTENTS", False), XA_CARDINAL, bytes, format) &&
+        format == 32 && bytes.size() >= 4 * sizeof(long)) {
+      const auto* e = reinterpret_cast<const long*>(bytes.data());   // left, right, top, bottom
+      frame = Rect{x - int(e[0]), y - int(e[2]), a.width + int(e[0] + e[1]), a.height + int(e[2] + e[3])};
+    }
+    found.push_back(ScreenWindow{w, WindowTitle(d.get(), w), Rect{x, y, a.width, a.height}, frame});
   }
   return found;
+}
+
+Rect WxPlatform::WorkArea() const {
+  DisplayPtr d = OpenDisplay();
+  if (!d) return {};
+  const Window root = DefaultRootWindow(d.get());
+  std::string bytes;
+  int format = 0;
+  if (ReadProperty(d.get(), root, XInternAtom(d.get(), "_NET_WORKAREA", False), XA_CARDINAL, bytes, format) &&
+      format == 32 && bytes.size() >= 4 * sizeof(long)) {
+    const auto* a = reinterpret_cast<const long*>(bytes.data());   // of the first desktop
+    return Rect{int(a[0]), int(a[1]), int(a[2]), int(a[3])};
+  }
+  return Rect{0, 0, DisplayWidth(d.get(), DefaultScreen(d.get())), DisplayHeight(d.get(), DefaultScreen(d.get()))};
 }
 
 bool WxPlatform::SaveScreenArea(const Rect& area, const std::filesystem::path& png) {
@@ -154,6 +177,38 @@ void WxPlatform::ClickOnScreen(int x, int y) {
   DisplayPtr d = OpenDisplay();
   if (!d) return;
   XTestFakeButtonEvent(d.get(), 1, True, CurrentTime);
+  XTestFakeButtonEvent(d.get(), 1, False, CurrentTime);
+  XSync(d.get(), False);
+  PumpFor(100);
+}
+
+void WxPlatform::DoubleClickOnScreen(int x, int y) {
+  MovePointer(x, y);
+  DisplayPtr d = OpenDisplay();
+  if (!d) return;
+  for (int k = 0; k < 2; ++k) {
+    XTestFakeButtonEvent(d.get(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(d.get(), 1, False, CurrentTime);
+  }
+  XSync(d.get(), False);
+  PumpFor(100);
+}
+
+void WxPlatform::DragOnScreen(int fromX, int fromY, int toX, int toY) {
+  MovePointer(fromX, fromY);
+  DisplayPtr d = OpenDisplay();
+  if (!d) return;
+  XTestFakeButtonEvent(d.get(), 1, True, CurrentTime);
+  XSync(d.get(), False);
+  PumpFor(100);
+  // In steps, as a hand moves, so that the window manager sees a drag begin and go on.
+  constexpr int kSteps = 10;
+  for (int k = 1; k <= kSteps; ++k) {
+    XTestFakeMotionEvent(d.get(), -1, fromX + (toX - fromX) * k / kSteps, fromY + (toY - fromY) * k / kSteps,
+                         CurrentTime);
+    XSync(d.get(), False);
+    PumpFor(30);
+  }
   XTestFakeButtonEvent(d.get(), 1, False, CurrentTime);
   XSync(d.get(), False);
   PumpFor(100);

@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/gauge.h>
+#include <wx/generic/stattextg.h>
 #include <wx/listctrl.h>
 #include <wx/scrolbar.h>
 #include <wx/slider.h>
@@ -15,6 +16,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -37,6 +39,28 @@ Rect FitForKind(ControlKind kind, Rect r) {
       break;
   }
   return r;
+}
+
+// A static text drawn by us, each character centred in a column of the pitch given (in screen
+// pixels): the toolkit's own text has the font's spacing, which no row of other controls follows.
+wxWindow* NewPitchedText(wxWindow* parent, const wxString& text, wxPoint pos, wxSize size, long border, double pitch) {
+  auto* label = new wxGenericStaticText(parent, wxID_ANY, text, pos, size, border | wxST_NO_AUTORESIZE);
+  label->Bind(wxEVT_PAINT, [label, pitch](wxPaintEvent&) {
+    wxPaintDC dc(label);   // on the ground the toolkit has drawn
+    dc.SetFont(label->GetFont());
+    dc.SetTextForeground(label->IsEnabled() ? label->GetForegroundColour()
+                                            : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    const wxString shown = label->GetLabel();
+    const int height = label->GetClientSize().y;
+    for (std::size_t k = 0; k < shown.length(); ++k) {
+      const wxString one(shown[k]);
+      if (one == " ") continue;
+      const wxSize extent = dc.GetTextExtent(one);
+      const int x = int(std::lround((double(k) + 0.5) * pitch - extent.x / 2.0));
+      dc.DrawText(one, x, std::max(0, (height - extent.y) / 2));
+    }
+  });
+  return label;
 }
 
 }  // namespace
@@ -111,6 +135,10 @@ void WxUi::AddControl(WindowId w, const ControlSpec& c) {
       break;
     }
     case ControlKind::StaticText:
+      if (c.pitch > 0) {
+        ctrl = NewPitchedText(parent, text, pos, size, border, c.pitch * win->scale.x);
+        break;
+      }
       ctrl = new wxStaticText(parent, wxID_ANY, text, pos, size, border | wxST_NO_AUTORESIZE);
       break;
     case ControlKind::WebView:
@@ -247,6 +275,7 @@ void WxUi::SetText(WindowId w, int control, std::string_view text) {
     // The same caption again is left alone: setting it remakes a button's inside, picture and all.
     c->SetLabel(s);
     Relayout(c);
+    c->Refresh();
     if (dynamic_cast<wxButton*>(c)) {
       if (WxWindow* win = Find(w); win && win->frame->IsShown() && (win->style & kWindowResizable))
         win->nudgeWanted = true;

@@ -111,7 +111,10 @@ class WxPlatform final : public Platform {
     unsigned long id = 0;   // the display server's window id
     std::string title;      // code page 1252
     Rect place;             // on the screen
+    Rect frame;             // with the frame the window manager puts round it
   };
+  // The part of the screen the window manager leaves to windows (without panels and trays).
+  Rect WorkArea() const;
   // The shown top-level windows that the process pid has opened.
   std::vector<ScreenWindow> WindowsOfProcess(long pid) const;
   // Saves what the screen shows of a rectangle as a PNG file.
@@ -120,6 +123,9 @@ class WxPlatform final : public Platform {
   void MovePointer(int x, int y);
   void ClickOnScreen(int x, int y);
   void RightClickOnScreen(int x, int y);
+  void DoubleClickOnScreen(int x, int y);
+  // Presses the left button at one point, moves the pointer to another and lets the button go.
+  void DragOnScreen(int fromX, int fromY, int toX, int toY);
   // Presses keys named as the display server names them ("Up", "Return") through its input, from
   // any thread: it neither pumps events nor touches the toolkit, so a test thread can answer a
   // menu that the GUI thread waits in.

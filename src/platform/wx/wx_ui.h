@@ -74,6 +74,7 @@ struct WxWindow {
   // Where the window was asked to stand: a window manager places a window by its own rules when
   // it shows it, so the place is asked for again whenever it is moved elsewhere until this time
   // (the toolkit may show a window again once it knows the frame's size).
+  // While the window is hidden, where it stands once shown again.
   wxPoint wantedPlace;
   wxLongLong keepPlaceUntil = 0;
   int placeAsksLeft = 0;   // and at most so many times
@@ -248,6 +249,12 @@ class WxUi final : public Ui, public EventLoop {
   // Asks again for the place a window that was just shown was asked to stand at (see
   // WxWindow::keepPlaceUntil).
   void KeepAskedPlace(WxWindow& win);
+  // The outer frame of a window on the screen, with the window manager's border and title bar
+  // once they are known.
+  Rect OuterRect(const WxWindow& win) const;
+  // The place asked for the window's frame, moved as little as needed to keep the frame inside
+  // the work area of its screen.
+  wxPoint PlaceInside(const WxWindow& win) const;
   void PlaceWhenShown(WxWindow& win);
 
   // Frees what was closed while its own handler or timer was running.

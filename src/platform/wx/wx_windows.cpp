@@ -3,9 +3,11 @@
 #include "platform/wx/wx_ui.h"
 
 #include <gtk/gtk.h>
+#include <wx/display.h>
 
 #include <algorithm>
 
+#include "platform/window_place.h"
 #include "platform/wx/wx_keys.h"
 
 namespace platform {
@@ -31,13 +33,22 @@ int WxStyle(unsigned style) {
   return s;
 }
 
-// Asks for a window that has just been shown to stand where it was asked to. Before it is shown,
-// the place is only a hint, and a window manager may put the window by its own rules (openbox puts
-// it at the top left); the toolkit then skips a move to the place it believes the window has, so
-// the move is asked of the window system directly.
+// Asks the window system for the place of a window's outer frame. Before a window is shown the
+// place is only a hint, and a window manager may put the window by its own rules (openbox puts it
+// at the top left); the toolkit also skips a move to the place it believes the window has (it
+// counts a window's place without the frame), so the move is asked of the window system directly.
 void AskForPlace(wxFrame* frame, wxPoint place) {
   if (frame->IsMaximized()) return;
   gtk_window_move(GTK_WINDOW(frame->GetHandle()), place.x, place.y);
+}
+
+// The work area of the screen that holds the middle of the place (the first screen when none does).
+Rect WorkAreaAt(const Rect& place) {
+  int screen = wxDisplay::GetFromPoint(wxPoint(place.left + place.width / 2, place.top + place.height / 2));
+  if (screen == wxNOT_FOUND) screen = 0;
+  if (unsigned(screen) >= wxDisplay::GetCount()) return {};
+  const wxRect area = wxDisplay(unsigned(screen)).GetClientArea();
+  return {area.x, area.y, area.width, area.height};
 }
 
 }  // namespace
@@ -65,7 +76,8 @@ WindowId WxUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
   win->style = spec.style;
   wxWindow* owner = nullptr;
   if (auto it = windows_.find(spec.owner); it != windows_.end()) owner = it->second->frame;
-  win->frame = new wxFrame(owner, wxID_ANY, ToWx(spec.title), wxPoint(spec.place.left, spec.place.top),
+  const Rect first = KeepInside(spec.place, WorkAreaAt(spec.place));
+  win->frame = new wxFrame(owner, wxID_ANY, ToWx(spec.title), wxPoint(first.left, first.top),
                            wxSize(spec.place.width, spec.place.height), WxStyle(spec.style));
   win->panel = new wxPanel(win->frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxWANTS_CHARS);
   win->panel->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -89,6 +101,7 @@ WindowId WxUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
     raw->panel->SetSize(raw->frame->GetClientSize());
     FitStatusBars(*raw);
     FitContents(*raw);   // the window manager's borders may have taken room from a dialog
+    KeepAskedPlace(*raw);   // a window grown by its frame may reach over the screen's edge
     const wxSize client = raw->frame->GetClientSize();
     Send(Event{EventKind::Size, id, 0, 0, client.x, client.y});
   });
@@ -151,6 +164,11 @@ void WxUi::CloseWindow(WindowId w) {
 void WxUi::ShowWindow(WindowId w, bool show) {
   if (WxWindow* win = Find(w)) {
     const bool appears = show && !win->frame->IsShown();
+    // A window hidden comes back where it was last seen, wherever the user had moved it.
+    if (!show && win->frame->IsShown()) {
+      const Rect outer = OuterRect(*win);
+      win->wantedPlace = wxPoint(outer.left, outer.top);
+    }
     win->frame->Show(show);
     if (show && win->frame->IsIconized()) win->frame->Iconize(false);
     if (appears) PlaceWhenShown(*win);
@@ -166,8 +184,10 @@ void WxUi::MoveWindow(WindowId w, const Rect& place) {
   WxWindow* win = Find(w);
   if (!win) return;
   win->wantedPlace = wxPoint(place.left, place.top);
+  if (win->keepPlaceUntil != 0) win->placeAsksLeft = 3;   // a place asked for anew while it settles
   if (!win->fixedLayout) {
-    win->frame->SetSize(place.left, place.top, std::max(1, place.width), std::max(1, place.height));
+    win->frame->SetSize(std::max(1, place.width), std::max(1, place.height));
+    AskForPlace(win->frame, PlaceInside(*win));
     return;
   }
   // A dialog moves to the screen place given; its size is in layout units.
@@ -180,18 +200,42 @@ void WxUi::MoveWindow(WindowId w, const Rect& place) {
   const wxSize borders = win->frame->GetSize() - win->frame->GetClientSize();
   win->askedClient = wxSize();
   const wxSize need = NeededClientSize(*win);
-  win->frame->Move(place.left, place.top);
   win->frame->SetClientSize(std::max(outer.width - borders.x, need.x), std::max(outer.height - borders.y, need.y));
   win->panel->SetSize(win->frame->GetClientSize());
   FitStatusBars(*win);
+  AskForPlace(win->frame, PlaceInside(*win));
 }
 
 Rect WxUi::WindowRect(WindowId w) const {
   const WxWindow* win = Find(w);
   if (!win) return {};
+  // The outer frame's corner: where a window is asked to stand is where its frame stands.
+  const Rect outer = OuterRect(*win);
   const wxRect r = win->frame->GetScreenRect();
-  if (win->fixedLayout) return {r.x, r.y, win->layoutSize.x, win->layoutSize.y};
-  return {r.x, r.y, r.width, r.height};
+  if (win->fixedLayout) return {outer.left, outer.top, win->layoutSize.x, win->layoutSize.y};
+  return {outer.left, outer.top, r.width, r.height};
+}
+
+Rect WxUi::OuterRect(const WxWindow& win) const {
+  const wxSize size = win.frame->GetSize();
+  GtkWidget* widget = win.frame->GetHandle();
+  GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
+  if (!win.frame->IsShown() || !gdk || !gdk_window_is_viewable(gdk)) {
+    // Not on the screen: where it will stand (where it was last seen, or asked to stand since).
+    const Rect asked{win.wantedPlace.x, win.wantedPlace.y, size.x, size.y};
+    return KeepInside(asked, WorkAreaAt(asked));
+  }
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(gdk, &frame);
+  return {frame.x, frame.y, frame.width, frame.height};
+}
+
+wxPoint WxUi::PlaceInside(const WxWindow& win) const {
+  Rect asked = OuterRect(win);
+  asked.left = win.wantedPlace.x;
+  asked.top = win.wantedPlace.y;
+  const Rect placed = KeepInside(asked, WorkAreaAt(asked));
+  return wxPoint(placed.left, placed.top);
 }
 
 Rect WxUi::ClientRect(WindowId w) const {
@@ -348,7 +392,7 @@ void WxUi::PlaceWhenShown(WxWindow& win) {
   constexpr int kKeepPlaceMs = 3000;
   win.keepPlaceUntil = wxGetLocalTimeMillis() + kKeepPlaceMs;
   win.placeAsksLeft = 3;
-  AskForPlace(win.frame, win.wantedPlace);
+  AskForPlace(win.frame, PlaceInside(win));
 }
 
 void WxUi::KeepAskedPlace(WxWindow& win) {
@@ -357,9 +401,12 @@ void WxUi::KeepAskedPlace(WxWindow& win) {
     win.keepPlaceUntil = 0;
     return;
   }
-  if (win.placeAsksLeft < 1 || !win.frame->IsShown() || win.frame->GetPosition() == win.wantedPlace) return;
+  if (win.placeAsksLeft < 1 || !win.frame->IsShown()) return;
+  const Rect outer = OuterRect(win);
+  const wxPoint place = PlaceInside(win);
+  if (wxPoint(outer.left, outer.top) == place) return;
   --win.placeAsksLeft;
-  AskForPlace(win.frame, win.wantedPlace);
+  AskForPlace(win.frame, place);
 }
 
 // Frees what was closed while its own handler or timer was running.
