@@ -31,6 +31,15 @@ namespace {
 
 constexpr int kCells = 3000;
 
+// A word made of a prefix and a number (appended, not prepended: GCC 12 warns falsely on the latter).
+std::string Named(const char* prefix, long n, const char* middle = "", long m = -1) {
+  std::string word = prefix;
+  word += std::to_string(n);
+  word += middle;
+  if (m >= 0) word += std::to_string(m);
+  return word;
+}
+
 // One run of the Ai on a start folder, as start-up and shutdown use the store and its backup.
 class AiRun {
  public:
@@ -70,7 +79,7 @@ class AiRun {
 void FirstRun(const fs::path& home) {
   fs::create_directories(home / "data");
   AiRun run(home);
-  for (int n = 1; n <= kCells; ++n) run.Put(n, n % 7 == 0 ? "w" + std::to_string(n) : "");
+  for (int n = 1; n <= kCells; ++n) run.Put(n, n % 7 == 0 ? Named("w", n) : "");
   const std::string atStart = run.StartBackup();
   run.End();
   ASSERT_EQ(run.backup().LastPlan(), Plan::kWhole);
@@ -82,11 +91,11 @@ void FirstRun(const fs::path& home) {
 std::string TeachingRun(const fs::path& home, unsigned seed, Plan expected) {
   std::mt19937 rng(seed);
   AiRun run(home);
-  run.Put(1 + int(rng() % 40), "system" + std::to_string(seed));
+  run.Put(1 + int(rng() % 40), Named("system", seed));
   const std::string atStart = run.StartBackup(3 * 5108 + 17);
   const int last = int(fs::file_size(run.Path("BrainDatabase.dat")) / 5108);
   for (int k = 0; k < 60; ++k)
-    run.Put(k % 10 == 0 ? last + 1 + k / 10 : 1 + int(rng() % unsigned(last)), "s" + std::to_string(seed) + "k" + std::to_string(k));
+    run.Put(k % 10 == 0 ? last + 1 + k / 10 : 1 + int(rng() % unsigned(last)), Named("s", seed, "k", k));
   run.End();
   EXPECT_EQ(run.backup().LastPlan(), expected) << "seed " << seed;
   EXPECT_TRUE(run.Bytes("BrainDatabase.bak") == atStart) << "seed " << seed << ": the .bak is the store at the start";
@@ -164,9 +173,9 @@ TEST(StoreBackup, AStorePutInPlaceByASortIsCopiedWholeAtTheNextStart) {
   FirstRun(home.path());
   {
     AiRun run(home.path());
-    for (int n = 2001; n <= kCells; ++n) run.Put(n, "w" + std::to_string(n));
+    for (int n = 2001; n <= kCells; ++n) run.Put(n, Named("w", n));
     for (int n = kCells + 1; n <= kCells + 200; ++n) {
-      run.ai().brain.NNExpandedFields = Typed(32, "sc" + std::to_string(n));   // sentence codes go first
+      run.ai().brain.NNExpandedFields = Typed(32, Named("sc", n));   // sentence codes go first
       ASSERT_TRUE(brain::WriteCell(run.ai(), n));
     }
     brain::ReadCell(run.ai(), brain::kHeaderCell);
