@@ -1,10 +1,12 @@
 // The real program on the terminal front end, on stores of 10,000, 100,000 and 1,000,000 cells:
-// - start-up to the first answer with an unchanged store, after 1,000 taught nouns (new cells of
+// - start-up to the first answer with an unchanged store (and, the input ending with its one line,
+//   the time from that answer to the program's end), after 1,000 taught nouns (new cells of
 //   the last group: nothing moves), and after 1,000 new sentence-code cells (the first group:
 //   every cell above them moves); and the start after 20,000 nouns taught by the program into a
 //   fresh store;
 // - 10,000 questions, answered as fast as the program takes them once the start-up copy of the
 //   store has ended (inputs per second to the end of the output) and the program's peak memory;
+//   and as many sent at once, answered while the start-up backup may still be made;
 // - a teaching run (sentences per second, peak memory against the start-up's peak);
 // - the memory of a long question run: peak after the first 10,000 inputs and at the end.
 //
@@ -111,6 +113,8 @@ struct Run {
   long peakAfterKb = 0;            // peak when `markLines` output lines had been read (0: none)
   int lines = 0;
   double restSeconds = 0;          // from the start to the moment the input after the first line was sent
+  double lastOutputSeconds = 0;    // from the start to the last output
+  double exitSeconds = 0;          // from the start to the program's end
 };
 
 // Whether the start-up copy of the store (data/BrainDatabase.bak) is still being made.
@@ -189,7 +193,9 @@ Run RunProgram(const std::filesystem::path& home, const std::string& input, int 
   for (;;) {
     const ssize_t got = ::read(out[0], buffer, sizeof buffer);
     if (got <= 0) break;
-    if (run.lines == 0) run.firstAnswerSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double now = std::chrono::duration<double>(Clock::now() - start).count();
+    if (run.lines == 0) run.firstAnswerSeconds = now;
+    run.lastOutputSeconds = now;
     answered = true;
     for (ssize_t i = 0; i < got; ++i)
       if (buffer[i] == '\n' && ++run.lines == markLines) run.peakAfterKb = PeakKb(pid);
@@ -204,6 +210,7 @@ Run RunProgram(const std::filesystem::path& home, const std::string& input, int 
   // The program is only waited for once it has ended (a zombie has no memory left to read).
   while (::waitid(P_PID, pid, nullptr, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
   }
+  run.exitSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   ended = true;
   sampler.join();
   ::wait4(pid, &status, 0, &usage);
@@ -212,6 +219,8 @@ Run RunProgram(const std::filesystem::path& home, const std::string& input, int 
                    double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return run;
 }
+
+std::string Questions(int count);
 
 // A start folder whose store has `cells` cells, started once so that its first sort is done.
 class ProgramStore {
@@ -232,7 +241,9 @@ class ProgramStore {
     const int reserved = int(std::filesystem::file_size(Store()) / brain::kCellSize);
     AppendCells(Store(), reserved + 1, cells, 0, "filler");
     SetHeader(h_.home / "ai", cells, 0);
-    RunProgram(h_.home, "");   // the first start sorts and copies
+    // The first start sorts the store and makes its backup: the session lasts until the backup is
+    // whole, as a user's first session would, so that the runs measured start from a whole backup.
+    RunProgram(h_.home, Questions(1), 0, true);
     if (HeaderLast(h_.home / "ai") != cells) throw std::runtime_error("the store's header does not cover its cells");
     // The fixture's gigabyte of writes reaches the disk now, not while a run is measured.
     ::sync();
@@ -256,6 +267,8 @@ std::string Questions(int count) {
 void Report(benchmark::State& state, const Run& run) {
   state.SetIterationTime(run.firstAnswerSeconds);
   state.counters["first_answer_s"] = run.firstAnswerSeconds;
+  // The input ended with its one line: from its answer to the program's end (the shutdown).
+  state.counters["end_after_answer_s"] = run.exitSeconds - run.lastOutputSeconds;
   state.counters["cpu_s"] = run.cpuSeconds;
   state.counters["peak_MB"] = double(run.peakKb) / 1024.0;
 }
@@ -316,6 +329,23 @@ void BM_Questions(benchmark::State& state) {
   }
 }
 
+// The questions are sent at once, while the start-up backup of the store may still be made: the
+// rate of the first inputs of a session (from the first answer to the last).
+void BM_QuestionsAtStart(benchmark::State& state) {
+  ProgramStore store(int(state.range(0)));
+  const int count = EnvCount("AI_BENCH_INPUTS", 10'000);
+  for (auto _ : state) {
+    const Run run = RunProgram(store.Home(), Questions(count + 1));
+    const double answering = run.lastOutputSeconds - run.firstAnswerSeconds;
+    state.SetIterationTime(answering);
+    state.counters["inputs_per_s"] = double(count) / answering;
+    state.counters["cpu_s"] = run.cpuSeconds;
+    state.counters["first_answer_s"] = run.firstAnswerSeconds;
+    state.counters["end_after_answer_s"] = run.exitSeconds - run.lastOutputSeconds;
+    state.counters["peak_MB"] = double(run.peakKb) / 1024.0;
+  }
+}
+
 void BM_Teaching(benchmark::State& state) {
   ProgramStore store(int(state.range(0)));
   const int count = EnvCount("AI_BENCH_TEACH", 100'000);
@@ -358,6 +388,7 @@ BENCHMARK(BM_StartUpAfterNouns)->Apply(Sizes);
 BENCHMARK(BM_StartUpAfterSentenceCodes)->Apply(Sizes);
 BENCHMARK(BM_StartUpAfterTeaching)->Arg(20'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Questions)->Apply(Sizes);
+BENCHMARK(BM_QuestionsAtStart)->Apply(Sizes);
 BENCHMARK(BM_Teaching)->Arg(10'000)->Arg(100'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongRunMemory)->Arg(10'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -22,6 +22,9 @@ bool OpenBrainFile(Ai& ai) {
   for (const std::string& name : FinishSortCommit(ai.home).unmoved)
     ShowMsg(ai, "Can't move training file to: " + name, "Stop");
   ai.brain.BrainFileName = HomePath(ai, "data/BrainDatabase.dat").string();
+  // The backup notes the store as this run finds it before a byte of it is written, and notices a
+  // new store put in place of the old one.
+  ai.brain.StoreCopy.StoreOpening(ai.brain.BrainFileName);
   bool opened = ai.brain.BrainFile.Open(ai.brain.BrainFileName);
   ai.brain.BrainFileError = opened ? 0 : errno;
   // A store that may be read but not written (a read-only file or disk) still answers.
@@ -100,7 +103,8 @@ bool MayWrite(Ai& ai, int n) {
   return true;
 }
 
-// The record into the file, after the start-up copy (while it runs) has taken the cell as it was.
+// The record into the file, after the backup has noted the cell as written (and, while it is being
+// made, has taken the cell as it was).
 bool WriteRecord(Ai& ai, int n, const CellBytes& bytes) {
   ai.brain.StoreCopy.BeforeWrite(std::int64_t(n - 1) * std::int64_t(kCellSize), std::int64_t(kCellSize));
   if (!ai.brain.BrainFile.Write(n, bytes)) {

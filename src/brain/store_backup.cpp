@@ -6,15 +6,45 @@
 #include <sys/resource.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <system_error>
-#include <vector>
+#include <tuple>
 
 namespace brain {
+
+namespace {
+
+std::function<void(int)>& StepHook() {
+  static std::function<void(int)> hook;
+  return hook;
+}
+
+void Step(int step) {
+  if (StepHook()) StepHook()(step);
+}
+
+// A copy of at least this much is sent to the disk as it goes (a few cells are synced at the end).
+constexpr std::int64_t kWrittenAsItGoes = 1 << 20;
+
+bool SyncFolder(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+void SetStoreBackupStepHook(std::function<void(int)> hook) { StepHook() = std::move(hook); }
 
 bool CopyFileBytes(int in, int out, std::int64_t from, std::int64_t to) {
   bool ranges = true;
@@ -49,14 +79,54 @@ void StoreBackup::Fail(const char* what) {
   error_ = std::string(what) + ": " + std::strerror(errno);
 }
 
+void StoreBackup::StoreOpening(const std::filesystem::path& store) {
+  const std::optional<FileStamp> now = StampOf(store);
+  if (!opened_) {
+    opened_ = true;
+    foundStore_ = currentStore_ = now;
+    return;
+  }
+  if (currentStore_ && (!now || !now->SameFile(*currentStore_))) replaced_ = true;
+  if (now) currentStore_ = now;
+}
+
+void StoreBackup::MarkWritten(std::int64_t at, std::int64_t size) {
+  if (at < 0 || size <= 0) return;
+  const std::uint64_t first = std::uint64_t(at / kRecordBytes), last = std::uint64_t((at + size - 1) / kRecordBytes);
+  if (written_.size() <= last / 64) written_.resize(std::max<std::size_t>(last / 64 + 1, written_.size() * 2));
+  for (std::uint64_t r = first; r <= last; ++r) written_[r / 64] |= std::uint64_t(1) << (r % 64);
+}
+
+ByteRanges StoreBackup::WrittenRanges() const {
+  ByteRanges ranges;
+  for (std::size_t w = 0; w < written_.size(); ++w)
+    for (std::uint64_t bits = written_[w]; bits != 0; bits &= bits - 1) {
+      const std::int64_t r = std::int64_t(w * 64 + std::size_t(std::countr_zero(bits)));
+      ranges.Add(r * kRecordBytes, (r + 1) * kRecordBytes);
+    }
+  return ranges;
+}
+
+std::optional<BackupInfo> StoreBackup::TrustedInfo(const std::filesystem::path& target, std::int64_t storeBytes) {
+  std::optional<BackupInfo> info = ReadBackupInfo(InfoPath(target));
+  bakWhole_ = info && info->whole;
+  // The side file tells the truth only about the store as this run found it, with every write
+  // since marked, and about a target left as it was.
+  if (!info || !info->store || !info->target || !opened_ || replaced_ || !foundStore_ || !(*info->store == *foundStore_))
+    return std::nullopt;
+  const std::optional<FileStamp> into = StampOf(info->intoTemporary ? temporary_ : target);
+  if (!into || !(*into == *info->target)) return std::nullopt;
+  info->pending.Add(std::min(info->target->size, storeBytes), storeBytes);   // what the store grew by
+  return info;
+}
+
 bool StoreBackup::Start(const std::filesystem::path& store, const std::filesystem::path& target, Ended ended,
                         std::int64_t chunkBytes) {
   Finish();
-  failed_ = false;
-  stopping_ = false;
-  runEnded_ = false;
+  failed_ = stopping_ = runEnded_ = targetReady_ = false;
+  flightFrom_ = flightTo_ = 0;
   error_.clear();
-  early_.clear();
+  pending_.clear();
   ended_ = std::move(ended);
   chunk_ = std::max<std::int64_t>(chunkBytes, 1);
   target_ = target;
@@ -69,108 +139,162 @@ bool StoreBackup::Start(const std::filesystem::path& store, const std::filesyste
     return false;
   }
   size_ = st.st_size;
-  ::unlink(temporary_.c_str());   // a left-over temporary keeps no mode of its own
-  out_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
-  if (out_ < 0 || ::fchmod(out_, st.st_mode & 07777) != 0) {
-    error_ = std::string("cannot make ") + temporary_.filename().string() + ": " + std::strerror(errno);
+  const std::optional<FileStamp> storeNow = StampOf(in_);
+  if (currentStore_ && storeNow && !storeNow->SameFile(*currentStore_)) replaced_ = true;
+
+  if (std::optional<BackupInfo> info = TrustedInfo(target, size_)) {
+    plan_ = info->intoTemporary ? Plan::kResume : Plan::kUpdate;
+    into_ = info->intoTemporary ? temporary_ : target_;
+    pending_ = std::move(info->pending);
+    for (const auto& [from, to] : WrittenRanges()) pending_.Add(from, to);
+    pending_.Remove(size_, std::numeric_limits<std::int64_t>::max());
+    out_ = ::open(into_.c_str(), O_WRONLY | O_CLOEXEC);
+  } else {
+    plan_ = Plan::kWhole;
+    into_ = temporary_;
+    ::unlink(temporary_.c_str());   // a left-over temporary keeps no mode of its own
+    out_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    // A file system that shares extents makes the whole copy at once.
+    if (out_ >= 0 && ::ioctl(out_, FICLONE, in_) != 0) pending_.Add(0, size_);
+  }
+  mode_ = st.st_mode & 07777;
+  if (out_ < 0) {
+    error_ = std::string("cannot open ") + into_.filename().string() + ": " + std::strerror(errno);
     CloseFiles();
-    ::unlink(temporary_.c_str());
+    if (plan_ == Plan::kWhole) ::unlink(temporary_.c_str());
     return false;
   }
-  // A file system that shares extents makes the whole copy at once.
-  copiedTo_ = chunkEnd_ = ::ioctl(out_, FICLONE, in_) == 0 ? size_ : 0;
+  // The marks of written cells count from here on, for this store.
+  written_.clear();
+  replaced_ = false;
+  opened_ = true;
+  currentStore_ = storeNow;
+  started_ = true;
+  last_ = Result::kNone;
+  running_ = true;
   thread_ = std::thread([this] { Run(); });
   return true;
 }
 
 void StoreBackup::Run() {
   // The copy gives way to the thread that answers: on a machine of two cores it would otherwise
-  // take one of them from it for the whole copy.
+  // take one of them from it for the whole copy; its disk work comes after the answering thread's.
   ::setpriority(PRIO_PROCESS, ::gettid(), 10);
-  std::int64_t writtenFrom = 0;   // the copy's bytes before here are on the disk and out of memory
+  ::syscall(SYS_ioprio_set, 1 /* a thread */, ::gettid(), (2 << 13) | 7 /* best effort, lowest */);
+
+  // Before a byte of the target changes, the side file says the .bak is not whole (on the disk):
+  // a process that ends in the middle leaves no whole mark on a .bak that is half brought up to date.
+  BackupInfo marked;
+  marked.whole = plan_ != Plan::kUpdate && bakWhole_;
+  if (!WriteBackupInfo(InfoPath(target_), marked, true)) {
+    std::lock_guard lock(mutex_);
+    Fail("writing BrainDatabase.bak.info");
+  } else {
+    Step(1);
+    // The target takes the store's mode and size (a store that grew since, or shrank by a part
+    // record: the bytes beyond the target's old end are among the pending ones); a whole copy
+    // grows as it is made.
+    struct stat st {};
+    if (::fchmod(out_, mode_) != 0 || ::fstat(out_, &st) != 0 ||
+        (plan_ != Plan::kWhole && st.st_size != size_ && ::ftruncate(out_, size_) != 0)) {
+      std::lock_guard lock(mutex_);
+      Fail("sizing the copy");
+    }
+  }
+  {
+    std::lock_guard lock(mutex_);
+    targetReady_ = true;
+  }
+  progress_.notify_all();
+
+  std::int64_t lastFrom = 0, lastTo = 0;   // the big chunk before, whose bytes are on their way to the disk
   for (;;) {
     std::int64_t from = 0, to = 0;
-    std::vector<std::pair<std::int64_t, std::int64_t>> skip;
     {
       std::lock_guard lock(mutex_);
-      if (copiedTo_ >= size_ || failed_ || stopping_) break;
-      from = copiedTo_;
-      to = std::min(size_, from + chunk_);
-      chunkEnd_ = to;
-      for (const auto& [start, end] : early_)
-        if (start < to && end > from) skip.emplace_back(start, end);
+      if (pending_.empty() || failed_ || stopping_) break;
+      std::tie(from, to) = pending_.front();
+      to = std::min(to, from + chunk_);
+      pending_.Remove(from, to);
+      flightFrom_ = from;
+      flightTo_ = to;
     }
-    // The chunk but the ranges already copied ahead (the store may hold newer bytes there now).
-    bool ok = true;
-    std::int64_t at = from;
-    for (const auto& [start, end] : skip) {
-      if (start > at) ok = ok && CopyFileBytes(in_, out_, at, start);
-      at = std::max(at, end);
-    }
-    if (at < to) ok = ok && CopyFileBytes(in_, out_, at, to);
+    const bool ok = CopyFileBytes(in_, out_, from, to);
     {
       std::lock_guard lock(mutex_);
       if (!ok) Fail("copying the store");
-      copiedTo_ = chunkEnd_ = to;
-      std::erase_if(early_, [&](const auto& range) { return range.second <= to; });
+      flightFrom_ = flightTo_ = 0;
     }
     progress_.notify_all();
-    // The chunk's bytes go to the disk at once, and those of the chunk before are waited for and
+    if (ok) Step(2);
+    // A big chunk's bytes go to the disk at once, and those of the chunk before are waited for and
     // dropped from memory: a copy of gigabytes left to the kernel's own pace would fill memory with
     // bytes waiting to be written, and every write of the store would then be held up with them.
-    if (ok && to - writtenFrom > chunk_) {
-      const std::int64_t upTo = to - chunk_;
-      ::sync_file_range(out_, upTo, to - upTo, SYNC_FILE_RANGE_WRITE);
-      ::sync_file_range(out_, writtenFrom, upTo - writtenFrom,
-                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-      ::posix_fadvise(out_, writtenFrom, upTo - writtenFrom, POSIX_FADV_DONTNEED);
-      writtenFrom = upTo;
+    if (ok && to - from >= kWrittenAsItGoes) {
+      ::sync_file_range(out_, from, to - from, SYNC_FILE_RANGE_WRITE);
+      if (lastTo > lastFrom) {
+        ::sync_file_range(out_, lastFrom, lastTo - lastFrom,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        ::posix_fadvise(out_, lastFrom, lastTo - lastFrom, POSIX_FADV_DONTNEED);
+      }
+      lastFrom = from;
+      lastTo = to;
     }
   }
-  // From here on no BeforeWrite touches the temporary: the copier has passed every byte, or failed.
+  // From here on no BeforeWrite touches the target.
   bool ok, stopped;
   {
     std::lock_guard lock(mutex_);
+    running_ = false;
     ok = !failed_;
-    stopped = ok && copiedTo_ < size_;   // stopped before its end: the target is left as it was
-  }
-  if (stopped) {
-    ::close(out_);
-    out_ = -1;
-    std::error_code ec;
-    std::filesystem::remove(temporary_, ec);
-    {
-      std::lock_guard lock(mutex_);
-      result_ = Result::kStopped;
-      copiedTo_ = chunkEnd_ = size_;
-      runEnded_ = true;
-    }
-    progress_.notify_all();
-    return;
+    stopped = ok && !pending_.empty();
   }
   const auto failHere = [&](const char* what) {
     std::lock_guard lock(mutex_);
     Fail(what);
     ok = false;
   };
+  if (stopped) {
+    // What was copied is on the disk before the end of the run notes it as copied.
+    if (::fdatasync(out_) != 0) failHere("syncing the copy");
+    ::close(out_);
+    out_ = -1;
+    {
+      std::lock_guard lock(mutex_);
+      result_ = ok ? Result::kStopped : Result::kFailed;
+      runEnded_ = true;
+    }
+    progress_.notify_all();
+    return;
+  }
   if (ok && ::fsync(out_) != 0) failHere("syncing the copy");
   if (::close(out_) != 0 && ok) failHere("closing the copy");
   out_ = -1;
-  std::error_code ec;
-  if (ok) {
+  if (ok && plan_ != Plan::kUpdate) {
+    std::error_code ec;
     std::filesystem::rename(temporary_, target_, ec);
     if (ec) {
       errno = ec.value();
       failHere("renaming the copy");
+    } else {
+      SyncFolder(target_);
     }
   }
-  if (!ok) std::filesystem::remove(temporary_, ec);
+  if (ok) Step(3);
+  if (ok) {
+    BackupInfo whole;
+    whole.whole = true;
+    whole.target = StampOf(target_);
+    if (!whole.target || !WriteBackupInfo(InfoPath(target_), whole, false)) failHere("writing BrainDatabase.bak.info");
+  }
+  if (ok) Step(4);
+  std::error_code ec;
+  if (!ok && plan_ != Plan::kUpdate) std::filesystem::remove(temporary_, ec);
   std::string error;
   {
     std::lock_guard lock(mutex_);
     result_ = ok ? Result::kDone : Result::kFailed;
     error = error_;
-    copiedTo_ = chunkEnd_ = size_;   // nothing is waited for any more
     runEnded_ = true;
   }
   progress_.notify_all();
@@ -178,43 +302,39 @@ void StoreBackup::Run() {
 }
 
 void StoreBackup::BeforeWrite(std::int64_t at, std::int64_t size) {
-  if (!thread_.joinable()) return;
+  MarkWritten(at, size);
+  if (!running_.load(std::memory_order_acquire)) return;
   const std::int64_t end = std::min(at + size, size_);
   if (at < 0 || at >= end) return;   // bytes the store did not hold at the start
   std::unique_lock lock(mutex_);
-  progress_.wait(lock, [&] { return failed_ || end <= copiedTo_ || at >= chunkEnd_; });
-  if (failed_ || end <= copiedTo_) return;
+  progress_.wait(lock, [&] { return !running_ || failed_ || (targetReady_ && (at >= flightTo_ || end <= flightFrom_)); });
+  if (!running_ || failed_) return;
   // Not reached by the copier yet: the bytes as they are now go into the copy first, once.
-  const auto known = early_.find(at);
-  if (known != early_.end() && known->second >= end) return;
-  std::vector<unsigned char> bytes(std::size_t(end - at));
-  std::int64_t done = 0;
-  while (done < end - at) {
-    const ssize_t got = ::pread(in_, bytes.data() + done, std::size_t(end - at - done), at + done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got == 0) errno = ENODATA;   // the store is shorter than it was
-    if (got <= 0) break;
-    done += got;
+  for (const auto& [from, to] : pending_.Inside(at, end)) {
+    std::vector<unsigned char> bytes(std::size_t(to - from));
+    std::int64_t done = 0;
+    while (done < to - from) {
+      const ssize_t got = ::pread(in_, bytes.data() + done, std::size_t(to - from - done), from + done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got == 0) errno = ENODATA;   // the store is shorter than it was
+      if (got <= 0) break;
+      done += got;
+    }
+    std::int64_t put = 0;
+    while (done == to - from && put < done) {
+      const ssize_t n = ::pwrite(out_, bytes.data() + put, std::size_t(done - put), from + put);
+      if (n < 0 && errno == EINTR) continue;
+      if (n == 0) errno = ENOSPC;
+      if (n <= 0) break;
+      put += n;
+    }
+    if (put != to - from) {
+      Fail(done == to - from ? "copying a cell ahead" : "reading the store");   // the copy can no longer hold the store as it was
+      progress_.notify_all();
+      return;
+    }
+    pending_.Remove(from, to);
   }
-  if (done != end - at) {
-    Fail("reading the store");
-    progress_.notify_all();
-    return;
-  }
-  std::int64_t put = 0;
-  while (put < done) {
-    const ssize_t n = ::pwrite(out_, bytes.data() + put, std::size_t(done - put), at + put);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = ENOSPC;
-    if (n <= 0) break;
-    put += n;
-  }
-  if (put != done) {
-    Fail("copying a cell ahead");   // the copy can no longer hold the store as it was
-    progress_.notify_all();
-    return;
-  }
-  early_[at] = end;
 }
 
 void StoreBackup::Stop(std::chrono::milliseconds patience) {
@@ -228,7 +348,31 @@ StoreBackup::Result StoreBackup::Finish() {
   CloseFiles();
   const Result result = result_;
   result_ = Result::kNone;
+  if (result != Result::kNone) last_ = result;
   return result;
+}
+
+void StoreBackup::Leave(const std::filesystem::path& store) {
+  Finish();
+  if (!started_) return;
+  started_ = false;
+  const std::optional<FileStamp> storeNow = StampOf(store);
+  // After a failure, or with another store in place, the side file keeps saying nothing can be
+  // trusted: the next start copies the store whole.
+  if (last_ == Result::kFailed || last_ == Result::kNone || replaced_ || !storeNow) return;
+  BackupInfo info;
+  const bool done = last_ == Result::kDone;
+  info.intoTemporary = !done && plan_ != Plan::kUpdate;
+  info.whole = done || (plan_ != Plan::kUpdate && bakWhole_);
+  info.target = StampOf(info.intoTemporary ? temporary_ : target_);
+  if (!info.target) return;
+  info.store = storeNow;
+  info.pending = pending_;
+  for (const auto& [from, to] : WrittenRanges()) info.pending.Add(from, to);
+  if (!WriteBackupInfo(InfoPath(target_), info, false)) return;
+  // What follows counts as a new run of this store.
+  foundStore_ = currentStore_ = storeNow;
+  written_.clear();
 }
 
 void StoreBackup::CloseFiles() {

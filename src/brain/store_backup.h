@@ -1,23 +1,43 @@
-// The copy of the store kept at start-up (data/BrainDatabase.bak), made on a thread of its own so
-// that the first input need not wait for it. The thread copies bytes of the file only (in the
-// kernel, a chunk at a time); it never reads a cell through the Ai. The copy holds the store as it
-// was when the copy began: bytes about to be written before the copier has reached them are first
-// copied over by BeforeWrite (copy-before-write). The copy goes to the target's name + ".new", is
-// synced, and takes the target's name only when whole; a failed copy leaves the target as it was.
-// Finish waits for the thread; the destructor calls it, so the copy is never left running. Stop
-// ends a copy that has not reached its end within the time given: its temporary is removed and the
-// target is left as it was, so a process that ends meanwhile never waits for a whole copy.
+// The backup of the store kept at start-up (data/BrainDatabase.bak): the store as it was at the
+// start of the run. It is made on a thread of its own, so the first input need not wait for it,
+// and it copies only what it must:
+//
+// - Every write of a cell is told to BeforeWrite, which notes the cell as written in this run. At
+//   the end of the run (Leave) the cells written since the backup was started, with what the
+//   backup had not taken yet, are noted in the side file (BrainDatabase.bak.info) together with
+//   the stamps of the store and of the backup as they were left. The next start (Start) copies
+//   just those cells, from the store as it then is, into the backup where it lies.
+// - A whole copy, into BrainDatabase.bak.new that takes the .bak's name once it is whole and on
+//   the disk, is made when that cannot be proven sound: no side file or a damaged one, a store or
+//   a backup that no longer carries its stamp (changed by another program, or a run that ended
+//   without noting its writes), or a store put in place of the old one (a sort, a clean-up). A
+//   file system that shares extents makes that copy at once (FICLONE). A whole copy stopped at the
+//   end of a run is noted as the bytes still to copy, so the next start goes on with it.
+// - While a copy runs, bytes about to be written that it has not taken yet are copied first
+//   (copy-before-write), so the backup holds the store as it was when the copy began.
+// - The side file's whole mark is written only after the backup's bytes are on the disk, and
+//   before the .bak itself is touched the side file is made to say it is not whole (synced): a
+//   process killed at any moment leaves no backup marked whole that is not.
+//
+// The thread copies bytes of the file only (in the kernel); it never reads a cell through the Ai.
+// Finish waits for it; the destructor calls it, so the copy is never left running. Stop ends a
+// copy that has not ended within the time given.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "brain/backup_info.h"
+#include "brain/byte_ranges.h"
 
 namespace brain {
 
@@ -28,8 +48,12 @@ bool CopyFileBytes(int in, int out, std::int64_t from, std::int64_t to);
 class StoreBackup {
  public:
   static constexpr std::int64_t kChunkBytes = 8 << 20;
+  static constexpr std::int64_t kRecordBytes = 5108;   // a write marks the whole cells it touches
 
   enum class Result { kNone, kDone, kFailed, kStopped };
+  // How the last copy began: bringing the .bak up to date, going on with a whole copy left
+  // unfinished, or a whole copy.
+  enum class Plan { kNone, kUpdate, kResume, kWhole };
   // Called on the copier thread once the copy has ended: an empty text when the target holds the
   // whole copy, else what went wrong. It must not touch the Ai (post to the GUI thread instead).
   using Ended = std::function<void(const std::string& error)>;
@@ -39,44 +63,75 @@ class StoreBackup {
   StoreBackup(const StoreBackup&) = delete;
   StoreBackup& operator=(const StoreBackup&) = delete;
 
-  // Starts copying store to target, chunkBytes at a time. False (nothing started, the target left
-  // as it was, the reason in Error()) when the store cannot be read or the temporary not made.
+  // Called before every opening of the store file. The first notes the store as this run found
+  // it; a later one that finds another file there (a new store put in place) makes the whole
+  // store count as written.
+  void StoreOpening(const std::filesystem::path& store);
+  // Starts bringing target up to date with store (or copying it whole), chunkBytes at a time.
+  // False (nothing started, the target left as it was, the reason in Error()) when the store
+  // cannot be read or the target not opened.
   bool Start(const std::filesystem::path& store, const std::filesystem::path& target, Ended ended = {},
              std::int64_t chunkBytes = kChunkBytes);
   // Called on the thread that writes the store before its bytes [at, at + size) are written:
-  // bytes the copier has not copied yet are copied first; bytes it is copying now are waited for.
-  // Returns at once when no copy runs.
+  // notes the cells as written; bytes the copier has not copied yet are copied first; bytes it is
+  // copying now are waited for.
   void BeforeWrite(std::int64_t at, std::int64_t size);
   // Waits for the copy and gives its result once: kDone when the target now holds the whole copy,
-  // kFailed when it failed (Error() says why), kNone when no copy was started since the last call.
+  // kFailed when it failed (Error() says why), kStopped when Stop ended it, kNone when no copy was
+  // started since the last call.
   Result Finish();
   // Waits up to `patience` for the copy to end; a copy still running then is stopped (within one
-  // chunk) and Finish gives kStopped. Returns at once when no copy runs.
+  // chunk; what it copied is synced). Returns at once when no copy runs.
   void Stop(std::chrono::milliseconds patience);
+  // At the end of the run, with the store closed and the copy finished: notes in the side file
+  // what the next start must copy. Does nothing when no copy was started in this run.
+  void Leave(const std::filesystem::path& store);
+
+  Plan LastPlan() const { return plan_; }
   const std::string& Error() const { return error_; }
+  static std::filesystem::path InfoPath(const std::filesystem::path& target) { return target.string() + ".info"; }
 
  private:
   void Run();
-  bool CopyRange(std::int64_t from, std::int64_t to);   // the store's bytes, into the temporary
-  void Fail(const char* what);                          // under the lock: the first failure is kept
+  void Fail(const char* what);   // under the lock: the first failure is kept
   void CloseFiles();
+  void MarkWritten(std::int64_t at, std::int64_t size);
+  ByteRanges WrittenRanges() const;
+  // The side file's pending bytes when they may be trusted for target and a store of storeBytes.
+  std::optional<BackupInfo> TrustedInfo(const std::filesystem::path& target, std::int64_t storeBytes);
+
+  // The store as the run found it, and the file the copy and the marks of written cells are about.
+  bool opened_ = false;
+  std::optional<FileStamp> foundStore_, currentStore_;
+  bool replaced_ = false;            // another file was put in place of the store since
+  std::vector<std::uint64_t> written_;   // a bit per cell written since the start of the run or of the copy
 
   int in_ = -1, out_ = -1;
   std::int64_t size_ = 0;
+  unsigned mode_ = 0600;
   std::int64_t chunk_ = kChunkBytes;
-  std::filesystem::path temporary_, target_;
+  std::filesystem::path temporary_, target_, into_;
+  Plan plan_ = Plan::kNone;
+  bool bakWhole_ = false;   // the .bak was whole before this copy began
+  bool started_ = false;    // a copy was started in this run
+  Result last_ = Result::kNone;
   Ended ended_;
   std::thread thread_;
+  std::atomic<bool> running_{false};
   std::mutex mutex_;
   std::condition_variable progress_;
-  std::int64_t copiedTo_ = 0;   // bytes below this are in the copy
-  std::int64_t chunkEnd_ = 0;   // the copier is copying [copiedTo_, chunkEnd_)
-  std::map<std::int64_t, std::int64_t> early_;   // [start, end) copied ahead of the copier
+  ByteRanges pending_;                                   // bytes still to copy
+  std::int64_t flightFrom_ = 0, flightTo_ = 0;            // the bytes the copier is copying now
+  bool targetReady_ = false;   // the side file says the target is not whole: it may be written
   bool failed_ = false;
   bool stopping_ = false;
-  bool runEnded_ = false;     // the copier has ended (renamed, failed or stopped)
+  bool runEnded_ = false;
   Result result_ = Result::kNone;
   std::string error_;
 };
+
+// Called at each step of the copier (1: the side file marked not whole, 2: a range copied,
+// 3: the copy synced and in place, 4: the side file marked whole); a test stops the process there.
+void SetStoreBackupStepHook(std::function<void(int)> hook);
 
 }  // namespace brain

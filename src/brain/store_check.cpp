@@ -111,15 +111,18 @@ bool CopyWhole(const std::filesystem::path& from, const std::filesystem::path& t
 void ReportStoreCopy(Ai& ai) {
   StoreBackup& copy = ai.brain.StoreCopy;
   const StoreBackup::Result result = copy.Finish();
+  const bool inPlace = copy.LastPlan() == StoreBackup::Plan::kUpdate;
   if (result == StoreBackup::Result::kFailed)
-    Report(ai, "BD: the copy to BrainDatabase.bak failed (" + copy.Error() + "), the last copy is kept");
+    Report(ai, "BD: the copy to BrainDatabase.bak failed (" + copy.Error() + (inPlace ? "), the next start copies the store whole" : "), the last copy is kept"));
   else if (result == StoreBackup::Result::kStopped)
-    Report(ai, "BD: the copy to BrainDatabase.bak was not finished, the last copy is kept");
+    Report(ai, inPlace ? "BD: BrainDatabase.bak was not brought up to date, the next start goes on with it"
+                       : "BD: the copy to BrainDatabase.bak was not finished, the last copy is kept; the next start goes on with it");
 }
 
 void EndStoreCopy(Ai& ai) {
   ai.brain.StoreCopy.Stop(std::chrono::milliseconds(300));
   ReportStoreCopy(ai);
+  ai.brain.StoreCopy.Leave(HomePath(ai, "data/BrainDatabase.dat"));
 }
 
 StoreState RepairStore(Ai& ai) {
@@ -148,17 +151,15 @@ StoreState RepairStore(Ai& ai) {
 void CopyStore(Ai& ai, bool inBackground) {
   const auto store = HomePath(ai, "data/BrainDatabase.dat");
   ai.brain.BrainFile.Flush();
-  if (inBackground) {
-    // The copier reports its end to the GUI thread, which says when it failed.
-    platform::EventLoop& loop = ai.platform.loop();
-    const auto ended = [&loop, &ai](const std::string& error) {
-      if (!error.empty()) loop.Post([&ai] { ReportStoreCopy(ai); });
-    };
-    if (!ai.brain.StoreCopy.Start(store, HomePath(ai, "data/BrainDatabase.bak"), ended))
-      Report(ai, "BD: the copy to BrainDatabase.bak failed (" + ai.brain.StoreCopy.Error() + "), the last copy is kept");
-  } else if (!CopyWhole(store, HomePath(ai, "data/BrainDatabase.bak"))) {
-    Report(ai, std::string("BD: the copy to BrainDatabase.bak failed (") + std::strerror(errno) + "), the last copy is kept");
-  }
+  // The copier reports its end to the GUI thread, which says when it failed.
+  platform::EventLoop& loop = ai.platform.loop();
+  const auto ended = [&loop, &ai, inBackground](const std::string& error) {
+    if (!error.empty() && inBackground) loop.Post([&ai] { ReportStoreCopy(ai); });
+  };
+  if (!ai.brain.StoreCopy.Start(store, HomePath(ai, "data/BrainDatabase.bak"), ended))
+    Report(ai, "BD: the copy to BrainDatabase.bak failed (" + ai.brain.StoreCopy.Error() + "), the last copy is kept");
+  else if (!inBackground)
+    ReportStoreCopy(ai);
 }
 
 StoreState CheckAndCopyStore(Ai& ai, bool inBackground) {

@@ -22,11 +22,13 @@ StoreState CheckStore(Ai& ai);
 // At start-up, with the store open: a header beyond the file ("BD: header last cell N beyond the
 // file's M records") is held to the file's records, and a header at or below 2000 below cells that
 // hold something is raised to the last of them, each reported; the file never grows here. The
-// store is copied to data/BrainDatabase.bak, through a temporary file renamed when whole, except
-// when it looks damaged: then the copy goes to a new name and the .bak is left as the good copy.
-// With inBackground the .bak is made by ai.brain.StoreCopy while the Ai runs on (a cell written
-// meanwhile is copied first); a copy of a damaged store is always made before returning. A failed
-// copy leaves the .bak as it was and says so on the status line. Returns the state found.
+// backup data/BrainDatabase.bak is brought up to the store as it is now (brain::StoreBackup: the
+// cells written since it was last brought up to date, else a whole copy through a temporary file
+// renamed when whole), except when the store looks damaged: then the store is copied to a new
+// name and the .bak is left as the good copy. With inBackground the .bak is made by
+// ai.brain.StoreCopy while the Ai runs on (a cell written meanwhile is copied first); a copy of a
+// damaged store is always made before returning. A failed copy says so on the status line.
+// Returns the state found.
 StoreState CheckAndCopyStore(Ai& ai, bool inBackground = false);
 // Its two halves: the check and the mends of a damaged store (with the copy of it kept aside),
 // and the copy to data/BrainDatabase.bak, which start-up makes once the system cells are written.
@@ -36,8 +38,9 @@ void CopyStore(Ai& ai, bool inBackground);
 // Waits for the background copy of the store and says on the status line when it failed; the
 // copy's end calls it on the GUI thread, and shutdown calls it to wait for the copy.
 void ReportStoreCopy(Ai& ai);
-// At shutdown: a copy not ended within a short time is stopped (the .bak is left as it was, the
-// next start copies again), so that the program never waits at its end for a store of gigabytes.
+// At shutdown, with the store closed: a copy not ended within a short time is stopped (the next
+// start goes on with it), so that the program never waits at its end for a store of gigabytes;
+// the cells written in this run are noted for the next start.
 void EndStoreCopy(Ai& ai);
 
 // Copies a file through a temporary name in the target's folder, renamed over the target only

@@ -219,7 +219,8 @@ TEST(StoreCheck, ADamagedStoreStartsNoBackgroundCopy) {
 }
 
 // A copy stopped before its end (the program ending while a large store is copied) leaves the
-// last good copy and no temporary; the next copy is whole.
+// last good copy (the part made is kept under the temporary's name for the next start to go on
+// with); the next copy is whole and leaves no temporary.
 TEST(StoreCheck, AStoppedCopyLeavesTheLastGoodCopy) {
   TestAi t;
   t.OpenStore();
@@ -231,15 +232,17 @@ TEST(StoreCheck, AStoppedCopyLeavesTheLastGoodCopy) {
   copy.Stop(std::chrono::milliseconds(0));
   const brain::StoreBackup::Result result = copy.Finish();
   // A copy may have ended before it was asked to stop; either way the .bak is whole.
-  if (result == brain::StoreBackup::Result::kStopped)
+  if (result == brain::StoreBackup::Result::kStopped) {
     EXPECT_EQ(FileBytes(Data(t, "BrainDatabase.bak")), "the last good copy");
-  else
+  } else {
     EXPECT_TRUE(result == brain::StoreBackup::Result::kDone && FileBytes(Data(t, "BrainDatabase.bak")) == atStart);
-  EXPECT_FALSE(std::filesystem::exists(Data(t, "BrainDatabase.bak.new")));
+    EXPECT_FALSE(std::filesystem::exists(Data(t, "BrainDatabase.bak.new")));
+  }
 
   brain::CheckAndCopyStore(t.ai(), true);
   brain::EndStoreCopy(t.ai());   // a small store is copied well within the wait
   EXPECT_TRUE(FileBytes(Data(t, "BrainDatabase.bak")) == atStart);
+  EXPECT_FALSE(std::filesystem::exists(Data(t, "BrainDatabase.bak.new")));
 }
 
 // A process killed while it copies leaves the last good copy under the .bak's name (the part

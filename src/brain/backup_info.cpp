@@ -1,0 +1,144 @@
+#include "brain/backup_info.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "core/input_file.h"
+
+namespace brain {
+
+namespace {
+
+constexpr const char* kMagic = "AiStoreBackup 1";
+
+std::optional<FileStamp> FromStat(const struct stat& st) {
+  FileStamp s;
+  s.device = std::uint64_t(st.st_dev);
+  s.inode = std::uint64_t(st.st_ino);
+  s.size = std::int64_t(st.st_size);
+  s.modified = std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  s.changed = std::int64_t(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+  return s;
+}
+
+std::uint64_t Fnv1a(const std::string& text) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+void PutStamp(std::ostringstream& out, const char* name, const std::optional<FileStamp>& s) {
+  out << name;
+  if (s)
+    out << ' ' << s->device << ' ' << s->inode << ' ' << s->size << ' ' << s->modified << ' ' << s->changed;
+  else
+    out << " -";
+  out << '\n';
+}
+
+bool GetStamp(std::istringstream& in, const char* name, std::optional<FileStamp>& s) {
+  std::string word, rest;
+  if (!(in >> word) || word != name) return false;
+  std::getline(in, rest);
+  if (rest == " -") return true;
+  std::istringstream fields(rest);
+  FileStamp f;
+  if (!(fields >> f.device >> f.inode >> f.size >> f.modified >> f.changed)) return false;
+  s = f;
+  return true;
+}
+
+}  // namespace
+
+std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FromStat(st);
+}
+
+std::optional<FileStamp> StampOf(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  return FromStat(st);
+}
+
+std::optional<BackupInfo> ReadBackupInfo(const std::filesystem::path& path) {
+  const std::optional<std::string> contents = ai_text::ReadWholeFile(path, std::uintmax_t(1) << 28);
+  if (!contents) return std::nullopt;
+  const std::string& text = *contents;
+  // The last line is the check sum of everything before it.
+  const std::size_t last = text.rfind("check ");
+  if (last == std::string::npos || (last > 0 && text[last - 1] != '\n')) return std::nullopt;
+  unsigned long long sum = 0;
+  char end = 0;
+  if (std::sscanf(text.c_str() + last, "check %llx%c", &sum, &end) != 2 || end != '\n' ||
+      text.size() != text.find('\n', last) + 1 || sum != Fnv1a(text.substr(0, last)))
+    return std::nullopt;
+  std::istringstream in(text.substr(0, last));
+  std::string line, word;
+  BackupInfo info;
+  int whole = 0, temporary = 0;
+  std::size_t count = 0;
+  if (!std::getline(in, line) || line != kMagic) return std::nullopt;
+  if (!(in >> word >> whole) || word != "whole" || !(in >> word >> temporary) || word != "temporary")
+    return std::nullopt;
+  info.whole = whole == 1;
+  info.intoTemporary = temporary == 1;
+  if (!GetStamp(in, "target", info.target) || !GetStamp(in, "store", info.store)) return std::nullopt;
+  if (!(in >> word >> count) || word != "pending") return std::nullopt;
+  for (std::size_t k = 0; k < count; ++k) {
+    std::int64_t from = 0, to = 0;
+    if (!(in >> from >> to) || from < 0 || to < from) return std::nullopt;
+    info.pending.Add(from, to);
+  }
+  return info;
+}
+
+bool WriteBackupInfo(const std::filesystem::path& path, const BackupInfo& info, bool durable) {
+  std::ostringstream out;
+  out << kMagic << '\n' << "whole " << (info.whole ? 1 : 0) << '\n' << "temporary " << (info.intoTemporary ? 1 : 0) << '\n';
+  PutStamp(out, "target", info.target);
+  PutStamp(out, "store", info.store);
+  out << "pending " << info.pending.size() << '\n';
+  for (const auto& [from, to] : info.pending) out << from << ' ' << to << '\n';
+  std::string text = out.str();
+  char sum[32];
+  std::snprintf(sum, sizeof sum, "check %016llx\n", static_cast<unsigned long long>(Fnv1a(text)));
+  text += sum;
+
+  const std::filesystem::path temporary = path.string() + ".new";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += std::size_t(n);
+  }
+  bool ok = done == text.size() && (!durable || ::fsync(fd) == 0);
+  const int error = errno;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) {
+    const int why = errno ? errno : error;
+    ::unlink(temporary.c_str());
+    errno = why;
+    return false;
+  }
+  if (durable) {
+    const int folder = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return false;
+    ok = ::fsync(folder) == 0;
+    ::close(folder);
+  }
+  return ok;
+}
+
+}  // namespace brain

@@ -1,0 +1,47 @@
+// The side file of the store's backup (data/BrainDatabase.bak.info): what the backup holds and
+// what the next start must take from the store to bring it up to date. It is a few lines of text
+// ending in a check sum; a missing file, one that does not read back whole, or one whose files no
+// longer carry the stamps it names means the backup is copied whole again.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "brain/byte_ranges.h"
+
+namespace brain {
+
+// What tells a file's version apart: its identity, size and change times (nanoseconds).
+struct FileStamp {
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modified = 0, changed = 0;
+  bool SameFile(const FileStamp& o) const { return device == o.device && inode == o.inode; }
+  bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+std::optional<FileStamp> StampOf(int fd);
+
+struct BackupInfo {
+  // The .bak holds the whole store as it was at the start of a run of the program.
+  bool whole = false;
+  // The pending bytes below are those of the temporary (.bak.new) of a whole copy not finished,
+  // not of the .bak itself.
+  bool intoTemporary = false;
+  // Noted at the end of a run: the file the pending bytes are of as it was left, and the store as
+  // it was left. Only while both still carry these stamps do the pending bytes tell all the
+  // places where that file differs from the store.
+  std::optional<FileStamp> target, store;
+  ByteRanges pending;
+};
+
+// Nothing when the file is missing or does not read back whole.
+std::optional<BackupInfo> ReadBackupInfo(const std::filesystem::path& path);
+// Written to a new name and renamed into place; with durable, synced (with its folder) before
+// returning. False (errno set) when it cannot be written.
+bool WriteBackupInfo(const std::filesystem::path& path, const BackupInfo& info, bool durable);
+
+}  // namespace brain

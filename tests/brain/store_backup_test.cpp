@@ -1,0 +1,263 @@
+// The backup of the store over many runs of the Ai: brought up to date with the cells written in
+// the run before, copied whole when that cannot be proven sound, gone on with when a whole copy
+// was stopped, and never marked whole when a process killed in the middle left it otherwise.
+#include "brain/store_backup.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "brain/backup_info.h"
+#include "brain/brain_file.h"
+#include "brain/brain_sort.h"
+#include "brain/store_check.h"
+#include "brain/store_fixture.h"
+
+using namespace store_fixture;
+namespace fs = std::filesystem;
+using Plan = brain::StoreBackup::Plan;
+
+namespace {
+
+constexpr int kCells = 3000;
+
+// A word made of a prefix and a number (appended, not prepended: GCC 12 warns falsely on the latter).
+std::string Named(const char* prefix, long n, const char* middle = "", long m = -1) {
+  std::string word = prefix;
+  word += std::to_string(n);
+  word += middle;
+  if (m >= 0) word += std::to_string(m);
+  return word;
+}
+
+// One run of the Ai on a start folder, as start-up and shutdown use the store and its backup.
+class AiRun {
+ public:
+  explicit AiRun(const fs::path& home) : home_(home) {
+    ai_ = std::make_unique<Ai>(platform_, home);
+    brain::OpenBrainFile(*ai_);
+  }
+  Ai& ai() { return *ai_; }
+  brain::StoreBackup& backup() { return ai_->brain.StoreCopy; }
+  void Put(int n, const std::string& word) {
+    ai_->brain.NNExpandedFields = Typed(2 + n % 5, word);
+    ASSERT_TRUE(brain::WriteCell(*ai_, n));
+  }
+  // Start-up's copy; the store as it is now is what the backup must hold.
+  std::string StartBackup(std::int64_t chunk = brain::StoreBackup::kChunkBytes) {
+    ai_->brain.BrainFile.Flush();
+    const std::string atStart = Bytes("BrainDatabase.dat");
+    EXPECT_TRUE(backup().Start(Path("BrainDatabase.dat"), Path("BrainDatabase.bak"), {}, chunk)) << backup().Error();
+    return atStart;
+  }
+  // Shutdown, after the copy has ended.
+  void End() {
+    EXPECT_EQ(backup().Finish(), brain::StoreBackup::Result::kDone) << backup().Error();
+    brain::CloseBrainFile(*ai_);
+    brain::EndStoreCopy(*ai_);
+  }
+  fs::path Path(const char* name) const { return home_ / "data" / name; }
+  std::string Bytes(const char* name) const { return FileBytes(Path(name)); }
+
+ private:
+  fs::path home_;
+  platform::HeadlessPlatform platform_;
+  std::unique_ptr<Ai> ai_;
+};
+
+// A store of kCells cells with a word in every seventh, and a first run that backs it up whole.
+void FirstRun(const fs::path& home) {
+  fs::create_directories(home / "data");
+  AiRun run(home);
+  for (int n = 1; n <= kCells; ++n) run.Put(n, n % 7 == 0 ? Named("w", n) : "");
+  const std::string atStart = run.StartBackup();
+  run.End();
+  ASSERT_EQ(run.backup().LastPlan(), Plan::kWhole);
+  ASSERT_TRUE(run.Bytes("BrainDatabase.bak") == atStart);
+}
+
+// A run that writes cells before its backup starts (as the system cells are), then cells all over
+// the store and past its end while the backup is made; gives the store as it was at the start.
+std::string TeachingRun(const fs::path& home, unsigned seed, Plan expected) {
+  std::mt19937 rng(seed);
+  AiRun run(home);
+  run.Put(1 + int(rng() % 40), Named("system", seed));
+  const std::string atStart = run.StartBackup(3 * 5108 + 17);
+  const int last = int(fs::file_size(run.Path("BrainDatabase.dat")) / 5108);
+  for (int k = 0; k < 60; ++k)
+    run.Put(k % 10 == 0 ? last + 1 + k / 10 : 1 + int(rng() % unsigned(last)), Named("s", seed, "k", k));
+  run.End();
+  EXPECT_EQ(run.backup().LastPlan(), expected) << "seed " << seed;
+  EXPECT_TRUE(run.Bytes("BrainDatabase.bak") == atStart) << "seed " << seed << ": the .bak is the store at the start";
+  return atStart;
+}
+
+std::uint64_t Inode(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? std::uint64_t(st.st_ino) : 0;
+}
+
+// Ext4 stamps a change with a coarse clock: a change by another program in the same tick as the
+// program's own last write would carry the same time. A person's edit comes later than that.
+void AfterAMoment() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
+
+void ChangeByteOf(const fs::path& file, std::int64_t at) {
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekg(at);
+  const char c = char(f.get() ^ 0x5a);
+  f.seekp(at);
+  f.put(c);
+}
+
+}  // namespace
+
+// The backup is brought up to date where it lies, run after run, and always holds the store as it
+// was at the start of the last run.
+TEST(StoreBackup, AnUnchangedBakAfterManyRunsIsTheStoreAtTheStartOfTheLast) {
+  TempFolder home;
+  FirstRun(home.path());
+  const std::uint64_t inode = Inode(home.path() / "data/BrainDatabase.bak");
+  for (unsigned seed = 1; seed <= 5; ++seed) TeachingRun(home.path(), seed, Plan::kUpdate);
+  EXPECT_EQ(Inode(home.path() / "data/BrainDatabase.bak"), inode) << "brought up to date in place, not copied whole";
+  const auto info = brain::ReadBackupInfo(home.path() / "data/BrainDatabase.bak.info");
+  ASSERT_TRUE(info);
+  EXPECT_TRUE(info->whole);
+  EXPECT_FALSE(info->pending.empty()) << "the cells of the last run are noted for the next";
+  EXPECT_FALSE(fs::exists(home.path() / "data/BrainDatabase.bak.new"));
+}
+
+// Whatever the program cannot vouch for is copied whole: a .bak or a store changed behind its
+// back, a side file missing or damaged, a run that ended without noting what it wrote.
+TEST(StoreBackup, ABakThatCannotBeProvenUpToDateIsCopiedWhole) {
+  const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases{
+      {"a .bak edited", [](const fs::path& d) { ChangeByteOf(d / "BrainDatabase.bak", 5108 * 100 + 3000); }},
+      {"a .bak replaced", [](const fs::path& d) { fs::copy_file(d / "BrainDatabase.dat", d / "BrainDatabase.bak", fs::copy_options::overwrite_existing); }},
+      {"the store changed by another program", [](const fs::path& d) { ChangeByteOf(d / "BrainDatabase.dat", 5108 * 200 + 2700); }},
+      {"the side file missing", [](const fs::path& d) { fs::remove(d / "BrainDatabase.bak.info"); }},
+      {"the side file damaged", [](const fs::path& d) { ChangeByteOf(d / "BrainDatabase.bak.info", 40); }},
+      {"the side file cut short", [](const fs::path& d) { fs::resize_file(d / "BrainDatabase.bak.info", fs::file_size(d / "BrainDatabase.bak.info") / 2); }},
+      {"a run that was not ended", [](const fs::path& d) {
+         AiRun run(d.parent_path());
+         run.StartBackup();
+         run.Put(2500, "unnoted");
+         EXPECT_EQ(run.backup().Finish(), brain::StoreBackup::Result::kDone);
+       }},
+  };
+  for (const auto& [name, change] : cases) {
+    TempFolder home;
+    FirstRun(home.path());
+    TeachingRun(home.path(), 7, Plan::kUpdate);
+    AfterAMoment();
+    change(home.path() / "data");
+    TeachingRun(home.path(), 8, Plan::kWhole);
+    EXPECT_FALSE(HasFailure()) << name;
+    TeachingRun(home.path(), 9, Plan::kUpdate);
+    if (HasFailure()) FAIL() << name;
+  }
+}
+
+// A sort that moves cells puts a new store in place of the old one while the backup is made: the
+// backup still holds the store as it was at the start, and the next start copies the new one whole.
+TEST(StoreBackup, AStorePutInPlaceByASortIsCopiedWholeAtTheNextStart) {
+  TempFolder home;
+  FirstRun(home.path());
+  {
+    AiRun run(home.path());
+    for (int n = 2001; n <= kCells; ++n) run.Put(n, Named("w", n));
+    for (int n = kCells + 1; n <= kCells + 200; ++n) {
+      run.ai().brain.NNExpandedFields = Typed(32, Named("sc", n));   // sentence codes go first
+      ASSERT_TRUE(brain::WriteCell(run.ai(), n));
+    }
+    brain::ReadCell(run.ai(), brain::kHeaderCell);
+    run.ai().brain.NNExpandedFields.NodeToCell[0] = kCells + 200;
+    run.ai().brain.NNExpandedFields.NodeToNode[0] = kCells;
+    ASSERT_TRUE(brain::WriteCell(run.ai(), brain::kHeaderCell));
+    const std::string atStart = run.StartBackup(5108);
+    const std::uint64_t before = Inode(run.Path("BrainDatabase.dat"));
+    brain::SortBrain(run.ai(), "Keyword");
+    ASSERT_NE(Inode(run.Path("BrainDatabase.dat")), before) << "the sort put a new store in place";
+    run.Put(2100, "after the sort");
+    run.End();
+    EXPECT_TRUE(run.Bytes("BrainDatabase.bak") == atStart) << "the .bak is the store as it was at the start";
+  }
+  TeachingRun(home.path(), 3, Plan::kWhole);
+  TeachingRun(home.path(), 4, Plan::kUpdate);
+}
+
+// A whole copy stopped at the end of a run (a large store, a short run) is gone on with by the
+// next start, which copies what is left and what the stopped run wrote, not the whole store again.
+TEST(StoreBackup, AWholeCopyStoppedAtTheEndOfARunIsGoneOnWithByTheNextStart) {
+  TempFolder home;
+  FirstRun(home.path());
+  const std::string oldBak = FileBytes(home.path() / "data/BrainDatabase.bak");
+  fs::remove(home.path() / "data/BrainDatabase.bak.info");
+  {
+    AiRun run(home.path());
+    run.StartBackup(5108);
+    run.Put(10, "early");
+    run.backup().Stop(std::chrono::milliseconds(0));
+    run.Put(2900, "late");
+    const auto result = run.backup().Finish();
+    ASSERT_EQ(result, brain::StoreBackup::Result::kStopped) << "a copy of a record at a time is stopped before its end";
+    brain::CloseBrainFile(run.ai());
+    brain::EndStoreCopy(run.ai());
+    EXPECT_TRUE(run.Bytes("BrainDatabase.bak") == oldBak) << "the last whole copy stays";
+    ASSERT_TRUE(fs::exists(run.Path("BrainDatabase.bak.new"))) << "the part made is kept";
+    const auto info = brain::ReadBackupInfo(run.Path("BrainDatabase.bak.info"));
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->intoTemporary);
+    EXPECT_FALSE(info->whole) << "the .bak was not known to be whole";
+  }
+  TeachingRun(home.path(), 5, Plan::kResume);
+  EXPECT_FALSE(fs::exists(home.path() / "data/BrainDatabase.bak.new"));
+  TeachingRun(home.path(), 6, Plan::kUpdate);
+}
+
+// A process killed at each step of bringing the backup up to date (after the side file says it is
+// not whole, after the first and after later cells, once the copy is synced, once it is marked
+// whole) leaves a .bak marked whole only when it holds the store as it was at the start of a run;
+// the next start makes one that does.
+TEST(StoreBackup, AProcessKilledWhileTheBakIsBroughtUpToDateLeavesNoFalseWholeMark) {
+  const std::vector<std::pair<int, int>> stops{{1, 1}, {2, 1}, {2, 25}, {3, 1}, {4, 1}};   // step, its time
+  for (const auto& [step, time] : stops) {
+    TempFolder home;
+    FirstRun(home.path());
+    const std::string previousStart = TeachingRun(home.path(), 11, Plan::kUpdate);
+    const fs::path data = home.path() / "data";
+    const std::string storeNow = FileBytes(data / "BrainDatabase.dat");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int seen = 0;
+      brain::SetStoreBackupStepHook([&, step = step, time = time](int at) {
+        if (at == step && ++seen == time) ::kill(::getpid(), SIGKILL);
+      });
+      AiRun run(home.path());
+      run.StartBackup(5108);
+      run.backup().Finish();
+      ::_exit(3);   // the step was not reached
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "step " << step << " time " << time << " was reached";
+    const auto info = brain::ReadBackupInfo(data / "BrainDatabase.bak.info");
+    const std::string bak = FileBytes(data / "BrainDatabase.bak");
+    if (info && info->whole) {
+      EXPECT_TRUE(bak == previousStart || bak == storeNow) << "step " << step << " time " << time << ": marked whole";
+    }
+    EXPECT_EQ(step == 4, info && info->whole) << "step " << step << " time " << time;
+    TeachingRun(home.path(), 12, Plan::kWhole);
+    TeachingRun(home.path(), 13, Plan::kUpdate);
+    if (HasFailure()) FAIL() << "step " << step << " time " << time;
+  }
+}
