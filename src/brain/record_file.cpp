@@ -192,6 +192,8 @@ void RecordFile::MapRecords() {
     if (at == MAP_FAILED) continue;
     map_ = static_cast<unsigned char*>(at);
     mappedRecords_ = records;
+    static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    pageWritten_.assign((bytes + page - 1) / page, 0);
     kept_.clear();
     versions_.assign(std::size_t(cachedRecords_), 0);
     return;
@@ -214,6 +216,7 @@ void RecordFile::Unmap() {
   if (map_) ::munmap(map_, std::size_t(mappedRecords_) * size_);
   map_ = nullptr;
   mappedRecords_ = 0;
+  pageWritten_.clear();
 }
 
 bool RecordFile::Open(const std::filesystem::path& path) {
@@ -324,8 +327,8 @@ bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
   }
   lastFirst_ = done;
   lastEnd_ = end;
-  if (n <= mappedRecords_ && !PassesMapping(n)) {   // the mapping is the file: the changed bytes are written as memory
-    std::memcpy(kept + done, in.data() + done, end - done);
+  if (n <= mappedRecords_ && !PassesMapping(n)) {   // the mapping is the file
+    if (!WriteMapped(n, in.data(), done, end)) return false;
     if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
     return true;
   }
@@ -354,6 +357,20 @@ bool RecordFile::PutBytes(std::int64_t n, const unsigned char* in, std::size_t f
     from += std::size_t(put);
     fileBytes_ = std::max(fileBytes_, std::int64_t(at) + std::int64_t(from));
   }
+  return true;
+}
+
+bool RecordFile::WriteMapped(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end) {
+  static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+  const std::size_t at = std::size_t(n - 1) * size_;
+  // Pages written before are written as memory; a page's first write goes by pwrite.
+  bool again = true;
+  for (std::size_t p = (at + from) / page; p <= (at + end - 1) / page; ++p) {
+    again = again && pageWritten_[p] != 0;
+    pageWritten_[p] = 1;
+  }
+  if (!again) return PutBytes(n, in, from, end);
+  std::memcpy(map_ + at + from, in + from, end - from);
   return true;
 }
 
@@ -387,10 +404,13 @@ bool RecordFile::WritePart(std::int64_t n, std::size_t at, std::span<const unsig
   end = SameUpTo(kept, in, done, end);
   lastFirst_ = done;
   lastEnd_ = end;
-  if ((n > mappedRecords_ || PassesMapping(n)) && !PutBytes(n, in, done, end)) return false;
-  // The kept copy (or the mapping, which is the file) takes the changed bytes.
-  std::memcpy(kept + done, in + done, end - done);
-  if (PassesMapping(n)) UpdateWindow(n, in, done, end);
+  if (n <= mappedRecords_ && !PassesMapping(n)) {   // the mapping is the file
+    if (!WriteMapped(n, in, done, end)) return false;
+  } else {
+    if (!PutBytes(n, in, done, end)) return false;
+    std::memcpy(kept + done, in + done, end - done);   // the kept copy takes the changed bytes
+    if (PassesMapping(n)) UpdateWindow(n, in, done, end);
+  }
   if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
   return true;
 }

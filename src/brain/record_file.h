@@ -6,7 +6,11 @@
 // (ext2/3/4, tmpfs) and the file's blocks can be reserved, a file with kept records is mapped
 // (MAP_SHARED) with all the whole records it holds when it is opened: they are read and written as
 // memory, without a system call, and the kernel writes them back as it would after pwrite (the
-// cells of an input lie all over the store, and a system call costs more than the copy). Elsewhere
+// cells of an input lie all over the store, and a system call costs more than the copy). The first
+// write of a page of the mapping goes by pwrite all the same: the first write through the mapping
+// to a page costs a page fault that does the file system's work of a write and more, and most pages
+// written at all are written once (a start-up's pass over every cell); a page written again is
+// written as memory from then on. Elsewhere
 // a kept record is kept once it has been read whole or written, and writes go to the file at once.
 // Either way the file holds what was written (a process killed after a write loses nothing), and a
 // write that would leave a kept or mapped record as it is is left out. Open and Close forget the
@@ -140,6 +144,8 @@ class RecordFile {
   // Writes bytes [from, end) of record n, given as `in` (its byte 0 is the record's), to the file;
   // on a failure forgets the record and takes a partial record off the end of the file.
   bool PutBytes(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end);
+  // Writes bytes [from, end) of mapped record n, given as `in` (its byte 0 is the record's).
+  bool WriteMapped(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end);
 
   std::size_t size_;
   std::int64_t cachedRecords_;
@@ -148,6 +154,7 @@ class RecordFile {
   std::int64_t fileBytes_ = 0;           // the file's size, followed by our own writes
   unsigned char* map_ = nullptr;         // records 1..mappedRecords_, shared with the file
   std::int64_t mappedRecords_ = 0;
+  std::vector<std::uint8_t> pageWritten_;   // by page of the mapping: 1 once it has been written
   std::size_t lastFirst_ = 0, lastEnd_ = 0;
   struct RecentRecord {
     std::int64_t n = 0;

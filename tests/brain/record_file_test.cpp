@@ -347,7 +347,12 @@ TEST(RecordFile, MappedAndUnmappedKeptRecordsReadAndWriteAlike) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       RecordFile other(kSize, 4);
-      if (!other.Open(path) || !other.Write(2, Filled(0x77)) || !other.Write(4, Filled(0x44))) ::_exit(1);
+      // Record 2 is written several times: mapped, the first write of a page goes by a system
+      // call and the later ones as memory; the last one must be in the file either way.
+      if (!other.Open(path)) ::_exit(1);
+      for (int k = 0x70; k <= 0x77; ++k)
+        if (!other.Write(2, Filled(static_cast<unsigned char>(k)))) ::_exit(1);
+      if (!other.Write(4, Filled(0x44))) ::_exit(1);
       ::kill(::getpid(), SIGKILL);
       ::_exit(2);
     }
