@@ -116,6 +116,7 @@ TEST_F(DIDTest, AWalkStuckAtAnExhaustedDepthFindsALinkMadeByPendingWork) {
     else ai().platform.loop().Post(work);
   };
   ai().platform.loop().Post(work);
+  ai().shell.DebugMode = 0;   // untraced: the examinations that would find nothing are left out
   replies::DID(ai(), start);
   EXPECT_EQ(runs, 20);
   EXPECT_TRUE(ai_text::Contains(Slot(), "apple ")) << Slot();
