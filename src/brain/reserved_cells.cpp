@@ -1,6 +1,8 @@
 #include "brain/reserved_cells.h"
 
+#include <array>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -120,10 +122,24 @@ void ApplyDefaults(Ai& ai, const CellDefaults& row) {
 // Cells from first to last get the training-file name made of their own number. Cells that
 // already have it are known from the word index and are neither read nor written; after a sort
 // the others may be every cell of the store, read and written once each (a pass of the file).
+// Only the name field of a stored cell is rewritten, where it lies (after a sort every cell's name
+// holds a path): the record ends as reading the cell, renaming it and writing it back would leave
+// it. A cell beyond the end of the file is made whole. The record buffer is left to the caller,
+// which reads the next cell it changes.
 void NameTrainingFiles(Ai& ai, int first, int last) {
   RecordFile::Pass pass(ai.brain.BrainFile);
-  for (int n : StoreWordIndex(ai).CellsWithoutOwnTrainingFileName(first, last))
-    RewriteCell(ai, n, [n](BrainCell& c) { c.WeightsFile = WordIndex::OwnTrainingFileName(n); });
+  const std::int64_t stored = ai.brain.BrainFile.RecordCount();
+  for (int n : StoreWordIndex(ai).CellsWithoutOwnTrainingFileName(first, last)) {
+    const std::string own = WordIndex::OwnTrainingFileName(n);
+    std::array<unsigned char, kTextSize> name;
+    if (n > stored || !ReadCellPart(ai, n, offset::WeightsFile, name)) {
+      RewriteCell(ai, n, [&own](BrainCell& c) { c.WeightsFile = own; });
+      continue;
+    }
+    if (TextIn(name.data()) == own) continue;
+    SetTextIn(name.data(), own);
+    WriteCellPart(ai, n, offset::WeightsFile, name);
+  }
 }
 
 }  // namespace

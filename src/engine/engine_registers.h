@@ -61,6 +61,12 @@ struct EngineRegisters {
   int NNBestScore = 0;
   int NNMaxScore = 0;
   int NNGeneration = 0;
+  // The score and generation lines made last, with the figures they were made from: the editor
+  // shows them after every activation, and the figures change only while a network trains.
+  struct ScoreLines {
+    int best = 0, max = 0, generation = 0;
+    std::string score, generations;   // empty until made
+  } NNScoreLinesMade;
   std::vector<TrainPair> NNTrainPairs;     // pair r is element r - 1; at most 100
   std::vector<NetWeights> NNPopulation;    // members 0..100: 1..10 the parents, 11..100 the children
 

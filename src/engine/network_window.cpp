@@ -99,10 +99,14 @@ std::string NNScoreLine(const Ai& ai) {
 std::string NNGenerationsLine(const Ai& ai) { return "Generations:" + NumText(ai.engine.NNGeneration) + "      "; }
 
 void ShowNNScoreLines(Ai& ai) {
-  if (ai.brain.BrainDialog != 0) {
-    SetEditorText(ai, kEditorScoreLine, NNScoreLine(ai));
-    SetEditorText(ai, kEditorGenerationsLine, NNGenerationsLine(ai));
+  if (ai.brain.BrainDialog == 0) return;
+  const auto& e = ai.engine;
+  auto& made = ai.engine.NNScoreLinesMade;
+  if (made.score.empty() || made.best != e.NNBestScore || made.max != e.NNMaxScore || made.generation != e.NNGeneration) {
+    made = {e.NNBestScore, e.NNMaxScore, e.NNGeneration, NNScoreLine(ai), NNGenerationsLine(ai)};
   }
+  SetEditorText(ai, kEditorScoreLine, made.score);
+  SetEditorText(ai, kEditorGenerationsLine, made.generations);
 }
 
 void ClearNNWindow(Ai& ai) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,7 +108,29 @@ class Walk {
   // One examination of the start cell: the links of the current depth, a hit there or one link
   // further, else one descent; then the limits.
   void Examine() {
-    ReadLinks(startCell, kStartAboveLast);
+    if (!(idle_ && *idle_ == Place())) {
+      idle_.reset();
+      const WalkPlace before = Place();
+      if (LookAndDescend() && Place() == before && !Tracing(ai_)) idle_ = before;
+    }
+    Limits();
+  }
+
+  // Where the walk stands: what an examination's reads, hits and descent depend on, besides the
+  // store itself.
+  struct WalkPlace {
+    int startCell, endCell, depth, position, node;
+    bool operator==(const WalkPlace&) const = default;
+  };
+  WalkPlace Place() const { return {startCell, endCell, depth, position[depth], node[depth]}; }
+
+  // Reads the start cell's links, looks for a hit and else descends. True when the start cell was
+  // read and no hit was found, so that the search goes on: when it also left the walk where it
+  // stood (an exhausted depth), the next examination would read the same links, find the same
+  // nothing and set the same error, and is left out while the store cannot have changed (no
+  // pending work was run).
+  bool LookAndDescend() {
+    const bool startRead = ReadLinks(startCell, kStartAboveLast);   // else the links read before stand
     auto& row = links[depth];
     row = Links();
     for (int to : row)
@@ -135,7 +158,11 @@ class Walk {
     }
     if (hit) search = false;
     else Descend();
+    return startRead && search && !hit;
+  }
 
+  // The limits after an examination, and the pending work done once.
+  void Limits() {
     if (depth > kSearchDepthLimit) search = false;
     if (++loopStick > kLoopStickLimit) {
       Trace(ai_, "DIDLoopStick timeout");
@@ -145,6 +172,7 @@ class Walk {
     if (platform::EventLoop& loop = ai_.platform.loop(); loop.HasPending()) {
       Settle();
       loop.PumpPending();
+      idle_.reset();   // what ran may have changed the links
     }
     if (startCell > last_) {
       Trace(ai_, "DIDStartCell overload reset to 0");
@@ -208,6 +236,7 @@ class Walk {
   const int last_;
   std::array<std::int32_t, brain::kNodes> bufferLinks_;
   int unread_ = 0;   // the cell read last by ReadLinks while the buffer holds another; 0 = none
+  std::optional<WalkPlace> idle_;   // a place where an examination changes nothing
 };
 
 }  // namespace

@@ -223,6 +223,33 @@ void SetAutoExec(TestAi& t, const char* f7) {
 
 }  // namespace
 
+// A sort leaves every cell's training-file name as a path; the next start names it by the cell's
+// number and leaves the rest of the record as it was, the bytes after the name's zero included.
+TEST(ReservedCells, ATrainingFileNameWithAPathBecomesTheCellsOwnAndTheRestStays) {
+  TestAi t;
+  NewStore(t);
+  Start(t);
+  BrainCell c = t.Cell(2003);
+  c.WeightsFile = "/elsewhere/weights/2003.nnt";
+  c.Translation6 = "word";
+  c.Translation12 = "detail";
+  c.NodeToCell[2] = 2001;
+  c.CellWeights[5] = 0.25f;
+  t.PutCell(2003, c);
+  const auto before = Snapshot(t);
+
+  Start(t);
+  BrainCell expected = c;
+  expected.WeightsFile = "2003.nnt";
+  CellBytes want;
+  EncodeCell(expected, want);
+  const auto after = Snapshot(t);
+  EXPECT_EQ(after.at(2003), want);
+  EXPECT_TRUE(StoreWordIndex(t.ai()).HasOwnTrainingFileName(2003));
+  for (const auto& [n, bytes] : before)   // the other named cells are left as they were
+    if (n >= 1999 && n != 2003) EXPECT_EQ(after.at(n), bytes) << "cell " << n;
+}
+
 TEST(ReservedCells, AOneTimeResetEmptiesTheListAndRewritesTheKeywordCells) {
   TestAi t;
   GrownStore(t);

@@ -146,4 +146,13 @@ TEST(Headless, DrawingOverTheSamePlaceReplacesWhatItHides) {
   ASSERT_EQ(drawn.size(), 4u);
   EXPECT_EQ(drawn[0].text, " Pass: 10000");
   EXPECT_EQ(drawn[3].text, "elsewhere");
+
+  // A longer opaque text hides all three at its place and goes on top, the others keep their order.
+  p.ui().DrawText(w, 0, 40, "below");
+  p.ui().DrawText(w, 70, 0, " Pass: 100000");
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_EQ(drawn[0].text, "elsewhere");
+  EXPECT_EQ(drawn[1].text, "below");
+  EXPECT_EQ(drawn[2].text, " Pass: 100000");
+  EXPECT_TRUE(drawn[2].opaque);
 }

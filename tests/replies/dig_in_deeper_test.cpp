@@ -2,6 +2,8 @@
 // and the error texts.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/text.h"
 #include "pipeline/stage_fixture.h"
 #include "replies/nne_methods.h"
@@ -100,6 +102,24 @@ TEST_F(DIDTest, TheTraceNamesEachStepOfTheWalk) {
                             "] DID depth increase now:", "] DID move up a level DIDStartCell:",
                             "] out of DID loop DIDDepthPos:", "] DIDWords_3:", "] EXIT DID loop DIDInt08 "})
     EXPECT_TRUE(Traced(label)) << label;
+}
+
+// A walk stuck at an exhausted depth examines the same links again and again; pending work run
+// between two examinations may link them to the word's cell, and the walk then finds it.
+TEST_F(DIDTest, AWalkStuckAtAnExhaustedDepthFindsALinkMadeByPendingWork) {
+  const int start = Word("start"), middle = Word("middle"), apple = Word("apple");
+  Link(start, 1, middle);   // the descent tries nodes 2 to 9 only: the depth is exhausted at once
+  InputCells({apple});
+  int runs = 0;
+  std::function<void()> work = [&] {
+    if (++runs == 20) Link(middle, 1, apple);
+    else ai().platform.loop().Post(work);
+  };
+  ai().platform.loop().Post(work);
+  ai().shell.DebugMode = 0;   // untraced: the examinations that would find nothing are left out
+  replies::DID(ai(), start);
+  EXPECT_EQ(runs, 20);
+  EXPECT_TRUE(ai_text::Contains(Slot(), "apple ")) << Slot();
 }
 
 TEST_F(DIDTest, TheLongestPhraseOfThePassesIsTheReply) {

@@ -1,5 +1,6 @@
 #include "platform/headless/headless_platform.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -235,8 +236,28 @@ void HeadlessUi::DrawPicture(WindowId w, PictureId picture, int x, int y) {
 }
 
 void HeadlessUi::DrawText(WindowId w, int x, int y, std::string_view text) {
-  if (WindowState* win = Find(w))
-    Draw(*win, {0, x, y, std::string(text), win->looks.text, win->looks.back, win->looks.font, win->looks.opaqueText});
+  WindowState* win = Find(w);
+  if (!win) return;
+  const Looks& looks = win->looks;
+  // As Draw: an opaque text hides the texts at its place that are no longer. A text redrawn where
+  // it stands (a counter on every input) takes the room of the first one it hides.
+  const auto hidden = [&](const Drawing& old) {
+    return old.picture == 0 && old.x == x && old.y == y && looks.opaqueText && text.size() >= old.text.size();
+  };
+  auto& list = win->drawings;
+  const auto first = std::find_if(list.begin(), list.end(), hidden);
+  if (first == list.end()) {
+    list.push_back({0, x, y, std::string(text), looks.text, looks.back, looks.font, looks.opaqueText});
+    return;
+  }
+  std::rotate(first, first + 1, list.end());
+  list.erase(std::remove_if(first, list.end() - 1, hidden), list.end() - 1);
+  Drawing& drawing = list.back();
+  drawing.text.assign(text.data(), text.size());
+  drawing.textColour = looks.text;
+  drawing.backColour = looks.back;
+  drawing.font = looks.font;
+  drawing.opaque = looks.opaqueText;
 }
 
 void HeadlessUi::SetTextOpaque(WindowId w, bool opaque) {
