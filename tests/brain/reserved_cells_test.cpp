@@ -246,8 +246,11 @@ TEST(ReservedCells, ATrainingFileNameWithAPathBecomesTheCellsOwnAndTheRestStays)
   const auto after = Snapshot(t);
   EXPECT_EQ(after.at(2003), want);
   EXPECT_TRUE(StoreWordIndex(t.ai()).HasOwnTrainingFileName(2003));
-  for (const auto& [n, bytes] : before)   // the other named cells are left as they were
-    if (n >= 1999 && n != 2003) EXPECT_EQ(after.at(n), bytes) << "cell " << n;
+  for (const auto& [n, bytes] : before) {   // the other named cells are left as they were
+    if (n >= 1999 && n != 2003) {
+      EXPECT_EQ(after.at(n), bytes) << "cell " << n;
+    }
+  }
 }
 
 TEST(ReservedCells, AOneTimeResetEmptiesTheListAndRewritesTheKeywordCells) {
