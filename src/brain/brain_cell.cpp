@@ -57,7 +57,7 @@ namespace {
 // The record is little-endian; on a little-endian machine a number is copied as it stands.
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
-std::uint32_t SwapBytes(std::uint32_t u) {
+[[maybe_unused]] std::uint32_t SwapBytes(std::uint32_t u) {
   return (u >> 24) | ((u >> 8) & 0xff00u) | ((u << 8) & 0xff0000u) | (u << 24);
 }
 
@@ -74,11 +74,11 @@ std::int32_t GetI32(const unsigned char* b, std::size_t at) {
   return static_cast<std::int32_t>(u);
 }
 
-void PutText(CellBytes& b, std::size_t at, const TextField& t) {
+[[maybe_unused]] void PutText(CellBytes& b, std::size_t at, const TextField& t) {
   std::memcpy(b.data() + at, t.bytes().data(), kTextSize);
 }
 
-void GetText(const unsigned char* b, std::size_t at, TextField& t) {
+[[maybe_unused]] void GetText(const unsigned char* b, std::size_t at, TextField& t) {
   std::memcpy(t.bytes().data(), b + at, kTextSize);
 }
 
