@@ -86,26 +86,7 @@ class ProgramWindows : public ProgramOnDisplay {
     return true;
   }
 
-  // Where our icon shows in the tray at the bottom edge of the screen (its ring green).
-  std::optional<Rect> TrayIconPlace() {
-    const Rect screen = wx.ScreenSize();
-    const Rect strip{0, screen.height - 40, screen.width, 40};
-    std::optional<Rect> found;
-    wx.PumpUntil([&] {
-      const platform::ScreenPixels p = wx.GrabScreen(strip);
-      int left = p.width, right = -1, top = p.height, bottom = -1;
-      for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-          if (p.At(x, y) == Colour{60, 220, 40}) {
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-          }
-      if (right < 0) return false;
-      found = Rect{strip.left + left, strip.top + top, right - left + 1, bottom - top + 1};
-      return true;
-    }, 30000);
-    return found;
-  }
+  std::optional<Rect> TrayIconPlace() { return FindTrayIcon(wx, 30000); }
 
   // The keyboard is in the input box when a line typed without a click first is answered: the
   // sentence is taught, then asked for.
