@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "brain/kept_index.h"
 #include "brain/sort_commit.h"
 #include "brain/word_index.h"
 
@@ -25,17 +26,22 @@ bool OpenBrainFile(Ai& ai) {
   // The backup notes the store as this run finds it before a byte of it is written, and notices a
   // new store put in place of the old one.
   ai.brain.StoreCopy.StoreOpening(ai.brain.BrainFileName);
+  // The store as it lies before opening it: the indexes kept at the last close are of this file.
+  const std::optional<FileStamp> found = StampOf(ai.brain.BrainFileName);
   bool opened = ai.brain.BrainFile.Open(ai.brain.BrainFileName);
   ai.brain.BrainFileError = opened ? 0 : errno;
   // A store that may be read but not written (a read-only file or disk) still answers.
   if (!opened && (errno == EACCES || errno == EPERM || errno == EROFS))
     opened = ai.brain.BrainFile.OpenReadOnly(ai.brain.BrainFileName);
-  RebuildWordIndex(ai);
+  if (!opened || !LoadKeptStoreIndexes(ai, found)) RebuildWordIndex(ai);
   return opened;
 }
 
 void CloseBrainFile(Ai& ai) {
+  const bool wasOpen = ai.brain.BrainFile.IsOpen();
   ai.brain.BrainFile.Close();
+  // The indexes describe the store as it is now; the next opening takes them when it still is.
+  if (wasOpen) KeepStoreIndexes(ai, StampOf(ai.brain.BrainFileName));
   ai.brain.TFWordIndex.Clear();
   ai.brain.TFCheckIndex.Clear();
 }
@@ -215,6 +221,8 @@ void SaveBrain(Ai& ai) {
   Notifications(ai, "SaveBrain...writing Brain to disk...");
   ai.brain.BrainFile.Flush();
   ai.brain.BrainFile.Close();
+  // Opened again at once: its indexes are taken back, not built by a scan.
+  KeepStoreIndexes(ai, StampOf(ai.brain.BrainFileName));
   ai.platform.loop().PumpPending();
   if (!OpenBrainFile(ai)) ShowMsg(ai, "Save Brain ERROR, the Ai may need to be restarted", "SaveBrain");
   ai.brain.LastSaveHour = hour;

@@ -14,6 +14,9 @@
 
 namespace brain {
 
+class IndexReader;
+class IndexWriter;
+
 // The tags that carry a cell number (the number follows, up to ">"), which the sort renumbers.
 inline constexpr std::array<std::string_view, 5> kCellNumberTags{
     "<activate cell:", "<activate-cell:", "<i=cell:", "<ifpi=i-ac:", "<o-udp-cell:"};
@@ -44,6 +47,9 @@ class CellCheckIndex {
   void BeginBuild(std::int64_t records);
   void AddRecord(int cell, const unsigned char* record);
   bool EndBuild(bool scanned);
+  // The index as the kept file holds it, and back (as WordIndex::Save and Load).
+  void Save(IndexWriter& out) const;
+  bool Load(IndexReader& in, std::int64_t records);
   // Cell n was written; only bytes [from, end) of its record changed (the whole record by default).
   void Update(int n, const unsigned char* record, std::size_t from = 0, std::size_t end = kCellSize);
 

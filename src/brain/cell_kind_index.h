@@ -19,6 +19,9 @@ struct Ai;
 
 namespace brain {
 
+class IndexReader;
+class IndexWriter;
+
 class CellKindIndex {
  public:
   void Clear();
@@ -29,6 +32,9 @@ class CellKindIndex {
   void BeginBuild(std::int64_t records);
   void AddRecord(int cell, const unsigned char* record);
   bool EndBuild(bool scanned);
+  // The index as the kept file holds it, and back (as WordIndex::Save and Load).
+  void Save(IndexWriter& out) const;
+  bool Load(IndexReader& in, std::int64_t records);
   void Update(int n, const BrainCell& cell);
 
   // The cells in [first, last] of the given type, ascending.

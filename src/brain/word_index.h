@@ -21,6 +21,9 @@ struct Ai;
 
 namespace brain {
 
+class IndexReader;
+class IndexWriter;
+
 class WordIndex {
  public:
   // The header's node fields as the index last saw them (cell 1).
@@ -42,6 +45,11 @@ class WordIndex {
   void BeginBuild(std::int64_t records);
   void AddRecord(int cell, const unsigned char* record);
   bool EndBuild(bool scanned);
+  // The index as the kept file holds it (brain/kept_index.h), and back: Load gives a ready index of
+  // `records` cells, or false (the index cleared) when the bytes do not make one. Save refuses
+  // (false) an index that holds many words no cell holds any more.
+  bool Save(IndexWriter& out) const;
+  bool Load(IndexReader& in, std::int64_t records);
 
   // Records that cell n now holds cell (called after every successful write).
   void Update(int n, const BrainCell& cell);
@@ -83,6 +91,7 @@ class WordIndex {
     void Add(std::int32_t n);
     void Remove(std::int32_t n);
     std::int32_t FirstFrom(std::int64_t first) const;   // 0 when none
+    bool Empty() const { return one == 0 && many.empty(); }
   };
   struct Word {
     std::string text;
@@ -93,6 +102,8 @@ class WordIndex {
     std::uint32_t tag = 0;
     std::uint32_t idPlusOne = 0;
   };
+
+  static constexpr std::uint32_t kEmptyWordId = 0;   // the empty word, interned first
 
   static std::uint64_t Hash(std::string_view word);
   std::int64_t Find(std::string_view word) const;   // the word's id, or -1

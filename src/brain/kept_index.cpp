@@ -1,0 +1,339 @@
+#include "brain/kept_index.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "brain/index_stream.h"
+#include "core/ai.h"
+
+namespace brain {
+
+namespace {
+
+// "AiIndex" and a format number; read in another byte order it no longer matches.
+constexpr std::uint64_t kMagic = 0x0158'6564'6e49'6941ull;
+constexpr std::size_t kLongestBootId = 64;
+
+std::int64_t RecordsOf(std::int64_t bytes) { return (bytes + std::int64_t(kCellSize) - 1) / std::int64_t(kCellSize); }
+
+// A check sum of the whole file, eight bytes at a time: a torn or damaged file does not load.
+std::uint64_t CheckSum(const char* data, std::size_t size) {
+  std::uint64_t h = 0x9e37'79b9'7f4a'7c15ull ^ size;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, data + i, 8);
+    h = (h ^ w) * 0xff51'afd7'ed55'8ccdull;
+    h ^= h >> 29;
+  }
+  for (; i < size; ++i) h = (h ^ std::uint8_t(data[i])) * 0x100'0000'01b3ull;
+  return h;
+}
+
+void PutStamp(IndexWriter& out, const FileStamp& s) {
+  out.Put(s.device);
+  out.Put(s.inode);
+  out.Put(s.size);
+  out.Put(s.modified);
+  out.Put(s.changed);
+}
+
+bool GetStamp(IndexReader& in, FileStamp& s) {
+  return in.Get(s.device) && in.Get(s.inode) && in.Get(s.size) && in.Get(s.modified) && in.Get(s.changed);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += std::size_t(n);
+  }
+  return true;
+}
+
+// The file, mapped for reading (nothing when it cannot be): its bytes are read once, in place.
+class MappedFile {
+ public:
+  explicit MappedFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      void* at = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (at != MAP_FAILED) {
+        data_ = static_cast<const char*>(at);
+        size_ = std::size_t(st.st_size);
+      }
+    }
+    ::close(fd);
+  }
+  ~MappedFile() {
+    if (data_) ::munmap(const_cast<char*>(data_), size_);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  const char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+void ClearIndexes(Ai& ai) {
+  ai.brain.TFWordIndex.Clear();
+  ai.brain.TFKindIndex.Clear();
+  ai.brain.TFCheckIndex.Clear();
+}
+
+}  // namespace
+
+std::string BootId() {
+  // A file of the kernel's: its size reads as 0, so it is read as far as it goes.
+  const int fd = ::open("/proc/sys/kernel/random/boot_id", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  char text[kLongestBootId + 1];
+  ssize_t n;
+  do n = ::read(fd, text, sizeof text);
+  while (n < 0 && errno == EINTR);
+  ::close(fd);
+  if (n <= 0) return {};
+  std::string_view id(text, std::size_t(n));
+  id = id.substr(0, id.find('\n'));
+  return id.size() <= kLongestBootId ? std::string(id) : std::string();
+}
+
+std::filesystem::path KeptIndexPath(const Ai& ai) { return HomePath(ai, "data/BrainDatabase.index"); }
+
+bool KeepStoreIndexes(Ai& ai, const std::optional<FileStamp>& closed) {
+  const auto& b = ai.brain;
+  if (!closed || !b.TFWordIndex.ready() || !b.TFKindIndex.ready() || !b.TFCheckIndex.ready()) return false;
+  const std::int64_t records = RecordsOf(closed->size);
+  if (records < kKeptIndexRecords || b.TFWordIndex.CellCount() != records || b.TFCheckIndex.CellCount() != records)
+    return false;
+  const std::string boot = BootId();
+  if (boot.empty()) return false;
+
+  IndexWriter out;
+  out.bytes().reserve(std::size_t(records) * 40);
+  out.Put(kMagic);
+  out.PutText(boot);
+  PutStamp(out, *closed);
+  out.Put(records);
+  if (!b.TFWordIndex.Save(out)) return false;
+  b.TFKindIndex.Save(out);
+  b.TFCheckIndex.Save(out);
+  out.Put(CheckSum(out.bytes().data(), out.bytes().size()));
+
+  // A process stopped while it writes leaves only the new name, which no opening reads.
+  const std::filesystem::path path = KeptIndexPath(ai);
+  const std::filesystem::path fresh = path.string() + ".new";
+  const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, out.bytes());
+  if (::close(fd) != 0 || !written || ::rename(fresh.c_str(), path.c_str()) != 0) {
+    ::unlink(fresh.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool LoadKeptStoreIndexes(Ai& ai, const std::optional<FileStamp>& found) {
+  const std::filesystem::path path = KeptIndexPath(ai);
+  const MappedFile bytes(path);
+  // Taken once: the indexes of this run are written again when the store is closed.
+  if (::unlink(path.c_str()) != 0 && errno == ENOENT) return false;
+  if (!found || bytes.size() < sizeof(std::uint64_t)) return false;
+
+  const std::size_t body = bytes.size() - sizeof(std::uint64_t);
+  std::uint64_t sum = 0;
+  std::memcpy(&sum, bytes.data() + body, sizeof sum);
+  if (sum != CheckSum(bytes.data(), body)) return false;
+
+  IndexReader in(bytes.data(), body);
+  std::uint64_t magic = 0;
+  std::string_view boot;
+  FileStamp stamp;
+  std::int64_t records = 0;
+  if (!in.Get(magic) || magic != kMagic || !in.GetText(boot, kLongestBootId) || boot.empty() || boot != BootId() ||
+      !GetStamp(in, stamp) || !(stamp == *found) || !in.Get(records) || records != RecordsOf(found->size) ||
+      records < 1 || records >= std::numeric_limits<std::int32_t>::max())
+    return false;
+  auto& b = ai.brain;
+  if (b.TFWordIndex.Load(in, records) && b.TFKindIndex.Load(in, records) && b.TFCheckIndex.Load(in, records) &&
+      in.AtEnd())
+    return true;
+  ClearIndexes(ai);
+  return false;
+}
+
+// ---- The three indexes as the file holds them ----
+
+bool WordIndex::Save(IndexWriter& out) const {
+  // Words no cell holds any more stay in the table while the program runs; a file that would carry
+  // many of them is not kept, so that the scan of the next start drops them.
+  std::size_t unused = 0;
+  for (std::size_t id = 1; id < words_.size(); ++id) unused += words_[id].cells.Empty() ? 1 : 0;
+  if (unused > std::size_t(count_) / 8 + 1024) return false;
+  for (std::int32_t cell : header_.NodeToCell) out.Put(cell);
+  out.Put(header_.Node1ToNode);
+  // The words by id: their lengths, then their texts one after another.
+  std::vector<std::uint8_t> lengths(words_.size());
+  std::size_t bytes = 0;
+  for (std::size_t id = 0; id < words_.size(); ++id) {
+    lengths[id] = std::uint8_t(words_[id].text.size());
+    bytes += words_[id].text.size();
+  }
+  out.PutArray(lengths);
+  out.Put<std::uint64_t>(bytes);
+  for (const Word& word : words_) out.bytes().append(word.text);
+  out.PutArray(slots_);
+  out.PutArray(wordOf_);
+  out.PutArray(std::vector<std::int32_t>(notOwnName_.begin(), notOwnName_.end()));
+  return true;
+}
+
+bool WordIndex::Load(IndexReader& in, std::int64_t records) {
+  Clear();
+  const auto fail = [this, &in] {
+    in.Failed();
+    Clear();
+    return false;
+  };
+  Header header;
+  for (std::int32_t& cell : header.NodeToCell)
+    if (!in.Get(cell)) return fail();
+  std::vector<std::uint8_t> lengths;
+  std::uint64_t bytes = 0;
+  std::string_view texts;
+  if (!in.Get(header.Node1ToNode) || !in.GetArray(lengths, std::uint64_t(1) << 31) || lengths.empty() ||
+      lengths[kEmptyWordId] != 0 || !in.Get(bytes) || !in.GetBytes(texts, bytes))
+    return fail();
+  words_.clear();
+  words_.reserve(lengths.size());
+  std::size_t at = 0;
+  for (std::uint8_t length : lengths) {
+    if (length > texts.size() - at) return fail();
+    words_.push_back(Word{std::string(texts.substr(at, length)), {}});
+    at += length;
+  }
+  const std::uint64_t words = words_.size();
+  // The table as it was: a power of two at most half full, every entry naming a word.
+  if (at != texts.size() || !in.GetArray(slots_, std::uint64_t(1) << 32) || slots_.size() < 2 * words ||
+      (slots_.size() & (slots_.size() - 1)) != 0)
+    return fail();
+  for (const Slot& slot : slots_)
+    if (slot.idPlusOne > words) return fail();
+  if (!in.GetArray(wordOf_, std::uint64_t(records) + 1) || wordOf_.size() != std::size_t(records) + 1) return fail();
+  wordOf_[0] = kEmptyWordId;
+  for (std::size_t n = 1; n < wordOf_.size(); ++n) {
+    if (wordOf_[n] >= words) return fail();
+    words_[wordOf_[n]].cells.Add(std::int32_t(n));
+  }
+  std::vector<std::int32_t> notOwn;
+  if (!in.GetArray(notOwn, std::uint64_t(records))) return fail();
+  std::int32_t previous = 0;
+  for (std::int32_t n : notOwn) {
+    if (n <= previous || n > records) return fail();
+    notOwnName_.insert(notOwnName_.end(), n);
+    previous = n;
+  }
+  header_ = header;
+  count_ = int(records);
+  ready_ = true;
+  return true;
+}
+
+void CellKindIndex::Save(IndexWriter& out) const {
+  out.PutArray(typeOf_);
+  out.Put<std::uint64_t>(byType_.size());
+  for (const auto& [type, cells] : byType_) {
+    out.Put(type);
+    out.PutArray(cells.inOrder);
+    out.PutArray(std::vector<int>(cells.late.begin(), cells.late.end()));
+  }
+  out.Put<std::uint64_t>(detailOf_.size());
+  for (const auto& [cell, detail] : detailOf_) {
+    out.Put<std::int32_t>(cell);
+    out.PutText(detail);
+  }
+}
+
+bool CellKindIndex::Load(IndexReader& in, std::int64_t records) {
+  Clear();
+  const auto fail = [this, &in] {
+    in.Failed();
+    Clear();
+    return false;
+  };
+  // Lists of cells in [1, records], ascending.
+  const auto ascending = [records](const std::vector<int>& cells) {
+    for (std::size_t k = 0; k < cells.size(); ++k)
+      if (cells[k] < 1 || cells[k] > records || (k > 0 && cells[k - 1] >= cells[k])) return false;
+    return true;
+  };
+  std::uint64_t types = 0;
+  if (!in.GetArray(typeOf_, std::uint64_t(records) + 1) || typeOf_.size() != std::size_t(records) + 1 ||
+      !in.Get(types) || types > std::uint64_t(records) + 1)
+    return fail();
+  typeOf_[0] = 0;
+  for (std::uint64_t k = 0; k < types; ++k) {
+    std::int32_t type = 0;
+    TypeCells cells;
+    std::vector<int> late;
+    if (!in.Get(type) || !in.GetArray(cells.inOrder, std::uint64_t(records)) || !ascending(cells.inOrder) ||
+        !in.GetArray(late, std::uint64_t(records)) || !ascending(late) ||
+        !byType_.emplace(type, std::move(cells)).second)
+      return fail();
+    byType_[type].late.insert(late.begin(), late.end());
+  }
+  std::uint64_t details = 0;
+  if (!in.Get(details) || details > std::uint64_t(records)) return fail();
+  int previous = 0;
+  for (std::uint64_t k = 0; k < details; ++k) {
+    std::int32_t cell = 0;
+    std::string_view detail;
+    if (!in.Get(cell) || cell <= previous || cell > records || !in.GetText(detail, kTextSize) || detail.empty())
+      return fail();
+    detailOf_.emplace_hint(detailOf_.end(), cell, std::string(detail));
+    previous = cell;
+  }
+  count_ = int(records);
+  ready_ = true;
+  return true;
+}
+
+void CellCheckIndex::Save(IndexWriter& out) const {
+  out.PutArray(flags_);
+  out.PutArray(highestLink_);
+  out.PutArray(changedCodes_);
+}
+
+bool CellCheckIndex::Load(IndexReader& in, std::int64_t records) {
+  Clear();
+  const std::size_t size = std::size_t(records) + 1;
+  bool ok = in.GetArray(flags_, size) && flags_.size() == size && in.GetArray(highestLink_, size) &&
+            highestLink_.size() == size && in.GetArray(changedCodes_, std::uint64_t(records));
+  for (std::size_t k = 0; ok && k < changedCodes_.size(); ++k)
+    ok = changedCodes_[k] >= 1 && changedCodes_[k] <= records && (k == 0 || changedCodes_[k - 1] < changedCodes_[k]);
+  if (!ok) {
+    in.Failed();
+    Clear();
+    return false;
+  }
+  flags_[0] = 0;
+  highestLink_[0] = 0;
+  count_ = int(records);
+  ready_ = true;
+  return true;
+}
+
+}  // namespace brain
