@@ -1,8 +1,12 @@
 // Plain byte streams for the kept indexes of the store: numbers in the machine's own byte order,
-// arrays as a count and their raw elements, texts as a length and their bytes. The reader checks
-// every length against what is left and fails, from then on, at the first that does not fit.
+// arrays as a count and their raw elements, texts as a length and their bytes, and a check sum of
+// them all. The reader checks every length against what is left and fails, from then on, at the
+// first that does not fit.
 #pragma once
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -12,27 +16,105 @@
 
 namespace brain {
 
+// A check sum of a stream of bytes, eight at a time, taken in pieces of any size.
+class StreamSum {
+ public:
+  void Add(const char* data, std::size_t size) {
+    total_ += size;
+    if (carried_ > 0) {
+      while (size > 0 && carried_ < 8) {
+        carry_[carried_++] = *data++;
+        --size;
+      }
+      if (carried_ < 8) return;
+      Word(carry_);
+      carried_ = 0;
+    }
+    for (; size >= 8; data += 8, size -= 8) Word(data);
+    std::memcpy(carry_, data, size);
+    carried_ = size;
+  }
+  std::uint64_t Value() const {
+    std::uint64_t h = h_;
+    for (std::size_t i = 0; i < carried_; ++i) h = (h ^ std::uint8_t(carry_[i])) * 0x100'0000'01b3ull;
+    h ^= total_;
+    return h * 0xc4ce'b9fe'1a85'ec53ull;
+  }
+
+ private:
+  void Word(const char* data) {
+    std::uint64_t w;
+    std::memcpy(&w, data, 8);
+    h_ = (h_ ^ w) * 0xff51'afd7'ed55'8ccdull;
+    h_ ^= h_ >> 29;
+  }
+  std::uint64_t h_ = 0x9e37'79b9'7f4a'7c15ull;
+  std::uint64_t total_ = 0;
+  char carry_[8] = {};
+  std::size_t carried_ = 0;
+};
+
+// Writes to a file as it goes: small pieces gathered, big arrays written from where they lie; the
+// check sum of everything written is kept.
 class IndexWriter {
  public:
+  explicit IndexWriter(int fd) : fd_(fd) { buffer_.reserve(kBuffer); }
+
   template <typename T>
   void Put(T value) {
     static_assert(std::is_trivially_copyable_v<T>);
-    bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    Append(reinterpret_cast<const char*>(&value), sizeof value);
   }
   template <typename T>
   void PutArray(const std::vector<T>& values) {
     static_assert(std::is_trivially_copyable_v<T>);
     Put<std::uint64_t>(values.size());
-    bytes_.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+    Append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
   }
   void PutText(std::string_view text) {
     Put<std::uint32_t>(std::uint32_t(text.size()));
-    bytes_.append(text);
+    Append(text.data(), text.size());
   }
-  std::string& bytes() { return bytes_; }
+  void Append(const char* data, std::size_t size) {
+    if (size >= kBuffer / 4) {
+      Flush();
+      Send(data, size);
+      return;
+    }
+    buffer_.append(data, size);
+    if (buffer_.size() >= kBuffer) Flush();
+  }
+  // Writes what is gathered; false when any write failed.
+  bool Flush() {
+    Send(buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return ok_;
+  }
+  // The check sum of everything put so far (written out first).
+  std::uint64_t Sum() {
+    Flush();
+    return sum_.Value();
+  }
 
  private:
-  std::string bytes_;
+  static constexpr std::size_t kBuffer = 1 << 20;
+  void Send(const char* data, std::size_t size) {
+    sum_.Add(data, size);
+    while (ok_ && size > 0) {
+      const ssize_t n = ::write(fd_, data, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok_ = false;
+        break;
+      }
+      data += n;
+      size -= std::size_t(n);
+    }
+  }
+  int fd_;
+  std::string buffer_;
+  StreamSum sum_;
+  bool ok_ = true;
 };
 
 class IndexReader {

@@ -22,20 +22,6 @@ constexpr std::size_t kLongestBootId = 64;
 
 std::int64_t RecordsOf(std::int64_t bytes) { return (bytes + std::int64_t(kCellSize) - 1) / std::int64_t(kCellSize); }
 
-// A check sum of the whole file, eight bytes at a time: a torn or damaged file does not load.
-std::uint64_t CheckSum(const char* data, std::size_t size) {
-  std::uint64_t h = 0x9e37'79b9'7f4a'7c15ull ^ size;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, data + i, 8);
-    h = (h ^ w) * 0xff51'afd7'ed55'8ccdull;
-    h ^= h >> 29;
-  }
-  for (; i < size; ++i) h = (h ^ std::uint8_t(data[i])) * 0x100'0000'01b3ull;
-  return h;
-}
-
 void PutStamp(IndexWriter& out, const FileStamp& s) {
   out.Put(s.device);
   out.Put(s.inode);
@@ -46,17 +32,6 @@ void PutStamp(IndexWriter& out, const FileStamp& s) {
 
 bool GetStamp(IndexReader& in, FileStamp& s) {
   return in.Get(s.device) && in.Get(s.inode) && in.Get(s.size) && in.Get(s.modified) && in.Get(s.changed);
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += std::size_t(n);
-  }
-  return true;
 }
 
 // The file, mapped for reading (nothing when it cannot be): its bytes are read once, in place.
@@ -122,23 +97,24 @@ bool KeepStoreIndexes(Ai& ai, const std::optional<FileStamp>& closed) {
   const std::string boot = BootId();
   if (boot.empty()) return false;
 
-  IndexWriter out;
-  out.bytes().reserve(std::size_t(records) * 40);
-  out.Put(kMagic);
-  out.PutText(boot);
-  PutStamp(out, *closed);
-  out.Put(records);
-  if (!b.TFWordIndex.Save(out)) return false;
-  b.TFKindIndex.Save(out);
-  b.TFCheckIndex.Save(out);
-  out.Put(CheckSum(out.bytes().data(), out.bytes().size()));
-
   // A process stopped while it writes leaves only the new name, which no opening reads.
   const std::filesystem::path path = KeptIndexPath(ai);
   const std::filesystem::path fresh = path.string() + ".new";
   const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, out.bytes());
+  IndexWriter out(fd);
+  out.Put(kMagic);
+  out.PutText(boot);
+  PutStamp(out, *closed);
+  out.Put(records);
+  bool written = b.TFWordIndex.Save(out);
+  if (written) {
+    b.TFKindIndex.Save(out);
+    b.TFCheckIndex.Save(out);
+    const std::uint64_t sum = out.Sum();
+    out.Append(reinterpret_cast<const char*>(&sum), sizeof sum);
+    written = out.Flush();
+  }
   if (::close(fd) != 0 || !written || ::rename(fresh.c_str(), path.c_str()) != 0) {
     ::unlink(fresh.c_str());
     return false;
@@ -156,7 +132,9 @@ bool LoadKeptStoreIndexes(Ai& ai, const std::optional<FileStamp>& found) {
   const std::size_t body = bytes.size() - sizeof(std::uint64_t);
   std::uint64_t sum = 0;
   std::memcpy(&sum, bytes.data() + body, sizeof sum);
-  if (sum != CheckSum(bytes.data(), body)) return false;
+  StreamSum check;
+  check.Add(bytes.data(), body);
+  if (sum != check.Value()) return false;
 
   IndexReader in(bytes.data(), body);
   std::uint64_t magic = 0;
@@ -194,7 +172,7 @@ bool WordIndex::Save(IndexWriter& out) const {
   }
   out.PutArray(lengths);
   out.Put<std::uint64_t>(bytes);
-  for (const Word& word : words_) out.bytes().append(word.text);
+  for (const Word& word : words_) out.Append(word.text.data(), word.text.size());
   out.PutArray(slots_);
   out.PutArray(wordOf_);
   out.PutArray(std::vector<std::int32_t>(notOwnName_.begin(), notOwnName_.end()));
