@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/program_run.h"
+#include "brain/kept_index.h"
 #include "support/test_ai.h"
 
 namespace {
@@ -136,18 +137,15 @@ void ExpectStoreWhole(const std::filesystem::path& store, int round) {
   EXPECT_LE(std::int64_t(header), records) << "round " << round;
 }
 
-}  // namespace
-
-TEST(CrashSafety, KilledWhileTaughtTheProgramKeepsEveryAnsweredWord) {
-  const int rounds = EnvNumber("AI_CRASH_ROUNDS", 4);
-  std::mt19937 rng(unsigned(EnvNumber("AI_CRASH_SEED", 36)));
-  TempFolder folder;
-  const auto store = folder.path() / "ai" / "data" / "BrainDatabase.dat";
+// Kills the program `rounds` times at random moments while it is taught words, starts it once
+// more and expects every word answered before a kill to be answered still.
+void TeachKillAndAsk(const std::filesystem::path& home, int rounds, std::mt19937& rng) {
+  const auto store = home / "ai" / "data" / "BrainDatabase.dat";
   std::vector<std::string> answered;
   int next = 0;
 
   for (int round = 1; round <= rounds; ++round) {
-    Program program(folder.path());
+    Program program(home);
     ASSERT_TRUE(program.Started());
     // The kill falls anywhere from the start-up to well into the teaching.
     const auto killAt = Clock::now() + std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 6000)(rng));
@@ -167,7 +165,7 @@ TEST(CrashSafety, KilledWhileTaughtTheProgramKeepsEveryAnsweredWord) {
   }
 
   // Started once more, the program answers every word it answered before a kill.
-  Program last(folder.path());
+  Program last(home);
   ASSERT_TRUE(last.Started());
   for (const auto& word : answered) last.Say("what is " + word);
   last.EndInput();
@@ -177,7 +175,39 @@ TEST(CrashSafety, KilledWhileTaughtTheProgramKeepsEveryAnsweredWord) {
   EXPECT_EQ(WEXITSTATUS(last.Wait()), 0);
   for (const auto& word : answered) EXPECT_TRUE(replies.count(word + " is a noun.")) << word;
   ExpectStoreWhole(store, rounds + 1);
-  RecordProperty("kills", rounds);
-  RecordProperty("answered", int(answered.size()));
+  ::testing::Test::RecordProperty("kills", rounds);
+  ::testing::Test::RecordProperty("answered", int(answered.size()));
   std::printf("crash safety: %d kills, %zu answered words, all kept\n", rounds, answered.size());
+}
+
+}  // namespace
+
+TEST(CrashSafety, KilledWhileTaughtTheProgramKeepsEveryAnsweredWord) {
+  std::mt19937 rng(unsigned(EnvNumber("AI_CRASH_SEED", 36)));
+  TempFolder folder;
+  TeachKillAndAsk(folder.path(), EnvNumber("AI_CRASH_ROUNDS", 4), rng);
+}
+
+// A store large enough to have its indexes kept beside it between runs: a run killed after it
+// took them must not leave indexes that miss what it wrote.
+TEST(CrashSafety, KilledWhileTaughtAStoreWithKeptIndexesKeepsEveryAnsweredWord) {
+  std::mt19937 rng(unsigned(EnvNumber("AI_CRASH_SEED", 36)) + 1);
+  TempFolder folder;
+  const auto data = folder.path() / "ai" / "data";
+  {
+    Program first(folder.path());   // makes the store
+    ASSERT_TRUE(first.Started());
+    first.EndInput();
+    ASSERT_EQ(WEXITSTATUS(first.Wait()), 0);
+  }
+  // Records above the header's last cell are ignored by every scan: room that makes the store large.
+  std::filesystem::resize_file(data / "BrainDatabase.dat", std::uintmax_t(brain::kKeptIndexRecords) * 5108u);
+  {
+    Program second(folder.path());
+    ASSERT_TRUE(second.Started());
+    second.EndInput();
+    ASSERT_EQ(WEXITSTATUS(second.Wait()), 0);
+  }
+  ASSERT_TRUE(std::filesystem::exists(data / "BrainDatabase.index"));
+  TeachKillAndAsk(folder.path(), std::max(2, EnvNumber("AI_CRASH_ROUNDS", 4) / 2), rng);
 }
