@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <ctime>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <mutex>
 
 namespace ai_text {
@@ -303,6 +306,31 @@ std::map<std::filesystem::path, Seen>& CopySources() {
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
+// The process's umask as it was first asked for (read from the kernel's status of the process, so
+// that it is never changed to be read); nothing where that cannot be read.
+std::optional<mode_t> ProcessUmask() {
+  static const std::optional<mode_t> umask = []() -> std::optional<mode_t> {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("Umask:", 0) == 0) {
+        std::istringstream value(line.substr(6));
+        unsigned mask = 0;
+        if (value >> std::oct >> mask) return mode_t(mask & 0777);
+        return std::nullopt;
+      }
+    return std::nullopt;
+  }();
+  return umask;
+}
+
+// True when a file created with this mode gets exactly these permissions: plain permission bits
+// that the umask leaves alone.
+bool CreatedAsGiven(mode_t mode) {
+  const std::optional<mode_t> mask = ProcessUmask();
+  return mask && (mode & ~mode_t(0777)) == 0 && (mode & *mask) == 0;
+}
+
 }  // namespace
 
 bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
@@ -346,13 +374,19 @@ bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path
       CopySources()[from] = Seen{st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim,
                                  Ns(now) - Ns(st.st_ctim) > kTimeTickNs, bytes};
   }
-  // Made writable by its owner first, then given the source's permissions, as copy_file does.
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IWUSR);
+  // A new file made with the source's permissions, where the umask takes none of them away, has
+  // them already. Any other is made writable by its owner first, or emptied, and then given the
+  // source's permissions, as copy_file does.
+  const mode_t mode = st.st_mode & 07777;
+  const bool asIs = CreatedAsGiven(mode);
+  int out = asIs ? ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode) : -1;
+  const bool made = out >= 0;
+  if (!made) out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IWUSR);
   if (out < 0) {
     ec = LastError();
     return false;
   }
-  bool done = ::fchmod(out, st.st_mode & 07777) == 0 && WriteAll(out, bytes);
+  bool done = (made || ::fchmod(out, mode) == 0) && WriteAll(out, bytes);
   if (!done) ec = LastError();
   if (::close(out) != 0 && done) {
     ec = LastError();

@@ -252,6 +252,49 @@ TEST(UnchangedFile, ACopyHoldsWhatTheSourceHoldsNow) {
   EXPECT_TRUE(ec);
 }
 
+// A copy gets the source's permissions whatever the umask takes away from new files, whether it is
+// made, written over, or made through a link whose target is missing.
+TEST(UnchangedFile, ACopyHasTheSourcesPermissions) {
+  TempFolder dir;
+  const auto source = dir.path() / "defalt.nnt";
+  std::ofstream(source, std::ios::binary) << "\r\n";
+  const auto permissions = [](const std::filesystem::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  };
+  struct Case {
+    mode_t source;
+    const char* target;
+    const char* already;   // what the target holds before, or nullptr
+  };
+  const Case cases[] = {{0644, "1.nnt", nullptr}, {0640, "2.nnt", nullptr}, {0600, "3.nnt", nullptr},
+                        {0664, "4.nnt", nullptr}, {0666, "5.nnt", nullptr}, {0444, "6.nnt", nullptr},
+                        {0755, "7.nnt", nullptr}, {0644, "8.nnt", "an older and longer text"},
+                        {0600, "9.nnt", "old"},   {02755, "10.nnt", nullptr}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(::chmod(source.c_str(), c.source), 0);
+    const auto target = dir.path() / c.target;
+    if (c.already) {
+      std::ofstream(target, std::ios::binary) << c.already;
+      ::chmod(target.c_str(), 0602);
+    }
+    std::error_code ec;
+    EXPECT_TRUE(CopyFileOver(source, target, ec)) << c.target << ": " << ec.message();
+    EXPECT_EQ(Raw(target), "\r\n") << c.target;
+    EXPECT_EQ(permissions(target), c.source & permissions(source)) << c.target;
+    EXPECT_EQ(permissions(target) & 0777, c.source & 0777) << c.target;
+  }
+  // A link to a missing file: the copy is made where it points.
+  std::filesystem::create_symlink(dir.path() / "linked.nnt", dir.path() / "11.nnt");
+  ASSERT_EQ(::chmod(source.c_str(), 0644), 0);
+  std::error_code ec;
+  EXPECT_TRUE(CopyFileOver(source, dir.path() / "11.nnt", ec)) << ec.message();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "11.nnt"));
+  EXPECT_EQ(Raw(dir.path() / "linked.nnt"), "\r\n");
+  EXPECT_EQ(permissions(dir.path() / "linked.nnt"), 0644u);
+}
+
 // Threads rewriting one file: each write ends whole (no descriptor is used by two at once or after
 // it was closed), and the files kept open stay few.
 TEST(UnchangedFile, RewritesFromSeveralThreadsEndWithOneWholeText) {
