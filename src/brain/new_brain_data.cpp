@@ -1,5 +1,6 @@
 #include "brain/new_brain_data.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,16 +39,48 @@ std::vector<std::string> CellBlockLines(int n, const BrainCell& cell) {
   return lines;
 }
 
+std::string CellBlockText(int n, const BrainCell& cell) {
+  std::string text;
+  text.reserve(512);
+  ((text += kBlockEntryTag) += NumText(n)) += "\r\n";
+  for (const BlockLine& line : kBlockLines) {
+    text += line.tag;
+    if (line.intField != 0)
+      text += NumText(IntValue(cell, line.intField));
+    else
+      text += (cell.*line.textField).view();
+    text += "\r\n";
+  }
+  return text;
+}
+
+namespace {
+
+// data/NewBrainData.txt under the start folder, made once for a start folder: a new cell is
+// logged there every time.
+const std::filesystem::path& NewBrainDataPath(const Ai& ai) {
+  static thread_local std::string home;
+  static thread_local std::filesystem::path path;
+  if (path.empty() || home != ai.home.native()) {
+    path = HomePath(ai, "data/NewBrainData.txt");
+    home = ai.home.native();
+  }
+  return path;
+}
+
+}  // namespace
+
 void NewTFToText(Ai& ai, std::string_view path, std::string_view mode) {
   Trace(ai, "NewTFToText");
-  const std::string name = path.empty() ? HomePath(ai, "data/NewBrainData.txt").string() : FieldPath(ai, path).string();
+  std::filesystem::path given;
+  if (!path.empty()) given = FieldPath(ai, path);
+  const std::filesystem::path& name = path.empty() ? NewBrainDataPath(ai) : given;
   const bool append = mode.empty() || mode.front() != 'w';
-  const std::vector<std::string> lines = CellBlockLines(ai.brain.NNECellNumber, ai.brain.NNExpandedFields);
   // Appended once per taught cell: the file stays open.
-  const bool written =
-      append ? ai_text::AppendToFile(name, ai_text::CrLfText(lines)) : ai_text::WriteLines(name, lines);
-  ai.shell.ScroleWords =
-      (written ? "OUT:        writing cell data to file: " : "OUT:        problem writing file: ") + name;
+  const bool written = append ? ai_text::AppendToFile(name, CellBlockText(ai.brain.NNECellNumber, ai.brain.NNExpandedFields))
+                              : ai_text::WriteLines(name, CellBlockLines(ai.brain.NNECellNumber, ai.brain.NNExpandedFields));
+  ai.shell.ScroleWords = (written ? "OUT:        writing cell data to file: " : "OUT:        problem writing file: ") +
+                         name.string();
   Scrole(ai);
 }
 

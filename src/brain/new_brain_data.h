@@ -45,6 +45,8 @@ inline constexpr std::array<BlockLine, 18> kBlockLines{{
 
 // The nineteen lines of the block of cell (numbered n), without line ends.
 std::vector<std::string> CellBlockLines(int n, const BrainCell& cell);
+// The same lines as one text, each followed by CR LF.
+std::string CellBlockText(int n, const BrainCell& cell);
 
 // Appends (mode "a" or empty) or writes (mode "w") the block of the record buffer, numbered
 // NNECellNumber, to path; an empty path is data/NewBrainData.txt under the start folder, a relative

@@ -57,3 +57,18 @@ TEST(NewTFToText, AnUnwritableFileGivesAStatusLine) {
   EXPECT_EQ(t.StatusLines().back(),
             "OUT:        problem writing file: " + (t.home() / "data/NewBrainData.txt").string());
 }
+
+// The block appended for a new cell and the lines "bulkwrite" writes are the same text.
+TEST(NewTFToText, TheBlockTextIsTheLinesWithLineEnds) {
+  BrainCell cell;
+  cell.Translation1 = -7;
+  cell.Translation4 = 2147483647;
+  cell.Translation6 = "word";
+  cell.Translation12 = std::string(254, 'x');
+  cell.WeightsMiscVar04 = "<f:1>";
+  for (const int n : {1, 2001, -3}) {
+    std::string lines;
+    for (const std::string& line : CellBlockLines(n, cell)) lines += line + "\r\n";
+    EXPECT_EQ(CellBlockText(n, cell), lines) << n;
+  }
+}
