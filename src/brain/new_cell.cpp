@@ -16,16 +16,12 @@ int HeaderLastCell(Ai& ai) {
 }
 
 bool AppendCell(Ai& ai, int n) {
-  auto& buffer = ai.brain.NNExpandedFields;
   if (!WriteCell(ai, n)) return false;
-  const BrainCell cell = buffer;
-  bool raised = ReadCell(ai, kHeaderCell);
-  if (raised) {
-    buffer.NodeToCell[0] = n;
-    raised = WriteCell(ai, kHeaderCell);
-  }
-  buffer = cell;
-  return raised;
+  // Only the header's last cell number changes: it is written where it lies, the buffer left alone.
+  const auto value = std::uint32_t(n);   // little-endian, as the record holds it
+  const std::array<unsigned char, 4> last{static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                                          static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+  return WriteCellPart(ai, kHeaderCell, offset::NodeCell(1), last);
 }
 
 }  // namespace brain

@@ -110,6 +110,24 @@ int LookInTFFor(Ai& ai, std::string_view word, std::string_view callerName) {
   return b.IsItInTF;
 }
 
+namespace {
+
+// The weights folder under the start folder and its default training file, made once for a start
+// folder: every new cell's training file is copied there from it.
+struct WeightsPaths {
+  std::string home;
+  std::filesystem::path folder, defaultFile;
+};
+
+const WeightsPaths& WeightsPathsOf(const Ai& ai) {
+  static thread_local WeightsPaths paths;
+  if (paths.folder.empty() || paths.home != ai.home.native())
+    paths = {ai.home.native(), HomePath(ai, "weights"), HomePath(ai, "weights/defalt.nnt")};
+  return paths;
+}
+
+}  // namespace
+
 void PutInTF(Ai& ai) {
   auto& b = ai.brain;
   const auto clearStaging = [&b] {
@@ -145,10 +163,11 @@ void PutInTF(Ai& ai) {
   if (!b.StagingFields[9].empty()) c.WeightsMiscVar04 = b.StagingFields[9];
   c.Emotion = "<f:1>";
 
-  const std::filesystem::path target = HomePath(ai, "weights/" + std::to_string(n) + ".nnt");
+  const WeightsPaths& weights = WeightsPathsOf(ai);
+  const std::filesystem::path target = weights.folder / (std::to_string(n) + ".nnt");
   b.NNTrainingFileName = target.string();
   std::error_code ec;
-  if (!ai_text::CopyFileOver(HomePath(ai, "weights/defalt.nnt"), target, ec))
+  if (!ai_text::CopyFileOver(weights.defaultFile, target, ec))
     ShowMsg(ai, "Problem copying default training file" + target.string(), "PutInTF");
 
   c.WeightsFile = WordIndex::OwnTrainingFileName(n);
