@@ -36,11 +36,11 @@ void RecordFile::Keep(std::int64_t n, std::span<const unsigned char> bytes) cons
 }
 
 unsigned char* RecordFile::FindRecent(std::int64_t n) const {
-  for (RecentRecord& r : recent_)
-    if (r.n == n) {
-      r.used = ++uses_;
-      return r.bytes.get();
-    }
+  if (const auto at = recentAt_.find(n); at != recentAt_.end()) {
+    RecentRecord& r = recent_[at->second];
+    r.used = true;
+    return r.bytes.get();
+  }
   if (n >= windowFirst_ && n < windowFirst_ + windowRecords_) return window_.data() + std::size_t(n - windowFirst_) * size_;
   return nullptr;
 }
@@ -73,7 +73,10 @@ void RecordFile::UpdateWindow(std::int64_t n, const unsigned char* in, std::size
 void RecordFile::EndPass() {
   // The mapping is the file again: copies of mapped records kept during the pass go.
   for (RecentRecord& r : recent_)
-    if (r.n > cachedRecords_ && r.n <= mappedRecords_) r.n = 0;
+    if (r.n > cachedRecords_ && r.n <= mappedRecords_) {
+      recentAt_.erase(r.n);
+      r.n = 0;
+    }
   window_ = {};
   windowFirst_ = windowRecords_ = 0;
   lastPassRead_ = 0;
@@ -84,13 +87,22 @@ void RecordFile::KeepRecent(std::int64_t n, std::span<const unsigned char> bytes
   unsigned char* slot = FindRecent(n);
   if (!slot) {
     if (recent_.size() < kRecentRecords) {
-      recent_.push_back({n, 0, std::make_unique<unsigned char[]>(size_)});
+      recent_.push_back({n, false, std::make_unique<unsigned char[]>(size_)});
+      recentAt_[n] = recent_.size() - 1;
       slot = recent_.back().bytes.get();
     } else {
-      RecentRecord& oldest = *std::min_element(recent_.begin(), recent_.end(),
-                                               [](const RecentRecord& a, const RecentRecord& b) { return a.used < b.used; });
-      oldest.n = n;
-      slot = oldest.bytes.get();
+      // A clock: the hand passes over the copies used since it last passed them (taking the
+      // mark off) and takes the first that was not.
+      while (recent_[hand_].used) {
+        recent_[hand_].used = false;
+        hand_ = (hand_ + 1) % recent_.size();
+      }
+      RecentRecord& taken = recent_[hand_];
+      hand_ = (hand_ + 1) % recent_.size();
+      recentAt_.erase(taken.n);
+      taken.n = n;
+      recentAt_[n] = std::size_t(&taken - recent_.data());
+      slot = taken.bytes.get();
     }
     FindRecent(n);   // marks it used
   }
@@ -98,8 +110,10 @@ void RecordFile::KeepRecent(std::int64_t n, std::span<const unsigned char> bytes
 }
 
 void RecordFile::Forget(std::int64_t n) const {
-  for (RecentRecord& r : recent_)
-    if (r.n == n) r.n = 0;
+  if (const auto at = recentAt_.find(n); at != recentAt_.end()) {
+    recent_[at->second].n = 0;
+    recentAt_.erase(at);
+  }
   if (n >= windowFirst_ && n < windowFirst_ + windowRecords_) windowFirst_ = windowRecords_ = 0;
   if (n >= 1 && n <= mappedRecords_) {
     if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
@@ -246,6 +260,8 @@ void RecordFile::Close() {
   kept_.clear();
   versions_.clear();
   recent_.clear();
+  recentAt_.clear();
+  hand_ = 0;
   window_ = {};
   windowFirst_ = windowRecords_ = lastPassRead_ = 0;
   ++epoch_;

@@ -16,9 +16,10 @@
 // write that would leave a kept or mapped record as it is is left out. Open and Close forget the
 // kept records.
 //
-// Of the records not mapped, the last few read whole or written are kept as well (a new cell is
-// read and written many times while it is taught), so that reading them again needs no system call
-// and writing them again writes only what changed.
+// Of the records not mapped, a few hundred of the last read whole or written are kept as well (a new
+// cell is read and written many times while it is taught, and walks over the newest cells read the
+// same ones again and again), so that reading them again needs no system call and writing them
+// again writes only what changed.
 //
 // The file's size is read when it is opened and then followed by this object's own writes: the
 // file is this object's alone while it is open (the store is locked against other instances).
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace brain {
@@ -158,12 +160,14 @@ class RecordFile {
   std::size_t lastFirst_ = 0, lastEnd_ = 0;
   struct RecentRecord {
     std::int64_t n = 0;
-    std::uint64_t used = 0;
+    bool used = false;   // read or written since the clock's hand last passed it
     std::unique_ptr<unsigned char[]> bytes;
   };
-  static constexpr std::size_t kRecentRecords = 16;
+  // Enough for the cells a walk over the newest cells reads again and again.
+  static constexpr std::size_t kRecentRecords = 256;
   mutable std::vector<RecentRecord> recent_;
-  mutable std::uint64_t uses_ = 0;
+  mutable std::unordered_map<std::int64_t, std::size_t> recentAt_;   // record number -> its place in recent_
+  mutable std::size_t hand_ = 0;   // the clock's hand over recent_
   mutable std::vector<std::unique_ptr<unsigned char[]>> kept_;   // by record number - 1
   mutable std::vector<std::uint32_t> versions_;                     // by record number - 1
   std::uint64_t epoch_ = 1;                                         // counts openings and closings

@@ -471,3 +471,82 @@ TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
   }
   EXPECT_EQ(FileBytes(path), model);
 }
+
+// Far more records beyond the kept ones than are kept as recent copies, read, written whole and in
+// parts in a random order, with a pass now and then: each reads as the file holds it, and the file
+// holds what was written.
+TEST(RecordFile, ManyRecordsBeyondTheKeptOnesReadAndWriteAsThePlainFile) {
+  TempFolder folder;
+  const auto path = folder.path() / "records.dat";
+  constexpr int kRecords = 700;
+  std::string model(2 * kSize, '\0');
+  WriteFileBytes(path, model);
+  RecordFile file(kSize, 2);
+  ASSERT_TRUE(file.Open(path));
+  std::optional<RecordFile::Pass> pass;
+  std::mt19937 random(5);
+  const auto expected = [&](int n) {
+    Record r{};
+    for (std::size_t i = 0; i < kSize; ++i) {
+      const std::size_t at = std::size_t(n - 1) * kSize + i;
+      r[i] = at < model.size() ? static_cast<unsigned char>(model[at]) : 0;
+    }
+    return r;
+  };
+  const auto put = [&](int n, const Record& r) {
+    const std::size_t at = std::size_t(n - 1) * kSize;
+    if (model.size() < at + kSize) model.resize(at + kSize, '\0');
+    std::copy(r.begin(), r.end(), model.begin() + std::ptrdiff_t(at));
+  };
+  for (int n = 3; n <= kRecords; ++n) {   // added one after another, as new cells are
+    const Record r = Filled(static_cast<unsigned char>(n));
+    ASSERT_TRUE(file.Write(n, r));
+    put(n, r);
+  }
+  for (int step = 0; step < 20000; ++step) {
+    // Most of the time among a few hundred records, now and then anywhere.
+    const int n = random() % 4 == 0 ? 1 + int(random() % kRecords) : kRecords - int(random() % 300);
+    switch (random() % 5) {
+      case 0:
+      case 1: {
+        Record r{};
+        ASSERT_TRUE(file.Read(n, r));
+        ASSERT_EQ(r, expected(n)) << "read " << n << " at step " << step;
+        if (const unsigned char* known = file.KnownRecord(n)) {
+          ASSERT_TRUE(std::equal(r.begin(), r.end(), known)) << "known " << n << " at step " << step;
+        }
+        break;
+      }
+      case 2: {
+        Record r = expected(n);
+        const std::size_t at = random() % kSize;
+        r[at] = static_cast<unsigned char>(random());
+        ASSERT_TRUE(file.WritePart(n, at, std::span(r).subspan(at, 1)));
+        put(n, r);
+        break;
+      }
+      case 3:
+        if (random() % 200 == 0) {
+          if (pass)
+            pass.reset();
+          else
+            pass.emplace(file);
+          break;
+        }
+        [[fallthrough]];
+      default: {
+        Record r = expected(n);
+        r[random() % kSize] = static_cast<unsigned char>(random());
+        ASSERT_TRUE(file.Write(n, r));
+        put(n, r);
+        break;
+      }
+    }
+    if (step % 1000 == 0) {
+      ASSERT_EQ(FileBytes(path), model) << "the file at step " << step;
+    }
+  }
+  pass.reset();
+  file.Close();
+  EXPECT_EQ(FileBytes(path), model);
+}
