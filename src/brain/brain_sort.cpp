@@ -58,6 +58,7 @@ constexpr int kProgressBar = 1;   // control of the start-up window
 constexpr int kDisableDefrag = 2;   // RQWeights element of settings record 92
 constexpr int kLeaveMappedEvery = 2048;   // cells read between two letting go of the pages read (10 MB)
 constexpr int kWrittenTogether = 64;      // cells of the work file written with one system call
+constexpr int kWrittenBackEvery = 2048;   // cells of the work file sent to the disk together (10 MB)
 
 int GroupOfType(int type) {
   for (int g = 0; g < kOtherGroup; ++g) {
@@ -373,8 +374,16 @@ bool SortRun::Build() {
   std::vector<unsigned char> run;
   run.reserve(std::size_t(kWrittenTogether) * kCellSize);
   std::int64_t runFirst = 1;
+  // The records written go to the disk as the work file grows, so that the flush before it takes
+  // the store's place waits only for the last of them.
+  std::int64_t writtenBackTo = 0;
   const auto putRest = [&] {
+    const std::int64_t last = runFirst + std::int64_t(run.size() / kCellSize) - 1;
     const bool written = run.empty() || work_.WriteRecords(runFirst, run);
+    if (written && !run.empty() && last - writtenBackTo >= kWrittenBackEvery) {
+      work_.StartWriteBack(writtenBackTo + 1, last);
+      writtenBackTo = last;
+    }
     run.clear();
     return written;
   };
