@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "brain/sort_commit.h"
 #include "brain/word_index.h"
@@ -16,7 +17,9 @@ namespace brain {
 
 using ai_text::NumText;
 
-bool OpenBrainFile(Ai& ai) {
+namespace {
+
+bool OpenStore(Ai& ai, StoreIndexes* built) {
   // A sort cut short while it put the sorted store in place ends first: its training files are
   // where its cells say before anything reads them.
   for (const std::string& name : FinishSortCommit(ai.home).unmoved)
@@ -30,9 +33,21 @@ bool OpenBrainFile(Ai& ai) {
   // A store that may be read but not written (a read-only file or disk) still answers.
   if (!opened && (errno == EACCES || errno == EPERM || errno == EROFS))
     opened = ai.brain.BrainFile.OpenReadOnly(ai.brain.BrainFileName);
-  RebuildWordIndex(ai);
+  if (opened && built) {
+    ai.brain.TFWordIndex = std::move(built->words);
+    ai.brain.TFKindIndex = std::move(built->kinds);
+    ai.brain.TFCheckIndex = std::move(built->checks);
+  } else {
+    RebuildWordIndex(ai);
+  }
   return opened;
 }
+
+}  // namespace
+
+bool OpenBrainFile(Ai& ai) { return OpenStore(ai, nullptr); }
+
+bool OpenBrainFile(Ai& ai, StoreIndexes&& built) { return OpenStore(ai, &built); }
 
 void CloseBrainFile(Ai& ai) {
   ai.brain.BrainFile.Close();

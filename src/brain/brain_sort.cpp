@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 #include "brain/brain_file.h"
 #include "brain/cell_check_index.h"
@@ -222,6 +223,8 @@ class SortRun {
   std::string weights_;   // the training files' folder, ending in '/'
   bool weightsMade_ = false;   // the folder is there for the staged copies (made once per sort)
   std::vector<StagedMove> staged_;
+  // The indexes of the sorted store, built from its records as they are written to the work file.
+  StoreIndexes built_;
   bool committed_ = false;
   std::optional<std::unordered_map<std::string, bool>> weightsNames_;   // name -> a regular file
 };
@@ -394,6 +397,15 @@ bool SortRun::Build() {
     return run.size() < std::size_t(kWrittenTogether) * kCellSize || putRest();
   };
 
+  // The store's indexes are built anew from the records of the work file as they go to it: the
+  // sorted store then needs no scan when it is opened. Those of the old store go first, so that
+  // the two are not held at once; a sort that fails builds them again from the old store.
+  const std::int64_t records = std::max<std::int64_t>(store.RecordCount(), plan_.oldLast);
+  ai_.brain.TFWordIndex.Clear();
+  ai_.brain.TFKindIndex.Clear();
+  ai_.brain.TFCheckIndex.Clear();
+  built_.BeginBuild(records);
+
   CellBytes bytes{};
   BrainCell cell;
   std::size_t nextGroup = 0;
@@ -411,6 +423,7 @@ bool SortRun::Build() {
       if (old > kFirstTFCell && !MoveTrainingFile(cell, old, to)) return false;
     }
     EncodeCell(cell, bytes);
+    built_.AddRecord(to, bytes.data());
     if (!put(to, bytes)) return Fail("Can't write temp database file");
     if (to % kLeaveMappedEvery == 0) store.LeaveMapped(1, store.MappedRecords());
     for (; nextGroup < kSortGroups.size() && to >= plan_.groupEnd[nextGroup] && to > kFirstTFCell; ++nextGroup)
@@ -419,12 +432,13 @@ bool SortRun::Build() {
   for (; nextGroup < kSortGroups.size(); ++nextGroup) Progress(ai_, startUp_, kSortGroups[nextGroup].progress);
 
   // Records above the new last cell keep what they held: the file is never shortened.
-  const std::int64_t records = std::max<std::int64_t>(store.RecordCount(), plan_.oldLast);
   for (std::int64_t r = plan_.newLast + 1; r <= records; ++r) {
     store.Read(r, bytes);
+    built_.AddRecord(int(r), bytes.data());
     if (!put(r, bytes)) return Fail("Can't write temp database file");
   }
   if (!putRest()) return Fail("Can't write temp database file");
+  built_.EndBuild();
   store.LeaveMapped(1, store.MappedRecords());
   NoticeRenumbering(ai_, plan_.newLast);
   Progress(ai_, startUp_, 240);
@@ -442,7 +456,7 @@ bool SortRun::Commit() {
   CloseBrainFile(ai_);
   const bool listed = WriteSortCommitList(ai_.home, workPath_, staged_);
   const std::error_code ec = listed ? ReplaceStoreWithWorkFile(ai_.home, workPath_) : std::error_code();
-  const bool reopened = OpenBrainFile(ai_);
+  const bool reopened = listed && !ec ? OpenBrainFile(ai_, std::move(built_)) : OpenBrainFile(ai_);
   if (!listed) return Fail("Can't write the list of the training files to move");
   if (ec) return Fail("Can't replace the Brain database with the sorted one: " + ec.message());
   committed_ = true;
@@ -553,7 +567,10 @@ void SortBrain(Ai& ai, std::string_view callerName) {
       else
         built = run.Build();
     }
-    if (built) run.Commit();
+    if (built)
+      run.Commit();
+    else if (!ai.brain.TFWordIndex.ready())   // a failed build leaves the store as it was
+      RebuildWordIndex(ai);
   }
 
   Pump(ai);
