@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 #include "brain/kept_index.h"
 #include "brain/sort_commit.h"
@@ -17,7 +20,9 @@ namespace brain {
 
 using ai_text::NumText;
 
-bool OpenBrainFile(Ai& ai) {
+namespace {
+
+bool OpenStore(Ai& ai, StoreIndexes* built) {
   // A sort cut short while it put the sorted store in place ends first: its training files are
   // where its cells say before anything reads them.
   for (const std::string& name : FinishSortCommit(ai.home).unmoved)
@@ -33,9 +38,24 @@ bool OpenBrainFile(Ai& ai) {
   // A store that may be read but not written (a read-only file or disk) still answers.
   if (!opened && (errno == EACCES || errno == EPERM || errno == EROFS))
     opened = ai.brain.BrainFile.OpenReadOnly(ai.brain.BrainFileName);
-  if (!opened || !LoadKeptStoreIndexes(ai, found)) RebuildWordIndex(ai);
+  if (opened && built) {
+    // Built as the sorted store was written; indexes kept for the store it replaced are of no use.
+    std::error_code gone;
+    std::filesystem::remove(KeptIndexPath(ai), gone);
+    ai.brain.TFWordIndex = std::move(built->words);
+    ai.brain.TFKindIndex = std::move(built->kinds);
+    ai.brain.TFCheckIndex = std::move(built->checks);
+  } else if (!opened || !LoadKeptStoreIndexes(ai, found)) {
+    RebuildWordIndex(ai);
+  }
   return opened;
 }
+
+}  // namespace
+
+bool OpenBrainFile(Ai& ai) { return OpenStore(ai, nullptr); }
+
+bool OpenBrainFile(Ai& ai, StoreIndexes&& built) { return OpenStore(ai, &built); }
 
 void CloseBrainFile(Ai& ai) {
   const bool wasOpen = ai.brain.BrainFile.IsOpen();

@@ -16,6 +16,33 @@ namespace brain {
 bool OpenBrainFile(Ai& ai);
 void CloseBrainFile(Ai& ai);
 
+// The in-memory indexes of a store, built from its records in order as the scan of the store
+// when it is opened builds them.
+struct StoreIndexes {
+  WordIndex words;
+  CellKindIndex kinds;
+  CellCheckIndex checks;
+  void BeginBuild(std::int64_t records) {
+    words.BeginBuild(records);
+    kinds.BeginBuild(records);
+    checks.BeginBuild(records);
+  }
+  void AddRecord(int cell, const unsigned char* record) {
+    words.AddRecord(cell, record);
+    kinds.AddRecord(cell, record);
+    checks.AddRecord(cell, record);
+  }
+  void EndBuild() {
+    words.EndBuild(true);
+    kinds.EndBuild(true);
+    checks.EndBuild(true);
+  }
+};
+// OpenBrainFile for a store file whose every record went through built, in order, as it was
+// written (a sort's work file put in place of the store): the indexes are taken from built
+// instead of from a scan of the file.
+bool OpenBrainFile(Ai& ai, StoreIndexes&& built);
+
 // Cell n into NNExpandedFields. A cell beyond the end of the file reads as an all-zero record.
 // Cell numbers below 1 are never read: false, and the buffer is left as it was.
 bool ReadCell(Ai& ai, int n);

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 #include "brain/brain_file.h"
 #include "brain/cell_check_index.h"
@@ -58,6 +59,7 @@ constexpr int kProgressBar = 1;   // control of the start-up window
 constexpr int kDisableDefrag = 2;   // RQWeights element of settings record 92
 constexpr int kLeaveMappedEvery = 2048;   // cells read between two letting go of the pages read (10 MB)
 constexpr int kWrittenTogether = 64;      // cells of the work file written with one system call
+constexpr int kWrittenBackEvery = 2048;   // cells of the work file sent to the disk together (10 MB)
 
 int GroupOfType(int type) {
   for (int g = 0; g < kOtherGroup; ++g) {
@@ -171,7 +173,7 @@ int AskRemoveGroup(Ai& ai) {
 
 class SortRun {
  public:
-  SortRun(Ai& ai, bool startUp) : ai_(ai), startUp_(startUp), weights_(HomePath(ai, "weights/").string()) {}
+  SortRun(Ai& ai, bool startUp) : ai_(ai), startUp_(startUp), weights_(TrainingFilesFolder(ai)) {}
   ~SortRun() { Discard(); }
 
   // Where each cell goes; true when some cell moves (or is dropped).
@@ -221,6 +223,8 @@ class SortRun {
   std::string weights_;   // the training files' folder, ending in '/'
   bool weightsMade_ = false;   // the folder is there for the staged copies (made once per sort)
   std::vector<StagedMove> staged_;
+  // The indexes of the sorted store, built from its records as they are written to the work file.
+  StoreIndexes built_;
   bool committed_ = false;
   std::optional<std::unordered_map<std::string, bool>> weightsNames_;   // name -> a regular file
 };
@@ -373,8 +377,16 @@ bool SortRun::Build() {
   std::vector<unsigned char> run;
   run.reserve(std::size_t(kWrittenTogether) * kCellSize);
   std::int64_t runFirst = 1;
+  // The records written go to the disk as the work file grows, so that the flush before it takes
+  // the store's place waits only for the last of them.
+  std::int64_t writtenBackTo = 0;
   const auto putRest = [&] {
+    const std::int64_t last = runFirst + std::int64_t(run.size() / kCellSize) - 1;
     const bool written = run.empty() || work_.WriteRecords(runFirst, run);
+    if (written && !run.empty() && last - writtenBackTo >= kWrittenBackEvery) {
+      work_.StartWriteBack(writtenBackTo + 1, last);
+      writtenBackTo = last;
+    }
     run.clear();
     return written;
   };
@@ -384,6 +396,15 @@ bool SortRun::Build() {
     run.insert(run.end(), cell.begin(), cell.end());
     return run.size() < std::size_t(kWrittenTogether) * kCellSize || putRest();
   };
+
+  // The store's indexes are built anew from the records of the work file as they go to it: the
+  // sorted store then needs no scan when it is opened. Those of the old store go first, so that
+  // the two are not held at once; a sort that fails builds them again from the old store.
+  const std::int64_t records = std::max<std::int64_t>(store.RecordCount(), plan_.oldLast);
+  ai_.brain.TFWordIndex.Clear();
+  ai_.brain.TFKindIndex.Clear();
+  ai_.brain.TFCheckIndex.Clear();
+  built_.BeginBuild(records);
 
   CellBytes bytes{};
   BrainCell cell;
@@ -402,6 +423,7 @@ bool SortRun::Build() {
       if (old > kFirstTFCell && !MoveTrainingFile(cell, old, to)) return false;
     }
     EncodeCell(cell, bytes);
+    built_.AddRecord(to, bytes.data());
     if (!put(to, bytes)) return Fail("Can't write temp database file");
     if (to % kLeaveMappedEvery == 0) store.LeaveMapped(1, store.MappedRecords());
     for (; nextGroup < kSortGroups.size() && to >= plan_.groupEnd[nextGroup] && to > kFirstTFCell; ++nextGroup)
@@ -410,12 +432,13 @@ bool SortRun::Build() {
   for (; nextGroup < kSortGroups.size(); ++nextGroup) Progress(ai_, startUp_, kSortGroups[nextGroup].progress);
 
   // Records above the new last cell keep what they held: the file is never shortened.
-  const std::int64_t records = std::max<std::int64_t>(store.RecordCount(), plan_.oldLast);
   for (std::int64_t r = plan_.newLast + 1; r <= records; ++r) {
     store.Read(r, bytes);
+    built_.AddRecord(int(r), bytes.data());
     if (!put(r, bytes)) return Fail("Can't write temp database file");
   }
   if (!putRest()) return Fail("Can't write temp database file");
+  built_.EndBuild();
   store.LeaveMapped(1, store.MappedRecords());
   NoticeRenumbering(ai_, plan_.newLast);
   Progress(ai_, startUp_, 240);
@@ -433,7 +456,7 @@ bool SortRun::Commit() {
   CloseBrainFile(ai_);
   const bool listed = WriteSortCommitList(ai_.home, workPath_, staged_);
   const std::error_code ec = listed ? ReplaceStoreWithWorkFile(ai_.home, workPath_) : std::error_code();
-  const bool reopened = OpenBrainFile(ai_);
+  const bool reopened = listed && !ec ? OpenBrainFile(ai_, std::move(built_)) : OpenBrainFile(ai_);
   if (!listed) return Fail("Can't write the list of the training files to move");
   if (ec) return Fail("Can't replace the Brain database with the sorted one: " + ec.message());
   committed_ = true;
@@ -484,6 +507,23 @@ std::string RenumberCellTags(std::string_view text, const std::vector<int>& tabl
   return out;
 }
 
+std::string TrainingFilesFolder(const Ai& ai) { return HomePath(ai, "weights/").string(); }
+
+bool StartUpSortKeepsEveryCell(Ai& ai) {
+  RecordFile& store = ai.brain.BrainFile;
+  if (ai.shell.RQWeights[kDisableDefrag] == 1 || !store.IsOpen() || store.ReadOnly()) return false;
+  if (ai.brain.NNECellNumber == kDefragRemoveTypeCell) return false;   // a remove type may be asked for
+  CellBytes bytes{};
+  if (!store.Read(kHeaderCell, bytes)) return false;
+  BrainCell header;
+  DecodeCell(bytes, header);
+  const int oldLast = std::max(header.NodeToCell[0], kFirstTFCell);
+  if (header.NodeToCell[0] == header.NodeToNode[0] || oldLast > store.RecordCount() + kFirstTFCell) return false;
+  // A cell marked for removal is dropped, and the record it leaves is copied as it stands.
+  const CellKindIndex& kinds = ai.brain.TFKindIndex;
+  return kinds.ready() && kinds.FirstOfType(kMarkedType, kFirstTFCell + 1, oldLast) == 0;
+}
+
 void SortBrain(Ai& ai, std::string_view callerName) {
   const bool startUp = callerName == kStartUpCaller;
   if (ai.shell.RQWeights[kDisableDefrag] == 1) {
@@ -527,7 +567,10 @@ void SortBrain(Ai& ai, std::string_view callerName) {
       else
         built = run.Build();
     }
-    if (built) run.Commit();
+    if (built)
+      run.Commit();
+    else if (!ai.brain.TFWordIndex.ready())   // a failed build leaves the store as it was
+      RebuildWordIndex(ai);
   }
 
   Pump(ai);

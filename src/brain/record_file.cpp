@@ -269,6 +269,12 @@ void RecordFile::Close() {
 
 bool RecordFile::Flush() { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
 
+void RecordFile::StartWriteBack(std::int64_t first, std::int64_t last) const {
+  if (fd_ < 0 || first < 1 || last < first) return;
+  ::sync_file_range(fd_, off_t(first - 1) * off_t(size_), off_t(last - first + 1) * off_t(size_),
+                    SYNC_FILE_RANGE_WRITE);
+}
+
 std::int64_t RecordFile::RecordCount() const {
   if (fd_ < 0) return 0;
   return (fileBytes_ + std::int64_t(size_) - 1) / std::int64_t(size_);
@@ -316,6 +322,15 @@ bool RecordFile::ReadPart(std::int64_t n, std::size_t from, std::span<unsigned c
   if (const unsigned char* kept = Kept(n) ? Kept(n) : FindRecent(n)) {
     std::memcpy(out.data(), kept + from, out.size());
     return true;
+  }
+  if (PassesMapping(n)) {
+    // Parts of records read one after another (or nearly) come a window of records at a time.
+    const bool onward = lastPassRead_ != 0 && n > lastPassRead_ && n <= lastPassRead_ + kPassWindow;
+    lastPassRead_ = n;
+    if (onward && ReadWindow(n)) {
+      std::memcpy(out.data(), window_.data() + from, out.size());
+      return true;
+    }
   }
   std::size_t done = 0;
   const off_t at = off_t(n - 1) * off_t(size_) + off_t(from);

@@ -71,6 +71,11 @@ class RecordFile {
   // records with one system call. False as Write.
   bool WriteRecords(std::int64_t first, std::span<const unsigned char> records);
 
+  // Starts writing records first..last to the disk without waiting for them: a file written from
+  // start to end and flushed at its end (a sort's work file) is then mostly on the disk already
+  // when Flush waits for it.
+  void StartWriteBack(std::int64_t first, std::int64_t last) const;
+
   std::size_t RecordSize() const { return size_; }
 
   // The bytes of record n the last successful Write or WritePart changed, [first, last): all of it

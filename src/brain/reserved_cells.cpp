@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "brain/brain_file.h"
+#include "brain/brain_sort.h"
 #include "brain/nine_digit_code.h"
 #include "brain/word_index.h"
 #include "core/help_page.h"
@@ -126,9 +127,15 @@ void ApplyDefaults(Ai& ai, const CellDefaults& row) {
 // holds a path): the record ends as reading the cell, renaming it and writing it back would leave
 // it. A cell beyond the end of the file is made whole. The record buffer is left to the caller,
 // which reads the next cell it changes.
-void NameTrainingFiles(Ai& ai, int first, int last) {
+// With fullNamesStay, a cell from 2001 up whose name is the full path of its own file keeps it:
+// the start-up sort that follows gives every such cell that name again.
+void NameTrainingFiles(Ai& ai, int first, int last, bool fullNamesStay) {
   RecordFile::Pass pass(ai.brain.BrainFile);
   const std::int64_t stored = ai.brain.BrainFile.RecordCount();
+  const std::string folder = fullNamesStay ? TrainingFilesFolder(ai) : std::string();
+  const auto isFullName = [&folder](std::string_view name, std::string_view own) {
+    return name.size() == folder.size() + own.size() && name.starts_with(folder) && name.ends_with(own);
+  };
   for (int n : StoreWordIndex(ai).CellsWithoutOwnTrainingFileName(first, last)) {
     const std::string own = WordIndex::OwnTrainingFileName(n);
     std::array<unsigned char, kTextSize> name;
@@ -136,7 +143,8 @@ void NameTrainingFiles(Ai& ai, int first, int last) {
       RewriteCell(ai, n, [&own](BrainCell& c) { c.WeightsFile = own; });
       continue;
     }
-    if (TextIn(name.data()) == own) continue;
+    const std::string_view now = TextIn(name.data());
+    if (now == own || (fullNamesStay && n > kFirstTFCell && isFullName(now, own))) continue;
     SetTextIn(name.data(), own);
     WriteCellPart(ai, n, offset::WeightsFile, name);
   }
@@ -304,7 +312,7 @@ void SetSystemCells(Ai& ai) {
   });
 }
 
-int SetDefaultCells(Ai& ai, std::string_view mode) {
+int SetDefaultCells(Ai& ai, std::string_view mode, bool sortFollows) {
   auto& b = ai.brain;
   ReadCell(ai, kHeaderCell);
   int last = b.NNExpandedFields.NodeToCell[0];
@@ -324,7 +332,7 @@ int SetDefaultCells(Ai& ai, std::string_view mode) {
   if (level == 1 || level == 2)
     for (int cell : kResetCells) RewriteCell(ai, cell, [&ai](BrainCell&) { ClearCellFields(ai); });
 
-  NameTrainingFiles(ai, 1999, last);
+  NameTrainingFiles(ai, 1999, last, sortFollows && mode == "startup");
 
   for (const CellDefaults& row : kCellDefaults) ApplyDefaults(ai, row);
 

@@ -321,7 +321,7 @@ void AiStartUp(Ai& ai, const CommandLine& commandLine) {
   sh.ScroleWords = "GO:         checking Ai installation";
   brain::CheckBrainFields(ai, "startup");
   Scrole(ai);
-  brain::SetDefaultCells(ai, "startup");
+  brain::SetDefaultCells(ai, "startup", brain::StartUpSortKeepsEveryCell(ai));
   Progress(ai, 80);
 
   Status(ai, "Starting main timer");

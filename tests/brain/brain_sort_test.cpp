@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "brain/brain_file.h"
+#include "brain/reserved_cells.h"
 #include "brain/store_fixture.h"
 #include "brain/translation_file.h"
+#include "brain/word_index.h"
 #include "support/test_ai.h"
 
 using namespace brain;
@@ -633,4 +635,120 @@ TEST(SortBrain, AProgramKilledRightAfterASortInPlaceLeavesTheSortedStore) {
     CloseBrainFile(t.ai());
     EXPECT_TRUE(SortResult(t) == killed) << "seed " << seed;
   }
+}
+
+namespace {
+
+// What the store's indexes tell of every cell, the header and the names.
+std::string IndexView(TestAi& t) {
+  const Ai& ai = t.ai();
+  const WordIndex& words = ai.brain.TFWordIndex;
+  const CellKindIndex& kinds = ai.brain.TFKindIndex;
+  const CellCheckIndex& checks = ai.brain.TFCheckIndex;
+  std::string view = "cells " + std::to_string(words.CellCount()) + " " + std::to_string(checks.CellCount()) +
+                     (words.ready() && kinds.ready() && checks.ready() ? " ready\n" : " not ready\n");
+  for (int node : words.header().NodeToCell) view += std::to_string(node) + " ";
+  view += std::to_string(words.header().Node1ToNode) + "\n";
+  for (int n = 1; n <= words.CellCount() + 3; ++n)
+    view += std::to_string(n) + " " + std::string(words.WordOf(n)) + " " + std::to_string(words.HasOwnTrainingFileName(n)) +
+            " " + std::to_string(kinds.TypeOf(n)) + " " + std::to_string(checks.Flags(n)) + " " +
+            std::to_string(checks.HighestLink(n)) + "\n";
+  for (int n : words.CellsWithoutOwnTrainingFileName(1, words.CellCount() + 3)) view += std::to_string(n) + ",";
+  for (int type : {-1, 0, 2, 3, 7, 32, 60, 119, 133})
+    for (int n : kinds.CellsOfType(type, 1, words.CellCount())) view += " " + std::to_string(type) + ":" + std::to_string(n);
+  return view;
+}
+
+// Adds `count` cells after the last one, as taught since the last sort, of the last group or of
+// any. With `marked`, one of them and more older cells than were taught are marked for removal:
+// records of older cells are then left above the new last cell.
+void TeachCells(TestAi& t, std::mt19937& rng, int count, bool moving, bool marked) {
+  constexpr int kTypes[] = {32, 135, 60, 40, 72, 96, 119, 132, 133, 2, 3};
+  BrainCell header = t.Cell(kHeaderCell);
+  const int last = header.NodeToCell[0];
+  for (int n = 2001; marked && n <= std::min(last, 2001 + count + 2); ++n) {
+    BrainCell old = t.Cell(n);
+    old.Translation4 = -1;
+    t.PutCell(n, old);
+  }
+  for (int n = last + 1; n <= last + count; ++n) {
+    BrainCell c = Typed(moving ? kTypes[rng() % std::size(kTypes)] : 2, "new" + std::to_string(n));
+    if (marked && n == last + 1) c.Translation4 = -1;
+    c.WeightsFile = std::to_string(n) + ".nnt";
+    c.NodeToCell[0] = 2001 + int(rng() % unsigned(n - 2000));
+    t.PutCell(n, c);
+  }
+  header = t.Cell(kHeaderCell);
+  header.NodeToCell[0] = last + count;
+  t.PutCell(kHeaderCell, header);
+}
+
+}  // namespace
+
+// The sorted store's indexes are built while it is written: they must be what a scan of the
+// sorted file builds, for sorts that move cells and drop marked ones and for sorts in place.
+TEST(SortBrain, TheIndexesAfterASortAreThoseOfTheSortedStore) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    TestAi t;
+    std::mt19937 rng(seed);
+    RandomStore(t, rng, seed % 3 != 0);
+    SortBrain(t.ai(), "StarUp");
+    const std::string kept = IndexView(t);
+    RebuildWordIndex(t.ai());
+    EXPECT_EQ(kept, IndexView(t)) << "seed " << seed;
+    EXPECT_NE(kept.find(" ready\n"), std::string::npos) << "seed " << seed;
+  }
+}
+
+// At start-up the training files of the cells from 1999 up are named by their own number, and
+// the sort that follows names those from 2001 up by their full path again. A cell that already
+// has that path keeps it when the sort follows and keeps every cell: the start must leave the
+// store and the training files exactly as naming every cell first does.
+TEST(SortBrain, AStartUpWhoseSortFollowsLeavesWhatNamingEveryCellFirstLeaves) {
+  int followed = 0;
+  for (unsigned seed = 1; seed <= 16; ++seed) {
+    const bool moving = seed % 2 == 0, marked = seed % 4 == 1;
+    TestAi t;
+    std::mt19937 rng(seed);
+    RandomStore(t, rng, moving);
+    SetDefaultCells(t.ai(), "startup");
+    SortBrain(t.ai(), "StarUp");   // the start after the first cells were taught
+    TeachCells(t, rng, 6 + int(rng() % 6), moving, marked);
+    CloseBrainFile(t.ai());
+    const auto before = SortResult(t);
+
+    const auto start = [&](bool skipNames) {
+      CloseBrainFile(t.ai());
+      fs::remove_all(t.home() / "weights");
+      for (const auto& [name, bytes] : before)
+        WriteFile(name == "store" ? t.home() / "data/BrainDatabase.dat" : t.home() / name, bytes);
+      EXPECT_TRUE(OpenBrainFile(t.ai()));
+      const bool follows = skipNames && StartUpSortKeepsEveryCell(t.ai());
+      followed += follows;
+      if (skipNames) {
+        EXPECT_EQ(follows, !marked) << "seed " << seed;
+      }
+      SetDefaultCells(t.ai(), "startup", follows);
+      SortBrain(t.ai(), "StarUp");
+      CloseBrainFile(t.ai());
+      return SortResult(t);
+    };
+    const auto named = start(false);
+    const auto skipped = start(true);
+    EXPECT_EQ(named.size(), skipped.size()) << "seed " << seed;
+    for (const auto& [name, bytes] : named) {
+      ASSERT_TRUE(skipped.count(name)) << name << ", seed " << seed;
+      if (skipped.at(name) == bytes) continue;
+      if (name != "store" || skipped.at(name).size() != bytes.size()) {
+        ADD_FAILURE() << name << " differs, seed " << seed;
+        continue;
+      }
+      for (std::size_t at = 0; at < bytes.size(); ++at)
+        if (skipped.at(name)[at] != bytes[at]) {
+          ADD_FAILURE() << "cell " << at / kCellSize + 1 << " byte " << at % kCellSize << " differs, seed " << seed;
+          break;
+        }
+    }
+  }
+  EXPECT_GE(followed, 8);
 }
