@@ -46,6 +46,11 @@ bool HoldsWord(const brain::BrainCell& c, std::string_view word) {
   return Contains(c.Translation11.view(), word) || Contains(c.Translation10.view(), word) ||
          Contains(c.Translation9.view(), word);
 }
+bool HoldsWord(const brain::CellFields& c, std::string_view word) {
+  using brain::offset::Translation;
+  return Contains(c.Text(Translation(11)), word) || Contains(c.Text(Translation(10)), word) ||
+         Contains(c.Text(Translation(9)), word);
+}
 
 // The word texts f9..f11 of a cell as its record holds them: the subject scans look at them in
 // every subject cell without filling the record buffer each time.
@@ -74,10 +79,13 @@ void ChooseSubject(Ai& ai) {
   auto& ev = ai.shell.EventCount;
   const int last = std::clamp(an.STMLength, 0, int(kSTMEntries) - 2);
   int best = 0;
+  brain::CellScan scan(ai);
   for (int i = 1; i <= ai.pipeline.NumberOfWords; ++i) {
     std::string word = InputWord(ai, i);
-    brain::ReadCell(ai, kMemoryScanRejectCell);
-    if (HoldsWord(ai.brain.NNExpandedFields, word)) {
+    // A store that cannot be read leaves the buffer as it was, and that is looked at.
+    const bool rejected = scan.Read(kMemoryScanRejectCell) ? HoldsWord(scan.Fields(), word)
+                                                           : HoldsWord(ai.brain.NNExpandedFields, word);
+    if (rejected) {
       ev[129] += 1;
       word = InputWord(ai, i + 1);   // counted even when it is rejected too
     }

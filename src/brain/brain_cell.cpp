@@ -203,4 +203,6 @@ void DecodeCell(const unsigned char* in, BrainCell& cell) {
   }
 }
 
+std::int32_t IntIn(const unsigned char* field) { return GetI32(field, 0); }
+
 }  // namespace brain

@@ -107,5 +107,7 @@ void DecodeCell(const CellBytes& in, BrainCell& cell);
 void DecodeCell(const unsigned char* record, BrainCell& cell);   // a record of kCellSize bytes
 // The text of a field whose 255 bytes start at `field`, as TextField::view reads it.
 std::string_view TextIn(const unsigned char* field);
+// The int32 whose 4 bytes start at `field` (the record is little-endian), as DecodeCell reads it.
+std::int32_t IntIn(const unsigned char* field);
 
 }  // namespace brain

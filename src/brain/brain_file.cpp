@@ -101,6 +101,43 @@ std::array<std::int32_t, kNodes> ReadCellLinks(Ai& ai, int n) {
   return links;
 }
 
+bool CellFields::Read(Ai& ai, int n) {
+  if (n < 1) return false;
+  if (const unsigned char* known = ai.brain.BrainFile.KnownRecord(n)) {
+    record_ = known;
+    return true;
+  }
+  if (!ai.brain.BrainFile.Read(n, copy_)) return false;
+  record_ = copy_.data();
+  return true;
+}
+
+std::array<std::int32_t, kNodes> CellFields::Links() const {
+  std::array<std::int32_t, kNodes> links{};
+  for (int k = 1; k <= kNodes; ++k) links[std::size_t(k - 1)] = Int(offset::NodeCell(k));
+  return links;
+}
+
+bool CellScan::Read(int n) {
+  if (!fields_.Read(ai_, n)) return false;
+  unread_ = n;
+  return true;
+}
+
+bool CellScan::ReadWhole(int n) {
+  if (!ReadCell(ai_, n)) {
+    Settle();
+    return false;
+  }
+  unread_ = 0;
+  return true;
+}
+
+void CellScan::Settle() {
+  if (unread_ != 0) ReadCell(ai_, unread_);
+  unread_ = 0;
+}
+
 namespace {
 
 void ReportCellError(Ai& ai, const std::string& text) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "brain/brain_cell.h"
 #include "core/ai.h"
@@ -55,6 +56,50 @@ bool TagProgramHas(Ai& ai, int n, std::string_view text);
 // The nine node links of cell n (Node01ToCell first), leaving NNExpandedFields alone; all 0 when
 // the cell cannot be read. For walks over many cells that only follow links.
 std::array<std::int32_t, kNodes> ReadCellLinks(Ai& ai, int n);
+// A cell's record as ReadCell would find it, for reading a few of its fields without the record
+// buffer: NNExpandedFields is left alone. A kept, mapped or recent record is read where it lies,
+// another is read once into the reader. Read the fields at once: the next read or write of the
+// store may change what they show.
+class CellFields {
+ public:
+  // Reads cell n; false when ReadCell(ai, n) would be.
+  bool Read(Ai& ai, int n);
+  std::string_view Text(std::size_t field) const { return TextIn(record_ + field); }
+  std::int32_t Int(std::size_t field) const { return IntIn(record_ + field); }
+  std::array<std::int32_t, kNodes> Links() const;
+  const unsigned char* Bytes() const { return record_; }   // the whole record, kCellSize bytes
+
+ private:
+  const unsigned char* record_ = nullptr;
+  CellBytes copy_;
+};
+
+// Reads cells for some of their fields as CellFields does, and loads the record buffer with the
+// cell read last when it settles (at the latest when it goes): the buffer then holds what a
+// ReadCell of each cell in turn would have left there. Nothing may look at the buffer between a
+// read and the settling; the cell read last is loaded as the store then holds it.
+class CellScan {
+ public:
+  explicit CellScan(Ai& ai) : ai_(ai) {}
+  ~CellScan() { Settle(); }
+  CellScan(const CellScan&) = delete;
+  CellScan& operator=(const CellScan&) = delete;
+
+  bool Read(int n);
+  // ReadCell(n), for a cell wanted whole in the buffer: the cell read before is loaded only when
+  // n cannot be read.
+  bool ReadWhole(int n);
+  void Settle();
+  const CellFields& Fields() const { return fields_; }
+  std::string_view Text(std::size_t field) const { return fields_.Text(field); }
+  std::int32_t Int(std::size_t field) const { return fields_.Int(field); }
+
+ private:
+  Ai& ai_;
+  CellFields fields_;
+  int unread_ = 0;   // the cell read last, while the buffer holds another; 0 = none
+};
+
 // NNExpandedFields into cell n. Refuses (and reports) cell numbers below 1 and numbers that would
 // leave a gap beyond the end of the file and the last cell of a new store, and every cell of a store
 // opened for reading only; reports failed writes.

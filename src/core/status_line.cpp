@@ -43,6 +43,20 @@ constexpr LedRow kLeds[] = {
 constexpr platform::Rgb kLedOn{0, 255, 0};
 constexpr platform::Rgb kLedOutline{0, 0, 0};
 
+// Makes lines 1..m of the scroll box the ring, laying its lines in order first when the ring changes.
+void ScroleRing(shell::ShellRegisters& sh, int m) {
+  if (sh.ScroleLinesRing == m) return;
+  const auto lines = sh.ScroleLines.begin() + 1;
+  if (sh.ScroleLinesRing > 0) std::rotate(lines, lines + sh.ScroleLinesFirst, lines + sh.ScroleLinesRing);
+  sh.ScroleLinesFirst = 0;
+  sh.ScroleLinesRing = m;
+}
+
+// Line i (1..ring) of the scroll box.
+std::string& ScroleLine(shell::ShellRegisters& sh, int i) {
+  return sh.ScroleLines[std::size_t(1 + (sh.ScroleLinesFirst + i - 1) % sh.ScroleLinesRing)];
+}
+
 void LightLeds(Ai& ai, std::string_view text) {
   auto& ui = ai.platform.ui();
   platform::Canvas* canvas = ui.WindowCanvas(ai.shell.AiWin);
@@ -175,15 +189,22 @@ void Scrole(Ai& ai) {
     // time, it loses its first line and gains the new one; otherwise it is joined again.
     std::string& box = sh.ScroleBoxText;
     const bool same = haveWindow && n >= 3 && sh.ScroleBoxCount == n;
-    if (same) box.erase(0, sh.ScroleLines[1].size() + 3);
-    for (int i = 1; i <= n - 2; ++i) sh.ScroleLines[i] = std::move(sh.ScroleLines[i + 1]);
-    sh.ScroleLines[n - 1] = sh.ScroleWords;
+    if (n >= 2) {
+      // Lines 1..n-2 take the places of lines 2..n-1 and the new line becomes line n-1: the ring
+      // turns by one, the new line in the place of the oldest.
+      ScroleRing(sh, n - 1);
+      if (same) box.erase(0, ScroleLine(sh, 1).size() + 3);
+      ScroleLine(sh, 1) = sh.ScroleWords;
+      sh.ScroleLinesFirst = (sh.ScroleLinesFirst + 1) % sh.ScroleLinesRing;
+    } else {
+      sh.ScroleLines[0] = sh.ScroleWords;
+    }
     sh.ScroleBoxCount = haveWindow ? n : 0;
     if (same) {
       box.append("\r\n ").append(sh.ScroleWords);
     } else if (haveWindow) {
       box.clear();
-      for (int i = 1; i <= n - 2; ++i) box.append(" ").append(sh.ScroleLines[i]).append("\r\n");
+      for (int i = 1; i <= n - 2; ++i) box.append(" ").append(ScroleLine(sh, i)).append("\r\n");
       box.append(" ").append(sh.ScroleWords);
     }
     if (haveWindow) {

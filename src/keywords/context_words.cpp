@@ -29,6 +29,12 @@ char LetterAt(std::string_view text, int i) {
   return i >= 1 && std::size_t(i) <= text.size() ? text[std::size_t(i - 1)] : '\0';
 }
 
+// CONAddWord, reading the cell through a scan.
+void AddCellWord(Ai& ai, brain::CellScan& scan, int cell) {
+  if (cell == 0 || !scan.Read(cell)) return;
+  AddWord(ai, std::string(scan.Text(brain::offset::Translation(6))));
+}
+
 }  // namespace
 
 void CONAddWord(Ai& ai, int cell) {
@@ -39,9 +45,12 @@ void CONAddWord(Ai& ai, int cell) {
 void ConnectionsSetUp(Ai& ai) {
   auto& k = ai.keywords;
   const auto& p = ai.pipeline;
-  brain::ReadCell(ai, kConControlCell);
-  const int mode = ai.brain.NNExpandedFields.Translation1;
-  const std::string pattern = ai.brain.NNExpandedFields.Translation7.str();
+  using brain::offset::Translation;
+  // The cells are read for a few fields each; the record buffer ends as whole reads would leave it.
+  brain::CellScan scan(ai);
+  const bool control = scan.Read(kConControlCell);   // else the buffer as it was stands in
+  const int mode = control ? scan.Int(Translation(1)) : ai.brain.NNExpandedFields.Translation1;
+  const std::string pattern(control ? scan.Text(Translation(7)) : ai.brain.NNExpandedFields.Translation7.view());
   k.CONCount = 0;
   k.CONSummary.clear();
   const bool unknownWords = Contains(pattern, "B");
@@ -52,9 +61,9 @@ void ConnectionsSetUp(Ai& ai) {
       AddWord(ai, p.string5[std::size_t(i)]);
       c = kHandled;
     }
-    if (LetterAt(pattern, i) == 'T' && brain::ReadCell(ai, kSentenceMemoryCell)) {
-      const std::string f7 = ai.brain.NNExpandedFields.Translation7.str();
-      const std::string f8 = ai.brain.NNExpandedFields.Translation8.str();
+    if (LetterAt(pattern, i) == 'T' && scan.Read(kSentenceMemoryCell)) {
+      const std::string f7(scan.Text(Translation(7)));
+      const std::string f8(scan.Text(Translation(8)));
       if (!Contains(k.CONSummary, f7) && !Contains(k.CONSummary, f8)) {
         bool added = false;
         for (const std::string* word : {&f7, &f8})
@@ -68,16 +77,16 @@ void ConnectionsSetUp(Ai& ai) {
     if (c == 0) break;
     if (c == kHandled) continue;
     const char letter = LetterAt(p.SentenceCode, i);
-    if (letter != '\0' && pattern.find(letter) != std::string::npos) CONAddWord(ai, c);
-    if (mode != 1 && brain::ReadCell(ai, c)) {
-      const auto links = ai.brain.NNExpandedFields.NodeToCell;
-      for (const int link : links) CONAddWord(ai, link);
+    if (letter != '\0' && pattern.find(letter) != std::string::npos) AddCellWord(ai, scan, c);
+    if (mode != 1 && scan.Read(c)) {
+      const auto links = scan.Fields().Links();
+      for (const int link : links) AddCellWord(ai, scan, link);
     }
   }
   // An empty entry ends the list, so words of an earlier input are never scored again.
   if (k.CONCount < kMaxConWords) k.CONWords[std::size_t(k.CONCount + 1)].clear();
 
-  if (brain::ReadCell(ai, kConControlCell)) {
+  if (scan.ReadWhole(kConControlCell)) {
     ai.brain.NNExpandedFields.Translation10 = k.CONSummary;
     brain::WriteCell(ai, kConControlCell);
   }

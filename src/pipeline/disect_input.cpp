@@ -157,10 +157,13 @@ void DisectInput(Ai& ai) {
   ai.brain.BrainSize = last;
   const std::string copy = sentence + " ";
   const auto& cell = ai.brain.NNExpandedFields;
+  brain::CellScan scan(ai);   // a cell whose word is not in the sentence is read for its word alone
   for (int n : CandidateCells(ai, stored, last)) {
-    if (!brain::ReadCell(ai, n)) break;
+    if (!scan.Read(n)) break;
+    const std::string_view word = scan.Text(brain::offset::Translation(6));
+    if (word.empty() || !ai_text::Contains(copy, std::string(word) + " ")) continue;
+    scan.Settle();   // the buffer holds cell n, as the code collection looks at it
     const std::string_view cellWord = cell.Translation6.view();
-    if (cellWord.empty() || !ai_text::Contains(copy, std::string(cellWord) + " ")) continue;
     for (int k = 1; k <= stored; ++k) {
       if (p.string5[k] != cellWord) continue;
       p.InputWordCells[k] = n;
@@ -171,6 +174,7 @@ void DisectInput(Ai& ai) {
       analysis::CollectSTCodes(ai);
     }
   }
+  scan.Settle();
 
   // The sentence code: one character per word.
   for (int k = 1; k <= stored; ++k) {

@@ -1,6 +1,10 @@
 #include "pipeline/show_pass.h"
 
-#include "core/text.h"
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <string_view>
+
 
 namespace pipeline {
 
@@ -10,7 +14,15 @@ void ShowPass(Ai& ai) {
   if (ai.shell.CheckBox6 == 1 || ai.shell.AiWin == 0) return;
   // Right of the timer text, which stands further right while the analog inputs are shown.
   const int ledX = ai.shell.RQWeights[9] == 1 ? 27 : 5;
-  ai.platform.ui().DrawText(ai.shell.AiWin, ledX + 65, 0, " Pass: " + ai_text::NumText(ai.pipeline.PassCount));
+  // " Pass: " and the count as NumText gives it, made without taking memory: the count is drawn
+  // many times for every input.
+  constexpr std::string_view kLabel = " Pass:  ";   // the last blank stands for the sign
+  char text[kLabel.size() + 24];
+  std::copy(kLabel.begin(), kLabel.end(), text);
+  const int count = ai.pipeline.PassCount;
+  char* const from = count < 0 ? text + kLabel.size() - 1 : text + kLabel.size();
+  char* const end = std::to_chars(from, std::end(text), count).ptr;
+  ai.platform.ui().DrawText(ai.shell.AiWin, ledX + 65, 0, std::string_view(text, std::size_t(end - text)));
 }
 
 }  // namespace pipeline

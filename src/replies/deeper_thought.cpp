@@ -90,14 +90,17 @@ void DeeperThought(Ai& ai) {
   }
 
   std::string reply;
-  for (int i = 1; i <= 9 * words; ++i) {
-    const int n = rp.DTNodeCells[std::size_t(i)];
-    if (n == 0 || !IsCell(ai, n) || !brain::ReadCell(ai, n)) continue;
-    if (IsExcludedWordType(ai, cell.Translation4) != 0) continue;
-    const std::string w = cell.Translation6.str();
-    Trace(ai, "DeeperThought...word numbers:" + NumText(n) + " word: " + w);
-    if (w.empty() || w.size() + reply.size() >= kMaxReply || Contains(reply, w)) continue;
-    reply += w + " ";
+  {
+    brain::CellScan scan(ai);
+    for (int i = 1; i <= 9 * words; ++i) {
+      const int n = rp.DTNodeCells[std::size_t(i)];
+      if (n == 0 || !IsCell(ai, n) || !scan.Read(n)) continue;
+      if (IsExcludedWordType(ai, scan.Int(brain::offset::Translation(4))) != 0) continue;
+      const std::string w(scan.Text(brain::offset::Translation(6)));
+      Trace(ai, "DeeperThought...word numbers:" + NumText(n) + " word: " + w);
+      if (w.empty() || w.size() + reply.size() >= kMaxReply || Contains(reply, w)) continue;
+      reply += w + " ";
+    }
   }
   reply.erase(reply.find_last_not_of(' ') + 1);
 

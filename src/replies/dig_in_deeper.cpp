@@ -42,15 +42,18 @@ class Walk {
  public:
   Walk(Ai& ai, int last) : ai_(ai), last_(last), bufferLinks_(ai.brain.NNExpandedFields.NodeToCell) {}
 
-  // Loads cell n unless it lies outside 1..L; above L records the error.
+  // Reads cell n's links and word unless it lies outside 1..L; above L records the error. The
+  // record buffer is loaded with it by Settle, as after ReadLinks.
   bool Read(int n, DIDError error) {
     if (n > last_) {
       errorCode = error;
       return false;
     }
-    if (n < 1 || !brain::ReadCell(ai_, n)) return false;
-    unread_ = 0;
-    bufferLinks_ = ai_.brain.NNExpandedFields.NodeToCell;
+    if (n < 1 || !fields_.Read(ai_, n)) return false;
+    unread_ = n;
+    bufferLinks_ = fields_.Links();
+    word_ = fields_.Text(brain::offset::Translation(6));
+    wordType_ = fields_.Int(brain::offset::Translation(4));
     return true;
   }
 
@@ -76,11 +79,10 @@ class Walk {
   // The links of the cell read last (by Read or ReadLinks).
   const std::array<std::int32_t, brain::kNodes>& Links() const { return bufferLinks_; }
 
-  // The word of the cell just read, added to the phrase when the rule lets it.
+  // The word of the cell just read by Read, added to the phrase when the rule lets it.
   void AddWord(Rule rule) {
-    const auto& cell = ai_.brain.NNExpandedFields;
-    const std::string word = cell.Translation6.str();
-    if (word.empty() || Contains(words, word) || IsExcludedWordType(ai_, cell.Translation4) != 0) return;
+    const std::string& word = word_;
+    if (word.empty() || Contains(words, word) || IsExcludedWordType(ai_, wordType_) != 0) return;
     if (words.size() >= kMaxPhrase) return;
     if (rule != Rule::W3 && word.size() >= kMaxWord) return;
     if (rule == Rule::W2 && ai_text::Val(word) != 0) return;
@@ -235,7 +237,10 @@ class Walk {
   Ai& ai_;
   const int last_;
   std::array<std::int32_t, brain::kNodes> bufferLinks_;
-  int unread_ = 0;   // the cell read last by ReadLinks while the buffer holds another; 0 = none
+  int unread_ = 0;   // the cell read last by Read or ReadLinks while the buffer holds another; 0 = none
+  brain::CellFields fields_;
+  std::string word_;             // f6 of the cell read last by Read
+  std::int32_t wordType_ = 0;    // f4 of the cell read last by Read
   std::optional<WalkPlace> idle_;   // a place where an examination changes nothing
 };
 

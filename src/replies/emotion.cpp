@@ -111,16 +111,28 @@ void EmotionFound(Ai& ai) {
   int emotionCell = 0;
   std::string emotionWord;
   const int words = std::clamp(ai.replies.DTWordCellCount, 0, kDTWordCells);
-  for (int k = 1; k <= words; ++k) {
-    const int cell = ai.replies.DTWordCells[std::size_t(k)];
-    if (cell <= 1 || !brain::ReadCell(ai, cell)) continue;
-    c.Emotion = ai_text::Cut254(EmotionFTag(ai, c.Emotion.str()));
-    if (ai.shell.MiscInt != level) {
-      emotionCell = cell;
-      emotionWord = c.Translation6.str();
-      level = ai.shell.MiscInt;
+  {
+    // Each word cell's emotion field is rewritten where it lies; the record buffer ends holding
+    // the last cell read, its field changed, as when each was read into it and written from it.
+    brain::CellScan scan(ai);
+    std::array<unsigned char, brain::kTextSize> field;
+    std::string lastEmotion;
+    bool lastWritten = true;
+    for (int k = 1; k <= words; ++k) {
+      const int cell = ai.replies.DTWordCells[std::size_t(k)];
+      if (cell <= 1 || !scan.Read(cell)) continue;
+      lastEmotion = ai_text::Cut254(EmotionFTag(ai, scan.Text(brain::offset::Emotion)));
+      if (ai.shell.MiscInt != level) {
+        emotionCell = cell;
+        emotionWord = scan.Text(brain::offset::Translation(6));
+        level = ai.shell.MiscInt;
+      }
+      std::copy_n(scan.Fields().Bytes() + brain::offset::Emotion, brain::kTextSize, field.begin());
+      brain::SetTextIn(field.data(), lastEmotion);
+      lastWritten = brain::WriteCellPart(ai, cell, brain::offset::Emotion, field);
     }
-    brain::WriteBufferText(ai, cell, brain::offset::Emotion);
+    scan.Settle();
+    if (!lastWritten) c.Emotion = lastEmotion;
   }
 
   // 3. A new mood enters the history, unless its word is a common word.
@@ -224,22 +236,23 @@ int EmotionHistoryAdd(Ai& ai, int level, int cell) {
 
 std::string RephraseByType(Ai& ai) {
   auto& p = ai.pipeline;
-  auto& c = ai.brain.NNExpandedFields;
+  brain::CellScan scan(ai);
+  constexpr std::size_t kType = brain::offset::Translation(4), kWord = brain::offset::Translation(6);
   int unsortedFrom = 0;
-  if (brain::ReadCell(ai, brain::kHeaderCell)) unsortedFrom = c.NodeToCell[1];
+  if (scan.Read(brain::kHeaderCell)) unsortedFrom = scan.Int(brain::offset::NodeCell(2));
   const int last = LastCell(ai);
   std::string out;
   const int words = std::clamp(p.NumberOfWords, 0, pipeline::kMaxWords);
   for (int k = 1; k <= words; ++k) {
     const int cell = p.InputWordCells[std::size_t(k)];
     std::string word = p.string5[std::size_t(k)];
-    if (cell >= 1 && cell <= last && brain::ReadCell(ai, cell) && (c.Translation4 == kNoun || c.Translation4 == kVerb)) {
+    if (cell >= 1 && cell <= last && scan.Read(cell) && (scan.Int(kType) == kNoun || scan.Int(kType) == kVerb)) {
       // The next cell of the same type, in the store's order after this one.
-      const int type = c.Translation4;
-      word = c.Translation6.str();
+      const int type = scan.Int(kType);
+      word = scan.Text(kWord);
       const int from = cell < last ? std::max(cell + 1, unsortedFrom) : last + 1;
       const int same = brain::StoreCellKindIndex(ai).FirstOfType(type, from, last);
-      if (same != 0 && brain::ReadCell(ai, same)) word = c.Translation6.str();
+      if (same != 0 && scan.Read(same)) word = scan.Text(kWord);
     }
     out += word + " ";
   }

@@ -50,12 +50,19 @@ void NNE6PAddOutput(Ai& ai, const std::string& text) {
 
 void NNE6PInt7Direct(Ai& ai) {
   auto& p = ai.pipeline;
-  auto& cell = ai.brain.NNExpandedFields;
   std::array<std::string, 7> fields;   // the fields f7..f12 of cell 920 for positions 1..6
-  if (brain::ReadCell(ai, kSixPRepliesCell))
-    for (int pos = 1; pos <= 6; ++pos) fields[pos] = cell.TextFieldF(6 + pos).str();
-  brain::ReadCell(ai, ai.engine.ProcessCellNumber);
-  const std::string code = cell.InputCode.str();
+  std::string code;
+  {
+    brain::CellScan scan(ai);
+    if (scan.Read(kSixPRepliesCell))
+      for (int pos = 1; pos <= 6; ++pos) fields[pos] = scan.Text(brain::offset::Translation(6 + pos));
+    if (scan.Read(ai.engine.ProcessCellNumber)) {
+      code = scan.Text(brain::offset::InputCode);
+    } else {
+      scan.Settle();   // a cell that cannot be read leaves the buffer as it was
+      code = ai.brain.NNExpandedFields.InputCode.str();
+    }
+  }
 
   // The lowest position holding "0" decides, even when its field is empty.
   for (int pos = 6; pos >= 1; --pos)

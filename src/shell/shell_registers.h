@@ -27,7 +27,12 @@ struct ShellRegisters : MainTimerRegisters, FastScriptRegisters, SettingsRegiste
   // Status line and log.
   std::string ScroleWords;
   std::string LastScroleWords;
+  // The scroll box's lines. Line 0 is the hidden entry of a one-entry box; lines 1..ring are kept
+  // turned: line i lies in ScroleLines[1 + (ScroleLinesFirst + i - 1) % ScroleLinesRing], so a new
+  // line takes the place of the oldest without moving the others.
   std::array<std::string, 40> ScroleLines{};
+  int ScroleLinesFirst = 0;
+  int ScroleLinesRing = 0;
   // The scroll box's text as last shown, made of ScroleLines for ScroleBoxCount entries (0: none
   // made yet): the next line changes it at its two ends instead of joining every line again.
   std::string ScroleBoxText;

@@ -234,3 +234,54 @@ TEST(BrainFile, TheIndexesFollowWholeCellWritesAsARebuildWould) {
     }
   }
 }
+
+TEST(BrainFile, CellFieldsReadWhatReadCellPutsInTheBuffer) {
+  TestAi t;
+  t.OpenStore();
+  BrainCell full = Word("kept");
+  full.NodeToCell = {2, 3, 4, 5, 6, 7, 8, 9, 10};
+  full.Translation4 = -7;
+  full.Translation12 = std::string(300, 'x');   // cut to 254 characters
+  t.PutCell(2, full);          // a reserved cell, kept in memory
+  t.PutCell(2100, Word("stored"));
+  CloseBrainFile(t.ai());
+  ASSERT_TRUE(OpenBrainFile(t.ai()));   // cell 2100 is now part of the store as opened
+  t.PutCell(2101, Word("new"));         // and 2101 a cell taught since
+  for (const int n : {2, 2100, 2101, 2102, 9000}) {
+    SCOPED_TRACE(n);
+    CellFields fields;
+    ASSERT_TRUE(fields.Read(t.ai(), n));
+    ASSERT_TRUE(ReadCell(t.ai(), n));
+    const BrainCell& cell = t.ai().brain.NNExpandedFields;
+    EXPECT_EQ(fields.Links(), cell.NodeToCell);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(fields.Int(offset::Translation(k)), BrainCell(cell).IntField(k));
+    for (int k = 5; k <= 12; ++k) EXPECT_EQ(fields.Text(offset::Translation(k)), BrainCell(cell).TextFieldF(k).view());
+    EXPECT_EQ(fields.Text(offset::WeightsMiscVar04), cell.WeightsMiscVar04.view());
+    EXPECT_EQ(fields.Int(offset::OwnNumberStamp), cell.OwnNumberStamp);
+  }
+  CellFields fields;
+  EXPECT_FALSE(fields.Read(t.ai(), 0));
+  EXPECT_FALSE(fields.Read(t.ai(), -1));
+}
+
+TEST(BrainFile, ACellScanLeavesTheBufferAsReadCellOfEachCellInTurn) {
+  TestAi t;
+  t.OpenStore();
+  t.PutCell(3, Word("three"));
+  t.PutCell(4, Word("four"));
+  auto& buffer = t.ai().brain.NNExpandedFields;
+  buffer = Word("before");
+  {
+    CellScan scan(t.ai());
+    EXPECT_TRUE(scan.Read(3));
+    EXPECT_EQ(scan.Text(offset::Translation(6)), "three");
+    EXPECT_TRUE(scan.Read(4));
+    EXPECT_FALSE(scan.Read(0)) << "a cell that cannot be read leaves the one read before";
+    EXPECT_EQ(buffer.Translation6.str(), "before") << "the buffer is loaded when the scan settles";
+  }
+  EXPECT_EQ(buffer.Translation6.str(), "four");
+
+  buffer = Word("before");
+  { CellScan scan(t.ai()); }
+  EXPECT_EQ(buffer.Translation6.str(), "before") << "a scan that read nothing leaves the buffer alone";
+}
