@@ -196,6 +196,9 @@ class Ui {
   virtual void EnableControl(WindowId, int, bool) {}
   virtual bool IsEnabled(WindowId, int) const { return true; }
   virtual void MinimiseWindow(WindowId) {}
+  // Raises a shown window and gives it the keyboard, as the desktop does with a window its user
+  // brings back.
+  virtual void ActivateWindow(WindowId) {}
   // The screen the windows open on: 0, 0 and its size.
   virtual Rect ScreenSize() const = 0;
 

@@ -61,6 +61,7 @@ void SetInputFocus(Ai& ai) {
   sh.FocusScriptPath = HomePath(ai, "scripts/SetFocus.aut").string();
   if (sh.WindowHidden == 1) {
     ai.platform.ui().ShowWindow(sh.AiWin, true);
+    ai.platform.ui().ActivateWindow(sh.AiWin);
     sh.WindowHidden = 0;
     RemoveTrayIcon(ai, sh.AiWin);
     ai.platform.ui().SetFocus(sh.AiWin, kInputBox);

@@ -235,7 +235,11 @@ void SendToTray(Ai& ai) {
     ui.ShowWindow(sh.AiWin, false);
     sh.WindowHidden = 1;
   } else {
+    // Back from the tray it comes to the front with the keyboard; a window already shown (settings
+    // saved with the setting off) stays where it is in the stack of windows.
+    const bool fromTray = !ui.IsVisible(sh.AiWin);
     ui.ShowWindow(sh.AiWin, true);
+    if (fromTray) ui.ActivateWindow(sh.AiWin);
     sh.WindowHidden = 0;
     RemoveTrayIcon(ai, sh.AiWin);
     ui.SetFocus(sh.AiWin, kInputBox);

@@ -118,8 +118,9 @@ class ProgramWindows : public ProgramOnDisplay {
   std::filesystem::path home;
 };
 
-// Started with "Send to tray" on, the Ai waits in the tray; a double click on its icon, and later
-// the tray menu's "Restore", bring the main window back whole and ready for typing.
+// Started with "Send to tray" on, the Ai waits in the tray; a single click on its icon leaves it
+// there. A double click made as a person makes it (a moment between the clicks), and later the
+// tray menu's "Restore", bring the main window back whole and ready for typing.
 TEST_F(ProgramWindows, RestoredFromTheTrayItShowsItsButtonsAndTakesTheKeyboard) {
   SetValue(8, 1);   // "Send to tray"
   RunningProgram program(home);
@@ -129,7 +130,17 @@ TEST_F(ProgramWindows, RestoredFromTheTrayItShowsItsButtonsAndTakesTheKeyboard) 
   EXPECT_TRUE(wx.PumpUntil([&] { return wx.WindowsOfProcess(program.pid()).empty(); }, 30000))
       << "no window of it is shown while it starts into the tray";
 
-  wx.DoubleClickOnScreen(icon->left + icon->width / 2, icon->top + icon->height / 2);
+  const int iconX = icon->left + icon->width / 2, iconY = icon->top + icon->height / 2;
+  wx.ClickOnScreen(iconX, iconY);
+  wx.PumpFor(1000);
+  EXPECT_TRUE(wx.WindowsOfProcess(program.pid()).empty()) << "a single click leaves the Ai in the tray";
+  // Should the load stretch the moment between the clicks beyond a double click's, again.
+  bool back = false;
+  for (int attempt = 0; attempt < 3 && !back; ++attempt) {
+    wx.DoubleClickOnScreen(iconX, iconY, 150);
+    back = wx.PumpUntil([&] { return !wx.WindowsOfProcess(program.pid()).empty(); }, 5000);
+  }
+  ASSERT_TRUE(back) << "a double click on the icon brings the main window back\n" << program.Log();
   auto main = MainWindowWhenStarted(program.pid());
   ASSERT_TRUE(main) << "a double click on the icon brings the main window back\n" << program.Log();
   EXPECT_TRUE(wx.PumpUntil([&] {

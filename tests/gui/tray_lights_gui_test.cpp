@@ -147,7 +147,7 @@ class TrayIcon : public WindowLooks {
   }
 };
 
-TEST_F(TrayIcon, AClickRestoresTheWindowAndTheMenuEndsTheAi) {
+TEST_F(TrayIcon, ADoubleClickRestoresTheWindowAndTheMenuEndsTheAi) {
   Open();
   for (int i = 0; i < 60 && !wx.TrayAvailable(); ++i) wx.PumpFor(50);
   ASSERT_TRUE(wx.TrayAvailable()) << "a tray host runs on the test display";
@@ -156,7 +156,11 @@ TEST_F(TrayIcon, AClickRestoresTheWindowAndTheMenuEndsTheAi) {
   std::optional<Rect> icon = FindIcon();
   ASSERT_TRUE(icon) << "the icon is drawn in the tray";
   wx.ClickOnScreen(icon->left + icon->width / 2, icon->top + icon->height / 2);
-  EXPECT_TRUE(wx.PumpUntil([&] { return ui.IsVisible(ai.shell.AiWin); }, 3000)) << "a click brings the window back";
+  wx.PumpFor(700);
+  EXPECT_FALSE(ui.IsVisible(ai.shell.AiWin)) << "a single click leaves the window in the tray";
+  wx.DoubleClickOnScreen(icon->left + icon->width / 2, icon->top + icon->height / 2, 150);
+  EXPECT_TRUE(wx.PumpUntil([&] { return ui.IsVisible(ai.shell.AiWin); }, 3000))
+      << "a double click brings the window back";
   EXPECT_EQ(ai.shell.WindowHidden, 0);
   EXPECT_FALSE(ui.HasTrayIcon(ai.shell.AiWin));
 

@@ -182,11 +182,15 @@ void WxPlatform::ClickOnScreen(int x, int y) {
   PumpFor(100);
 }
 
-void WxPlatform::DoubleClickOnScreen(int x, int y) {
+void WxPlatform::DoubleClickOnScreen(int x, int y, int gapMs) {
   MovePointer(x, y);
   DisplayPtr d = OpenDisplay();
   if (!d) return;
   for (int k = 0; k < 2; ++k) {
+    if (k == 1 && gapMs > 0) {
+      XSync(d.get(), False);
+      wxMilliSleep(unsigned(gapMs));   // the display server keeps the time between the clicks
+    }
     XTestFakeButtonEvent(d.get(), 1, True, CurrentTime);
     XTestFakeButtonEvent(d.get(), 1, False, CurrentTime);
   }

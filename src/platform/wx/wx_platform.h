@@ -123,7 +123,9 @@ class WxPlatform final : public Platform {
   void MovePointer(int x, int y);
   void ClickOnScreen(int x, int y);
   void RightClickOnScreen(int x, int y);
-  void DoubleClickOnScreen(int x, int y);
+  // A double click: the two clicks gapMs apart (a person's hand leaves a tenth of a second or two
+  // between them), or back to back.
+  void DoubleClickOnScreen(int x, int y, int gapMs = 0);
   // Presses the left button at one point, moves the pointer to another and lets the button go.
   void DragOnScreen(int fromX, int fromY, int toX, int toY);
   // Presses keys named as the display server names them ("Up", "Return") through its input, from

@@ -2,10 +2,55 @@
 // answered from the test scripts or left unshown in an unattended run.
 #include "platform/wx/wx_ui.h"
 
+#include <gtk/gtk.h>
+
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace platform {
+
+namespace {
+
+// The press being handled, as the toolkit has it.
+TrayPress CurrentTrayPress() {
+  TrayPress press;
+  press.valid = true;
+  if (GdkEvent* event = gtk_get_current_event()) {
+    if (const guint32 time = gdk_event_get_time(event); time != GDK_CURRENT_TIME) {
+      press.serverTime = true;
+      press.time = time;
+    }
+    double x = 0, y = 0;
+    if (gdk_event_get_root_coords(event, &x, &y)) {
+      press.placed = true;
+      press.x = int(x);
+      press.y = int(y);
+    }
+    gdk_event_free(event);
+  }
+  if (!press.serverTime) press.time = std::uint32_t(wxGetLocalTimeMillis().GetValue());
+  return press;
+}
+
+// Two presses make a double click when the second follows the first within the desktop's
+// double-click time and distance.
+bool IsDoubleClick(const TrayPress& first, const TrayPress& second) {
+  if (!first.valid || first.serverTime != second.serverTime) return false;
+  gint time = 400, distance = 5;
+  if (GtkSettings* settings = gtk_settings_get_default())
+    g_object_get(settings, "gtk-double-click-time", &time, "gtk-double-click-distance", &distance, nullptr);
+  const std::uint32_t gap = second.time - first.time;   // the server's clock wraps round
+  if (gap > std::uint32_t(std::max(time, 0))) return false;
+  if (first.placed && second.placed &&
+      (std::abs(second.x - first.x) > distance || std::abs(second.y - first.y) > distance))
+    return false;
+  return true;
+}
+
+}  // namespace
 
 bool WxUi::AddTrayIcon(WindowId w, PictureId icon, std::string_view tip) {
   WxWindow* win = Find(w);
@@ -13,13 +58,23 @@ bool WxUi::AddTrayIcon(WindowId w, PictureId icon, std::string_view tip) {
   if (!win || it == pictures_.end()) return false;
   if (!win->tray) {
     win->tray = new wxTaskBarIcon();
-    // The toolkit reports a left click on the icon as "activate" (a left button down that, when
-    // nobody takes it, comes again as a double click) and a right click as the menu request.
-    // The handler expects the double click and the right button coming up, so they are given
-    // those; the button down is passed on unhandled, so that the double click follows it.
-    win->tray->Bind(wxEVT_TASKBAR_LEFT_DOWN, [this, w](wxTaskBarIconEvent& e) {
-      e.Skip();
+    // The toolkit reports each press of the left button on the icon as "activate", and when
+    // nobody takes that, it reports the same press again as a double click. A person's double
+    // click would then bring the window back on its first press, and its second press would land
+    // on whatever lies under the vanished icon (on the desktop, the window manager takes the
+    // keyboard from every window). So every press is taken here, and two presses close enough in
+    // time and place make the double click.
+    win->tray->Bind(wxEVT_TASKBAR_LEFT_DOWN, [this, w](wxTaskBarIconEvent&) {
       Send(Event{EventKind::Tray, w, 1, kLeftDown});
+      WxWindow* owner = Find(w);
+      if (!owner) return;
+      const TrayPress press = CurrentTrayPress();
+      if (IsDoubleClick(owner->lastTrayPress, press)) {
+        owner->lastTrayPress = {};   // a third press begins a new double click
+        Send(Event{EventKind::Tray, w, 1, kLeftDoubleClick});
+      } else {
+        owner->lastTrayPress = press;
+      }
     });
     // A right click arrives as the menu request, with or without the button's own down and up
     // (that depends on the toolkit's version): whichever comes first is the one right button

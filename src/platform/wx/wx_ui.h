@@ -42,6 +42,16 @@ struct Drawn {
   bool opaque = true;
 };
 
+// A press of the left button on a tray icon: when (the display server's time where the toolkit
+// gives it, else our own clock) and where on the screen.
+struct TrayPress {
+  bool valid = false;
+  bool serverTime = false;
+  std::uint32_t time = 0;   // milliseconds
+  bool placed = false;
+  int x = 0, y = 0;
+};
+
 struct WxWindow {
   WindowId id = 0;
   wxFrame* frame = nullptr;
@@ -80,6 +90,7 @@ struct WxWindow {
   int placeAsksLeft = 0;   // and at most so many times
   bool nudgeWanted = false;
   wxLongLong lastTrayMenu = 0;   // when the tray's menu was last asked for
+  TrayPress lastTrayPress;       // the press on the tray icon that may begin a double click
   std::unique_ptr<wxTimer> nudge;
   int nudgeStep = 0;
 };
@@ -102,6 +113,7 @@ class WxUi final : public Ui, public EventLoop {
   void CloseWindow(WindowId w) override;
   bool WindowExists(WindowId w) const override { return windows_.count(w) != 0; }
   void ShowWindow(WindowId w, bool show) override;
+  void ActivateWindow(WindowId w) override;
   bool IsVisible(WindowId w) const override;
   void MoveWindow(WindowId w, const Rect& place) override;
   Rect WindowRect(WindowId w) const override;

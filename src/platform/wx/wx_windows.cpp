@@ -175,6 +175,16 @@ void WxUi::ShowWindow(WindowId w, bool show) {
   }
 }
 
+void WxUi::ActivateWindow(WindowId w) {
+  WxWindow* win = Find(w);
+  // A window shown for the first time reaches the screen only once the window manager has told
+  // the toolkit the size of its frame; the window manager activates a new window itself.
+  if (!win || !win->frame->IsShown() || !gtk_widget_get_visible(win->frame->GetHandle())) return;
+  // Raised and activated with the time of the user's last click or key, so that the window
+  // manager sees the user asking for it.
+  win->frame->Raise();
+}
+
 bool WxUi::IsVisible(WindowId w) const {
   const WxWindow* win = Find(w);
   return win && win->frame->IsShown();
