@@ -10,6 +10,7 @@
 #include "keywords/word_store.h"
 #include "replies/six_point_search.h"
 #include "core/status_line.h"
+#include "core/home_file.h"
 #include "core/text.h"
 #include "core/text_file.h"
 #include "core/unchanged_file.h"
@@ -226,7 +227,8 @@ void NNE6pWriteMatrixFile(Ai& ai) {
   if (rp.NNE6PMatrixCount > kSixPMatrixLimit) return;
   std::vector<std::string> lines;
   for (int k = 1; k <= rp.NNE6PMatrixCount; ++k) lines.push_back(std::to_string(rp.NNE6PMatrix[k]));
-  const auto path = HomePath(ai, kMatrixFile);
+  thread_local HomeFile matrixFile(kMatrixFile);
+  const std::filesystem::path& path = matrixFile.Path(ai);
   bool written = ai_text::WriteLinesIfChanged(path, lines);
   std::error_code ec;
   if (!written && !std::filesystem::is_directory(path.parent_path(), ec)) {   // a new start folder has none
