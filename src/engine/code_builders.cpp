@@ -1,5 +1,6 @@
 #include "engine/code_builders.h"
 
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -69,14 +70,23 @@ void NNUseAiInput(Ai& ai) {
   }
   std::string bits;
   for (std::size_t n = 1; n <= 9; ++n) AppendDecimal(bits, e.NNInputBits[n]);
-  brain::ReadCell(ai, kAiInputCodeCell);
-  ai.brain.NNExpandedFields.InputCode = bits;
-  brain::WriteBufferText(ai, kAiInputCodeCell, brain::offset::InputCode);
+  // Cell 1500 takes the bits as its input code where it lies: the record buffer is loaded with
+  // cell 1509 next, and holds cell 1500 only when that cannot be read.
+  std::array<unsigned char, brain::kTextSize> field;
+  const bool inPlace = brain::ReadCellPart(ai, kAiInputCodeCell, brain::offset::InputCode, field);
+  if (inPlace) {
+    brain::SetTextIn(field.data(), bits);
+    brain::WriteCellPart(ai, kAiInputCodeCell, brain::offset::InputCode, field);
+  } else {
+    brain::ReadCell(ai, kAiInputCodeCell);
+    ai.brain.NNExpandedFields.InputCode = bits;
+    brain::WriteBufferText(ai, kAiInputCodeCell, brain::offset::InputCode);
+  }
 
   int number = AddCharacters(0, ai.pipeline.SentenceCode, 1);
   number = AddCharacters(number, ai.pipeline.InputSentence, 10);
   const std::string code = ConvertToBinary09(number);
-  brain::ReadCell(ai, kInputFilterCell);
+  if (!brain::ReadCell(ai, kInputFilterCell) && inPlace) brain::ReadCell(ai, kAiInputCodeCell);
   ai.brain.NNExpandedFields.InputCode = code;
   brain::WriteBufferText(ai, kInputFilterCell, brain::offset::InputCode);
   if (Tracing(ai)) Trace(ai, "NNUseAiInput number:" + ai_text::NumText(number) + ", code: " + code);
