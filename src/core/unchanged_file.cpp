@@ -9,7 +9,7 @@
 #include <ctime>
 #include <cstring>
 #include <fstream>
-#include <map>
+#include <unordered_map>
 #include <optional>
 #include <sstream>
 #include <mutex>
@@ -80,8 +80,8 @@ bool SameFile(const struct stat& st, const Seen& seen) {
 }
 
 std::mutex seenLock;
-std::map<std::filesystem::path, Seen>& SeenFiles() {
-  static std::map<std::filesystem::path, Seen> seen;
+std::unordered_map<std::string, Seen>& SeenFiles() {
+  static std::unordered_map<std::string, Seen> seen;
   return seen;
 }
 
@@ -89,7 +89,7 @@ std::map<std::filesystem::path, Seen>& SeenFiles() {
 // looked at, st is its stat; else st.st_ino stays 0.
 bool KnownToHold(const std::filesystem::path& path, std::string_view bytes, struct stat& st) {
   std::lock_guard lock(seenLock);
-  const auto it = SeenFiles().find(path);
+  const auto it = SeenFiles().find(path.native());
   if (it == SeenFiles().end() || (it->second.bytes != bytes && it->second.fd < 0)) return false;
   if (::stat(path.c_str(), &st) != 0) {
     st = {};
@@ -105,7 +105,7 @@ bool KnownToHold(const std::filesystem::path& path, std::string_view bytes, stru
 // bytes in it, and if anyone else changed it since, these bytes are still what it must hold.
 bool KnownToDiffer(const std::filesystem::path& path, const struct stat& st, std::string_view bytes, bool kept) {
   std::lock_guard lock(seenLock);
-  const auto it = SeenFiles().find(path);
+  const auto it = SeenFiles().find(path.native());
   return it != SeenFiles().end() && it->second.bytes != bytes && (kept || SameFile(st, it->second));
 }
 
@@ -128,7 +128,7 @@ void CloseKept(Seen& seen) {
 bool Remember(const std::filesystem::path& path, int fd, std::string_view bytes, const struct stat* written = nullptr) {
   struct stat st {};
   std::lock_guard lock(seenLock);
-  Seen& seen = SeenFiles()[path];
+  Seen& seen = SeenFiles()[path.native()];
   if (written) {
     CloseKept(seen);   // one another caller kept meanwhile: this one is the newer
     if (keptOpen < kMostKeptOpen) {
@@ -140,7 +140,7 @@ bool Remember(const std::filesystem::path& path, int fd, std::string_view bytes,
   }
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || std::size_t(st.st_size) != bytes.size()) {
     CloseKept(seen);
-    SeenFiles().erase(path);
+    SeenFiles().erase(path.native());
     return ::close(fd) == 0;
   }
   timespec now{};
@@ -159,7 +159,7 @@ bool Remember(const std::filesystem::path& path, int fd, std::string_view bytes,
 
 void Forget(const std::filesystem::path& path) {
   std::lock_guard lock(seenLock);
-  const auto it = SeenFiles().find(path);
+  const auto it = SeenFiles().find(path.native());
   if (it == SeenFiles().end()) return;
   CloseKept(it->second);
   SeenFiles().erase(it);
@@ -169,7 +169,7 @@ void Forget(const std::filesystem::path& path) {
 // While taken it is the caller's alone; Remember keeps it again.
 int TakeKeptFile(const std::filesystem::path& path, const struct stat& st) {
   std::lock_guard lock(seenLock);
-  const auto it = SeenFiles().find(path);
+  const auto it = SeenFiles().find(path.native());
   if (it == SeenFiles().end() || it->second.fd < 0) return -1;
   if (it->second.device != st.st_dev || it->second.inode != st.st_ino) {
     CloseKept(it->second);   // removed or replaced: the new file is opened
@@ -246,8 +246,8 @@ struct Appended {
   int appends = 0;
 };
 
-std::map<std::filesystem::path, Appended>& AppendedFiles() {
-  static std::map<std::filesystem::path, Appended> appended;
+std::unordered_map<std::string, Appended>& AppendedFiles() {
+  static std::unordered_map<std::string, Appended> appended;
   return appended;
 }
 
@@ -266,7 +266,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 bool AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
   std::lock_guard lock(seenLock);
-  Appended& file = AppendedFiles()[path];
+  Appended& file = AppendedFiles()[path.native()];
   struct stat st {};
   if (file.fd >= 0 && (::stat(path.c_str(), &st) != 0 || st.st_dev != file.device || st.st_ino != file.inode)) {
     ::close(file.fd);   // removed or replaced: the file now at the path is opened
@@ -299,8 +299,8 @@ namespace {
 
 constexpr std::size_t kMostKeptSource = 64 * 1024;
 
-std::map<std::filesystem::path, Seen>& CopySources() {
-  static std::map<std::filesystem::path, Seen> sources;
+std::unordered_map<std::string, Seen>& CopySources() {
+  static std::unordered_map<std::string, Seen> sources;
   return sources;
 }
 
@@ -348,7 +348,7 @@ bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path
   bool known = false;
   {
     std::lock_guard lock(seenLock);
-    const auto it = CopySources().find(from);
+    const auto it = CopySources().find(from.native());
     if (it != CopySources().end() && it->second.settled && SameFile(st, it->second)) {
       bytes = it->second.bytes;
       known = true;
@@ -371,7 +371,7 @@ bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path
     ::clock_gettime(CLOCK_REALTIME, &now);
     std::lock_guard lock(seenLock);
     if (bytes.size() <= kMostKeptSource)
-      CopySources()[from] = Seen{st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim,
+      CopySources()[from.native()] = Seen{st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim,
                                  Ns(now) - Ns(st.st_ctim) > kTimeTickNs, bytes};
   }
   // A new file made with the source's permissions, where the umask takes none of them away, has

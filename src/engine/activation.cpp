@@ -80,9 +80,11 @@ void SampleImage(Ai& ai) {
 
 // Carries the digits of NNOut along the node links: node k sends character 10 - k of the output
 // into character 10 - t of the input code of the linked cell (node 1 is the rightmost digit).
-void PropagateNodes(Ai& ai) {
+// The buffer is the current cell as the store holds it, read again first unless it is so already
+// (`bufferIsRecord`); so it is again at the end.
+void PropagateNodes(Ai& ai, bool bufferIsRecord) {
   auto& e = ai.engine;
-  ReadCurrent(ai);
+  if (!bufferIsRecord) ReadCurrent(ai);
   for (int k = 1; k <= 9; ++k) {
     const int target = Buffer(ai).NodeToCell[std::size_t(k - 1)];
     int node = Buffer(ai).NodeToNode[std::size_t(k - 1)];
@@ -105,13 +107,17 @@ void PropagateNodes(Ai& ai) {
 
 // One network row: input digits into the working network, the forward pass (or the copy), the
 // node propagation and, for a vision scan, the comparison with the reference cell. False ends the
-// rows of the cycle.
+// rows of the cycle. The buffer holds the current cell as the store holds it when the row starts,
+// and again when it ends.
 bool NetworkRow(Ai& ai, int row, std::string_view callerName, int& matches) {
   auto& e = ai.engine;
   const std::string action = Buffer(ai).CellAction.str();
-  if (ai.vision.VisionScan == 9) Buffer(ai).InputCode = e.NNEVSMisc01[std::size_t(row)];
+  // A vision scan's code, a tag's code and a sampled picture change the buffer alone.
+  const bool visionScan = ai.vision.VisionScan == 9;
+  if (visionScan) Buffer(ai).InputCode = e.NNEVSMisc01[std::size_t(row)];
   if (Tracing(ai)) Trace(ai, "NNExpandedFields.InputCode: " + Buffer(ai).InputCode.str());
-  if (Contains(Buffer(ai).WeightsMiscVar04.view(), "<i=cell:")) NNETagsChangeInCode(ai);
+  const bool codeTag = Contains(Buffer(ai).WeightsMiscVar04.view(), "<i=cell:");
+  if (codeTag) NNETagsChangeInCode(ai);
   const bool image = HasImageInput(ai);
   if (image) {
     SampleImage(ai);
@@ -142,7 +148,7 @@ bool NetworkRow(Ai& ai, int row, std::string_view callerName, int& matches) {
       Trace(ai, "NNIn:" + e.NNIn + " cell:" + NumText(e.ProcessCellNumber) + " from:" + std::string(callerName) +
                     " NNOut:" + e.NNOut + " VisionScan:" + NumText(ai.vision.VisionScan));
   }
-  PropagateNodes(ai);
+  PropagateNodes(ai, !visionScan && !codeTag && !image);
   if (ai.vision.VisionScan != 9) return true;
   brain::ReadCell(ai, kVisionReferenceCell);
   const bool same = Buffer(ai).Translation11 == std::string_view(e.NNOut);
@@ -228,7 +234,8 @@ bool ActivationCycle(Ai& ai, std::string_view callerName) {
 
   ai.vision.VisionScan = 1;
   ShowInEditor(ai, kEditorOutputCode, e.NNOut);
-  ReadCurrent(ai);
+  // The buffer holds the current cell as the store holds it: as read and written above, or as
+  // the last row left it.
   fields.OutputCode = e.NNOut;
   WriteCurrentPartAndReread(ai, kOutputCodeFrom, kOutputCodeEnd);
   const std::string action = fields.CellAction.str();

@@ -10,20 +10,21 @@ enum class Copy { RecordToNet, NetToRecord };
 // Hidden layer first, then the output layer; neurons 1..9; inputs 1..9. The element number only
 // advances while the network is enabled, so with it off nothing is copied.
 void CopyWeights(Ai& ai, Copy direction) {
+  if (ai.engine.NNEnabled != 1) return;
   auto& net = ai.engine.NNWorking;
   auto& cellWeights = ai.brain.NNExpandedFields.CellWeights;
-  int element = 0;
-  for (int layer = 2; layer <= 3; ++layer)
-    for (int neuron = 1; neuron <= 9; ++neuron)
-      for (int input = 1; input <= 9; ++input) {
-        if (ai.engine.NNEnabled != 1) continue;
+  std::size_t element = 0;
+  for (std::size_t layer = 2; layer <= 3; ++layer)
+    for (std::size_t neuron = 1; neuron <= 9; ++neuron) {
+      auto& weights = net.weight[layer][neuron];
+      for (std::size_t input = 1; input <= 9; ++input) {
         ++element;
-        float& w = net.weight[std::size_t(layer)][std::size_t(neuron)][std::size_t(input)];
         if (direction == Copy::RecordToNet)
-          w = cellWeights[std::size_t(element)];
+          weights[input] = cellWeights[element];
         else
-          cellWeights[std::size_t(element)] = w;
+          cellWeights[element] = weights[input];
       }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "brain/brain_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/home_file.h"
 #include "core/text_file.h"
 #include "core/unchanged_file.h"
 #include "devices/media.h"
@@ -26,26 +27,57 @@ static_assert(brain::offset::PreviousInputCode == brain::offset::InputCode + bra
 static_assert(brain::offset::OutputCode == brain::offset::InputCode + 2 * brain::kTextSize);
 static_assert(brain::offset::PreviousOutputCode == brain::offset::InputCode + 3 * brain::kTextSize);
 
+using Codes = std::array<unsigned char, 4 * brain::kTextSize>;
+
 struct CodeChange {
   bool input = false;
   bool output = false;
   bool any() const { return input || output; }
 };
 
-// Which codes of cell n differ from their previous ones, read as the record lies in the file so
-// that the unchanged cells (nearly all) never pass through the record buffer.
-CodeChange ChangedCodes(Ai& ai, int n) {
-  std::array<unsigned char, 4 * brain::kTextSize> codes;
-  if (!brain::ReadCellPart(ai, n, brain::offset::InputCode, codes)) return {};
+// Which of the codes read from a record differ from their previous ones.
+CodeChange ChangedIn(const Codes& codes) {
   const auto field = [&](int k) { return brain::TextIn(codes.data() + std::size_t(k) * brain::kTextSize); };
   return {field(0) != field(1), field(2) != field(3)};
 }
 
+// Which codes of cell n differ from their previous ones, read as the record lies in the file so
+// that the unchanged cells (nearly all) never pass through the record buffer.
+CodeChange ChangedCodes(Ai& ai, int n) {
+  Codes codes;
+  if (!brain::ReadCellPart(ai, n, brain::offset::InputCode, codes)) return {};
+  return ChangedIn(codes);
+}
+
+// Sets the previous code of each changed code to the code, as SetTextIn does (its text and a
+// closing zero); returns the bytes that may have changed, as [first, end).
+std::pair<std::size_t, std::size_t> MarkSeen(Codes& codes, CodeChange change) {
+  const auto field = [&](int k) { return codes.data() + std::size_t(k) * brain::kTextSize; };
+  const auto mark = [&](int k) {
+    const std::string_view code = brain::TextIn(field(k - 1));
+    brain::SetTextIn(field(k), code);
+    return std::size_t(k) * brain::kTextSize + std::min(code.size(), brain::kTextSize - 1) + 1;
+  };
+  const std::size_t first = (change.input ? 1 : 3) * brain::kTextSize;
+  std::size_t end = first;
+  if (change.input) end = mark(1);
+  if (change.output) end = mark(3);
+  return {first, end};
+}
+
 // The last cell as cell 1 names it, kept within the store: cells past its end read as blank
-// records, which never changed.
-int LastCellToScan(Ai& ai) {
-  brain::ReadCell(ai, 1);
-  const std::int64_t last = ai.brain.NNExpandedFields.NodeToCell[0];
+// records, which never changed. Cell 1's number is read without the record buffer when it can
+// be (headerInBuffer false), else cell 1 is read into it as a whole.
+int LastCellToScan(Ai& ai, bool& headerInBuffer) {
+  std::array<unsigned char, 4> number;
+  std::int64_t last = 0;
+  headerInBuffer = !brain::ReadCellPart(ai, 1, brain::offset::NodeCell(1), number);
+  if (headerInBuffer) {
+    brain::ReadCell(ai, 1);
+    last = ai.brain.NNExpandedFields.NodeToCell[0];
+  } else {
+    last = brain::IntIn(number.data());
+  }
   return int(std::min<std::int64_t>(last, ai.brain.BrainFile.RecordCount()));
 }
 
@@ -82,22 +114,34 @@ void AtmfiicAppend(Ai& ai) {
 
 void NNECheckChange(Ai& ai) {
   auto& sh = ai.shell;
-  const std::filesystem::path changeFile = HomePath(ai, kChangeFile);
+  thread_local HomeFile changeFilePath(kChangeFile);
+  const std::filesystem::path& changeFile = changeFilePath.Path(ai);
   std::error_code ec;
   // The list is made anew for every check; once it is gone it only comes back through AtmfiicAppend.
   if (ai.engine.AtmfiicMayExist && (std::filesystem::remove(HomePath(ai, kAtmfiicFile), ec) || !ec))
     ai.engine.AtmfiicMayExist = false;
 
   // The list first, from the records as they lie in the file (nothing is marked yet).
-  const int last = LastCellToScan(ai);
+  bool headerInBuffer = false;
+  const int last = LastCellToScan(ai, headerInBuffer);
   // The check index names the cells whose codes differ; without it every cell is looked at.
   const brain::CellCheckIndex& checks = ai.brain.TFCheckIndex;
-  std::vector<std::pair<int, CodeChange>> changes;
+  struct Changed {
+    int cell = 0;
+    CodeChange change;
+    Codes codes;   // as read: nothing writes a listed cell before it is marked
+  };
+  std::vector<Changed> changes;
+  // Each cell is read into a place of its own in the list, which is dropped when nothing changed.
   const auto look = [&](int n) {
-    if (const CodeChange change = ChangedCodes(ai, n); change.any()) changes.emplace_back(n, change);
+    Changed& c = changes.emplace_back();
+    c.cell = n;
+    if (brain::ReadCellPart(ai, n, brain::offset::InputCode, c.codes)) c.change = ChangedIn(c.codes);
+    if (!c.change.any()) changes.pop_back();
   };
   if (checks.ready()) {
     const auto& changed = checks.CellsWithChangedCodes();
+    changes.reserve(changed.size());
     for (auto it = std::lower_bound(changed.begin(), changed.end(), 2); it != changed.end() && *it <= last; ++it)
       look(*it);
   } else {
@@ -105,11 +149,11 @@ void NNECheckChange(Ai& ai) {
   }
   std::string list;
   std::array<unsigned char, brain::kTextSize> word;
-  for (const auto& [n, change] : changes) {
-    if (!brain::ReadCellPart(ai, n, brain::offset::Translation(6), word)) continue;
-    for (const auto& [changedOne, what] : {std::pair{change.input, "changed input:"}, std::pair{change.output, "changed output:"}}) {
+  for (const Changed& c : changes) {
+    if (!brain::ReadCellPart(ai, c.cell, brain::offset::Translation(6), word)) continue;
+    for (const auto& [changedOne, what] : {std::pair{c.change.input, "changed input:"}, std::pair{c.change.output, "changed output:"}}) {
       if (!changedOne) continue;
-      ((list += what) += NumText(n)) += ' ';
+      ((list += what) += NumText(c.cell)) += ' ';
       (list += brain::TextIn(word.data())) += "\r\n";
     }
   }
@@ -117,31 +161,30 @@ void NNECheckChange(Ai& ai) {
   // Most inputs change the same cells, so the file often holds the list already. When the list
   // cannot be written, nothing is marked (the codes are listed next time) and no old list stays.
   int changedInputs = 0, changedOutputs = 0;
+  int lastMarked = 0;
   if (ai_text::WriteIfChanged(changeFile, list) == ai_text::Rewrite::Failed) {
     std::filesystem::remove(changeFile, ec);
   } else {
-    // Each code is marked where it lies (the previous code takes the new one); the record buffer
-    // then holds the last marked cell, as after reading and writing each whole.
-    std::array<unsigned char, 4 * brain::kTextSize> codes;
-    const auto field = [&](int k) { return codes.data() + std::size_t(k) * brain::kTextSize; };
-    int last = 0;
-    for (const auto& [n, change] : changes) {
-      if (!brain::ReadCellPart(ai, n, brain::offset::InputCode, codes)) continue;
-      if (change.input) {
+    // Each code is marked where it lies (the previous code takes the new one): only the bytes the
+    // marks may change are written. The record buffer then holds the last marked cell, as after
+    // reading and writing each whole.
+    for (Changed& c : changes) {
+      if (c.change.input) {
         ++changedInputs;
-        brain::SetTextIn(field(1), brain::TextIn(field(0)));
-        sh.MiscInt = n;
-        if (brain::TagProgramHas(ai, n, "atmfiic")) AtmfiicAppend(ai);
+        sh.MiscInt = c.cell;
+        if (brain::TagProgramHas(ai, c.cell, "atmfiic")) AtmfiicAppend(ai);
       }
-      if (change.output) {
-        ++changedOutputs;
-        brain::SetTextIn(field(3), brain::TextIn(field(2)));
-      }
-      brain::WriteCellPart(ai, n, brain::offset::InputCode, codes);
-      last = n;
+      if (c.change.output) ++changedOutputs;
+      const auto [first, end] = MarkSeen(c.codes, c.change);
+      brain::WriteCellPart(ai, c.cell, brain::offset::InputCode + first,
+                           std::span<const unsigned char>(c.codes).subspan(first, end - first));
+      lastMarked = c.cell;
     }
-    if (last != 0) brain::ReadCell(ai, last);
   }
+  if (lastMarked != 0)
+    brain::ReadCell(ai, lastMarked);
+  else if (!headerInBuffer)
+    brain::ReadCell(ai, 1);   // the buffer holds cell 1, as after reading it whole first
 
   sh.EventCount[169] = changedInputs;
   sh.EventCount[170] = changedOutputs;

@@ -1,6 +1,9 @@
 #include "engine/code_builders.h"
 
+#include <array>
+#include <cstdint>
 #include <random>
+#include <string>
 
 #include "brain/brain_file.h"
 #include "engine/nine_digit_code.h"
@@ -28,17 +31,27 @@ int AddCharacters(int number, std::string_view text, int divisor) {
   return number;
 }
 
+// Appends the value in decimal, as std::to_string writes it.
+void AppendDecimal(std::string& text, std::uint8_t value) {
+  if (value < 10)
+    text += char('0' + value);
+  else
+    text += std::to_string(value);
+}
+
 }  // namespace
 
 void NNCodes(Ai& ai) {
   auto& e = ai.engine;
   auto& count = ai.shell.EventCount;
   std::string in, out;
+  in.reserve(9);
+  out.reserve(9);
   for (std::size_t n = 1; n <= 9; ++n) {
     count[150 + n] += e.NNInputBits[n];
     count[159 + n] += e.NNOutputBits[n];
-    in += std::to_string(e.NNInputBits[n]);
-    out += std::to_string(e.NNOutputBits[n]);
+    AppendDecimal(in, e.NNInputBits[n]);
+    AppendDecimal(out, e.NNOutputBits[n]);
     e.NNWorking.input[n] = 0;
     e.NNInputBits[n] = 0;
     e.NNOutputBits[n] = 0;
@@ -56,15 +69,24 @@ void NNUseAiInput(Ai& ai) {
     e.NNWorking.input[n] = 1;
   }
   std::string bits;
-  for (std::size_t n = 1; n <= 9; ++n) bits += std::to_string(e.NNInputBits[n]);
-  brain::ReadCell(ai, kAiInputCodeCell);
-  ai.brain.NNExpandedFields.InputCode = bits;
-  brain::WriteBufferText(ai, kAiInputCodeCell, brain::offset::InputCode);
+  for (std::size_t n = 1; n <= 9; ++n) AppendDecimal(bits, e.NNInputBits[n]);
+  // Cell 1500 takes the bits as its input code where it lies: the record buffer is loaded with
+  // cell 1509 next, and holds cell 1500 only when that cannot be read.
+  std::array<unsigned char, brain::kTextSize> field;
+  const bool inPlace = brain::ReadCellPart(ai, kAiInputCodeCell, brain::offset::InputCode, field);
+  if (inPlace) {
+    brain::SetTextIn(field.data(), bits);
+    brain::WriteCellPart(ai, kAiInputCodeCell, brain::offset::InputCode, field);
+  } else {
+    brain::ReadCell(ai, kAiInputCodeCell);
+    ai.brain.NNExpandedFields.InputCode = bits;
+    brain::WriteBufferText(ai, kAiInputCodeCell, brain::offset::InputCode);
+  }
 
   int number = AddCharacters(0, ai.pipeline.SentenceCode, 1);
   number = AddCharacters(number, ai.pipeline.InputSentence, 10);
   const std::string code = ConvertToBinary09(number);
-  brain::ReadCell(ai, kInputFilterCell);
+  if (!brain::ReadCell(ai, kInputFilterCell) && inPlace) brain::ReadCell(ai, kAiInputCodeCell);
   ai.brain.NNExpandedFields.InputCode = code;
   brain::WriteBufferText(ai, kInputFilterCell, brain::offset::InputCode);
   if (Tracing(ai)) Trace(ai, "NNUseAiInput number:" + ai_text::NumText(number) + ", code: " + code);

@@ -1,7 +1,7 @@
 #include "keywords/word_store.h"
 
 #include <algorithm>
-#include <sstream>
+#include <string_view>
 
 #include "brain/brain_file.h"
 #include "brain/word_index.h"
@@ -118,17 +118,24 @@ std::string CheckWordsBigVar(Ai& ai, std::string_view sentence) {
   auto& kw = ai.keywords;
   if (kw.WordStore.empty() || kw.WordStoreStamp != ai.brain.TFWordIndex.WordChanges())
     if (!ExtendWordStore(ai)) BigVarTwoSetUp(ai);
-  Trace(ai, "CheckWordsBigVar Sentence In:" + std::string(sentence));
+  if (Tracing(ai)) Trace(ai, "CheckWordsBigVar Sentence In:" + std::string(sentence));
   if (sentence.size() > kSentenceLimit) {
     ShowMsg(ai, "SentenceIn larger than 250: " + std::string(sentence), "CheckWordsBigVar");
     return "";
   }
-  // A word is known when it stands between two blanks of the store: it is one of its pieces.
-  std::istringstream words(ai_text::LowerCase(sentence));
-  std::string word, known;
-  while (words >> word)
-    if (kw.WordStorePieces.count(word) != 0) known += word + " ";
-  Trace(ai, "CheckWordsBigVar Sentence Out:" + known);
+  // A word is known when it stands between two blanks of the store: it is one of its pieces. The
+  // words are what lies between white space (blank, tab, line end, vertical tab, form feed).
+  constexpr std::string_view kWhite = " \t\n\v\f\r";
+  const std::string lower = ai_text::LowerCase(sentence);
+  const std::string_view text(lower);
+  std::string known;
+  for (std::size_t at = text.find_first_not_of(kWhite); at != std::string_view::npos;) {
+    const std::size_t end = std::min(text.find_first_of(kWhite, at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    if (kw.WordStorePieces.count(word) != 0) (known += word) += ' ';
+    at = text.find_first_not_of(kWhite, end);
+  }
+  if (Tracing(ai)) Trace(ai, "CheckWordsBigVar Sentence Out:" + known);
   return known;
 }
 

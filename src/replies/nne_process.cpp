@@ -43,9 +43,17 @@ int FindWordCell(Ai& ai, const std::string& word, std::string_view caller) {
 }
 
 // Runs the cell list named by field f of cell 919; an empty field runs nothing. True when it ran.
-bool RunMatrixOfField(Ai& ai, int f) {
-  brain::ReadCell(ai, kNNEProcessCell);
-  ai.keywords.KeywordFileParam = ai.brain.NNExpandedFields.TextFieldF(f).str();
+// Cell 919 is read into the record buffer as a whole before its list runs; an empty field is read
+// in place, and the buffer is loaded with the cell only when `loadBuffer` (the last of the fields
+// looked at in a row: the buffer then holds cell 919 as after reading it for each).
+bool RunMatrixOfField(Ai& ai, int f, bool loadBuffer) {
+  brain::CellFields cell;
+  if (!cell.Read(ai, kNNEProcessCell)) {   // as ReadCell, which leaves the buffer as it was
+    ai.keywords.KeywordFileParam = ai.brain.NNExpandedFields.TextFieldF(f).str();
+  } else {
+    ai.keywords.KeywordFileParam = cell.Text(brain::offset::Translation(f));
+    if (loadBuffer || !ai.keywords.KeywordFileParam.empty()) brain::ReadCell(ai, kNNEProcessCell);
+  }
   if (ai.keywords.KeywordFileParam.empty()) return false;
   engine::NNWorkMatrix(ai);
   return true;
@@ -71,10 +79,10 @@ void NNEProcess(Ai& ai) {
       e.NNUseThisCode = e.NNCodeInInput;
     }
     // The code goes to the first cell of the f8 list, or of the f9 list when f8 names none.
-    if (RunMatrixOfField(ai, 8)) e.NNUseThisCode.clear();
-    RunMatrixOfField(ai, 9);
+    if (RunMatrixOfField(ai, 8, false)) e.NNUseThisCode.clear();
+    RunMatrixOfField(ai, 9, false);
     e.NNUseThisCode.clear();
-    RunMatrixOfField(ai, 10);
+    RunMatrixOfField(ai, 10, true);
 
     if (Trim(p.ToPrint).empty()) p.ReplyQuality = 0;
     if (!p.ToPrint.empty()) {

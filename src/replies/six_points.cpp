@@ -10,6 +10,7 @@
 #include "keywords/word_store.h"
 #include "replies/six_point_search.h"
 #include "core/status_line.h"
+#include "core/home_file.h"
 #include "core/text.h"
 #include "core/text_file.h"
 #include "core/unchanged_file.h"
@@ -50,23 +51,26 @@ void NNE6PAddOutput(Ai& ai, const std::string& text) {
 
 void NNE6PInt7Direct(Ai& ai) {
   auto& p = ai.pipeline;
-  std::array<std::string, 7> fields;   // the fields f7..f12 of cell 920 for positions 1..6
+  const int cell = ai.engine.ProcessCellNumber;
+  // The cell's input code first; then, of the fields f7..f12 of cell 920 (positions 1..6), the one
+  // the code chooses is taken alone. The record buffer is left as reading cell 920 and then the
+  // cell would leave it.
   std::string code;
-  {
-    brain::CellScan scan(ai);
-    if (scan.Read(kSixPRepliesCell))
-      for (int pos = 1; pos <= 6; ++pos) fields[pos] = scan.Text(brain::offset::Translation(6 + pos));
-    if (scan.Read(ai.engine.ProcessCellNumber)) {
-      code = scan.Text(brain::offset::InputCode);
-    } else {
-      scan.Settle();   // a cell that cannot be read leaves the buffer as it was
-      code = ai.brain.NNExpandedFields.InputCode.str();
-    }
-  }
-
+  brain::CellFields word;
+  const bool haveWord = word.Read(ai, cell);
+  if (haveWord) code = word.Text(brain::offset::InputCode);
+  brain::CellFields replies;
+  const bool haveReplies = replies.Read(ai, kSixPRepliesCell);
+  // A cell that cannot be read leaves the buffer holding cell 920, or as it was.
+  if (!haveWord) code = haveReplies ? std::string(replies.Text(brain::offset::InputCode)) : ai.brain.NNExpandedFields.InputCode.str();
   // The lowest position holding "0" decides, even when its field is empty.
+  int chosen = 0;
   for (int pos = 6; pos >= 1; --pos)
-    if (code.size() >= std::size_t(pos) && code[pos - 1] == '0') p.ToPrint = fields[pos];
+    if (code.size() >= std::size_t(pos) && code[pos - 1] == '0') chosen = pos;
+  std::string reply;
+  if (chosen != 0 && haveReplies) reply = replies.Text(brain::offset::Translation(6 + chosen));
+  if (haveWord || haveReplies) brain::ReadCell(ai, haveWord ? cell : kSixPRepliesCell);
+  if (chosen != 0) p.ToPrint = std::move(reply);
   if (code.size() > 6) {
     const std::string direction = code.substr(6, 3);
     for (const DirectionRow& row : kDirections)
@@ -226,7 +230,8 @@ void NNE6pWriteMatrixFile(Ai& ai) {
   if (rp.NNE6PMatrixCount > kSixPMatrixLimit) return;
   std::vector<std::string> lines;
   for (int k = 1; k <= rp.NNE6PMatrixCount; ++k) lines.push_back(std::to_string(rp.NNE6PMatrix[k]));
-  const auto path = HomePath(ai, kMatrixFile);
+  thread_local HomeFile matrixFile(kMatrixFile);
+  const std::filesystem::path& path = matrixFile.Path(ai);
   bool written = ai_text::WriteLinesIfChanged(path, lines);
   std::error_code ec;
   if (!written && !std::filesystem::is_directory(path.parent_path(), ec)) {   // a new start folder has none

@@ -140,6 +140,56 @@ TEST_F(ChangeTest, TheListFileAlwaysHoldsTheLatestList) {
   EXPECT_FALSE(std::filesystem::exists(t.home() / "NNECCFile.txt~"));
 }
 
+// Marking a cell changes its record as SetTextIn on the previous codes does: the code and a closing
+// zero go in, the old bytes after them stay, and nothing else of the record moves. The record
+// buffer then holds the last marked cell, or cell 1 when nothing was marked.
+TEST_F(ChangeTest, MarkingChangesOnlyThePreviousCodesAndLeavesTheLastCellInTheBuffer) {
+  struct Codes { int cell; const char* input; const char* previousInput; const char* output; const char* previousOutput; };
+  const Codes table[] = {
+      {2001, "000000011", "0000000010000000", "000000110", "000000110"},   // a longer previous input
+      {2002, "0000000111", "0", "000000110", "0000001001111"},            // both, of other lengths
+      {2003, "000000011", "000000011", "", "000000100"},                  // an output code emptied
+  };
+  std::vector<brain::CellBytes> expected;
+  for (const Codes& c : table) {
+    brain::BrainCell cell = t.Cell(c.cell);
+    cell.InputCode = c.input;
+    cell.PreviousInputCode = c.previousInput;
+    cell.OutputCode = c.output;
+    cell.PreviousOutputCode = c.previousOutput;
+    cell.Translation6 = "word" + std::to_string(c.cell);
+    cell.Translation7 = "kept";
+    t.PutCell(c.cell, cell);
+    brain::CellBytes bytes;
+    ASSERT_TRUE(brain::ReadCellPart(ai(), c.cell, 0, bytes));
+    brain::SetTextIn(bytes.data() + brain::offset::PreviousInputCode, brain::TextIn(bytes.data() + brain::offset::InputCode));
+    brain::SetTextIn(bytes.data() + brain::offset::PreviousOutputCode, brain::TextIn(bytes.data() + brain::offset::OutputCode));
+    expected.push_back(bytes);
+  }
+  brain::ReadCell(ai(), 2005);
+  NNECheckChange(ai());
+  EXPECT_EQ(FileText(t.home() / "NNECCFile.txt"),
+            "changed input: 2001 word2001\r\nchanged input: 2002 word2002\r\nchanged output: 2002 word2002\r\n"
+            "changed output: 2003 word2003\r\n");
+  for (std::size_t k = 0; k < std::size(table); ++k) {
+    brain::CellBytes bytes;
+    ASSERT_TRUE(brain::ReadCellPart(ai(), table[k].cell, 0, bytes));
+    EXPECT_TRUE(bytes == expected[k]) << "cell " << table[k].cell;
+  }
+  EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), "word2003") << "the last marked cell";
+  EXPECT_EQ(ai().brain.NNExpandedFields.PreviousOutputCode.str(), "");
+
+  brain::ReadCell(ai(), 2005);
+  NNECheckChange(ai());
+  EXPECT_EQ(ai().shell.EventCount[169] + ai().shell.EventCount[170], 0);
+  EXPECT_EQ(ai().brain.NNExpandedFields.NodeToCell[0], 2010) << "nothing marked: cell 1, read for the last cell";
+  for (std::size_t k = 0; k < std::size(table); ++k) {
+    brain::CellBytes bytes;
+    ASSERT_TRUE(brain::ReadCellPart(ai(), table[k].cell, 0, bytes));
+    EXPECT_TRUE(bytes == expected[k]) << "cell " << table[k].cell << " unchanged by a check that found nothing";
+  }
+}
+
 TEST_F(ChangeTest, AListThatCannotBeWrittenMarksNothing) {
   PutCodes(2001, true, true, "dog");
   std::filesystem::create_directories(t.home() / "NNECCFile.txt" / "blocked");

@@ -26,6 +26,11 @@ TEST_F(CodeBuildersTest, NNCodesTurnsTheBitsIntoCodesCountsThemAndClearsThem) {
   engine::NNCodes(ai());
   EXPECT_EQ(e.NNIn, "000000000");
   EXPECT_EQ(e.NNOut, "000000000");
+  e.NNInputBits[2] = 12;   // a value past one digit is written whole
+  e.NNOutputBits[9] = 255;
+  engine::NNCodes(ai());
+  EXPECT_EQ(e.NNIn, "0120000000");
+  EXPECT_EQ(e.NNOut, "00000000255");
 }
 
 TEST_F(CodeBuildersTest, NNUseAiInputWithNothingFoundWritesZeroCodes) {
@@ -39,10 +44,23 @@ TEST_F(CodeBuildersTest, NNUseAiInputSetsOneBitPerFeatureInNeuronOrder) {
   stage[18] = "BWord";      // neuron 1
   stage[16] = "question";   // neuron 7
   stage[10] = "is";         // neuron 9
+  brain::BrainCell before = t.Cell(1500);
+  before.InputCode = "1111111111111";
+  before.Translation6 = "input";
+  t.PutCell(1500, before);
+  brain::CellBytes expected;
+  ASSERT_TRUE(brain::ReadCellPart(ai(), 1500, 0, expected));
+  brain::SetTextIn(expected.data() + brain::offset::InputCode, "100000101");
   engine::NNUseAiInput(ai());
   EXPECT_EQ(t.Cell(1500).InputCode.str(), "100000101");
+  brain::CellBytes after;
+  ASSERT_TRUE(brain::ReadCellPart(ai(), 1500, 0, after));
+  EXPECT_TRUE(after == expected) << "only the code and its closing zero are written";
   EXPECT_EQ(ai().engine.NNWorking.input[7], 1);
   EXPECT_EQ(ai().engine.NNInputBits[1], 1);
+  brain::BrainCell filter = t.Cell(1509);
+  EXPECT_EQ(ai().brain.NNExpandedFields.InputCode.str(), filter.InputCode.str()) << "the buffer holds cell 1509";
+  EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), filter.Translation6.str());
 }
 
 TEST_F(CodeBuildersTest, TheSentenceNumberCountsTheFirstCharacterTwiceAndHalvesAbove510) {

@@ -44,6 +44,24 @@ TEST_F(FileSortTest, CheckWordsBigVarKeepsTheKnownWordsInOrder) {
   EXPECT_EQ(ui().MessageBoxes().back().title, "CheckWordsBigVar");
 }
 
+// Words are what lies between white space of any kind; every other character, punctuation too,
+// belongs to the word. A known word keeps each of its places.
+TEST_F(FileSortTest, CheckWordsBigVarTakesTheWordsBetweenWhiteSpace) {
+  AddWord("sun");
+  AddWord("moon");
+  struct Case { std::string sentence, known; };
+  const Case cases[] = {
+      {"", ""},
+      {" \t\r\n", ""},
+      {"\tThe  Sun\r\nand\vthe\fMoon ", "sun moon "},
+      {"sun sun, sun", "sun sun "},
+      {"sun.moon moon! MOON", "moon "},
+      {std::string("sun\0moon sun", 12), "sun "},
+      {"sun\xa0moon sun", "sun "},
+  };
+  for (const auto& [sentence, known] : cases) EXPECT_EQ(keywords::CheckWordsBigVar(ai(), sentence), known) << sentence;
+}
+
 TEST_F(FileSortTest, AWordLearntAfterTheStoreWasBuiltIsKnown) {
   AddWord("sun");
   EXPECT_EQ(keywords::CheckWordsBigVar(ai(), "sun star"), "sun ");

@@ -3,6 +3,7 @@
 // NNECellNumbersAt1 (the key word's cell and the words of the nodes it switches on).
 #include <gtest/gtest.h>
 
+#include "brain/brain_file.h"
 #include "core/text_file.h"
 #include "engine/cell_network.h"
 #include "core/text.h"
@@ -87,6 +88,25 @@ TEST_F(NNEMethodsTest, AnF8ListThatCannotBeOpenedGivesTheCodeToNoCell) {
   ai().engine.NNCodeInInput = "110000011";
   replies::NNEProcess(ai());
   EXPECT_EQ(InputCode(a), "000000000");
+}
+
+// The record buffer ends holding cell 919, read for the last list, or what the last list's run
+// left there.
+TEST_F(NNEMethodsTest, TheBufferEndsHoldingCell919OrWhatTheLastListLeft) {
+  brain::BrainCell process = t.Cell(919);
+  process.Translation6 = "lists";
+  t.PutCell(919, process);
+  const int a = Cell("a", "", "<rq:7>");
+  struct Case { std::vector<int> list8, list9, list10; };
+  for (const Case& c : {Case{{}, {}, {}}, Case{{a}, {}, {}}, Case{{}, {a}, {}}, Case{{}, {}, {a}}}) {
+    for (auto [f, list] : {std::pair{8, c.list8}, std::pair{9, c.list9}, std::pair{10, c.list10}})
+      SetMatrix(f, list.empty() ? "" : "m" + std::to_string(f) + ".txt", list);
+    ai().replies.DoPOnce = 0;
+    brain::ReadCell(ai(), a);
+    replies::NNEProcess(ai());
+    EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), c.list10.empty() ? "lists" : "a")
+        << c.list8.size() << c.list9.size() << c.list10.size();
+  }
 }
 
 TEST_F(NNEMethodsTest, NetworksRunOnlyOncePerInputAndTheSwitchAndSilenceKeepSlot13) {

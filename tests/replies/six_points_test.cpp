@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "brain/brain_file.h"
 #include "pipeline/stage_fixture.h"
 #include "replies/six_point_learning.h"
 #include "replies/six_points.h"
@@ -84,6 +85,31 @@ TEST_F(SixPTest, DirectReplyAndDirectionComeFromTheInputCode) {
     EXPECT_EQ(ai().pipeline.ReplyQuality, *c.reply ? 30 : 5) << "weight 23 divided by 3 after a reply";
     for (int k = 1; k <= 7; ++k) EXPECT_EQ(rp.int7[std::size_t(k)], k == c.counter ? 1 : 0) << k;
   }
+}
+
+// The record buffer ends holding the word cell, as after reading cell 920 and then the word cell;
+// a word cell that cannot be read leaves cell 920 there, and cell 920's own code decides.
+TEST_F(SixPTest, ADirectReplyLeavesTheWordCellOrCell920InTheBuffer) {
+  SetReplies({"one", "two", "three", "four", "five", "six"});
+  const int cell = AddCodedWord("w", "101111111");
+  auto& rp = ai().replies;
+  rp.NNE6POutputCount = 0;
+  brain::ReadCell(ai(), 2);
+  ai().engine.ProcessCellNumber = cell;
+  replies::NNE6PInt7Direct(ai());
+  EXPECT_EQ(rp.NNE6POutputs[1], "two");
+  EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), "w");
+  EXPECT_EQ(ai().brain.NNExpandedFields.InputCode.str(), "101111111");
+
+  brain::BrainCell c = t.Cell(replies::kSixPRepliesCell);
+  c.InputCode = "111011111";
+  t.PutCell(replies::kSixPRepliesCell, c);
+  rp.NNE6POutputCount = 0;
+  brain::ReadCell(ai(), 2);
+  ai().engine.ProcessCellNumber = 0;
+  replies::NNE6PInt7Direct(ai());
+  EXPECT_EQ(rp.NNE6POutputs[1], "four");
+  EXPECT_EQ(ai().brain.NNExpandedFields.TextFieldF(7).str(), "one") << "cell 920";
 }
 
 TEST_F(SixPTest, DirectionsAreCountedOverAllInputWords) {
