@@ -68,7 +68,10 @@ SubjectObject AddRuleCodes(Ai& ai, std::string_view sentence) {
   auto& p = ai.pipeline;
   const std::string& sc = p.SentenceCode;
   std::string& codes = an.STOutputCodes;
-  auto first = [&](char letter) { return ai_text::InStr(sc, std::string(1, letter)); };
+  auto first = [&](char letter) {   // position from 1, 0 when not there
+    const std::size_t at = sc.find(letter);
+    return at == std::string::npos ? std::size_t(0) : at + 1;
+  };
   auto cellAt = [&](std::size_t position) {
     return position >= 1 && position <= std::size_t(pipeline::kMaxInputWords) ? p.InputWordCells[position] : 0;
   };
@@ -112,25 +115,32 @@ SubjectObject AddRuleCodes(Ai& ai, std::string_view sentence) {
   return found;
 }
 
-// STOutputCodes rewritten in word-position order; positions 0 and 30 up are dropped.
+// STOutputCodes rewritten in word-position order (codes of one position keep their order);
+// positions 0 and 30 up are dropped.
 void ReorderCodes(Ai& ai) {
   std::string& codes = ai.analysis.STOutputCodes;
-  std::array<std::vector<std::string>, kMaxSlots + 1> slots;
+  struct Unit {
+    int position;
+    std::string_view code;
+  };
+  std::vector<Unit> units;
+  const std::string_view all = codes;
   std::size_t at = 0;
-  while (at < codes.size()) {
-    const std::size_t colon = codes.find(':', at);
-    if (colon == std::string::npos) break;
-    const std::string code = codes.substr(at, colon - at);
-    const std::size_t end = codes.find(':', colon + 1);
-    const std::string digits = codes.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
-    at = end == std::string::npos ? codes.size() : end + 1;
+  while (at < all.size()) {
+    const std::size_t colon = all.find(':', at);
+    if (colon == std::string_view::npos) break;
+    const std::string_view code = all.substr(at, colon - at);
+    const std::size_t end = all.find(':', colon + 1);
+    const std::string_view digits =
+        all.substr(colon + 1, end == std::string_view::npos ? std::string_view::npos : end - colon - 1);
+    at = end == std::string_view::npos ? all.size() : end + 1;
     const int position = ai_text::ValInt(digits);
-    if (position >= 1 && position <= kMaxSlots) slots[std::size_t(position)].push_back(code);
+    if (position >= 1 && position <= kMaxSlots) units.push_back({position, code});
   }
+  std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.position < b.position; });
   std::string rebuilt;
-  for (int k = 1; k <= kMaxSlots; ++k)
-    for (const std::string& code : slots[std::size_t(k)]) rebuilt += code + ":" + std::to_string(k) + ":";
-  Trace(ai, "SentenceType...codes before reorganizing and after: " + codes + "  " + rebuilt);
+  for (const Unit& unit : units) ((rebuilt += unit.code) += ':') += std::to_string(unit.position) + ":";
+  if (Tracing(ai)) Trace(ai, "SentenceType...codes before reorganizing and after: " + codes + "  " + rebuilt);
   codes = ai_text::Cut254(rebuilt);
 }
 
@@ -255,7 +265,8 @@ void UpdateSentenceMemory(Ai& ai, const SubjectObject& found) {
     cell.Translation8 = an.STObject;
     ai.shell.ScroleWords += ", object: " + an.STObject;
   }
-  brain::WriteCell(ai, kSentenceMemoryCell);
+  // The links and f7, f8 and f10 changed: the bytes from the first link to f10 are written.
+  brain::WriteBufferPart(ai, kSentenceMemoryCell, brain::offset::NodeCell(1), brain::offset::Translation(11));
 }
 
 }  // namespace
@@ -267,9 +278,11 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
   std::string reply;
   an.PreviousSTCellNumber = an.STCellNumber;
   an.STCellNumber = 0;
-  Trace(ai, "SentenceType...NumberOfWords:" + NumText(p.NumberOfWords));
-  Trace(ai, "SentenceType...STWordsIn: " + std::string(sentence));
-  Trace(ai, "SentenceType...SentenceCode: " + p.SentenceCode);
+  if (Tracing(ai)) {
+    Trace(ai, "SentenceType...NumberOfWords:" + NumText(p.NumberOfWords));
+    Trace(ai, "SentenceType...STWordsIn: " + std::string(sentence));
+    Trace(ai, "SentenceType...SentenceCode: " + p.SentenceCode);
+  }
 
   const SubjectObject found = AddRuleCodes(ai, sentence);
   ReorderCodes(ai);
@@ -299,7 +312,8 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
     const std::size_t needed = word.size() / 3;
     std::size_t count = 0;
     for (const std::string& code : single) count += Contains(word, code) ? 1 : 0;
-    Trace(ai, "SentenceType...count and levers" + NumText(std::int64_t(needed)) + NumText(std::int64_t(count)));
+    if (Tracing(ai))
+      Trace(ai, "SentenceType...count and levers" + NumText(std::int64_t(needed)) + NumText(std::int64_t(count)));
     if (count != needed) continue;
 
     // A match: fill the template, activate the cell and take what it said.
@@ -316,7 +330,7 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
     keywords::AddLeverOf(ai, cell.Emotion.view());
     if (cell.Translation1 != 1) matching = false;
   }
-  Trace(ai, "SentenceType...between the stars STOutput:*" + reply + "*");
+  if (Tracing(ai)) Trace(ai, "SentenceType...between the stars STOutput:*" + reply + "*");
 
   std::string description;
   for (std::size_t at = 0; at + 3 <= codeList.size(); at += 3) description += DescriptionOf(codeList.substr(at, 3));
@@ -349,7 +363,7 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
   if (Contains(ai.brain.FromTFTags, "<rq:")) p.ReplyQuality = RQFromTag(ai, p.ReplyQuality);
   if (!reply.empty())
     ai.shell.ScroleWords = "ST:  RQ:" + NumText(p.ReplyQuality) + "  " + reply + ", cell:" + NumText(an.STCellNumber);
-  Trace(ai, "SentenceType...STOutputCodes:" + an.STOutputCodes);
+  if (Tracing(ai)) Trace(ai, "SentenceType...STOutputCodes:" + an.STOutputCodes);
   return reply;
 }
 

@@ -80,6 +80,9 @@ TEST_F(SentenceTypeTest, RuleCodesAreAddedOnceAndRebuiltInWordOrder) {
       {"dog eats bone cat", "%'%%", "", "SU:1:SO:3:"},          // a third noun is ignored
       {"quiet", "B", "DI:2:RM:1:", "RM:1:DI:2:"},               // reordered by position
       {"quiet", "B", "DI:0:RP:30:TP:29:", "TP:29:"},            // positions 0 and 30 up are dropped
+      {"quiet", "B", "DI:2:RM:1:AQ:2:", "RM:1:DI:2:AQ:2:"},     // one position keeps its codes' order
+      {"quiet", "B", "DI:3:RM:", "DI:3:"},                      // a code without a position is dropped
+      {"quiet", "B", "DI:3:RM:1", "RM:1:DI:3:"},                // the last position needs no colon
   };
   for (const Case& c : cases) {
     Input(c.sentence, c.code, c.before);
