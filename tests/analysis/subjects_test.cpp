@@ -270,4 +270,32 @@ TEST_F(SubjectsTest, SubjectNewPicksTheCellWithMostInputWordsTiesToTheHigher) {
   EXPECT_EQ(ai().engine.ProcessCellNumber, 0);
 }
 
+TEST_F(SubjectsTest, SubjectNewFindsAWordWithItsBlankAnywhereInTheListAndItsBlank) {
+  struct Case {
+    const char* list;   // f11 of cell 860
+    std::vector<std::string> words;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"cat", {"cat"}, true},                 // the list as long as the word with its blank
+      {"at", {"cat"}, false},                 // shorter than the word
+      {"cat", {"at"}, true},                  // the end of a longer word
+      {"a", {"elephant", "a"}, true},         // shorter than one word, as long as the other
+      {"cats dog", {"cat"}, false},
+      {"", {"a"}, false},
+      {"dog cat ", {"cat"}, true},
+  };
+  auto& p = ai().pipeline;
+  for (const Case& c : cases) {
+    brain::BrainCell cell = Fields("", "", "", c.list);
+    cell.CellAction = "words:hit";
+    Put(860, cell);
+    Words(c.words);
+    p.OutPutFiltre[8].clear();
+    p.ToPrint.clear();
+    analysis::SubjectNew(ai());
+    EXPECT_EQ(p.OutPutFiltre[8], c.hit ? "hit" : "") << c.list;
+  }
+}
+
 }  // namespace
