@@ -59,6 +59,8 @@ TEST_F(SentenceCodesTest, ATagMarksWhereverItsTwoLettersAndColonStandInTheField)
       {"r:", "OW:1:"},                     // one letter before the colon
       {"su :", "OW:1:"},
       {"<v:5>", "OW:1:"},                  // a lever is no code
+      {"<f:3><ry:>", "RY:1:"},             // after a counter
+      {"<1y:>", "OW:1:"},
       {"", "OW:1:"},
   };
   for (const Case& c : cases) {
