@@ -207,13 +207,18 @@ std::vector<int> ScanCells(Ai& ai, const std::vector<Range>& ranges, const std::
   for (std::size_t i = 0; i < list.size(); ++i)
     for (std::size_t len = 1; i + len <= list.size(); ++len)
       if (const std::string_view part = list.substr(i, len); list.find(part) == i) texts.push_back(part);
-  for (const Range& r : ranges) {
-    for (const std::string_view text : texts)
+  // The ranges lie in order inside [first of the first, last of the last]: a text no cell there
+  // holds is not looked up in each range.
+  const std::int64_t from = ranges.front().first, to = ranges.back().last;
+  for (const std::string_view text : texts) {
+    if (words.First(text, from, to) == 0) continue;
+    for (const Range& r : ranges)
       for (int n = words.First(text, r.first, r.last); n != 0; n = n < r.last ? words.First(text, n + 1, r.last) : 0)
         cells.push_back(n);
+  }
+  for (const Range& r : ranges)
     for (const int type : {135, 136})
       for (int n : kinds.CellsOfType(type, r.first, r.last)) cells.push_back(n);
-  }
   return ascending();
 }
 
@@ -265,8 +270,7 @@ void UpdateSentenceMemory(Ai& ai, const SubjectObject& found) {
     cell.Translation8 = an.STObject;
     ai.shell.ScroleWords += ", object: " + an.STObject;
   }
-  // The links and f7, f8 and f10 changed: the bytes from the first link to f10 are written.
-  brain::WriteBufferPart(ai, kSentenceMemoryCell, brain::offset::NodeCell(1), brain::offset::Translation(11));
+  brain::WriteCell(ai, kSentenceMemoryCell);
 }
 
 }  // namespace

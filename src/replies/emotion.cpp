@@ -235,8 +235,7 @@ int EmotionHistoryAdd(Ai& ai, int level, int cell) {
   std::copy_backward(links.begin(), links.end() - 1, links.end());
   links[0] = cell;
   c.Translation1 = level;
-  // The links and f1 changed: the bytes from the first link to f1 are written.
-  brain::WriteBufferPart(ai, kEmotionHistoryCell, brain::offset::NodeCell(1), brain::offset::Translation(2));
+  brain::WriteCell(ai, kEmotionHistoryCell);
   return dropped;
 }
 

@@ -269,6 +269,31 @@ TEST_F(SentenceTypeTest, TheScanJumpsOverTheMiddleGroups) {
 
 // ---- Learning. ----
 
+TEST_F(SentenceTypeTest, CellsFoundByTheirWordAreReadInBothScanRangesAndNotBetween) {
+  GrowTo(2012);
+  Put(2001, CodeCell(138, "ry:", "a", 1, "<v:1>"));
+  Put(2005, CodeCell(138, "ry:", "c", 1, "<v:8>"));   // in the middle groups when they are jumped
+  Put(2010, CodeCell(138, "di:", "d", 1, "<v:2>"));
+  Put(2012, CodeCell(137, "ry:di:", "e", 1, "<v:4>"));
+  struct Case {
+    int end60, end133;
+    int leverSum, levers;
+  };
+  const Case cases[] = {
+      {2002, 2010, 1 + 2 + 4, 3},
+      {0, 0, 1 + 8 + 2 + 4, 4},
+      {2002, 2011, 1 + 4, 2},   // "di:" only in the middle groups
+  };
+  for (const Case& c : cases) {
+    SetHeader(2012, c.end60, c.end133);
+    ai().analysis.STCodeCounts = {};
+    Input("quiet", "B", "RY:1:DI:2:");
+    EXPECT_EQ(Run(), "e") << c.end60 << " " << c.end133;
+    EXPECT_EQ(ai().analysis.STCodeCounts[1], c.leverSum) << c.end60 << " " << c.end133;
+    EXPECT_EQ(ai().analysis.STCodeCounts[2], c.levers) << c.end60 << " " << c.end133;
+  }
+}
+
 TEST_F(SentenceTypeTest, AnUnknownInputTeachesOneCellOfEachKindOnce) {
   AllowLearning();
   Put(900, Word("dog", 2));
