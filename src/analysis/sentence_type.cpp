@@ -204,9 +204,16 @@ std::vector<int> ScanCells(Ai& ai, const std::vector<Range>& ranges, const std::
   // Every part of the code list once (where it first occurs), the list and the sentence code.
   const std::string_view list = codeList;
   std::vector<std::string_view> texts{trimmedCode, list};
-  for (std::size_t i = 0; i < list.size(); ++i)
-    for (std::size_t len = 1; i + len <= list.size(); ++len)
-      if (const std::string_view part = list.substr(i, len); list.find(part) == i) texts.push_back(part);
+  std::vector<std::size_t> earlier;   // the earlier starts whose text so far equals the part
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    earlier.clear();
+    for (std::size_t j = 0; j < i; ++j) earlier.push_back(j);
+    for (std::size_t len = 1; i + len <= list.size(); ++len) {
+      const char next = list[i + len - 1];
+      std::erase_if(earlier, [&](std::size_t j) { return list[j + len - 1] != next; });
+      if (earlier.empty()) texts.push_back(list.substr(i, len));   // no earlier occurrence
+    }
+  }
   // The ranges lie in order inside [first of the first, last of the last]: a text no cell there
   // holds is not looked up in each range.
   const std::int64_t from = ranges.front().first, to = ranges.back().last;

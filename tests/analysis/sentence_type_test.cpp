@@ -294,6 +294,18 @@ TEST_F(SentenceTypeTest, CellsFoundByTheirWordAreReadInBothScanRangesAndNotBetwe
   }
 }
 
+TEST_F(SentenceTypeTest, ContainedCellsAreFoundWhereTheirStartRepeatsAnEarlierPart) {
+  GrowTo(2003);
+  Put(2001, CodeCell(138, "rm:", "a", 1, "<v:1>"));    // "r" and "r" + "m" start again after "ry:"
+  Put(2002, CodeCell(138, ":rm:", "b", 1, "<v:2>"));   // one code needed, "rm:" found
+  Put(2003, CodeCell(138, "y:rm", "c", 1, "<v:4>"));   // a part, but no code in it
+  ai().analysis.STCodeCounts = {};
+  Input("quiet", "B", "RY:1:RM:2:");
+  EXPECT_EQ(Run(), "b");
+  EXPECT_EQ(ai().analysis.STCodeCounts[1], 1 + 2);
+  EXPECT_EQ(ai().analysis.STCodeCounts[2], 2);
+}
+
 TEST_F(SentenceTypeTest, AnUnknownInputTeachesOneCellOfEachKindOnce) {
   AllowLearning();
   Put(900, Word("dog", 2));
