@@ -197,17 +197,20 @@ std::string EmotionFTag(Ai& ai, std::string_view field) {
 
   // The rest: the field without its counter tags.
   std::string rest;
+  rest.reserve(work.size());
   for (std::size_t i = 0; i < work.size();) {
-    if (work[i] == '<' && i + 1 < work.size() && work[i + 1] == 'f') {
-      const std::size_t close = work.find('>', i);
-      if (close == std::string::npos) {   // an unclosed tag is text like any other
-        rest += work.substr(i);
-        break;
-      }
-      i = close + 1;
-      continue;
+    const std::size_t open = work.find("<f", i);
+    if (open == std::string::npos) {
+      rest.append(work, i);
+      break;
     }
-    rest += work[i++];
+    rest.append(work, i, open - i);
+    const std::size_t close = work.find('>', open);
+    if (close == std::string::npos) {   // an unclosed tag is text like any other
+      rest.append(work, open);
+      break;
+    }
+    i = close + 1;
   }
 
   std::string tag;
@@ -222,7 +225,7 @@ std::string EmotionFTag(Ai& ai, std::string_view field) {
     tag = "<f:" + std::to_string(raised) + ">";
   }
   const std::string result = ai_text::Trim(tag) + ai_text::Trim(rest);
-  Trace(ai, "EmotionFTag...EFReplace: " + result);
+  if (Tracing(ai)) Trace(ai, "EmotionFTag...EFReplace: " + result);
   return result;
 }
 
