@@ -204,7 +204,9 @@ std::vector<int> ScanCells(Ai& ai, const std::vector<Range>& ranges, const std::
   // Every part of the code list once (where it first occurs), the list and the sentence code.
   const std::string_view list = codeList;
   std::vector<std::string_view> texts{trimmedCode, list};
+  texts.reserve(2 + list.size() * (list.size() + 1) / 2);
   std::vector<std::size_t> earlier;   // the earlier starts whose text so far equals the part
+  earlier.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     earlier.clear();
     for (std::size_t j = 0; j < i; ++j) earlier.push_back(j);
