@@ -48,9 +48,12 @@ bool HoldsWord(const brain::BrainCell& c, std::string_view word) {
          Contains(c.Translation9.view(), word);
 }
 bool HoldsWord(const brain::CellFields& c, std::string_view word) {
-  using brain::offset::Translation;
-  return Contains(c.Text(Translation(11)), word) || Contains(c.Text(Translation(10)), word) ||
-         Contains(c.Text(Translation(9)), word);
+  // An empty field (most of them) holds no word: it is told by its first byte.
+  const auto holds = [&](int k) {
+    const std::size_t field = brain::offset::Translation(k);
+    return c.Bytes()[field] != 0 && Contains(c.Text(field), word);
+  };
+  return holds(11) || holds(10) || holds(9);
 }
 
 std::string InputWord(const Ai& ai, int position) {
@@ -272,6 +275,7 @@ void SubjectNew(Ai& ai) {
   for (int c = kFirstSubjectNewCell; c <= kLastSubjectNewCell; ++c) {
     if (!texts.Read(ai, c)) continue;
     scanned = true;
+    if (texts.Bytes()[brain::offset::Translation(11)] == 0) continue;   // an empty list holds no word
     const std::string_view f11 = texts.Text(brain::offset::Translation(11));
     if (f11.size() + 1 < shortest) continue;   // the list (f11 and a blank) is shorter than every word
     list.assign(f11).push_back(' ');

@@ -195,6 +195,24 @@ TEST_F(SubjectsTest, SubjectCellsMatchWholeWords) {
   EXPECT_EQ(ai().shell.EventCount[136], 1);
 }
 
+TEST_F(SubjectsTest, ASubjectCellHoldsTheWordInAnyOfItsThreeWordFields) {
+  struct Case {
+    const char *f9, *f10, *f11;
+    bool found;
+  };
+  const Case cases[] = {
+      {" dog ", "", "", true}, {"", " dog ", "", true}, {"", "", " dog ", true},
+      {"", "", "", false}, {"dog", " cat ", "hotdog ", false},
+  };
+  for (const Case& c : cases) {
+    Put(845, Fields("Pets.", c.f9, c.f10, c.f11));
+    Memory({"my dog", "dog"});
+    Words({"dog"});
+    Scan();
+    EXPECT_EQ(ai().analysis.SubjectFoundFlag, c.found ? 1 : 0) << c.f9 << "|" << c.f10 << "|" << c.f11;
+  }
+}
+
 TEST_F(SubjectsTest, ASubjectCellWithF2ThreeIsActivated) {
   brain::BrainCell c = Fields("", " owl ", "");
   c.Translation2 = 3;
