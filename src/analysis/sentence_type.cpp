@@ -68,7 +68,10 @@ SubjectObject AddRuleCodes(Ai& ai, std::string_view sentence) {
   auto& p = ai.pipeline;
   const std::string& sc = p.SentenceCode;
   std::string& codes = an.STOutputCodes;
-  auto first = [&](char letter) { return ai_text::InStr(sc, std::string(1, letter)); };
+  auto first = [&](char letter) {   // position from 1, 0 when not there
+    const std::size_t at = sc.find(letter);
+    return at == std::string::npos ? std::size_t(0) : at + 1;
+  };
   auto cellAt = [&](std::size_t position) {
     return position >= 1 && position <= std::size_t(pipeline::kMaxInputWords) ? p.InputWordCells[position] : 0;
   };
@@ -112,25 +115,32 @@ SubjectObject AddRuleCodes(Ai& ai, std::string_view sentence) {
   return found;
 }
 
-// STOutputCodes rewritten in word-position order; positions 0 and 30 up are dropped.
+// STOutputCodes rewritten in word-position order (codes of one position keep their order);
+// positions 0 and 30 up are dropped.
 void ReorderCodes(Ai& ai) {
   std::string& codes = ai.analysis.STOutputCodes;
-  std::array<std::vector<std::string>, kMaxSlots + 1> slots;
+  struct Unit {
+    int position;
+    std::string_view code;
+  };
+  std::vector<Unit> units;
+  const std::string_view all = codes;
   std::size_t at = 0;
-  while (at < codes.size()) {
-    const std::size_t colon = codes.find(':', at);
-    if (colon == std::string::npos) break;
-    const std::string code = codes.substr(at, colon - at);
-    const std::size_t end = codes.find(':', colon + 1);
-    const std::string digits = codes.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
-    at = end == std::string::npos ? codes.size() : end + 1;
+  while (at < all.size()) {
+    const std::size_t colon = all.find(':', at);
+    if (colon == std::string_view::npos) break;
+    const std::string_view code = all.substr(at, colon - at);
+    const std::size_t end = all.find(':', colon + 1);
+    const std::string_view digits =
+        all.substr(colon + 1, end == std::string_view::npos ? std::string_view::npos : end - colon - 1);
+    at = end == std::string_view::npos ? all.size() : end + 1;
     const int position = ai_text::ValInt(digits);
-    if (position >= 1 && position <= kMaxSlots) slots[std::size_t(position)].push_back(code);
+    if (position >= 1 && position <= kMaxSlots) units.push_back({position, code});
   }
+  std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.position < b.position; });
   std::string rebuilt;
-  for (int k = 1; k <= kMaxSlots; ++k)
-    for (const std::string& code : slots[std::size_t(k)]) rebuilt += code + ":" + std::to_string(k) + ":";
-  Trace(ai, "SentenceType...codes before reorganizing and after: " + codes + "  " + rebuilt);
+  for (const Unit& unit : units) ((rebuilt += unit.code) += ':') += std::to_string(unit.position) + ":";
+  if (Tracing(ai)) Trace(ai, "SentenceType...codes before reorganizing and after: " + codes + "  " + rebuilt);
   codes = ai_text::Cut254(rebuilt);
 }
 
@@ -194,16 +204,30 @@ std::vector<int> ScanCells(Ai& ai, const std::vector<Range>& ranges, const std::
   // Every part of the code list once (where it first occurs), the list and the sentence code.
   const std::string_view list = codeList;
   std::vector<std::string_view> texts{trimmedCode, list};
-  for (std::size_t i = 0; i < list.size(); ++i)
-    for (std::size_t len = 1; i + len <= list.size(); ++len)
-      if (const std::string_view part = list.substr(i, len); list.find(part) == i) texts.push_back(part);
-  for (const Range& r : ranges) {
-    for (const std::string_view text : texts)
+  texts.reserve(2 + list.size() * (list.size() + 1) / 2);
+  std::vector<std::size_t> earlier;   // the earlier starts whose text so far equals the part
+  earlier.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    earlier.clear();
+    for (std::size_t j = 0; j < i; ++j) earlier.push_back(j);
+    for (std::size_t len = 1; i + len <= list.size(); ++len) {
+      const char next = list[i + len - 1];
+      std::erase_if(earlier, [&](std::size_t j) { return list[j + len - 1] != next; });
+      if (earlier.empty()) texts.push_back(list.substr(i, len));   // no earlier occurrence
+    }
+  }
+  // The ranges lie in order inside [first of the first, last of the last]: a text no cell there
+  // holds is not looked up in each range.
+  const std::int64_t from = ranges.front().first, to = ranges.back().last;
+  for (const std::string_view text : texts) {
+    if (words.First(text, from, to) == 0) continue;
+    for (const Range& r : ranges)
       for (int n = words.First(text, r.first, r.last); n != 0; n = n < r.last ? words.First(text, n + 1, r.last) : 0)
         cells.push_back(n);
+  }
+  for (const Range& r : ranges)
     for (const int type : {135, 136})
       for (int n : kinds.CellsOfType(type, r.first, r.last)) cells.push_back(n);
-  }
   return ascending();
 }
 
@@ -267,9 +291,11 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
   std::string reply;
   an.PreviousSTCellNumber = an.STCellNumber;
   an.STCellNumber = 0;
-  Trace(ai, "SentenceType...NumberOfWords:" + NumText(p.NumberOfWords));
-  Trace(ai, "SentenceType...STWordsIn: " + std::string(sentence));
-  Trace(ai, "SentenceType...SentenceCode: " + p.SentenceCode);
+  if (Tracing(ai)) {
+    Trace(ai, "SentenceType...NumberOfWords:" + NumText(p.NumberOfWords));
+    Trace(ai, "SentenceType...STWordsIn: " + std::string(sentence));
+    Trace(ai, "SentenceType...SentenceCode: " + p.SentenceCode);
+  }
 
   const SubjectObject found = AddRuleCodes(ai, sentence);
   ReorderCodes(ai);
@@ -299,7 +325,8 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
     const std::size_t needed = word.size() / 3;
     std::size_t count = 0;
     for (const std::string& code : single) count += Contains(word, code) ? 1 : 0;
-    Trace(ai, "SentenceType...count and levers" + NumText(std::int64_t(needed)) + NumText(std::int64_t(count)));
+    if (Tracing(ai))
+      Trace(ai, "SentenceType...count and levers" + NumText(std::int64_t(needed)) + NumText(std::int64_t(count)));
     if (count != needed) continue;
 
     // A match: fill the template, activate the cell and take what it said.
@@ -316,7 +343,7 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
     keywords::AddLeverOf(ai, cell.Emotion.view());
     if (cell.Translation1 != 1) matching = false;
   }
-  Trace(ai, "SentenceType...between the stars STOutput:*" + reply + "*");
+  if (Tracing(ai)) Trace(ai, "SentenceType...between the stars STOutput:*" + reply + "*");
 
   std::string description;
   for (std::size_t at = 0; at + 3 <= codeList.size(); at += 3) description += DescriptionOf(codeList.substr(at, 3));
@@ -349,7 +376,7 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
   if (Contains(ai.brain.FromTFTags, "<rq:")) p.ReplyQuality = RQFromTag(ai, p.ReplyQuality);
   if (!reply.empty())
     ai.shell.ScroleWords = "ST:  RQ:" + NumText(p.ReplyQuality) + "  " + reply + ", cell:" + NumText(an.STCellNumber);
-  Trace(ai, "SentenceType...STOutputCodes:" + an.STOutputCodes);
+  if (Tracing(ai)) Trace(ai, "SentenceType...STOutputCodes:" + an.STOutputCodes);
   return reply;
 }
 

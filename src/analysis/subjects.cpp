@@ -1,5 +1,6 @@
 #include "analysis/subjects.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
@@ -47,25 +48,13 @@ bool HoldsWord(const brain::BrainCell& c, std::string_view word) {
          Contains(c.Translation9.view(), word);
 }
 bool HoldsWord(const brain::CellFields& c, std::string_view word) {
-  using brain::offset::Translation;
-  return Contains(c.Text(Translation(11)), word) || Contains(c.Text(Translation(10)), word) ||
-         Contains(c.Text(Translation(9)), word);
+  // An empty field (most of them) holds no word: it is told by its first byte.
+  const auto holds = [&](int k) {
+    const std::size_t field = brain::offset::Translation(k);
+    return c.Bytes()[field] != 0 && Contains(c.Text(field), word);
+  };
+  return holds(11) || holds(10) || holds(9);
 }
-
-// The word texts f9..f11 of a cell as its record holds them: the subject scans look at them in
-// every subject cell without filling the record buffer each time.
-class WordTexts {
- public:
-  static_assert(brain::offset::Translation(11) == brain::offset::Translation(9) + 2 * brain::kTextSize);
-  bool Read(Ai& ai, int c) { return brain::ReadCellPart(ai, c, brain::offset::Translation(9), bytes_); }
-  std::string_view Field(int k) const { return brain::TextIn(bytes_.data() + std::size_t(k - 9) * brain::kTextSize); }
-  bool HoldsWord(std::string_view word) const {
-    return Contains(Field(11), word) || Contains(Field(10), word) || Contains(Field(9), word);
-  }
-
- private:
-  std::array<unsigned char, 3 * brain::kTextSize> bytes_;
-};
 
 std::string InputWord(const Ai& ai, int position) {
   const auto& p = ai.pipeline;
@@ -220,12 +209,13 @@ std::string Subject(Ai& ai) {
   std::string reply, status;
   int activate = 0;
   const auto& cell = ai.brain.NNExpandedFields;
-  WordTexts texts;
+  // Each subject cell's word texts are looked at where the record lies, without the record buffer.
+  brain::CellFields texts;
   bool scanned = false;
   for (int c = kFirstSubjectCell; c <= kLastSubjectCell; ++c) {
     if (!texts.Read(ai, c)) continue;
     scanned = true;
-    if (!texts.HoldsWord(an.SubjectWord) || !brain::ReadCell(ai, c)) continue;
+    if (!HoldsWord(texts, an.SubjectWord) || !brain::ReadCell(ai, c)) continue;
     auto& hits = an.SubjectHits[std::size_t(c - kFirstSubjectCell + 1)];
     hits = std::uint8_t(hits + 1);
     ai.shell.EventCount[136] += 1;
@@ -271,17 +261,24 @@ void SubjectFileRead(Ai& ai) {
 void SubjectNew(Ai& ai) {
   auto& p = ai.pipeline;
   int best = 0, chosen = 0;
-  WordTexts texts;
+  brain::CellFields texts;   // each cell's list is looked at where the record lies
   bool scanned = false;
   // The input's words, each with the blank that ends it in a cell's list; the empty ones never match.
   std::vector<std::string> words;
+  std::size_t shortest = std::string::npos;
   for (int i = 1; i <= p.NumberOfWords; ++i)
-    if (std::string word = Trim(InputWord(ai, i)); !word.empty()) words.push_back(word + " ");
+    if (std::string word = Trim(InputWord(ai, i)); !word.empty()) {
+      words.push_back(word + " ");
+      shortest = std::min(shortest, words.back().size());
+    }
   std::string list;
   for (int c = kFirstSubjectNewCell; c <= kLastSubjectNewCell; ++c) {
     if (!texts.Read(ai, c)) continue;
     scanned = true;
-    list.assign(texts.Field(11)).push_back(' ');
+    if (texts.Bytes()[brain::offset::Translation(11)] == 0) continue;   // an empty list holds no word
+    const std::string_view f11 = texts.Text(brain::offset::Translation(11));
+    if (f11.size() + 1 < shortest) continue;   // the list (f11 and a blank) is shorter than every word
+    list.assign(f11).push_back(' ');
     int hits = 0;
     for (const std::string& word : words) {
       if (!Contains(list, word)) continue;

@@ -99,12 +99,4 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(b, e - b));
 }
 
-std::size_t InStr(std::string_view hay, std::string_view needle, std::size_t start) {
-  if (needle.empty() || start < 1 || start > hay.size()) return 0;
-  const std::size_t pos = hay.find(needle, start - 1);
-  return pos == std::string_view::npos ? 0 : pos + 1;
-}
-
-bool Contains(std::string_view hay, std::string_view needle) { return InStr(hay, needle) != 0; }
-
 }  // namespace ai_text

@@ -36,7 +36,12 @@ std::string Trim(std::string_view text);
 
 // Position (from 1) of the first occurrence of needle in hay at or after position start; 0 when
 // not found. An empty needle is never found.
-std::size_t InStr(std::string_view hay, std::string_view needle, std::size_t start = 1);
-bool Contains(std::string_view hay, std::string_view needle);
+// Both are inline: they run hundreds of times per input.
+inline std::size_t InStr(std::string_view hay, std::string_view needle, std::size_t start = 1) {
+  if (needle.empty() || start < 1 || start > hay.size()) return 0;
+  const std::size_t pos = hay.find(needle, start - 1);
+  return pos == std::string_view::npos ? 0 : pos + 1;
+}
+inline bool Contains(std::string_view hay, std::string_view needle) { return InStr(hay, needle) != 0; }
 
 }  // namespace ai_text

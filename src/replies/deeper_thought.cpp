@@ -2,6 +2,7 @@
 // cell's output code picks the node links whose cell words form the reply. The cells and links
 // used are kept for the learning that a corrected reply starts.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "brain/brain_file.h"
@@ -42,8 +43,15 @@ void DeeperThought(Ai& ai) {
   const int weight = ai.shell.RQWeights[32];
   if (weight == 0) return;
 
-  brain::ReadCell(ai, kExcludedTypesCell);
-  rp.ExcludedTypes = cell.Translation11.size() < kMaxExcludedTypes ? cell.Translation11.str() : std::string();
+  // The excluded types and the word cells are read for their fields; the record buffer ends
+  // holding the cell read last, as when each was read into it (a word cell with its new code).
+  brain::CellScan scan(ai);
+  {
+    // A store that cannot be read leaves the buffer as it was, and that is looked at.
+    const std::string_view excluded =
+        scan.Read(kExcludedTypesCell) ? scan.Text(brain::offset::Translation(11)) : cell.Translation11.view();
+    rp.ExcludedTypes = excluded.size() < kMaxExcludedTypes ? std::string(excluded) : std::string();
+  }
 
   // Only the part the last run could have filled is cleared (a few words of 2999 places).
   std::fill(rp.DTNodeCells.begin(), rp.DTNodeCells.begin() + std::clamp(rp.DTNodeCellsUsed, 0, kDTNodeCells) + 1, 0);
@@ -52,24 +60,32 @@ void DeeperThought(Ai& ai) {
 
   rp.DTInputCode = SentenceNumberCode(rp.SCAsNumber);
   ai.shell.MiscVar = rp.DTInputCode;
-  Trace(ai, "DeeperThought...SCAsNumber:" + NumText(rp.SCAsNumber));
-  Trace(ai, "DeeperThought...SCAsNumber as binary: " + rp.DTInputCode);
+  if (Tracing(ai)) {
+    Trace(ai, "DeeperThought...SCAsNumber:" + NumText(rp.SCAsNumber));
+    Trace(ai, "DeeperThought...SCAsNumber as binary: " + rp.DTInputCode);
+  }
 
   const int words = std::clamp(rp.DTWordCellCount, 0, kDTWordCells);
-  // Only cells of the database get the code: a stray number must not write past its end.
+  // Only cells of the database get the code: a stray number must not write past its end. Each
+  // word cell's code field is rewritten where it lies.
+  bool lastWritten = true;
   for (int j = 1; j <= words; ++j) {
     const int c = rp.DTWordCells[std::size_t(j)];
-    if (!IsCell(ai, c) || !brain::ReadCell(ai, c)) continue;
-    cell.InputCode = rp.DTInputCode;
-    brain::WriteBufferText(ai, c, brain::offset::InputCode);
+    if (!IsCell(ai, c) || !scan.Read(c)) continue;
+    std::array<unsigned char, brain::kTextSize> field;
+    std::copy_n(scan.Fields().Bytes() + brain::offset::InputCode, brain::kTextSize, field.begin());
+    brain::SetTextIn(field.data(), rp.DTInputCode);
+    lastWritten = brain::WriteCellPart(ai, c, brain::offset::InputCode, field);
   }
+  scan.Settle();
+  if (!lastWritten) cell.InputCode = rp.DTInputCode;   // the buffer holds the code the store refused
 
   rp.DTNodeCellsUsed = std::min(9 * words, kDTNodeCells);
   for (int j = 1; j <= words; ++j) {
     const int c = rp.DTWordCells[std::size_t(j)];
     ai.engine.ProcessCellNumber = c;
     if (c >= 2 && c <= ai.brain.BDLastEntry) {
-      Trace(ai, "DeeperThought" + NumText(c) + " " + ai.engine.NNUseThisCode);
+      if (Tracing(ai)) Trace(ai, "DeeperThought" + NumText(c) + " " + ai.engine.NNUseThisCode);
       engine::NNActivateCell(ai, c, "DeeperThought");
     } else {
       ai.shell.ScroleWords = "DT:  ERROR  cell number out of range:" + NumText(c);
@@ -90,18 +106,16 @@ void DeeperThought(Ai& ai) {
   }
 
   std::string reply;
-  {
-    brain::CellScan scan(ai);
-    for (int i = 1; i <= 9 * words; ++i) {
-      const int n = rp.DTNodeCells[std::size_t(i)];
-      if (n == 0 || !IsCell(ai, n) || !scan.Read(n)) continue;
-      if (IsExcludedWordType(ai, scan.Int(brain::offset::Translation(4))) != 0) continue;
-      const std::string w(scan.Text(brain::offset::Translation(6)));
-      Trace(ai, "DeeperThought...word numbers:" + NumText(n) + " word: " + w);
-      if (w.empty() || w.size() + reply.size() >= kMaxReply || Contains(reply, w)) continue;
-      reply += w + " ";
-    }
+  for (int i = 1; i <= 9 * words; ++i) {
+    const int n = rp.DTNodeCells[std::size_t(i)];
+    if (n == 0 || !IsCell(ai, n) || !scan.Read(n)) continue;
+    if (IsExcludedWordType(ai, scan.Int(brain::offset::Translation(4))) != 0) continue;
+    const std::string_view w = scan.Text(brain::offset::Translation(6));
+    if (Tracing(ai)) Trace(ai, "DeeperThought...word numbers:" + NumText(n) + " word: " + std::string(w));
+    if (w.empty() || w.size() + reply.size() >= kMaxReply || Contains(reply, w)) continue;
+    (reply += w) += ' ';
   }
+  scan.Settle();
   reply.erase(reply.find_last_not_of(' ') + 1);
 
   p.OutPutFiltre[kDTSlot] = reply;

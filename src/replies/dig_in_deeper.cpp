@@ -110,11 +110,16 @@ class Walk {
   // One examination of the start cell: the links of the current depth, a hit there or one link
   // further, else one descent; then the limits.
   void Examine() {
-    if (!(idle_ && *idle_ == Place())) {
-      idle_.reset();
-      const WalkPlace before = Place();
-      if (LookAndDescend() && Place() == before && !Tracing(ai_)) idle_ = before;
+    if (idle_ && *idle_ == Place()) {
+      // Idle examinations apply the limits alone. Those change the place only together with
+      // ending the search, so the walk stays idle until the search ends or pending work is run.
+      do Limits();
+      while (search && idle_);
+      return;
     }
+    idle_.reset();
+    const WalkPlace before = Place();
+    if (LookAndDescend() && Place() == before && !Tracing(ai_)) idle_ = before;
     Limits();
   }
 

@@ -91,54 +91,57 @@ void EmotionFound(Ai& ai) {
   auto& p = ai.pipeline;
   auto& b = ai.brain;
   auto& c = b.NNExpandedFields;
+  using brain::offset::Translation;
+
+  // Steps 1 to 3 read cells for a few fields without the record buffer: step 5 reads cell 1614
+  // into it, so what they would have left there is never looked at. Only a store that cannot be
+  // read leaves the buffer as it was, and then none of them can read a cell either.
+  brain::CellFields fields;
 
   // 1. The stored level.
   int level = 0;
-  if (brain::ReadCell(ai, kEmotionHistoryCell)) {
-    if (c.Translation1 > kMaxLevel || c.Translation1 < 0) {
+  if (fields.Read(ai, kEmotionHistoryCell)) {
+    const int stored = fields.Int(Translation(1));
+    if (stored > kMaxLevel || stored < 0) {
       // Counts run from 1 to 100: any other level is a damaged cell.
+      brain::ReadCell(ai, kEmotionHistoryCell);
       c.Translation1 = 0;
       brain::WriteCell(ai, kEmotionHistoryCell);
       Show(ai, "EMOTION:    level out of range in cell 935, set to 0");
       brain::ReadCell(ai, kEmotionHistoryCell);
+      level = c.NodeToCell[8] == 0 ? 0 : c.Translation1;
+    } else {
+      level = fields.Int(brain::offset::NodeCell(9)) == 0 ? 0 : stored;
     }
-    level = c.NodeToCell[8] == 0 ? 0 : c.Translation1;
   }
   ai.shell.MiscInt = level;
 
   // 2. Every word cell of the input counts once per occurrence; the cell that raised the level
-  // last is the emotion cell.
+  // last is the emotion cell. Each word cell's emotion field is rewritten where it lies.
   int emotionCell = 0;
   std::string emotionWord;
   const int words = std::clamp(ai.replies.DTWordCellCount, 0, kDTWordCells);
   {
-    // Each word cell's emotion field is rewritten where it lies; the record buffer ends holding
-    // the last cell read, its field changed, as when each was read into it and written from it.
-    brain::CellScan scan(ai);
     std::array<unsigned char, brain::kTextSize> field;
-    std::string lastEmotion;
-    bool lastWritten = true;
     for (int k = 1; k <= words; ++k) {
       const int cell = ai.replies.DTWordCells[std::size_t(k)];
-      if (cell <= 1 || !scan.Read(cell)) continue;
-      lastEmotion = ai_text::Cut254(EmotionFTag(ai, scan.Text(brain::offset::Emotion)));
+      if (cell <= 1 || !fields.Read(ai, cell)) continue;
+      const std::string emotion = ai_text::Cut254(EmotionFTag(ai, fields.Text(brain::offset::Emotion)));
       if (ai.shell.MiscInt != level) {
         emotionCell = cell;
-        emotionWord = scan.Text(brain::offset::Translation(6));
+        emotionWord = fields.Text(Translation(6));
         level = ai.shell.MiscInt;
       }
-      std::copy_n(scan.Fields().Bytes() + brain::offset::Emotion, brain::kTextSize, field.begin());
-      brain::SetTextIn(field.data(), lastEmotion);
-      lastWritten = brain::WriteCellPart(ai, cell, brain::offset::Emotion, field);
+      std::copy_n(fields.Bytes() + brain::offset::Emotion, brain::kTextSize, field.begin());
+      brain::SetTextIn(field.data(), emotion);
+      brain::WriteCellPart(ai, cell, brain::offset::Emotion, field);
     }
-    scan.Settle();
-    if (!lastWritten) c.Emotion = lastEmotion;
   }
 
   // 3. A new mood enters the history, unless its word is a common word.
   int dropped = 0;
-  if (emotionCell != 0 && brain::ReadCell(ai, kCommonWordsCell)) {
-    const bool common = ai_text::Contains(c.Translation11.str(), " " + emotionWord);
+  if (emotionCell != 0 && fields.Read(ai, kCommonWordsCell)) {
+    const bool common = ai_text::Contains(fields.Text(Translation(11)), " " + emotionWord);
     if (!common && emotionCell >= 2 && emotionCell <= LastCell(ai) && brain::ReadCell(ai, kEmotionHistoryCell)) {
       if (level > StoredLevel(c)) {
         dropped = EmotionHistoryAdd(ai, level, emotionCell);
@@ -157,7 +160,8 @@ void EmotionFound(Ai& ai) {
 
   // 5. The reply: a lever reply through cell 1614, or the input rephrased.
   int mode = 0;
-  if (brain::ReadCell(ai, kEmotionOutputCell)) mode = c.Translation1;
+  const bool outputRead = brain::ReadCell(ai, kEmotionOutputCell);
+  if (outputRead) mode = c.Translation1;
   auto& levers = ai.analysis.STCodeCounts;
   if (mode != 2 && levers[2] != 0) {
     levers[1] /= levers[2];
@@ -175,7 +179,8 @@ void EmotionFound(Ai& ai) {
   } else {
     if (mode != 2) {
       c.InputCode = "000000000";
-      brain::WriteCell(ai, kEmotionOutputCell);
+      if (outputRead) brain::WriteBufferText(ai, kEmotionOutputCell, brain::offset::InputCode);
+      else brain::WriteCell(ai, kEmotionOutputCell);
     }
     if (mode == 1 || !Rephrase(ai)) p.NoOutputList += "EM ";
   }
@@ -192,17 +197,20 @@ std::string EmotionFTag(Ai& ai, std::string_view field) {
 
   // The rest: the field without its counter tags.
   std::string rest;
+  rest.reserve(work.size());
   for (std::size_t i = 0; i < work.size();) {
-    if (work[i] == '<' && i + 1 < work.size() && work[i + 1] == 'f') {
-      const std::size_t close = work.find('>', i);
-      if (close == std::string::npos) {   // an unclosed tag is text like any other
-        rest += work.substr(i);
-        break;
-      }
-      i = close + 1;
-      continue;
+    const std::size_t open = work.find("<f", i);
+    if (open == std::string::npos) {
+      rest.append(work, i);
+      break;
     }
-    rest += work[i++];
+    rest.append(work, i, open - i);
+    const std::size_t close = work.find('>', open);
+    if (close == std::string::npos) {   // an unclosed tag is text like any other
+      rest.append(work, open);
+      break;
+    }
+    i = close + 1;
   }
 
   std::string tag;
@@ -217,7 +225,7 @@ std::string EmotionFTag(Ai& ai, std::string_view field) {
     tag = "<f:" + std::to_string(raised) + ">";
   }
   const std::string result = ai_text::Trim(tag) + ai_text::Trim(rest);
-  Trace(ai, "EmotionFTag...EFReplace: " + result);
+  if (Tracing(ai)) Trace(ai, "EmotionFTag...EFReplace: " + result);
   return result;
 }
 

@@ -41,6 +41,35 @@ TEST_F(SentenceCodesTest, CodesComeInCellOrderAndOncePerCode) {
   EXPECT_EQ(Codes("angry you"), "RY:2:AQ:2:OW:1:");
 }
 
+TEST_F(SentenceCodesTest, ATagMarksWhereverItsTwoLettersAndColonStandInTheField) {
+  struct Case {
+    const char* tags;
+    const char* codes;
+  };
+  const Case cases[] = {
+      {"<ry:>", "RY:1:"},
+      {"ry:", "RY:1:"},                    // at the very start, no brackets
+      {":ry:", "RY:1:"},
+      {"<rm:><ry:>", "RY:1:RM:1:"},        // in the order of the table, not of the field
+      {"<ry:rm:>", "RY:1:RM:1:"},
+      {"<RY:><Su:>", "RY:1:SU:1:"},        // lower-cased first
+      {"<ry::>", "RY:1:"},                 // "y:" is no tag
+      {"<xsu:>", "SU:1:"},                 // a plain substring test
+      {"<ry>", "OW:1:"},                   // no colon
+      {"r:", "OW:1:"},                     // one letter before the colon
+      {"su :", "OW:1:"},
+      {"<v:5>", "OW:1:"},                  // a lever is no code
+      {"<f:3><ry:>", "RY:1:"},             // after a counter
+      {"<1y:>", "OW:1:"},
+      {"", "OW:1:"},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    PutWord(2001, "zeta", 3, c.tags);
+    EXPECT_EQ(Codes("zeta"), c.codes) << c.tags;
+  }
+}
+
 TEST_F(SentenceCodesTest, SubjectAndObjectAreNotedInNoun) {
   PutWord(2001, "cat", 2, "<su:>");
   PutWord(2002, "mouse", 2, "<so:>");

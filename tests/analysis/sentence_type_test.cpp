@@ -80,6 +80,9 @@ TEST_F(SentenceTypeTest, RuleCodesAreAddedOnceAndRebuiltInWordOrder) {
       {"dog eats bone cat", "%'%%", "", "SU:1:SO:3:"},          // a third noun is ignored
       {"quiet", "B", "DI:2:RM:1:", "RM:1:DI:2:"},               // reordered by position
       {"quiet", "B", "DI:0:RP:30:TP:29:", "TP:29:"},            // positions 0 and 30 up are dropped
+      {"quiet", "B", "DI:2:RM:1:AQ:2:", "RM:1:DI:2:AQ:2:"},     // one position keeps its codes' order
+      {"quiet", "B", "DI:3:RM:", "DI:3:"},                      // a code without a position is dropped
+      {"quiet", "B", "DI:3:RM:1", "RM:1:DI:3:"},                // the last position needs no colon
   };
   for (const Case& c : cases) {
     Input(c.sentence, c.code, c.before);
@@ -265,6 +268,43 @@ TEST_F(SentenceTypeTest, TheScanJumpsOverTheMiddleGroups) {
 }
 
 // ---- Learning. ----
+
+TEST_F(SentenceTypeTest, CellsFoundByTheirWordAreReadInBothScanRangesAndNotBetween) {
+  GrowTo(2012);
+  Put(2001, CodeCell(138, "ry:", "a", 1, "<v:1>"));
+  Put(2005, CodeCell(138, "ry:", "c", 1, "<v:8>"));   // in the middle groups when they are jumped
+  Put(2010, CodeCell(138, "di:", "d", 1, "<v:2>"));
+  Put(2012, CodeCell(137, "ry:di:", "e", 1, "<v:4>"));
+  struct Case {
+    int end60, end133;
+    int leverSum, levers;
+  };
+  const Case cases[] = {
+      {2002, 2010, 1 + 2 + 4, 3},
+      {0, 0, 1 + 8 + 2 + 4, 4},
+      {2002, 2011, 1 + 4, 2},   // "di:" only in the middle groups
+  };
+  for (const Case& c : cases) {
+    SetHeader(2012, c.end60, c.end133);
+    ai().analysis.STCodeCounts = {};
+    Input("quiet", "B", "RY:1:DI:2:");
+    EXPECT_EQ(Run(), "e") << c.end60 << " " << c.end133;
+    EXPECT_EQ(ai().analysis.STCodeCounts[1], c.leverSum) << c.end60 << " " << c.end133;
+    EXPECT_EQ(ai().analysis.STCodeCounts[2], c.levers) << c.end60 << " " << c.end133;
+  }
+}
+
+TEST_F(SentenceTypeTest, ContainedCellsAreFoundWhereTheirStartRepeatsAnEarlierPart) {
+  GrowTo(2003);
+  Put(2001, CodeCell(138, "rm:", "a", 1, "<v:1>"));    // "r" and "r" + "m" start again after "ry:"
+  Put(2002, CodeCell(138, ":rm:", "b", 1, "<v:2>"));   // one code needed, "rm:" found
+  Put(2003, CodeCell(138, "y:rm", "c", 1, "<v:4>"));   // a part, but no code in it
+  ai().analysis.STCodeCounts = {};
+  Input("quiet", "B", "RY:1:RM:2:");
+  EXPECT_EQ(Run(), "b");
+  EXPECT_EQ(ai().analysis.STCodeCounts[1], 1 + 2);
+  EXPECT_EQ(ai().analysis.STCodeCounts[2], 2);
+}
 
 TEST_F(SentenceTypeTest, AnUnknownInputTeachesOneCellOfEachKindOnce) {
   AllowLearning();

@@ -195,6 +195,24 @@ TEST_F(SubjectsTest, SubjectCellsMatchWholeWords) {
   EXPECT_EQ(ai().shell.EventCount[136], 1);
 }
 
+TEST_F(SubjectsTest, ASubjectCellHoldsTheWordInAnyOfItsThreeWordFields) {
+  struct Case {
+    const char *f9, *f10, *f11;
+    bool found;
+  };
+  const Case cases[] = {
+      {" dog ", "", "", true}, {"", " dog ", "", true}, {"", "", " dog ", true},
+      {"", "", "", false}, {"dog", " cat ", "hotdog ", false},
+  };
+  for (const Case& c : cases) {
+    Put(845, Fields("Pets.", c.f9, c.f10, c.f11));
+    Memory({"my dog", "dog"});
+    Words({"dog"});
+    Scan();
+    EXPECT_EQ(ai().analysis.SubjectFoundFlag, c.found ? 1 : 0) << c.f9 << "|" << c.f10 << "|" << c.f11;
+  }
+}
+
 TEST_F(SubjectsTest, ASubjectCellWithF2ThreeIsActivated) {
   brain::BrainCell c = Fields("", " owl ", "");
   c.Translation2 = 3;
@@ -268,6 +286,34 @@ TEST_F(SubjectsTest, SubjectNewPicksTheCellWithMostInputWordsTiesToTheHigher) {
   EXPECT_EQ(p.OutPutFiltre[6], "");
   EXPECT_EQ(p.OutPutFiltre[8], "from 870");
   EXPECT_EQ(ai().engine.ProcessCellNumber, 0);
+}
+
+TEST_F(SubjectsTest, SubjectNewFindsAWordWithItsBlankAnywhereInTheListAndItsBlank) {
+  struct Case {
+    const char* list;   // f11 of cell 860
+    std::vector<std::string> words;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"cat", {"cat"}, true},                 // the list as long as the word with its blank
+      {"at", {"cat"}, false},                 // shorter than the word
+      {"cat", {"at"}, true},                  // the end of a longer word
+      {"a", {"elephant", "a"}, true},         // shorter than one word, as long as the other
+      {"cats dog", {"cat"}, false},
+      {"", {"a"}, false},
+      {"dog cat ", {"cat"}, true},
+  };
+  auto& p = ai().pipeline;
+  for (const Case& c : cases) {
+    brain::BrainCell cell = Fields("", "", "", c.list);
+    cell.CellAction = "words:hit";
+    Put(860, cell);
+    Words(c.words);
+    p.OutPutFiltre[8].clear();
+    p.ToPrint.clear();
+    analysis::SubjectNew(ai());
+    EXPECT_EQ(p.OutPutFiltre[8], c.hit ? "hit" : "") << c.list;
+  }
 }
 
 }  // namespace

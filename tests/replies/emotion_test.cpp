@@ -48,7 +48,10 @@ TEST_F(EmotionTest, CounterTagsCountToNinetyNineAndStartAgain) {
                         Case{" <f:3> <ry:> ", "<f:4><ry:>", 4}, Case{"<f:99>", "<f:100>", 100},
                         Case{"<f:100><ry:>", "<ry:>", 0}, Case{"<f:x>", "<f:1>", 1},
                         // An unclosed counter tag stays as text and counts nothing.
-                        Case{"abc <f:5", "abc <f:5", 0}, Case{"<ry:> <f:", "<ry:> <f:", 0}}) {
+                        Case{"abc <f:5", "abc <f:5", 0}, Case{"<ry:> <f:", "<ry:> <f:", 0},
+                        // Every tag opening "<f" goes, the counter's and any other's.
+                        Case{"a<f:2>b<fx>c", "<f:3>abc", 3}, Case{"<f:2><f:7>", "<f:3>", 3},
+                        Case{"x<", "<f:1>x<", 1}}) {
     ai().shell.MiscInt = 0;
     EXPECT_EQ(replies::EmotionFTag(ai(), c.field), c.result) << c.field;
     EXPECT_EQ(ai().shell.MiscInt, c.miscInt) << c.field;
