@@ -244,11 +244,15 @@ bool CellRunWriter::Put(int n, const BrainCell& cell, const CellBytes& before, c
   }
   run_.insert(run_.end(), after.begin(), after.end());
   // The indexes follow the cell as WriteCell's would: only the bytes that change are looked at.
-  const auto differ = std::mismatch(before.begin(), before.end(), after.begin());
-  if (differ.first == before.end()) return true;
-  const std::size_t from = std::size_t(differ.first - before.begin());
-  const std::size_t end =
-      kCellSize - std::size_t(std::mismatch(before.rbegin(), before.rend(), after.rbegin()).first - before.rbegin());
+  // The equal stretches are passed a block at a time.
+  constexpr std::size_t kBlock = 64;
+  std::size_t from = 0, end = kCellSize;
+  while (from + kBlock <= end && std::memcmp(before.data() + from, after.data() + from, kBlock) == 0) from += kBlock;
+  while (from < end && before[from] == after[from]) ++from;
+  if (from == end) return true;
+  while (end - from >= kBlock && std::memcmp(before.data() + end - kBlock, after.data() + end - kBlock, kBlock) == 0)
+    end -= kBlock;
+  while (before[end - 1] == after[end - 1]) --end;
   if (TouchesIndexedFields(n, from, end)) {
     ai_.brain.TFWordIndex.Update(n, cell);
     ai_.brain.TFKindIndex.Update(n, cell);
