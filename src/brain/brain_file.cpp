@@ -235,6 +235,48 @@ bool WriteBufferPart(Ai& ai, int n, std::size_t from, std::size_t end) {
   return WriteCellPart(ai, n, from, std::span<const unsigned char>(bytes).first(end - from));
 }
 
+bool CellRunWriter::Put(int n, const BrainCell& cell, const CellBytes& before, const CellBytes& after) {
+  const int next = first_ + int(run_.size() / kCellSize);
+  if (!run_.empty() && (n != next || next - first_ >= kRunCells) && !Flush()) return false;
+  if (run_.empty()) {
+    first_ = n;
+    run_.reserve(std::size_t(kRunCells) * kCellSize);
+  }
+  run_.insert(run_.end(), after.begin(), after.end());
+  // The indexes follow the cell as WriteCell's would: only the bytes that change are looked at.
+  // The equal stretches are passed a block at a time.
+  constexpr std::size_t kBlock = 64;
+  std::size_t from = 0, end = kCellSize;
+  while (from + kBlock <= end && std::memcmp(before.data() + from, after.data() + from, kBlock) == 0) from += kBlock;
+  while (from < end && before[from] == after[from]) ++from;
+  if (from == end) return true;
+  while (end - from >= kBlock && std::memcmp(before.data() + end - kBlock, after.data() + end - kBlock, kBlock) == 0)
+    end -= kBlock;
+  while (before[end - 1] == after[end - 1]) --end;
+  if (TouchesIndexedFields(n, from, end)) {
+    ai_.brain.TFWordIndex.Update(n, cell);
+    ai_.brain.TFKindIndex.Update(n, cell);
+  } else {
+    ai_.brain.TFWordIndex.CountWrite();
+  }
+  ai_.brain.TFCheckIndex.Update(n, after.data(), from, end);
+  return true;
+}
+
+bool CellRunWriter::Flush() {
+  if (run_.empty()) return true;
+  const int count = int(run_.size() / kCellSize);
+  bool written = MayWrite(ai_, first_ + count - 1);
+  if (written) {
+    ai_.brain.StoreCopy.BeforeWrite(std::int64_t(first_ - 1) * std::int64_t(kCellSize), std::int64_t(run_.size()));
+    written = ai_.brain.BrainFile.WriteRecords(first_, run_);
+    if (!written) ReportCellError(ai_, "BD:         ERROR writing cell" + NumText(first_));
+  }
+  run_.clear();
+  if (!written) RebuildWordIndex(ai_);   // the indexes took cells the store may not hold
+  return written;
+}
+
 void SetTextIn(unsigned char* field, std::string_view text) {
   const std::size_t n = std::min(text.size(), kTextSize - 1);
   if (n > 0) std::memmove(field, text.data(), n);

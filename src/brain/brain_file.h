@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "brain/brain_cell.h"
 #include "core/ai.h"
@@ -115,6 +116,34 @@ bool WriteBufferPart(Ai& ai, int n, std::size_t from, std::size_t end);
 inline bool WriteBufferText(Ai& ai, int n, std::size_t field) {
   return WriteBufferPart(ai, n, field, field + kTextSize);
 }
+// Many cells rewritten one after another (the start-up sort's pass over the store): each cell is
+// given as WriteCell would write it, and cells of consecutive numbers go to the file together, up
+// to kRunCells with one write, when the next cell does not follow them and at Flush. The indexes
+// take each cell as it is given; the backup notes a run before it is written. A program stopped
+// before Flush may have written none of the cells given since the last write: a caller writes
+// what records that the pass is done (the sort's header) only after Flush.
+class CellRunWriter {
+ public:
+  explicit CellRunWriter(Ai& ai) : ai_(ai) {}
+  ~CellRunWriter() = default;   // what was not flushed is not written
+  CellRunWriter(const CellRunWriter&) = delete;
+  CellRunWriter& operator=(const CellRunWriter&) = delete;
+
+  // Cell n becomes `after`, the encoding of `cell`; `before` is the record the store holds now.
+  // False (reported as WriteCell reports) when a run had to be written and could not be.
+  bool Put(int n, const BrainCell& cell, const CellBytes& before, const CellBytes& after);
+  // Writes the cells given since the last write. On a failure the indexes are built again from
+  // the store, which then holds some of the cells given or none.
+  bool Flush();
+
+  static constexpr int kRunCells = 64;
+
+ private:
+  Ai& ai_;
+  int first_ = 0;
+  std::vector<unsigned char> run_;
+};
+
 // Sets a 255-byte text field of a record as TextField::Set does: at most 254 characters and a
 // closing zero, the bytes after it left as they were.
 void SetTextIn(unsigned char* field, std::string_view text);

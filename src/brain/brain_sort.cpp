@@ -326,6 +326,8 @@ bool SortRun::SortInPlace() {
   CellBytes before{}, after{};
   constexpr std::uint8_t kChanged = CellCheckIndex::kForeignStamp | CellCheckIndex::kNegativeLink | CellCheckIndex::kCellTag;
   std::array<unsigned char, kTextSize> name{};
+  // The cells rewritten are mostly the newest, one after another: they go to the store in runs.
+  CellRunWriter cells(ai_);
   for (int n = kHeaderCell + 1; n <= plan_.newLast; ++n) {
     const std::uint8_t flags = checks.Flags(n);
     bool visit = (flags & kChanged) != 0 || checks.HighestLink(n) > plan_.oldLast;
@@ -339,18 +341,22 @@ bool SortRun::SortInPlace() {
     DecodeCell(before, cell);
     cell.OwnNumberStamp = n;
     Renumber(cell);
-    if (n > kFirstTFCell && !NameTrainingFileInPlace(cell, n)) return false;
+    if (n > kFirstTFCell && !NameTrainingFileInPlace(cell, n)) {
+      cells.Flush();   // the cells before it stay rewritten, as the indexes have them
+      return false;
+    }
     EncodeCell(cell, after);
     if (after == before) continue;
-    if (!WriteCell(ai_, n)) return Fail("Can't write temp database file");
+    if (!cells.Put(n, cell, before, after)) return Fail("Can't write temp database file");
   }
+  if (!cells.Flush()) return Fail("Can't write temp database file");
   for (const SortGroup& group : kSortGroups) Progress(ai_, startUp_, group.progress);
   NoticeRenumbering(ai_, plan_.newLast);
   Progress(ai_, startUp_, 240);
-  // The header last: a start cut short before it sorts again, and finds the cells done. The store
-  // is not synced here: every write above is in the file as soon as it is made, so a program
-  // stopped at any moment leaves nothing unwritten, and the cells rewritten in place are what a
-  // sort would write again (the store is synced, as after any other writes, when it is saved).
+  // The header last, once every cell above is in the file: a start cut short before it sorts
+  // again, and finds the cells done or as they were. The store is not synced here: a program
+  // stopped after the header leaves nothing unwritten, and the cells rewritten in place are what
+  // a sort would write again (the store is synced, as after any other writes, when it is saved).
   ReadCell(ai_, kHeaderCell);
   cell.OwnNumberStamp = kHeaderCell;
   for (std::size_t g = 0; g < kSortGroups.size(); ++g)

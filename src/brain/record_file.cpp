@@ -407,14 +407,29 @@ bool RecordFile::WriteMapped(std::int64_t n, const unsigned char* in, std::size_
 
 bool RecordFile::WriteRecords(std::int64_t first, std::span<const unsigned char> records) {
   if (fd_ < 0 || first < 1 || records.size() % size_ != 0) return false;
-  if (cachedRecords_ > 0) {   // kept, mapped or recent records: each is written as itself
+  const std::int64_t count = std::int64_t(records.size() / size_);
+  // A kept or mapped record is written as itself: only what changed, or as memory.
+  for (std::int64_t k = 0; k < count && cachedRecords_ > 0; ++k) {
+    if (!Kept(first + k)) continue;
     for (std::size_t at = 0; at < records.size(); at += size_)
       if (!Write(first + std::int64_t(at / size_), records.subspan(at, size_))) return false;
     return true;
   }
   lastFirst_ = 0;
   lastEnd_ = size_;
-  return PutBytes(first, records.data(), 0, records.size());
+  if (!PutBytes(first, records.data(), 0, records.size())) {
+    for (std::int64_t k = 1; k < count; ++k) Forget(first + k);   // the file may hold part of any
+    return false;
+  }
+  // Copies of the records among the recent ones or in a pass's window take the new bytes.
+  for (std::int64_t k = 0; k < count; ++k) {
+    const std::int64_t n = first + k;
+    const unsigned char* in = records.data() + std::size_t(k) * size_;
+    UpdateWindow(n, in, 0, size_);
+    if (const auto at = recentAt_.find(n); at != recentAt_.end()) std::memcpy(recent_[at->second].bytes.get(), in, size_);
+    if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
+  }
+  return true;
 }
 
 bool RecordFile::WritePart(std::int64_t n, std::size_t at, std::span<const unsigned char> part) {

@@ -67,8 +67,8 @@ class RecordFile {
   // part does not lie inside a record.
   bool WritePart(std::int64_t n, std::size_t at, std::span<const unsigned char> part);
   // Writes records first, first + 1, ... given one after another (a whole number of records), as
-  // that many Writes would: a file written from start to end (a sort's work file) takes many
-  // records with one system call. False as Write.
+  // that many Writes would: records that are not kept or mapped (a sort's work file, the records a
+  // Pass rewrites) go to the file with one system call. False as Write.
   bool WriteRecords(std::int64_t first, std::span<const unsigned char> records);
 
   // Starts writing records first..last to the disk without waiting for them: a file written from

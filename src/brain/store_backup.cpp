@@ -73,6 +73,38 @@ bool CopyFileBytes(int in, int out, std::int64_t from, std::int64_t to) {
   return true;
 }
 
+// Bytes [from, to) of the store into the copy at the same place, while the copier may be copying
+// elsewhere: only by calls that name the places (a file position is shared with the copier).
+bool StoreBackup::CopyAhead(std::int64_t from, std::int64_t to) {
+  while (from < to) {
+    loff_t inAt = from, outAt = from;
+    const ssize_t put = ::copy_file_range(in_, &inAt, out_, &outAt, std::size_t(to - from), 0);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) break;
+    if (put == 0) errno = ENODATA;   // the store is shorter than it was
+    if (put <= 0) return false;
+    from += put;
+  }
+  // Between files the kernel cannot copy directly: through this process.
+  std::vector<unsigned char> bytes(std::size_t(to - from));
+  std::int64_t done = 0;
+  while (done < to - from) {
+    const ssize_t got = ::pread(in_, bytes.data() + done, std::size_t(to - from - done), from + done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got == 0) errno = ENODATA;
+    if (got <= 0) return false;
+    done += got;
+  }
+  for (std::int64_t put = 0; put < done;) {
+    const ssize_t n = ::pwrite(out_, bytes.data() + put, std::size_t(done - put), from + put);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) return false;
+    put += n;
+  }
+  return true;
+}
+
 void StoreBackup::Fail(const char* what) {
   if (failed_) return;
   failed_ = true;
@@ -309,27 +341,11 @@ void StoreBackup::BeforeWrite(std::int64_t at, std::int64_t size) {
   std::unique_lock lock(mutex_);
   progress_.wait(lock, [&] { return !running_ || failed_ || (targetReady_ && (at >= flightTo_ || end <= flightFrom_)); });
   if (!running_ || failed_) return;
-  // Not reached by the copier yet: the bytes as they are now go into the copy first, once.
+  // Not reached by the copier yet: the bytes as they are now go into the copy first, once, from
+  // file to file in the kernel where it can (a sort rewrites many cells while the copy is young).
   for (const auto& [from, to] : pending_.Inside(at, end)) {
-    std::vector<unsigned char> bytes(std::size_t(to - from));
-    std::int64_t done = 0;
-    while (done < to - from) {
-      const ssize_t got = ::pread(in_, bytes.data() + done, std::size_t(to - from - done), from + done);
-      if (got < 0 && errno == EINTR) continue;
-      if (got == 0) errno = ENODATA;   // the store is shorter than it was
-      if (got <= 0) break;
-      done += got;
-    }
-    std::int64_t put = 0;
-    while (done == to - from && put < done) {
-      const ssize_t n = ::pwrite(out_, bytes.data() + put, std::size_t(done - put), from + put);
-      if (n < 0 && errno == EINTR) continue;
-      if (n == 0) errno = ENOSPC;
-      if (n <= 0) break;
-      put += n;
-    }
-    if (put != to - from) {
-      Fail(done == to - from ? "copying a cell ahead" : "reading the store");   // the copy can no longer hold the store as it was
+    if (!CopyAhead(from, to)) {
+      Fail("copying a cell ahead");   // the copy can no longer hold the store as it was
       progress_.notify_all();
       return;
     }

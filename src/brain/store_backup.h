@@ -94,6 +94,7 @@ class StoreBackup {
  private:
   void Run();
   void Fail(const char* what);   // under the lock: the first failure is kept
+  bool CopyAhead(std::int64_t from, std::int64_t to);   // under the lock, from BeforeWrite
   void CloseFiles();
   void MarkWritten(std::int64_t at, std::int64_t size);
   ByteRanges WrittenRanges() const;

@@ -292,6 +292,58 @@ TEST(RecordFile, ARunOfRecordsIsWrittenAsEachRecordWouldBe) {
   EXPECT_EQ(FileBytes(path), std::string(6 * kSize, '\x33'));
 }
 
+// In a pass, records read one after another come from a window of the file read ahead and from
+// the recent copies: a run written over them must be what they read as from then on.
+TEST(RecordFile, ARunWrittenInAPassIsWhatItsRecordsReadAsAfterwards) {
+  constexpr int kRecords = 100;
+  TempFolder folder;
+  const auto path = folder.path() / "pass.dat";
+  std::string model;
+  for (int n = 1; n <= kRecords; ++n) model += std::string(kSize, char(n));
+  WriteFileBytes(path, model);
+  RecordFile file(kSize, 2);
+  ASSERT_TRUE(file.Open(path));
+  const auto expected = [&](int n) {
+    Record r{};
+    std::copy_n(model.begin() + std::ptrdiff_t(std::size_t(n - 1) * kSize), kSize, r.begin());
+    return r;
+  };
+  const auto readAll = [&](const std::string& when) {
+    for (int n = 3; n <= kRecords; ++n) {
+      Record r{};
+      ASSERT_TRUE(file.Read(n, r));
+      ASSERT_EQ(r, expected(n)) << when << ", record " << n;
+      if (const unsigned char* known = file.KnownRecord(n)) {
+        ASSERT_TRUE(std::equal(r.begin(), r.end(), known)) << when << ", known record " << n;
+      }
+    }
+  };
+  {
+    RecordFile::Pass pass(file);
+    readAll("first pass read");
+    Record r{};
+    ASSERT_TRUE(file.Read(60, r));   // a recent copy, beside the window
+    for (const auto& [first, count] : {std::pair{3, 4}, {30, 40}, {60, 1}, {kRecords - 4, 5}}) {
+      std::vector<unsigned char> run;
+      for (int k = 0; k < count; ++k) {
+        const Record w = Filled(static_cast<unsigned char>(0x80 + first + k));
+        run.insert(run.end(), w.begin(), w.end());
+        std::copy(w.begin(), w.end(), model.begin() + std::ptrdiff_t(std::size_t(first + k - 1) * kSize));
+      }
+      ASSERT_TRUE(file.WriteRecords(first, run));
+      for (int k = 0; k < count; ++k) {   // before anything else is read
+        Record r{};
+        ASSERT_TRUE(file.Read(first + k, r));
+        ASSERT_EQ(r, expected(first + k)) << "record " << first + k << " of the run from " << first;
+      }
+      readAll("after the run from " + std::to_string(first));
+    }
+  }
+  readAll("after the pass");
+  file.Close();
+  EXPECT_EQ(FileBytes(path), model);
+}
+
 TEST(RecordFile, MappedAndUnmappedKeptRecordsReadAndWriteAlike) {
   struct Place {
     const char* name;
@@ -506,7 +558,20 @@ TEST(RecordFile, ManyRecordsBeyondTheKeptOnesReadAndWriteAsThePlainFile) {
   for (int step = 0; step < 20000; ++step) {
     // Most of the time among a few hundred records, now and then anywhere.
     const int n = random() % 4 == 0 ? 1 + int(random() % kRecords) : kRecords - int(random() % 300);
-    switch (random() % 5) {
+    switch (random() % 6) {
+      case 5: {   // a run of records written together, as a pass rewrites them
+        const int count = 1 + int(random() % 5);
+        const int first = std::min(n, kRecords + 2 - count);
+        std::vector<unsigned char> run;
+        for (int k = 0; k < count; ++k) {
+          Record r = expected(first + k);
+          r[random() % kSize] = static_cast<unsigned char>(random());
+          run.insert(run.end(), r.begin(), r.end());
+          put(first + k, r);
+        }
+        ASSERT_TRUE(file.WriteRecords(first, run));
+        break;
+      }
       case 0:
       case 1: {
         Record r{};
