@@ -392,6 +392,10 @@ bool RecordFile::PutBytes(std::int64_t n, const unsigned char* in, std::size_t f
 }
 
 bool RecordFile::WriteMapped(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end) {
+  // A record above the kept ones is written by pwrite: few of them are written more than a few
+  // times while their pages stay in this process's page tables, and a page fault costs more than
+  // the system call.
+  if (n > cachedRecords_) return PutBytes(n, in, from, end);
   static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
   const std::size_t at = std::size_t(n - 1) * size_;
   // Pages written before are written as memory; a page's first write goes by pwrite.

@@ -5,12 +5,15 @@
 // and rewritten many times for every input. Where the file system overwrites a file in place
 // (ext2/3/4, tmpfs) and the file's blocks can be reserved, a file with kept records is mapped
 // (MAP_SHARED) with all the whole records it holds when it is opened: they are read and written as
-// memory, without a system call, and the kernel writes them back as it would after pwrite (the
-// cells of an input lie all over the store, and a system call costs more than the copy). The first
-// write of a page of the mapping goes by pwrite all the same: the first write through the mapping
-// to a page costs a page fault that does the file system's work of a write and more, and most pages
-// written at all are written once (a start-up's pass over every cell); a page written again is
-// written as memory from then on. Elsewhere
+// memory, without a system call, and the kernel writes them back as it would after pwrite. The
+// first write of a page of the mapping goes by pwrite all the same: the first write through the
+// mapping to a page costs a page fault that does the file system's work of a write and more, and
+// most pages written at all are written once (a start-up's pass over every cell); a page of the
+// kept records written again is written as memory from then on. A mapped record above the kept
+// ones is read through the mapping and always written by pwrite: the cells of an input lie all
+// over the store, each written a few times, and a write fault on a page (one not yet in this
+// process's page tables, or one writeback made read-only again) costs several system calls.
+// Elsewhere
 // a kept record is kept once it has been read whole or written, and writes go to the file at once.
 // Either way the file holds what was written (a process killed after a write loses nothing), and a
 // write that would leave a kept or mapped record as it is is left out. Open and Close forget the
