@@ -71,12 +71,6 @@ void RecordFile::UpdateWindow(std::int64_t n, const unsigned char* in, std::size
 }
 
 void RecordFile::EndPass() {
-  // The mapping is the file again: copies of mapped records kept during the pass go.
-  for (RecentRecord& r : recent_)
-    if (r.n > cachedRecords_ && r.n <= mappedRecords_) {
-      recentAt_.erase(r.n);
-      r.n = 0;
-    }
   window_ = {};
   windowFirst_ = windowRecords_ = 0;
   lastPassRead_ = 0;
@@ -392,10 +386,6 @@ bool RecordFile::PutBytes(std::int64_t n, const unsigned char* in, std::size_t f
 }
 
 bool RecordFile::WriteMapped(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end) {
-  // A record above the kept ones is written by pwrite: few of them are written more than a few
-  // times while their pages stay in this process's page tables, and a page fault costs more than
-  // the system call.
-  if (n > cachedRecords_) return PutBytes(n, in, from, end);
   static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
   const std::size_t at = std::size_t(n - 1) * size_;
   // Pages written before are written as memory; a page's first write goes by pwrite.
