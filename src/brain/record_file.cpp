@@ -71,12 +71,6 @@ void RecordFile::UpdateWindow(std::int64_t n, const unsigned char* in, std::size
 }
 
 void RecordFile::EndPass() {
-  // The mapping is the file again: copies of mapped records kept during the pass go.
-  for (RecentRecord& r : recent_)
-    if (r.n > cachedRecords_ && r.n <= mappedRecords_) {
-      recentAt_.erase(r.n);
-      r.n = 0;
-    }
   window_ = {};
   windowFirst_ = windowRecords_ = 0;
   lastPassRead_ = 0;

@@ -4,22 +4,24 @@
 // Records 1 to cachedRecords (0 by default) are kept in memory: the store's reserved cells are read
 // and rewritten many times for every input. Where the file system overwrites a file in place
 // (ext2/3/4, tmpfs) and the file's blocks can be reserved, a file with kept records is mapped
-// (MAP_SHARED) with all the whole records it holds when it is opened: they are read and written as
-// memory, without a system call, and the kernel writes them back as it would after pwrite (the
-// cells of an input lie all over the store, and a system call costs more than the copy). The first
-// write of a page of the mapping goes by pwrite all the same: the first write through the mapping
-// to a page costs a page fault that does the file system's work of a write and more, and most pages
-// written at all are written once (a start-up's pass over every cell); a page written again is
-// written as memory from then on. Elsewhere
+// (MAP_SHARED) with all the whole records it holds when it is opened: the kept records are read and
+// written as memory, without a system call, and the kernel writes them back as it would after
+// pwrite. The first write of a page of the mapping goes by pwrite all the same: the first write
+// through the mapping to a page costs a page fault that does the file system's work of a write and
+// more; a page of the kept records written again is written as memory from then on. Elsewhere
 // a kept record is kept once it has been read whole or written, and writes go to the file at once.
 // Either way the file holds what was written (a process killed after a write loses nothing), and a
 // write that would leave a kept or mapped record as it is is left out. Open and Close forget the
 // kept records.
 //
-// Of the records not mapped, a few hundred of the last read whole or written are kept as well (a new
-// cell is read and written many times while it is taught, and walks over the newest cells read the
-// same ones again and again), so that reading them again needs no system call and writing them
-// again writes only what changed.
+// Records above the kept ones, mapped or not, are read with pread and written with pwrite: the
+// cells of an input lie all over the store and are each read and written a few times, and the
+// page fault of touching a page of the mapping first (or of writing to one that writeback made
+// read-only again) costs several system calls. A run of records read one after another (a sort,
+// a walk over the newest cells) comes kPassWindow records at a time. A few hundred of the last
+// read whole or written are kept as well (a new cell is read and written many times while it is
+// taught, and walks over the newest cells read the same ones again and again), so that reading
+// them again needs no system call and writing them again writes only what changed.
 //
 // The file's size is read when it is opened and then followed by this object's own writes: the
 // file is this object's alone while it is open (the store is locked against other instances).
@@ -90,13 +92,8 @@ class RecordFile {
   // not leave it all counted as this process's memory.
   void LeaveMapped(std::int64_t first, std::int64_t last) const;
 
-  // A pass over many records (a sort, the start-up's naming of training files) is made through
-  // system calls instead of the mapping while a Pass lives: mapped records above the kept ones
-  // are read with pread, a run of records read one after another in windows of kPassWindow
-  // records at a time, and their changed bytes written with pwrite. Touching a page of the
-  // mapping for the first time and writing to it each cost a page fault, and a page written
-  // through the mapping is write-protected again when it is written back; a system call costs
-  // less than those for a record read or written once. The file holds the same bytes either way.
+  // A pass over many records (a sort, the start-up's naming of training files) while a Pass
+  // lives: the window of records read one after another is let go when it ends.
   class Pass {
    public:
     explicit Pass(RecordFile& file) : file_(file), was_(file.passing_) { file_.passing_ = true; }
@@ -139,8 +136,8 @@ class RecordFile {
   // The copy of record n among the recent ones or in the pass's window, or nullptr; KeepRecent
   // makes room for it.
   unsigned char* FindRecent(std::int64_t n) const;
-  // Whether record n is read and written through system calls in a pass, not through the mapping.
-  bool PassesMapping(std::int64_t n) const { return passing_ && n > cachedRecords_ && n <= mappedRecords_; }
+  // Whether mapped record n is read and written through system calls, not through the mapping.
+  bool PassesMapping(std::int64_t n) const { return n > cachedRecords_ && n <= mappedRecords_; }
   // Reads the window of records from n on (whole records the file holds); false when there is none.
   bool ReadWindow(std::int64_t n) const;
   // The window's copy of record n (when it holds one) takes bytes [from, end) of in (byte 0 of in
