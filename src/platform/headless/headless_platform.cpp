@@ -361,9 +361,22 @@ void HeadlessUi::SendEvent(const Event& e) {
 void HeadlessUi::StatusLineShown(std::string_view line) {
   // The older half goes at once when the list reaches twice the kept lines: one move per
   // kKeptStatusLines lines shown.
-  if (statusLines_.size() >= 2 * kKeptStatusLines)
-    statusLines_.erase(statusLines_.begin(), statusLines_.end() - std::ptrdiff_t(kKeptStatusLines));
-  statusLines_.emplace_back(line);
+  // The lines let go keep their room for the lines to come.
+  if (statusLines_.size() >= 2 * kKeptStatusLines) {
+    const auto kept = statusLines_.end() - std::ptrdiff_t(kKeptStatusLines);
+    std::rotate(statusLines_.begin(), kept, statusLines_.end());
+    while (statusLines_.size() > kKeptStatusLines) {
+      spareStatusLines_.push_back(std::move(statusLines_.back()));
+      statusLines_.pop_back();
+    }
+  }
+  if (spareStatusLines_.empty()) {
+    statusLines_.emplace_back(line);
+  } else {
+    statusLines_.push_back(std::move(spareStatusLines_.back()));
+    spareStatusLines_.pop_back();
+    statusLines_.back().assign(line.data(), line.size());
+  }
   if (onStatusLine) onStatusLine(line);
 }
 

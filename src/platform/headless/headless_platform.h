@@ -213,6 +213,7 @@ class HeadlessUi final : public Ui {
   std::string clipboard_;
   std::map<WindowId, Canvas> canvases_;
   std::vector<std::string> statusLines_;
+  std::vector<std::string> spareStatusLines_;   // lines let go, whose room is used again
   Rect screen_{0, 0, 1024, 768};
 };
 
