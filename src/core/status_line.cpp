@@ -188,12 +188,20 @@ void Scrole(Ai& ai) {
     // The box shows " line" for lines 1 .. n-1, joined by CR LF. With as many entries as last
     // time, it loses its first line and gains the new one; otherwise it is joined again.
     std::string& box = sh.ScroleBoxText;
+    std::size_t& start = sh.ScroleBoxStart;
     const bool same = haveWindow && n >= 3 && sh.ScroleBoxCount == n;
     if (n >= 2) {
       // Lines 1..n-2 take the places of lines 2..n-1 and the new line becomes line n-1: the ring
       // turns by one, the new line in the place of the oldest.
       ScroleRing(sh, n - 1);
-      if (same) box.erase(0, ScroleLine(sh, 1).size() + 3);
+      if (same) {
+        // The oldest line is passed over; the text before the box goes once it outgrows the box.
+        start += ScroleLine(sh, 1).size() + 3;
+        if (start > box.size() - start) {
+          box.erase(0, start);
+          start = 0;
+        }
+      }
       ScroleLine(sh, 1) = sh.ScroleWords;
       sh.ScroleLinesFirst = (sh.ScroleLinesFirst + 1) % sh.ScroleLinesRing;
     } else {
@@ -204,12 +212,13 @@ void Scrole(Ai& ai) {
       box.append("\r\n ").append(sh.ScroleWords);
     } else if (haveWindow) {
       box.clear();
+      start = 0;
       for (int i = 1; i <= n - 2; ++i) box.append(" ").append(ScroleLine(sh, i)).append("\r\n");
       box.append(" ").append(sh.ScroleWords);
     }
     if (haveWindow) {
       ui.SetText(sh.AiWin, kScrollBox, "");
-      ui.SetText(sh.AiWin, kScrollBox, box);
+      ui.SetText(sh.AiWin, kScrollBox, std::string_view(box).substr(start));
     }
   }
   sh.LastScroleWords = sh.ScroleWords;

@@ -113,7 +113,7 @@ void DisectInput(Ai& ai) {
   auto& rp = ai.replies;
 
   an.STOutputCodes.clear();
-  Trace(ai, "DisectInput...ToPrint: " + p.ToPrint);
+  if (Tracing(ai)) Trace(ai, "DisectInput...ToPrint: " + p.ToPrint);
   if (p.PresetWordsAllowed == 1) {
     p.PresetWordsAllowed = 0;
     PresetWords(ai);
@@ -213,7 +213,7 @@ void DisectInput(Ai& ai) {
   if (p.SentenceCode.size() < 242) ai.shell.ScroleWords = "SC:         " + p.SentenceCode;
   Scrole(ai);
   if (ai.shell.ShowStatsOn != 0) pipeline::ShowStats(ai);
-  Trace(ai, "SentenceCode: " + p.SentenceCode);
+  if (Tracing(ai)) Trace(ai, "SentenceCode: " + p.SentenceCode);
 }
 
 void NumbersToCell(Ai& ai) {

@@ -234,7 +234,7 @@ void Timer1(Ai& ai) {
 
   RefreshPass(ai);
   ai.platform.loop().PumpPending();
-  Trace(ai, "Start time: " + core::TimeOfDayText(ai));
+  if (Tracing(ai)) Trace(ai, "Start time: " + core::TimeOfDayText(ai));
 
   if (!InputFilterPasses(ai)) {
     p.InputBusy = 0;
@@ -445,7 +445,9 @@ const ResetRow kResetRows[] = {
       devices::MidiInPump(ai);   // MIDI notes that came during the input
     },
     ShowPass,
-    [](Ai& ai) { Trace(ai, "Stop time: " + core::TimeOfDayText(ai)); },
+    [](Ai& ai) {
+      if (Tracing(ai)) Trace(ai, "Stop time: " + core::TimeOfDayText(ai));
+    },
 };
 
 }  // namespace

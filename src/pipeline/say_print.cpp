@@ -47,7 +47,7 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
   auto& p = ai.pipeline;
   auto& sh = ai.shell;
   const std::string caller(callerName);
-  Trace(ai, "SayPrint...ToPrint before " + p.ToPrint + ", from: " + caller);
+  if (Tracing(ai)) Trace(ai, "SayPrint...ToPrint before " + p.ToPrint + ", from: " + caller);
   // A text register holds 254 characters: the blank of a 254-character reply is cut.
   if (!text.empty()) p.ToPrint = ai_text::Cut254(std::string(text) + " ");
   const std::string entry = p.ToPrint;
@@ -58,7 +58,7 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
     engine::NNActivateCell(ai, kEmptyOutputCell, "CON");
   }
   if (sh.RQWeights[1] == 1) engine::NNActivateCell(ai, kBeforeOutputCell, "SayPrint");
-  Trace(ai, "SayPrint...ToPrint after " + p.ToPrint);
+  if (Tracing(ai)) Trace(ai, "SayPrint...ToPrint after " + p.ToPrint);
   p.LastOutLine = p.ToPrint;
 
   if (sh.RQWeights[10] == 1) p.SRFilterState = SRFilterWait(ai, p.ToPrint.size());
@@ -79,7 +79,7 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
   }
 
   ShowPass(ai);
-  Trace(ai, "SayPrint..." + p.SayPrintFrom + "...ToPrint: " + p.ToPrint);
+  if (Tracing(ai)) Trace(ai, "SayPrint..." + p.SayPrintFrom + "...ToPrint: " + p.ToPrint);
   ++sh.EventCount[42];
 
   if (!p.ToPrint.empty()) {
@@ -128,7 +128,7 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
 
   p.LastReply = p.ToPrint;
   if (!p.ToPrint.empty()) p.LastSaidText = p.ToPrint;
-  Trace(ai, "SayPrint...from: " + caller + ", ToPrint: " + p.ToPrint);
+  if (Tracing(ai)) Trace(ai, "SayPrint...from: " + caller + ", ToPrint: " + p.ToPrint);
   ai.devices.UDPOut = entry;
   p.ToPrint.clear();
   if (sh.ShowStatsOn == 1) pipeline::ShowStats(ai);
@@ -144,14 +144,14 @@ std::string FullStop(Ai& ai, std::string_view sentence) {
     ShowMsg(ai, "SentenceIn > 250", "FullStop");
     return std::string(sentence);
   }
-  Trace(ai, "FullStop in: " + std::string(sentence));
+  if (Tracing(ai)) Trace(ai, "FullStop in: " + std::string(sentence));
   if (sentence.find('.') != std::string_view::npos) return std::string(sentence);
   std::string out(sentence);
   if (!out.empty()) out[0] = ai_text::Upper1252(out[0]);
   out = TrimRightBlanks(std::move(out));
   out.erase(0, out.find_first_not_of(' ') == std::string::npos ? out.size() : out.find_first_not_of(' '));
   out += '.';
-  Trace(ai, "FullStop out: " + out);
+  if (Tracing(ai)) Trace(ai, "FullStop out: " + out);
   return out;
 }
 

@@ -34,8 +34,10 @@ struct ShellRegisters : MainTimerRegisters, FastScriptRegisters, SettingsRegiste
   int ScroleLinesFirst = 0;
   int ScroleLinesRing = 0;
   // The scroll box's text as last shown, made of ScroleLines for ScroleBoxCount entries (0: none
-  // made yet): the next line changes it at its two ends instead of joining every line again.
+  // made yet): the next line changes it at its two ends instead of joining every line again. The
+  // box shows the text from ScroleBoxStart on; the lines before it have left the box.
   std::string ScroleBoxText;
+  std::size_t ScroleBoxStart = 0;
   int ScroleBoxCount = 0;
   int ScroleOverloadCount = 0;
   std::string SmallOutputText;   // compact copy of the last "OUT: RQ:" line for the small display

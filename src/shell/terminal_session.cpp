@@ -1,5 +1,8 @@
 #include "shell/terminal_session.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/cp1252.h"
 #include "shell/main_window_handler.h"
 #include "core/text.h"
@@ -14,12 +17,26 @@ bool ControlCharacter(unsigned char c) {
   return (c < 0x20 && c != '\t') || c == 0x7f || c == 0x81 || c == 0x8d || c == 0x8f || c == 0x90 || c == 0x9d;
 }
 
+bool PlainByte(unsigned char c) { return (c >= 0x20 || c == '\t') && c < 0x7f; }
+
 // Plain ASCII (a tab or 0x20..0x7e) is shown as it is, in code page 1252 and in UTF-8 alike.
+// Every status line is looked at, so eight bytes are tested at a time: a word with no byte below
+// 0x20 and none above 0x7e is plain; one with a low byte is looked at byte by byte (it may be a tab).
 bool PlainText(std::string_view text) {
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if ((c < 0x20 && c != '\t') || c >= 0x7f) return false;
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, text.data() + at, 8);
+    const std::uint64_t below20 = (x - 0x20 * kOnes) & ~x & kHigh;   // some byte below 0x20
+    const std::uint64_t above7e = ((x + 0x01 * kOnes) | x) & kHigh;  // some byte 0x7f or above
+    if (above7e != 0) return false;
+    if (below20 != 0)
+      for (std::size_t k = at; k < at + 8; ++k)
+        if (!PlainByte(static_cast<unsigned char>(text[k]))) return false;
   }
+  for (; at < text.size(); ++at)
+    if (!PlainByte(static_cast<unsigned char>(text[at]))) return false;
   return true;
 }
 

@@ -16,3 +16,13 @@ TEST(TimeText, NumbersArePaddedAsPrintfPadsThem) {
   EXPECT_EQ(core::DateText(t), "07-03-2026");
   EXPECT_EQ(core::TimeText(t), "09:05:00");
 }
+
+// The date and time texts pad every field the same way, also numbers no clock gives.
+TEST(TimeText, DateAndTimeFieldsArePaddedLikeNumbers) {
+  for (int n : {0, 7, 10, 99, 100, 999, 1000, 9999, 10000, 123456, -1, -12, -2147483647 - 1}) {
+    const platform::LocalTime t{.year = n, .month = n, .day = n, .hour = n, .minute = n, .second = n};
+    const std::string two = core::Padded(n, 2);
+    EXPECT_EQ(core::DateText(t), two + "-" + two + "-" + core::Padded(n, 4)) << n;
+    EXPECT_EQ(core::TimeText(t), two + ":" + two + ":" + two) << n;
+  }
+}

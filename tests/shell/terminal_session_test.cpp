@@ -182,3 +182,20 @@ TEST(TerminalSessionGathering, LinesWaitingShareTheirWrites) {
   EXPECT_EQ(errBuffer.writes, before + 1);
   EXPECT_NE(errBuffer.str().find("IN:         what is dog\n"), std::string::npos);
 }
+
+// Each byte is shown on its own terms wherever it stands in a line: the plain-text test that lets
+// a line through unchanged looks at several bytes at once.
+TEST(TerminalTextTest, EveryByteIsShownTheSameAtEveryPlace) {
+  const std::string plain = "OUT: RQ:5  RQW:3, OU: RAS 0123";
+  EXPECT_EQ(shell::TerminalText(plain), plain);
+  EXPECT_EQ(shell::TerminalText("a\tb"), "a\tb");
+  EXPECT_EQ(shell::TerminalText("a\x01z"), "a\\x01z");
+  for (const unsigned char c : {0x00, 0x01, 0x09, 0x0a, 0x1f, 0x20, 0x7e, 0x7f, 0x80, 0x81, 0xa0, 0xe9, 0xff}) {
+    const std::string one(1, char(c));
+    for (std::size_t at = 0; at <= plain.size(); ++at) {
+      const std::string line = plain.substr(0, at) + one + plain.substr(at);
+      ASSERT_EQ(shell::TerminalText(line), plain.substr(0, at) + shell::TerminalText(one) + plain.substr(at))
+          << "byte " << int(c) << " at " << at;
+    }
+  }
+}

@@ -10,14 +10,15 @@ namespace platform {
 
 // ---- windows and controls ----
 
-WindowState* HeadlessUi::Find(WindowId w) {
-  auto it = windows_.find(w);
-  return it == windows_.end() ? nullptr : &it->second;
-}
+WindowState* HeadlessUi::Find(WindowId w) { return const_cast<WindowState*>(std::as_const(*this).Window(w)); }
 
 const WindowState* HeadlessUi::Window(WindowId w) const {
+  if (lastWindow_ && lastWindowId_ == w) return lastWindow_;
   auto it = windows_.find(w);
-  return it == windows_.end() ? nullptr : &it->second;
+  if (it == windows_.end()) return nullptr;
+  lastWindowId_ = w;
+  lastWindow_ = const_cast<WindowState*>(&it->second);
+  return lastWindow_;
 }
 
 ControlState* HeadlessUi::FindControl(WindowId w, int control) {
@@ -47,10 +48,11 @@ WindowId HeadlessUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
 void HeadlessUi::CloseWindow(WindowId w) {
   for (FoundControl& found : found_)
     if (found.window == w) found = {};
+  if (lastWindowId_ == w) lastWindow_ = nullptr;
   windows_.erase(w);
   canvases_.erase(w);
 }
-bool HeadlessUi::WindowExists(WindowId w) const { return windows_.count(w) != 0; }
+bool HeadlessUi::WindowExists(WindowId w) const { return Window(w) != nullptr; }
 
 void HeadlessUi::ShowWindow(WindowId w, bool show) {
   if (WindowState* win = Find(w)) win->visible = show;
@@ -256,7 +258,7 @@ void HeadlessUi::DrawText(WindowId w, int x, int y, std::string_view text) {
   drawing.text.assign(text.data(), text.size());
   drawing.textColour = looks.text;
   drawing.backColour = looks.back;
-  drawing.font = looks.font;
+  if (!(drawing.font == looks.font)) drawing.font = looks.font;
   drawing.opaque = looks.opaqueText;
 }
 
@@ -361,9 +363,22 @@ void HeadlessUi::SendEvent(const Event& e) {
 void HeadlessUi::StatusLineShown(std::string_view line) {
   // The older half goes at once when the list reaches twice the kept lines: one move per
   // kKeptStatusLines lines shown.
-  if (statusLines_.size() >= 2 * kKeptStatusLines)
-    statusLines_.erase(statusLines_.begin(), statusLines_.end() - std::ptrdiff_t(kKeptStatusLines));
-  statusLines_.emplace_back(line);
+  // The lines let go keep their room for the lines to come.
+  if (statusLines_.size() >= 2 * kKeptStatusLines) {
+    const auto kept = statusLines_.end() - std::ptrdiff_t(kKeptStatusLines);
+    std::rotate(statusLines_.begin(), kept, statusLines_.end());
+    while (statusLines_.size() > kKeptStatusLines) {
+      spareStatusLines_.push_back(std::move(statusLines_.back()));
+      statusLines_.pop_back();
+    }
+  }
+  if (spareStatusLines_.empty()) {
+    statusLines_.emplace_back(line);
+  } else {
+    statusLines_.push_back(std::move(spareStatusLines_.back()));
+    spareStatusLines_.pop_back();
+    statusLines_.back().assign(line.data(), line.size());
+  }
   if (onStatusLine) onStatusLine(line);
 }
 

@@ -193,6 +193,9 @@ class HeadlessUi final : public Ui {
   const ControlState* FindControl(WindowId w, int control) const;
 
   std::map<WindowId, WindowState> windows_;
+  // The window looked up last (most calls are for the main window): stands until it is closed.
+  mutable WindowId lastWindowId_ = 0;
+  mutable WindowState* lastWindow_ = nullptr;
   // The controls looked up last (the status bar and scroll box take a few texts for every status
   // line): an entry stands until its window is closed or its control removed.
   struct FoundControl {
@@ -213,6 +216,7 @@ class HeadlessUi final : public Ui {
   std::string clipboard_;
   std::map<WindowId, Canvas> canvases_;
   std::vector<std::string> statusLines_;
+  std::vector<std::string> spareStatusLines_;   // lines let go, whose room is used again
   Rect screen_{0, 0, 1024, 768};
 };
 
