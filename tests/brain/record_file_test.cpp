@@ -30,6 +30,16 @@ Record Filled(unsigned char value) {
   return r;
 }
 
+// Record n of a model of a file's bytes: zeros beyond its end, as a read beyond a file's end gives.
+Record ModelRecord(const std::string& model, int n) {
+  Record r{};
+  for (std::size_t i = 0; i < kSize; ++i) {
+    const std::size_t at = std::size_t(n - 1) * kSize + i;
+    r[i] = at < model.size() ? static_cast<unsigned char>(model[at]) : 0;
+  }
+  return r;
+}
+
 std::string FileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -438,14 +448,7 @@ TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
   ASSERT_TRUE(file.Open(path));
   std::optional<RecordFile::Pass> pass;
   std::mt19937 random(11);
-  const auto expected = [&](int n) {
-    Record r{};
-    for (std::size_t i = 0; i < kSize; ++i) {
-      const std::size_t at = std::size_t(n - 1) * kSize + i;
-      r[i] = at < model.size() ? static_cast<unsigned char>(model[at]) : 0;
-    }
-    return r;
-  };
+  const auto expected = [&](int n) { return ModelRecord(model, n); };
   for (int step = 0; step < 3000; ++step) {
     const int n = 1 + int(random() % 16);
     switch (random() % 6) {
@@ -537,14 +540,7 @@ TEST(RecordFile, ManyRecordsBeyondTheKeptOnesReadAndWriteAsThePlainFile) {
   ASSERT_TRUE(file.Open(path));
   std::optional<RecordFile::Pass> pass;
   std::mt19937 random(5);
-  const auto expected = [&](int n) {
-    Record r{};
-    for (std::size_t i = 0; i < kSize; ++i) {
-      const std::size_t at = std::size_t(n - 1) * kSize + i;
-      r[i] = at < model.size() ? static_cast<unsigned char>(model[at]) : 0;
-    }
-    return r;
-  };
+  const auto expected = [&](int n) { return ModelRecord(model, n); };
   const auto put = [&](int n, const Record& r) {
     const std::size_t at = std::size_t(n - 1) * kSize;
     if (model.size() < at + kSize) model.resize(at + kSize, '\0');
