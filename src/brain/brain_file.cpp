@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "brain/kept_index.h"
+#include "brain/record_file.h"
 #include "brain/sort_commit.h"
 #include "brain/word_index.h"
 
@@ -244,15 +245,9 @@ bool CellRunWriter::Put(int n, const BrainCell& cell, const CellBytes& before, c
   }
   run_.insert(run_.end(), after.begin(), after.end());
   // The indexes follow the cell as WriteCell's would: only the bytes that change are looked at.
-  // The equal stretches are passed a block at a time.
-  constexpr std::size_t kBlock = 64;
-  std::size_t from = 0, end = kCellSize;
-  while (from + kBlock <= end && std::memcmp(before.data() + from, after.data() + from, kBlock) == 0) from += kBlock;
-  while (from < end && before[from] == after[from]) ++from;
-  if (from == end) return true;
-  while (end - from >= kBlock && std::memcmp(before.data() + end - kBlock, after.data() + end - kBlock, kBlock) == 0)
-    end -= kBlock;
-  while (before[end - 1] == after[end - 1]) --end;
+  const std::size_t from = SameFrom(before.data(), after.data(), 0, kCellSize);
+  if (from == kCellSize) return true;
+  const std::size_t end = SameUpTo(before.data(), after.data(), from, kCellSize);
   if (TouchesIndexedFields(n, from, end)) {
     ai_.brain.TFWordIndex.Update(n, cell);
     ai_.brain.TFKindIndex.Update(n, cell);

@@ -150,6 +150,13 @@ bool Same64(const unsigned char* a, const unsigned char* b) {
 }
 #endif
 
+std::int64_t FileBytes(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 ? std::int64_t(st.st_size) : 0;
+}
+
+}  // namespace
+
 // The first byte in [from, end) where a and b differ, end when none. A record write compares the
 // whole part it was given, so equal stretches are passed 64 and 16 bytes at a time.
 std::size_t SameFrom(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t end) {
@@ -179,13 +186,6 @@ std::size_t SameUpTo(const unsigned char* a, const unsigned char* b, std::size_t
   while (a[end - 1] == b[end - 1]) --end;
   return end;
 }
-
-std::int64_t FileBytes(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 ? std::int64_t(st.st_size) : 0;
-}
-
-}  // namespace
 
 void RecordFile::MapRecords() {
   const std::int64_t whole = fileBytes_ / std::int64_t(size_);

@@ -179,4 +179,9 @@ class RecordFile {
   mutable std::int64_t lastPassRead_ = 0;
 };
 
+// The first byte in [from, end) where a and b differ, end when none.
+std::size_t SameFrom(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t end);
+// One past the last byte in [from, end) where a and b differ; a[from] must differ from b[from].
+std::size_t SameUpTo(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t end);
+
 }  // namespace brain
