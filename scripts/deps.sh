@@ -17,7 +17,9 @@ if [ "${AI_SANITIZE:-0}" = "1" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 
 # One query for all packages: a package that is not installed is listed without "ok installed", or
 # not at all.
-installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null | awk '/ ok installed$/ {print $1}')
+# dpkg-query exits non-zero when any of them is unknown to dpkg (never installed), which is the usual
+# case on a new machine: that is not an error here.
+installed=$( (dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true) | awk '/ ok installed$/ {print $1}')
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! grep -qx -- "$p" <<<"$installed"; then
