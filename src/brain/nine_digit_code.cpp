@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "brain/brain_cell.h"
+
 namespace brain {
 namespace {
 
@@ -30,6 +32,14 @@ int Convert9bitBase2ToB10(std::string_view code) { return Numeral(code.substr(0,
 int ConvertBase2ToB10(std::string_view digits) {
   if (digits.size() > 31) digits = digits.substr(digits.size() - 31);
   return Numeral(digits);
+}
+
+bool SameCode(const unsigned char* a, const unsigned char* b) {
+  for (std::size_t i = 0; i < kTextSize; ++i) {
+    if (a[i] != b[i]) return false;
+    if (a[i] == 0) return true;
+  }
+  return true;
 }
 
 std::string ConvertToBinary(int value) { return Digits(std::clamp(value, 0, 255), 8); }

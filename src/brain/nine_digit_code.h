@@ -19,6 +19,11 @@ int ConvertBase2ToB10(std::string_view digits);
 // Value clamped to 0..255, as eight digits.
 std::string ConvertToBinary(int value);
 
+// Whether two code fields of a record (255 bytes each, as kTextSize) hold the same text, as their
+// TextIn views compare: the bytes after a closing zero are not looked at, and a field without one
+// holds all 255 characters.
+bool SameCode(const unsigned char* a, const unsigned char* b);
+
 // Digit of node n (1..9); a missing character reads as '0'.
 char PropagationDigit(std::string_view code, int node);
 char SelectionDigit(std::string_view code, int node);

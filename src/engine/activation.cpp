@@ -34,11 +34,15 @@ void ReadCurrent(Ai& ai) { brain::ReadCell(ai, ai.engine.ProcessCellNumber); }
 void WriteCurrentPartAndReread(Ai& ai, std::size_t from, std::size_t end) {
   if (!brain::WriteBufferPart(ai, ai.engine.ProcessCellNumber, from, end)) ReadCurrent(ai);
 }
-// The byte ranges of the code fields in a record.
-constexpr std::size_t kInputCodeFrom = brain::offset::InputCode;
-constexpr std::size_t kInputCodeEnd = brain::offset::InputCode + brain::kTextSize;
-constexpr std::size_t kOutputCodeFrom = brain::offset::OutputCode;
-constexpr std::size_t kOutputCodeEnd = brain::offset::OutputCode + brain::kTextSize;
+// The bytes of a text field that setting it to a text of `size` characters may change: the
+// characters kept and the closing zero.
+constexpr std::size_t SetBytes(std::size_t size) { return std::min(size, brain::kTextSize - 1) + 1; }
+// Sets a text field of the buffer, which holds the current cell as the store holds it, and writes
+// the bytes that may have changed.
+void SetCurrentText(Ai& ai, brain::TextField& field, std::size_t at, std::string_view text) {
+  field = text;
+  WriteCurrentPartAndReread(ai, at, at + SetBytes(text.size()));
+}
 
 // Keeps the count of activations on the stack; NNEBusy stays 1 while an outer one still runs.
 class DepthGuard {
@@ -111,7 +115,7 @@ void PropagateNodes(Ai& ai, bool bufferIsRecord) {
 // and again when it ends.
 bool NetworkRow(Ai& ai, int row, std::string_view callerName, int& matches) {
   auto& e = ai.engine;
-  const std::string action = Buffer(ai).CellAction.str();
+  const bool copyCell = Contains(Buffer(ai).CellAction.view(), "cell IN to cell OUT");
   // A vision scan's code, a tag's code and a sampled picture change the buffer alone.
   const bool visionScan = ai.vision.VisionScan == 9;
   if (visionScan) Buffer(ai).InputCode = e.NNEVSMisc01[std::size_t(row)];
@@ -128,17 +132,18 @@ bool NetworkRow(Ai& ai, int row, std::string_view callerName, int& matches) {
   }
   // Each row reads nine digits of its own; NNIn holds this row's digits only, so that a copy cell
   // of a nine-row scan hands on nine digits per row.
-  e.NNIn.clear();
   const std::string_view input = Buffer(ai).InputCode.view();
+  char digits[9];
   for (std::size_t i = 1; i <= 9; ++i) {
     const char c = i <= input.size() ? input[i - 1] : '0';
     const int value = (c >= '0' && c <= '9') ? c - '0' : 0;
     e.NNWorking.input[i] = value;
     e.NNInputBits[i] = std::uint8_t(value);
-    e.NNIn += char('0' + value);
+    digits[i - 1] = char('0' + value);
   }
+  e.NNIn.assign(digits, sizeof digits);
   if (image) SampleImage(ai);
-  if (Contains(action, "cell IN to cell OUT")) {
+  if (copyCell) {
     e.NNOut = e.NNIn;
   } else {
     NNForwardPass(ai);
@@ -161,7 +166,7 @@ bool NetworkRow(Ai& ai, int row, std::string_view callerName, int& matches) {
   return false;
 }
 
-void ApplyActions(Ai& ai, const std::string& action) {
+void ApplyActions(Ai& ai, std::string_view action) {
   auto& toPrint = ai.pipeline.ToPrint;
   if (Contains(action, "all NNE outputs")) {
     const std::string& all = ai.engine.AllNNEOutputs;
@@ -169,7 +174,7 @@ void ApplyActions(Ai& ai, const std::string& action) {
     ai.pipeline.ReplyQuality = ai.shell.RQWeights[32];
   }
   if (Contains(action, "no code")) toPrint = Buffer(ai).Translation6.str();
-  if (Contains(action, "words:")) toPrint = action.size() > 6 ? action.substr(6) : std::string();
+  if (Contains(action, "words:")) toPrint = action.size() > 6 ? std::string(action.substr(6)) : std::string();
 }
 
 // One activation cycle of ProcessCellNumber. False when the cell was refused (the chain ends).
@@ -195,7 +200,9 @@ bool ActivationCycle(Ai& ai, std::string_view callerName) {
     }
   }
   if (Tracing(ai)) Trace(ai, std::string(callerName) + " NNActivateCell...ProcessCellNumber:" + NumText(cell));
-  const std::string activating = std::string(callerName) + " activating cell:" + NumText(cell);
+  std::string activating;
+  activating.reserve(callerName.size() + 28);
+  (activating.append(callerName) += " activating cell:") += NumText(cell);
   if (ai.pipeline.InTimerTick == 0) {
     sh.MiscVar = activating;
     Notifications(ai, sh.MiscVar);
@@ -207,17 +214,19 @@ bool ActivationCycle(Ai& ai, std::string_view callerName) {
 
   ReadCurrent(ai);
   auto& fields = Buffer(ai);
-  e.SavedPreviousInputCode = fields.PreviousInputCode.str();
+  e.SavedPreviousInputCode.assign(fields.PreviousInputCode.view());
+  // Each previous code takes its code; the write reaches from the previous input code to the
+  // last byte the previous output code may change.
+  const std::size_t previousEnd = brain::offset::PreviousOutputCode + SetBytes(fields.OutputCode.size());
   fields.PreviousInputCode = fields.InputCode.view();
   fields.PreviousOutputCode = fields.OutputCode.view();
-  WriteCurrentPartAndReread(ai, brain::offset::PreviousInputCode, brain::offset::PreviousOutputCode + brain::kTextSize);
+  WriteCurrentPartAndReread(ai, brain::offset::PreviousInputCode, previousEnd);
 
-  ai.keywords.KeywordFileParam = fields.WeightsFile.str();
+  ai.keywords.KeywordFileParam.assign(fields.WeightsFile.view());
   if (!ai.keywords.KeywordFileParam.empty()) LoadNNWeights(ai);
   if (!e.NNUseThisCode.empty()) {
     if (Tracing(ai)) Trace(ai, "NNUseThisCode from Ai input: " + e.NNUseThisCode);
-    fields.InputCode = e.NNUseThisCode;
-    WriteCurrentPartAndReread(ai, kInputCodeFrom, kInputCodeEnd);
+    SetCurrentText(ai, fields.InputCode, brain::offset::InputCode, e.NNUseThisCode);
     if (cell == ai.brain.NNECellNumber) ShowInEditor(ai, kEditorInputCode, fields.InputCode.view());
     e.NNUseThisCode.clear();
   }
@@ -236,21 +245,21 @@ bool ActivationCycle(Ai& ai, std::string_view callerName) {
   ShowInEditor(ai, kEditorOutputCode, e.NNOut);
   // The buffer holds the current cell as the store holds it: as read and written above, or as
   // the last row left it.
-  fields.OutputCode = e.NNOut;
-  WriteCurrentPartAndReread(ai, kOutputCodeFrom, kOutputCodeEnd);
-  const std::string action = fields.CellAction.str();
+  SetCurrentText(ai, fields.OutputCode, brain::offset::OutputCode, e.NNOut);
+  // The action as the cell holds it now (a write below that fails reads the buffer again).
+  const brain::TextField actionField = fields.CellAction;
+  const std::string_view action = actionField.view();
   if (Contains(action, "cell OUT to cell IN")) {
-    fields.InputCode = e.NNOut;
-    WriteCurrentPartAndReread(ai, kInputCodeFrom, kInputCodeEnd);
+    SetCurrentText(ai, fields.InputCode, brain::offset::InputCode, e.NNOut);
     if (cell == ai.brain.NNECellNumber) ShowInEditor(ai, kEditorInputCode, fields.InputCode.view());
   }
   if (Contains(action, "associated to TF cell:") && Tracing(ai))
-    Trace(ai, "Associated to TF cell:" + (action.size() > 22 ? action.substr(22, 7) : std::string()));
+    Trace(ai, "Associated to TF cell:" + std::string(action.size() > 22 ? action.substr(22, 7) : std::string_view()));
 
   // The replies seen during this input, as the tags of this cycle find ToPrint.
   const std::string& toPrint = ai.pipeline.ToPrint;
   if (toPrint.size() + e.AllNNEOutputs.size() < 200 && !Contains(e.AllNNEOutputs, toPrint))
-    e.AllNNEOutputs += " " + toPrint;
+    (e.AllNNEOutputs += ' ') += toPrint;
   if (Tracing(ai)) Trace(ai, "AllNNEOutputs: " + e.AllNNEOutputs);
   ApplyActions(ai, action);
 
@@ -283,7 +292,7 @@ void NNActivateCell(Ai& ai, int cell, std::string_view callerName) {
     return;
   }
   if (cell == kInCellFiltreCell) InCellFiltre(ai);
-  if (Contains(e.TagOnceList, NumText(cell) + " ")) {
+  if (!e.TagOnceList.empty() && Contains(e.TagOnceList, NumText(cell) + " ")) {
     ShowInEditor(ai, kEditorStatusBar, "TagOnce triggered cell activation aborted...");
     return;
   }

@@ -37,8 +37,8 @@ struct CodeChange {
 
 // Which of the codes read from a record differ from their previous ones.
 CodeChange ChangedIn(const Codes& codes) {
-  const auto field = [&](int k) { return brain::TextIn(codes.data() + std::size_t(k) * brain::kTextSize); };
-  return {field(0) != field(1), field(2) != field(3)};
+  const auto field = [&](int k) { return codes.data() + std::size_t(k) * brain::kTextSize; };
+  return {!brain::SameCode(field(0), field(1)), !brain::SameCode(field(2), field(3))};
 }
 
 // Which codes of cell n differ from their previous ones, read as the record lies in the file so

@@ -31,34 +31,38 @@ int AddCharacters(int number, std::string_view text, int divisor) {
   return number;
 }
 
-// Appends the value in decimal, as std::to_string writes it.
-void AppendDecimal(std::string& text, std::uint8_t value) {
-  if (value < 10)
-    text += char('0' + value);
-  else
-    text += std::to_string(value);
-}
+// The values of elements 1..9 in decimal, one after another, as std::to_string writes each: a
+// code of nine digits while every value is a single digit.
+struct DecimalRow {
+  char text[27];
+  std::size_t size = 0;
+  explicit DecimalRow(const std::array<std::uint8_t, 10>& values) {
+    for (std::size_t n = 1; n <= 9; ++n) {
+      const unsigned value = values[n];
+      if (value >= 100) text[size++] = char('0' + value / 100);
+      if (value >= 10) text[size++] = char('0' + value / 10 % 10);
+      text[size++] = char('0' + value % 10);
+    }
+  }
+  std::string_view view() const { return {text, size}; }
+};
 
 }  // namespace
 
 void NNCodes(Ai& ai) {
   auto& e = ai.engine;
   auto& count = ai.shell.EventCount;
-  std::string in, out;
-  in.reserve(9);
-  out.reserve(9);
+  const DecimalRow in(e.NNInputBits), out(e.NNOutputBits);
   for (std::size_t n = 1; n <= 9; ++n) {
     count[150 + n] += e.NNInputBits[n];
     count[159 + n] += e.NNOutputBits[n];
-    AppendDecimal(in, e.NNInputBits[n]);
-    AppendDecimal(out, e.NNOutputBits[n]);
     e.NNWorking.input[n] = 0;
     e.NNInputBits[n] = 0;
     e.NNOutputBits[n] = 0;
   }
-  e.NNIn = in;
-  e.NNOut = out;
-  if (Tracing(ai)) Trace(ai, "NN codes: " + in + ":" + out);
+  e.NNIn.assign(in.view());
+  e.NNOut.assign(out.view());
+  if (Tracing(ai)) Trace(ai, "NN codes: " + e.NNIn + ":" + e.NNOut);
 }
 
 void NNUseAiInput(Ai& ai) {
@@ -68,8 +72,8 @@ void NNUseAiInput(Ai& ai) {
     e.NNInputBits[n] = 1;
     e.NNWorking.input[n] = 1;
   }
-  std::string bits;
-  for (std::size_t n = 1; n <= 9; ++n) AppendDecimal(bits, e.NNInputBits[n]);
+  const DecimalRow row(e.NNInputBits);
+  const std::string_view bits = row.view();
   // Cell 1500 takes the bits as its input code where it lies: the record buffer is loaded with
   // cell 1509 next, and holds cell 1500 only when that cannot be read.
   std::array<unsigned char, brain::kTextSize> field;

@@ -42,8 +42,12 @@ template <int Field, std::size_t Position>
 std::string FieldOfCell(Ai& ai) {
   const int n = NamedCell(ai, Position, "NNETagsF" + std::to_string(Field) + "Cell");
   if (n == 0) return std::string();
-  brain::ReadCell(ai, n);
-  std::string text = Buffer(ai).TextFieldF(Field).str();
+  // The field is read where the record lies; the buffer is then read again from the current
+  // cell, as after reading the named cell into it (a cell that cannot be read leaves the buffer's
+  // own field to be taken).
+  brain::CellFields named;
+  std::string text = named.Read(ai, n) ? std::string(named.Text(brain::offset::Translation(Field)))
+                                       : Buffer(ai).TextFieldF(Field).str();
   ReadCurrent(ai);
   return text;
 }
@@ -106,19 +110,28 @@ void NNETagsNodeWords(Ai& ai) {
     for (std::size_t k = 1; k <= 9; ++k)
       if (k <= code.size() && code[k - 1] == '1' && cell.NodeToCell[k - 1] != 0) slots[k] = cell.NodeToCell[k - 1];
   }
+  // The linked cells are read for their words alone; the buffer is read again from the current
+  // cell at the end, as after reading each linked cell into it.
+  brain::CellScan scan(ai);
   std::string words;
   for (std::size_t k = 1; k <= 9; ++k) {
     const int linked = slots[k];
     if (linked == 0) continue;
     if (linked < 1 || linked > ai.brain.BDLastEntry) {
+      scan.Settle();
       RefuseCellNumber(ai, linked, "NNETagsNodeWords");
       continue;
     }
-    brain::ReadCell(ai, linked);
-    words += Buffer(ai).Translation6.str() + " ";
+    if (scan.Read(linked)) {
+      words += scan.Text(brain::offset::Translation(6));
+    } else {   // the word of the cell the buffer holds
+      scan.Settle();
+      words += Buffer(ai).Translation6.view();
+    }
+    words += ' ';
   }
   ToPrint(ai) = Cut254(ToPrint(ai) + " " + words);
-  ReadCurrent(ai);
+  scan.ReadWhole(ai.engine.ProcessCellNumber);
 }
 
 void NNETagsNodeWordsCell(Ai& ai) {

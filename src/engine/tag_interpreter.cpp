@@ -44,6 +44,7 @@ struct TagScan {
   int steps = 0;
   bool say = false;
   bool stop = false;                     // a row ended the whole scan
+  bool tracing = false;                  // the tags are listed for the trace at the end
   std::string traceList;
 };
 
@@ -315,11 +316,12 @@ constexpr TagRow kTagTable[] = {
 // Runs every row that the tag fires. The tag is tested as it stood when its ">" was read.
 void Evaluate(Ai& ai, TagScan& scan) {
   const std::string tag = ai.engine.NNETagStr01;
+  const TagCharacterPairs pairs(tag);
   scan.collecting = false;
   scan.condition = false;
-  if (scan.traceList.size() < 200) scan.traceList += tag + "\r\n";
+  if (scan.tracing && scan.traceList.size() < 200) (scan.traceList += tag) += "\r\n";
   for (const TagRow& row : kTagTable) {
-    if (!row.text.empty() && !Contains(tag, row.text)) continue;
+    if (!row.text.empty() && (!pairs.MayHold(row.text) || !Contains(tag, row.text))) continue;
     if (row.when != nullptr && !row.when(ai, scan, tag)) continue;
     row.run(ai, scan, tag);
     if (scan.stop) return;
@@ -333,7 +335,8 @@ void NNETags(Ai& ai) {
   const bool tracing = Tracing(ai);
   if (tracing) Trace(ai, "NNActivateCell...starting NNETags");
   TagScan scan;
-  scan.text = Buffer(ai).WeightsMiscVar04.str();
+  scan.tracing = tracing;
+  scan.text.assign(Buffer(ai).WeightsMiscVar04.view());
   if (Contains(scan.text, "stoptag")) ShowMsg(ai, "Stop tag", "Stop...tag");
   e.NNETagStr01.clear();
   scan.length = int(scan.text.size());

@@ -134,16 +134,18 @@ void NNEBackward(Ai& ai) {
     const int last = ai.brain.NNExpandedFields.NodeToCell[0];
     // The header's numbers are stored data: taken wide, so that no value of them overflows.
     const std::int64_t first = std::max<std::int64_t>(std::int64_t(ai.brain.NNExpandedFields.NodeToCell[1]) + 1, 1);
-    const auto& cell = ai.brain.NNExpandedFields;
+    // Each cell is read for its links and word alone; the buffer ends holding the cell read last.
+    brain::CellScan scan(ai);
     for (std::int64_t n = first; n <= last; ++n) {
-      if (!brain::ReadCell(ai, int(n))) continue;
+      if (!scan.Read(int(n))) continue;
       bool links = false;
-      for (int to : cell.NodeToCell) links = links || to == start || (secondStart > 10 && to == secondStart);
+      for (int to : scan.Fields().Links()) links = links || to == start || (secondStart > 10 && to == secondStart);
       if (!links) continue;
-      const std::string word = cell.Translation6.str();
+      const std::string_view word = scan.Text(brain::offset::Translation(6));
       if (Contains(word, "LM_")) continue;
-      if (collected.size() < kMaxBackwardText && !Contains(collected, word)) collected += " " + word;
+      if (collected.size() < kMaxBackwardText && !Contains(collected, word)) (collected += ' ') += word;
     }
+    scan.Settle();
     if (!collected.empty()) {
       collected.erase(0, 1);
       p.OutPutFiltre[kNNEBSlot] = collected;
@@ -207,11 +209,14 @@ void NNECellNumbersAt1(Ai& ai) {
 
   std::string collected;
   const std::array<int, 10> nodeCells = e.NodeCells;
+  // The node cells are read for their words; the buffer is loaded with the cell read last.
+  brain::CellScan scan(ai);
   for (int k = 1; k <= 9; ++k) {
     const int n = nodeCells[std::size_t(k)];
-    if (n == 0 || !brain::ReadCell(ai, n)) continue;
-    const std::string cellWord = ai.brain.NNExpandedFields.Translation6.str();
+    if (n == 0 || !scan.Read(n)) continue;
+    const std::string cellWord(scan.Text(brain::offset::Translation(6)));
     if (Contains(collected, cellWord + " ")) {
+      scan.Settle();
       // A word met twice: that cell answers instead.
       Show(ai, "NNEC:       double word found, activating cell:" + NumText(n));
       e.ProcessCellNumber = n;
@@ -221,6 +226,7 @@ void NNECellNumbersAt1(Ai& ai) {
     }
     collected += cellWord + " ";
   }
+  scan.Settle();
 
   p.ReplyQuality = 0;
   if (!collected.empty()) {

@@ -49,12 +49,15 @@ void NNE6PAddOutput(Ai& ai, const std::string& text) {
   rp.NNE6POutputs[rp.NNE6POutputCount] = text;
 }
 
-void NNE6PInt7Direct(Ai& ai) {
+namespace {
+
+// NNE6PInt7Direct with the record buffer loaded by `scan`: it ends holding the word cell, or cell
+// 920 when the word cell cannot be read, once the scan settles.
+void Int7Direct(Ai& ai, brain::CellScan& scan) {
   auto& p = ai.pipeline;
   const int cell = ai.engine.ProcessCellNumber;
   // The cell's input code first; then, of the fields f7..f12 of cell 920 (positions 1..6), the one
-  // the code chooses is taken alone. The record buffer is left as reading cell 920 and then the
-  // cell would leave it.
+  // the code chooses is taken alone.
   std::string code;
   brain::CellFields word;
   const bool haveWord = word.Read(ai, cell);
@@ -62,17 +65,24 @@ void NNE6PInt7Direct(Ai& ai) {
   brain::CellFields replies;
   const bool haveReplies = replies.Read(ai, kSixPRepliesCell);
   // A cell that cannot be read leaves the buffer holding cell 920, or as it was.
-  if (!haveWord) code = haveReplies ? std::string(replies.Text(brain::offset::InputCode)) : ai.brain.NNExpandedFields.InputCode.str();
+  if (!haveWord) {
+    if (haveReplies) {
+      code = replies.Text(brain::offset::InputCode);
+    } else {
+      scan.Settle();
+      code = ai.brain.NNExpandedFields.InputCode.str();
+    }
+  }
   // The lowest position holding "0" decides, even when its field is empty.
   int chosen = 0;
   for (int pos = 6; pos >= 1; --pos)
     if (code.size() >= std::size_t(pos) && code[pos - 1] == '0') chosen = pos;
   std::string reply;
   if (chosen != 0 && haveReplies) reply = replies.Text(brain::offset::Translation(6 + chosen));
-  if (haveWord || haveReplies) brain::ReadCell(ai, haveWord ? cell : kSixPRepliesCell);
+  if (haveWord || haveReplies) scan.Read(haveWord ? cell : kSixPRepliesCell);
   if (chosen != 0) p.ToPrint = std::move(reply);
   if (code.size() > 6) {
-    const std::string direction = code.substr(6, 3);
+    const std::string_view direction = std::string_view(code).substr(6, 3);
     for (const DirectionRow& row : kDirections)
       if (direction == row.code) ai.replies.int7[row.counter] += 1;
   }
@@ -81,6 +91,14 @@ void NNE6PInt7Direct(Ai& ai) {
     p.ToPrint.clear();
     p.ReplyQuality = Weight23(ai) / 3;
   }
+}
+
+}  // namespace
+
+void NNE6PInt7Direct(Ai& ai) {
+  // The record buffer is left as reading cell 920 and then the cell would leave it.
+  brain::CellScan scan(ai);
+  Int7Direct(ai, scan);
 }
 
 void NNE6PFunctions(Ai& ai) {
@@ -92,20 +110,26 @@ void NNE6PFunctions(Ai& ai) {
   p.ToPrint.clear();
   const int words = std::min(p.NumberOfWords, int(rp.int6.size()) - 1);
 
+  // The word cells are read for a few fields each; the record buffer is loaded only with the cell
+  // read last, before the pair search (which reads cells of its own and lets events run) and at
+  // the end, as reading each whole in turn would have left it.
+  brain::CellScan scan(ai);
+
   // Direct replies, one per input word cell.
   for (int k = 1; k <= words; ++k) {
     if (rp.int6[k] == 0) continue;
     ai.engine.ProcessCellNumber = rp.int6[k];
     Notifications(ai, "Processing input...NNE6PFunctions...");
-    NNE6PInt7Direct(ai);
+    Int7Direct(ai, scan);
     p.ToPrint.clear();
   }
 
   // The one-step association of a two-word input: the word of the first word cell's node 6.
   std::string association;
-  if (p.NumberOfWords == 2 && rp.int6[1] != 0 && brain::ReadCell(ai, rp.int6[1])) {
-    const int linked = cell.NodeToCell[5];
-    if (linked > 0 && brain::ReadCell(ai, linked) && !cell.Translation6.empty()) association = cell.Translation6.str();
+  if (p.NumberOfWords == 2 && rp.int6[1] != 0 && scan.Read(rp.int6[1])) {
+    const int linked = scan.Int(brain::offset::NodeCell(6));
+    if (linked > 0 && scan.Read(linked) && !scan.Text(brain::offset::Translation(6)).empty())
+      association = scan.Text(brain::offset::Translation(6));
   }
 
   // The pair searches: from the first word cell's weighted neighbour to the next word cell, then
@@ -118,8 +142,13 @@ void NNE6PFunctions(Ai& ai) {
     const int wordCell = rp.int6[q];
     if (wordCell == 0) continue;
     if (start == 0) {
-      brain::ReadCell(ai, wordCell);
-      const auto links = cell.NodeToCell;
+      std::array<std::int32_t, brain::kNodes> links;
+      if (scan.Read(wordCell)) {
+        links = scan.Fields().Links();
+      } else {   // the links of the cell the buffer holds
+        scan.Settle();
+        links = cell.NodeToCell;
+      }
       for (int node = 1; node <= 6; ++node) {
         if (rp.int7[node] > bestWeight) {
           bestWeight = rp.int7[node];
@@ -137,11 +166,13 @@ void NNE6PFunctions(Ai& ai) {
         rp.NNE6PWord1 = start;
         rp.NNE6PWord2 = rp.NNE6PTarget;
         Notifications(ai, "Processing input...NNE6PGotBoth...");
+        scan.Settle();
         NNE6PGotBoth(ai);
       }
       start = wordCell;
     }
   }
+  scan.Settle();
 
   if (p.ToPrint.empty() && !association.empty()) {
     p.ToPrint = association;

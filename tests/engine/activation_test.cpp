@@ -1,4 +1,5 @@
 // Cell activation: entry refusals, the cycle, node propagation, action modes and chains.
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -159,6 +160,30 @@ TEST_F(EngineTest, EachCycleKeepsThePreviousCodes) {
   EXPECT_EQ(c.PreviousOutputCode, "000000111");
   EXPECT_EQ(c.OutputCode, "000000001");
   EXPECT_EQ(ai().engine.SavedPreviousInputCode, "000000111");
+}
+
+// The previous codes are set as whole fields are: the record ends as the cell with each code field
+// set in turn would be encoded, whatever the codes' lengths and the bytes after their zeros.
+TEST_F(EngineTest, TheCodesOfACycleAreStoredAsFieldsSetWhole) {
+  brain::BrainCell c = CopyCell("10101010101010101010");   // twenty digits: nine go through
+  c.PreviousInputCode.bytes().fill('p');                    // 255 characters, no closing zero
+  c.PreviousInputCode = "0000";                             // four, and the old bytes after the zero
+  c.OutputCode.bytes().fill('1');                           // 255 characters: 254 are kept
+  c.PreviousOutputCode = std::string(200, '0');
+  t.PutCell(2001, c);
+  NNActivateCell(ai(), 2001, "Test");
+
+  brain::BrainCell expected = c;
+  expected.PreviousInputCode = c.InputCode.view();
+  expected.PreviousOutputCode = c.OutputCode.view();
+  expected.OutputCode = "101010101";
+  brain::CellBytes want, have;
+  brain::EncodeCell(expected, want);
+  ASSERT_TRUE(ai().brain.BrainFile.Read(2001, have));
+  const auto differs = std::mismatch(want.begin(), want.end(), have.begin());
+  EXPECT_EQ(differs.first, want.end()) << "first byte that differs: " << (differs.first - want.begin());
+  EXPECT_EQ(t.Cell(2001).PreviousOutputCode.size(), brain::kTextSize - 1);
+  EXPECT_EQ(ai().engine.SavedPreviousInputCode, "0000");
 }
 
 TEST_F(EngineTest, ACodeHandedInBecomesTheInputCodeOfTheFirstCycle) {

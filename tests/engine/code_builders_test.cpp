@@ -33,6 +33,25 @@ TEST_F(CodeBuildersTest, NNCodesTurnsTheBitsIntoCodesCountsThemAndClearsThem) {
   EXPECT_EQ(e.NNOut, "00000000255");
 }
 
+// Each bit is written as std::to_string writes it, at the edges of one, two and three digits.
+TEST_F(CodeBuildersTest, NNCodesWriteEachValueWhole) {
+  auto& e = ai().engine;
+  const std::uint8_t values[] = {0, 9, 10, 99, 100, 199, 200, 255};
+  std::string in, out;
+  for (std::size_t n = 1; n <= 9; ++n) {
+    const std::uint8_t v = values[(n - 1) % std::size(values)];
+    const std::uint8_t w = values[(n + 3) % std::size(values)];
+    e.NNInputBits[n] = v;
+    e.NNOutputBits[n] = w;
+    in += std::to_string(v);
+    out += std::to_string(w);
+  }
+  engine::NNCodes(ai());
+  EXPECT_EQ(e.NNIn, in);
+  EXPECT_EQ(e.NNOut, out);
+  EXPECT_EQ(in, "0910991001992002550");
+}
+
 TEST_F(CodeBuildersTest, NNUseAiInputWithNothingFoundWritesZeroCodes) {
   engine::NNUseAiInput(ai());
   EXPECT_EQ(t.Cell(1500).InputCode.str(), "000000000");

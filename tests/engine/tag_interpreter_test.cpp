@@ -1,5 +1,7 @@
 // The tag interpreter: scanning, conditions, field jumps, the step limit and the inline tags.
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "engine/tag_fixture.h"
 #include "engine/tag_interpreter.h"
@@ -33,6 +35,26 @@ TEST_F(TagTest, OneTagFiresEveryRowWhoseTextItHolds) {
   EXPECT_EQ(ToPrint(), "");
   Run("<b10-o code-o>");   // rows run in table order, not in the order of the tag's words
   EXPECT_EQ(ToPrint(), "0000001015");
+}
+
+// The pair filter may let a row through that the tag does not hold, but never keeps out one that
+// it does: every row text, wherever it stands in a tag, passes; an empty or one-character tag
+// holds no pair at all, and texts of fewer than two characters always pass.
+TEST(TagCharacterPairs, NeverKeepsOutATextTheTagHolds) {
+  for (std::string_view text : engine::TagTableTexts()) {
+    const std::string t(text);
+    for (const std::string& tag : {"<" + t + ">", "<" + t, t + ">", "<ab " + t + " cd>", t})
+      EXPECT_TRUE(engine::TagCharacterPairs(tag).MayHold(text)) << tag;
+  }
+  const std::string tag = "<f7-ifoabove:\xff\x80 2001>";
+  for (std::size_t at = 0; at < tag.size(); ++at)
+    for (std::size_t n = 0; at + n <= tag.size(); ++n)
+      EXPECT_TRUE(engine::TagCharacterPairs(tag).MayHold(tag.substr(at, n))) << at << " " << n;
+  for (const std::string tiny : {"", "<"}) {
+    EXPECT_FALSE(engine::TagCharacterPairs(tiny).MayHold("<a"));
+    EXPECT_TRUE(engine::TagCharacterPairs(tiny).MayHold("<"));
+    EXPECT_TRUE(engine::TagCharacterPairs(tiny).MayHold(""));
+  }
 }
 
 struct Jump {

@@ -200,6 +200,19 @@ TEST_F(NNEBackwardTest, StartCellsByParameterState) {
   }
 }
 
+// The walk reads every cell from the one after the header's second number to the last cell; the
+// record buffer ends holding the last cell, as when each is read into it in turn.
+TEST_F(NNEBackwardTest, TheWalkLeavesTheLastCellInTheBuffer) {
+  Link(Cell("leash"), 1, dog);
+  const int last = Cell("zebra");
+  Parameters("dog", "");
+  brain::ReadCell(ai(), 2);
+  replies::NNEBackward(ai());
+  EXPECT_EQ(Slot(15), "leash");
+  EXPECT_EQ(t.Cell(1).NodeToCell[0], last);
+  EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), "zebra");
+}
+
 TEST_F(NNEBackwardTest, CollectionStopsOnceTheTextReaches200Characters) {
   for (int k = 0; k < 25; ++k) Link(Cell("word" + std::string(5, char('a' + k)) + "x"), 2, dog);
   Parameters("dog", "");
@@ -305,6 +318,18 @@ TEST_F(CellNumbersTest, WordsOfTheSwitchedOnNodesAndTheRepeatedWordBranch) {
     EXPECT_EQ(Shown("NNEC:       double word found, activating cell:" + ai_text::NumText(links.back())), c.doubled);
     EXPECT_TRUE(Shown("NNEC:RQ: 55  input word: " + c.key + ", NNE output: " + c.reply));
   }
+}
+
+// The words of the switched-on nodes are read from their cells; the buffer ends holding the one
+// read last.
+TEST_F(CellNumbersTest, TheNodeCellReadLastStaysInTheBuffer) {
+  const int cat = Cell("cat");
+  const int bone = Cell("bone");
+  KeyCell("keyd", "110000000", {cat, bone});
+  Input("keyd");
+  replies::NNECellNumbersAt1(ai());
+  EXPECT_EQ(Slot(17), "cat bone ");
+  EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), "bone");
 }
 
 TEST_F(CellNumbersTest, AnAllZeroCodeReachesTheCellAs000000010) {

@@ -112,6 +112,30 @@ TEST_F(SixPTest, ADirectReplyLeavesTheWordCellOrCell920InTheBuffer) {
   EXPECT_EQ(ai().brain.NNExpandedFields.TextFieldF(7).str(), "one") << "cell 920";
 }
 
+// After the direct replies and the association, the record buffer holds the cell read last, as
+// when each cell is read into it in turn: the first word cell, read again for its links; or, when
+// that cannot be read, cell 920, whose links then stand in for the word cell's.
+TEST_F(SixPTest, TheFunctionsLeaveTheCellReadLastInTheBuffer) {
+  SetReplies({"one", "two", "three", "four", "five", "six"});
+  const int bone = AddWord("bone");
+  const int dog = AddCodedWord("dog", "101111111", {0, 0, 0, 0, 0, bone});
+  Words({dog, 0});
+  brain::ReadCell(ai(), 2);
+  replies::NNE6PFunctions(ai());
+  EXPECT_EQ(ai().replies.NNE6POutputs[1], "two");
+  EXPECT_EQ(ai().replies.NNE6POutputs[2], "bone") << "the association";
+  EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), "dog");
+  EXPECT_EQ(ai().brain.NNExpandedFields.NodeToCell[5], bone);
+
+  auto& rp = ai().replies;
+  rp.int6.fill(0);
+  rp.int6[1] = -3;   // no cell: the word cell cannot be read
+  ai().pipeline.NumberOfWords = 1;
+  brain::ReadCell(ai(), 2);
+  replies::NNE6PFunctions(ai());
+  EXPECT_EQ(ai().brain.NNExpandedFields.TextFieldF(7).str(), "one") << "cell 920";
+}
+
 TEST_F(SixPTest, DirectionsAreCountedOverAllInputWords) {
   Words({AddCodedWord("a", "111111100"), AddCodedWord("b", "111111100"), AddCodedWord("c", "111111011")});
   replies::NNE6PFunctions(ai());
