@@ -205,18 +205,28 @@ bool WriteCell(Ai& ai, int n) {
 }
 
 bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char> part) {
-  if (at > kCellSize || part.size() > kCellSize - at || !MayWrite(ai, n)) return false;
+  if (at > kCellSize || part.size() > kCellSize - at) return false;
+  RecordFile& store = ai.brain.BrainFile;
+  // Most part writes give the bytes the cell holds already: nothing to write and nothing for the
+  // indexes to follow (a record the store knows lies in the file and may be written).
+  if (const unsigned char* known = n >= 1 && !store.ReadOnly() ? store.KnownRecord(n) : nullptr;
+      known && (part.empty() || std::memcmp(known + at, part.data(), part.size()) == 0)) {
+    ai.brain.StoreCopy.BeforeWrite(std::int64_t(n - 1) * std::int64_t(kCellSize), std::int64_t(kCellSize));
+    return true;
+  }
+  if (!MayWrite(ai, n)) return false;
   ai.brain.StoreCopy.BeforeWrite(std::int64_t(n - 1) * std::int64_t(kCellSize), std::int64_t(kCellSize));
-  if (!ai.brain.BrainFile.WritePart(n, at, part)) {
+  if (!store.WritePart(n, at, part)) {
     ReportCellError(ai, "BD:         ERROR writing cell" + NumText(n));
     return false;
   }
-  const std::size_t from = ai.brain.BrainFile.LastWriteFirst(), end = ai.brain.BrainFile.LastWriteEnd();
+  const std::size_t from = store.LastWriteFirst(), end = store.LastWriteEnd();
   if (from >= end) return true;
+  // The record as written, where the store keeps it (a kept, mapped or recent record) when it can.
   CellBytes bytes;
-  const unsigned char* record = ai.brain.BrainFile.KeptRecord(n);
+  const unsigned char* record = store.KnownRecord(n);
   if (!record) {
-    ai.brain.BrainFile.Read(n, bytes);
+    store.Read(n, bytes);
     record = bytes.data();
   }
   if (TouchesIndexedFields(n, from, end)) {

@@ -18,12 +18,6 @@
 
 namespace brain {
 
-unsigned char* RecordFile::Kept(std::int64_t n) const {
-  if (n >= 1 && n <= mappedRecords_) return PassesMapping(n) ? nullptr : map_ + std::size_t(n - 1) * size_;
-  if (n < 1 || n > std::int64_t(kept_.size())) return nullptr;
-  return kept_[std::size_t(n - 1)].get();
-}
-
 void RecordFile::Keep(std::int64_t n, std::span<const unsigned char> bytes) const {
   if (n <= mappedRecords_ || n > cachedRecords_) return;   // a mapped record is the file itself
   if (kept_.size() < std::size_t(n)) {
@@ -117,11 +111,6 @@ void RecordFile::Forget(std::int64_t n) const {
   }
 }
 
-std::uint64_t RecordFile::Version(std::int64_t n) const {
-  if (fd_ < 0 || n < 1 || n > std::int64_t(versions_.size()) || !Kept(n)) return 0;
-  return (epoch_ << 32) | versions_[std::size_t(n - 1)];
-}
-
 namespace {
 
 // File systems that overwrite a file's blocks in place: once its blocks are reserved, a write
@@ -161,9 +150,15 @@ std::int64_t FileBytes(int fd) {
 // whole part it was given, so equal stretches are passed 64 and 16 bytes at a time.
 std::size_t SameFrom(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t end) {
 #if defined(__SSE2__)
+  const std::size_t start = from;
   while (end - from >= 64 && Same64(a + from, b + from)) from += 64;
   for (; end - from >= 16; from += 16)
     if (const unsigned differ = Differ16(a + from, b + from)) return from + std::size_t(std::countr_zero(differ));
+  // The last few bytes: the 16 that end there, those before `from` known to be the same.
+  if (from < end && end - start >= 16) {
+    const unsigned differ = Differ16(a + end - 16, b + end - 16);
+    return differ ? end - 16 + std::size_t(std::countr_zero(differ)) : end;
+  }
 #else
   for (std::size_t block : {512, 64, 8})
     while (end - from >= block && std::memcmp(a + from, b + from, block) == 0) from += block;
@@ -175,10 +170,14 @@ std::size_t SameFrom(const unsigned char* a, const unsigned char* b, std::size_t
 // One past the last byte in [from, end) where a and b differ; a[from] must differ from b[from].
 std::size_t SameUpTo(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t end) {
 #if defined(__SSE2__)
+  const std::size_t stop = end;
   while (end - from >= 64 && Same64(a + end - 64, b + end - 64)) end -= 64;
   for (; end - from >= 16; end -= 16)
     if (const unsigned differ = Differ16(a + end - 16, b + end - 16))
       return end - 16 + std::size_t(std::bit_width(differ));
+  // The first few bytes: the 16 from `from` on, those from `end` on known to be the same (and
+  // a[from] differs, so some bit is set).
+  if (stop - from >= 16) return from + std::size_t(std::bit_width(Differ16(a + from, b + from)));
 #else
   for (std::size_t block : {512, 64, 8})
     while (end - from >= block && std::memcmp(a + end - block, b + end - block, block) == 0) end -= block;

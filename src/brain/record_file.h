@@ -124,11 +124,22 @@ class RecordFile {
   // A number that stays the same while kept record n keeps its content and changes with every
   // write that changes it (and with every opening); 0 for a record not kept, which may change
   // at any time. Lets a caller that compared a kept record skip comparing it again.
-  std::uint64_t Version(std::int64_t n) const;
+  // Asked for many records on every tick: kept here, in the header.
+  std::uint64_t Version(std::int64_t n) const {
+    const std::size_t at = std::size_t(n - 1);   // n below 1 wraps round to a large number
+    if (at >= versions_.size()) return 0;          // none when closed
+    // Every record up to versions_.size() that is mapped is kept there; another when it has a copy.
+    if (n > mappedRecords_ && (at >= kept_.size() || !kept_[at])) return 0;
+    return (epoch_ << 32) | versions_[at];
+  }
 
  private:
   // The kept or mapped copy of record n, or nullptr when it is neither.
-  unsigned char* Kept(std::int64_t n) const;
+  unsigned char* Kept(std::int64_t n) const {
+    if (n >= 1 && n <= mappedRecords_) return PassesMapping(n) ? nullptr : map_ + std::size_t(n - 1) * size_;
+    if (n < 1 || n > std::int64_t(kept_.size())) return nullptr;
+    return kept_[std::size_t(n - 1)].get();
+  }
   void Keep(std::int64_t n, std::span<const unsigned char> bytes) const;
   void Forget(std::int64_t n) const;
   void MapRecords();

@@ -611,3 +611,27 @@ TEST(RecordFile, ManyRecordsBeyondTheKeptOnesReadAndWriteAsThePlainFile) {
   file.Close();
   EXPECT_EQ(FileBytes(path), model);
 }
+
+// The compare a write runs finds the first and last differing bytes of any range, whatever its
+// length and wherever they lie; it reads nothing outside the range (each side is a buffer of
+// exactly that range, so the sanitizer build sees a read past it).
+TEST(RecordFile, TheCompareFindsTheChangedBytesOfAnyRange) {
+  for (std::size_t length = 1; length <= 150; ++length) {
+    for (std::size_t first = 0; first < length; ++first) {
+      for (const std::size_t last : {first, (first + length) / 2 > first ? (first + length) / 2 : first, length - 1}) {
+        std::vector<unsigned char> a(length, 0x5A), b(length, 0x5A);
+        b[first] ^= 1;
+        b[last] ^= 2;
+        // The range starts some bytes into the buffers' indexes as a part write's does.
+        const std::size_t at = 7;
+        const unsigned char* pa = a.data() - at;
+        const unsigned char* pb = b.data() - at;
+        ASSERT_EQ(brain::SameFrom(pa, pb, at, at + length), at + first) << length << " " << first << " " << last;
+        ASSERT_EQ(brain::SameUpTo(pa, pb, at + first, at + length), at + last + 1) << length << " " << first << " " << last;
+        if (first == last) {
+          ASSERT_EQ(brain::SameFrom(pa, pb, at + first + 1, at + length), at + length) << "the same after " << first;
+        }
+      }
+    }
+  }
+}
