@@ -16,6 +16,7 @@
 #include "core/settings_records.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "platform/platform.h"
 
 namespace brain {
 
@@ -59,6 +60,7 @@ bool OpenBrainFile(Ai& ai) { return OpenStore(ai, nullptr); }
 bool OpenBrainFile(Ai& ai, StoreIndexes&& built) { return OpenStore(ai, &built); }
 
 void CloseBrainFile(Ai& ai) {
+  WriteHeldCells(ai);
   const bool wasOpen = ai.brain.BrainFile.IsOpen();
   ai.brain.BrainFile.Close();
   // The indexes describe the store as it is now; the next opening takes them when it still is.
@@ -282,6 +284,34 @@ bool CellRunWriter::Flush() {
   return written;
 }
 
+namespace {
+
+// Reports a held cell that the store could not take; the indexes took its bytes already.
+void ReportHeldFailure(Ai& ai) {
+  const std::int64_t failed = ai.brain.BrainFile.TakeHeldFailure();
+  if (failed == 0) return;
+  ReportCellError(ai, "BD:         ERROR writing cell" + NumText(failed));
+  RebuildWordIndex(ai);
+}
+
+}  // namespace
+
+HeldCellWrites::HeldCellWrites(Ai& ai) : ai_(ai) {
+  ai.brain.BrainFile.BeginHold();
+  before_ = ai.platform.loop().SetBeforeWait([&ai] { WriteHeldCells(ai); });
+}
+
+HeldCellWrites::~HeldCellWrites() {
+  ai_.platform.loop().SetBeforeWait(std::move(before_));
+  ai_.brain.BrainFile.EndHold();
+  ReportHeldFailure(ai_);
+}
+
+void WriteHeldCells(Ai& ai) {
+  ai.brain.BrainFile.WriteHeld();
+  ReportHeldFailure(ai);
+}
+
 void SetTextIn(unsigned char* field, std::string_view text) {
   const std::size_t n = std::min(text.size(), kTextSize - 1);
   if (n > 0) std::memmove(field, text.data(), n);
@@ -323,6 +353,7 @@ void SaveBrain(Ai& ai) {
   }
 
   Notifications(ai, "SaveBrain...writing Brain to disk...");
+  WriteHeldCells(ai);
   ai.brain.BrainFile.Flush();
   ai.brain.BrainFile.Close();
   // Opened again at once: its indexes are taken back, not built by a scan.
