@@ -223,10 +223,13 @@ std::int64_t FileBytes(int fd) {
 }  // namespace
 
 // The first byte in [from, end) where a and b differ, end when none. A record write compares the
-// whole part it was given, so equal stretches are passed 64 and 16 bytes at a time.
+// whole part it was given, so equal stretches are passed 256, 64 and 16 bytes at a time.
 std::size_t SameFrom(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t end) {
 #if defined(__SSE2__)
   const std::size_t start = from;
+  // Long equal stretches (the untouched fields of a whole record) go by the library's compare,
+  // which uses the widest instructions the processor has.
+  while (end - from >= 256 && std::memcmp(a + from, b + from, 256) == 0) from += 256;
   while (end - from >= 64 && Same64(a + from, b + from)) from += 64;
   for (; end - from >= 16; from += 16)
     if (const unsigned differ = Differ16(a + from, b + from)) return from + std::size_t(std::countr_zero(differ));
@@ -247,6 +250,7 @@ std::size_t SameFrom(const unsigned char* a, const unsigned char* b, std::size_t
 std::size_t SameUpTo(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t end) {
 #if defined(__SSE2__)
   const std::size_t stop = end;
+  while (end - from >= 256 && std::memcmp(a + end - 256, b + end - 256, 256) == 0) end -= 256;
   while (end - from >= 64 && Same64(a + end - 64, b + end - 64)) end -= 64;
   for (; end - from >= 16; end -= 16)
     if (const unsigned differ = Differ16(a + end - 16, b + end - 16))
