@@ -16,6 +16,7 @@
 #include "core/settings_records.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "platform/platform.h"
 
 namespace brain {
 
@@ -59,6 +60,7 @@ bool OpenBrainFile(Ai& ai) { return OpenStore(ai, nullptr); }
 bool OpenBrainFile(Ai& ai, StoreIndexes&& built) { return OpenStore(ai, &built); }
 
 void CloseBrainFile(Ai& ai) {
+  WriteHeldCells(ai);
   const bool wasOpen = ai.brain.BrainFile.IsOpen();
   ai.brain.BrainFile.Close();
   // The indexes describe the store as it is now; the next opening takes them when it still is.
@@ -205,18 +207,28 @@ bool WriteCell(Ai& ai, int n) {
 }
 
 bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char> part) {
-  if (at > kCellSize || part.size() > kCellSize - at || !MayWrite(ai, n)) return false;
+  if (at > kCellSize || part.size() > kCellSize - at) return false;
+  RecordFile& store = ai.brain.BrainFile;
+  // Most part writes give the bytes the cell holds already: nothing to write and nothing for the
+  // indexes to follow (a record the store knows lies in the file and may be written).
+  if (const unsigned char* known = n >= 1 && !store.ReadOnly() ? store.KnownRecord(n) : nullptr;
+      known && (part.empty() || std::memcmp(known + at, part.data(), part.size()) == 0)) {
+    ai.brain.StoreCopy.BeforeWrite(std::int64_t(n - 1) * std::int64_t(kCellSize), std::int64_t(kCellSize));
+    return true;
+  }
+  if (!MayWrite(ai, n)) return false;
   ai.brain.StoreCopy.BeforeWrite(std::int64_t(n - 1) * std::int64_t(kCellSize), std::int64_t(kCellSize));
-  if (!ai.brain.BrainFile.WritePart(n, at, part)) {
+  if (!store.WritePart(n, at, part)) {
     ReportCellError(ai, "BD:         ERROR writing cell" + NumText(n));
     return false;
   }
-  const std::size_t from = ai.brain.BrainFile.LastWriteFirst(), end = ai.brain.BrainFile.LastWriteEnd();
+  const std::size_t from = store.LastWriteFirst(), end = store.LastWriteEnd();
   if (from >= end) return true;
+  // The record as written, where the store keeps it (a kept, mapped or recent record) when it can.
   CellBytes bytes;
-  const unsigned char* record = ai.brain.BrainFile.KeptRecord(n);
+  const unsigned char* record = store.KnownRecord(n);
   if (!record) {
-    ai.brain.BrainFile.Read(n, bytes);
+    store.Read(n, bytes);
     record = bytes.data();
   }
   if (TouchesIndexedFields(n, from, end)) {
@@ -272,6 +284,34 @@ bool CellRunWriter::Flush() {
   return written;
 }
 
+namespace {
+
+// Reports a held cell that the store could not take; the indexes took its bytes already.
+void ReportHeldFailure(Ai& ai) {
+  const std::int64_t failed = ai.brain.BrainFile.TakeHeldFailure();
+  if (failed == 0) return;
+  ReportCellError(ai, "BD:         ERROR writing cell" + NumText(failed));
+  RebuildWordIndex(ai);
+}
+
+}  // namespace
+
+HeldCellWrites::HeldCellWrites(Ai& ai) : ai_(ai) {
+  ai.brain.BrainFile.BeginHold();
+  before_ = ai.platform.loop().SetBeforeWait([&ai] { WriteHeldCells(ai); });
+}
+
+HeldCellWrites::~HeldCellWrites() {
+  ai_.platform.loop().SetBeforeWait(std::move(before_));
+  ai_.brain.BrainFile.EndHold();
+  ReportHeldFailure(ai_);
+}
+
+void WriteHeldCells(Ai& ai) {
+  ai.brain.BrainFile.WriteHeld();
+  ReportHeldFailure(ai);
+}
+
 void SetTextIn(unsigned char* field, std::string_view text) {
   const std::size_t n = std::min(text.size(), kTextSize - 1);
   if (n > 0) std::memmove(field, text.data(), n);
@@ -313,6 +353,7 @@ void SaveBrain(Ai& ai) {
   }
 
   Notifications(ai, "SaveBrain...writing Brain to disk...");
+  WriteHeldCells(ai);
   ai.brain.BrainFile.Flush();
   ai.brain.BrainFile.Close();
   // Opened again at once: its indexes are taken back, not built by a scan.

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -143,6 +144,27 @@ class CellRunWriter {
   int first_ = 0;
   std::vector<unsigned char> run_;
 };
+
+// While one lives, writes of cells whose records the store keeps in its own memory are held there
+// (every read sees them) and go to the file together when the last one ends: a cell written many
+// times while an input is taken goes to the file once. They also go before the event loop waits
+// for the user or the world outside (RecordFile says when else).
+class HeldCellWrites {
+ public:
+  explicit HeldCellWrites(Ai& ai);
+  ~HeldCellWrites();
+  HeldCellWrites(const HeldCellWrites&) = delete;
+  HeldCellWrites& operator=(const HeldCellWrites&) = delete;
+
+ private:
+  Ai& ai_;
+  std::function<void()> before_;   // the loop's work before a wait when this began, put back at the end
+};
+// Writes the held cells to the file now: before anything outside the program may learn what they
+// hold (a reply shown or sent), and before a wait for the user or the world outside. A cell that
+// could not be written is reported as WriteCell reports it, and the indexes are built again from
+// the store.
+void WriteHeldCells(Ai& ai);
 
 // Sets a 255-byte text field of a record as TextField::Set does: at most 254 characters and a
 // closing zero, the bytes after it left as they were.

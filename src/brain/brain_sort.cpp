@@ -541,6 +541,7 @@ void SortBrain(Ai& ai, std::string_view callerName) {
   Notifications(ai, "Defragmenting Brain database...");
   Pump(ai);
   if (!ai.brain.BrainFile.IsOpen()) return;
+  WriteHeldCells(ai);   // the store is copied by its path below
   if (ai.brain.BrainFile.ReadOnly()) {   // the sort writes a new store in its place
     ai.shell.ScroleWords = "SB:  MSG:   the store is opened for reading only, it is not sorted";
     Scrole(ai);

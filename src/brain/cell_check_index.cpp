@@ -14,13 +14,48 @@ namespace {
 constexpr std::size_t kLongestCheckedText = 250;
 constexpr int kHeaderCell = 1;
 
-// The seventeen text fields the field check measures.
+// The seventeen text fields the field check measures: every text field of the record, in two runs
+// of fields next to each other, nine from the input code on and eight from f5 on.
 constexpr std::array<std::size_t, 17> kCheckedTexts{
     offset::Translation(5),  offset::Translation(6),  offset::Translation(7),  offset::Translation(8),
     offset::Translation(9),  offset::Translation(10), offset::Translation(11), offset::Translation(12),
     offset::InputCode,       offset::PreviousInputCode, offset::OutputCode,    offset::PreviousOutputCode,
     offset::WeightsFile,     offset::CellAction,      offset::Emotion,         offset::WeightsMiscVar03,
     offset::WeightsMiscVar04};
+struct TextRun {
+  std::size_t first;
+  std::size_t count;
+};
+constexpr std::array<TextRun, 2> kTextRuns{TextRun{offset::InputCode, 9}, TextRun{offset::Translation(5), 8}};
+static_assert(offset::WeightsMiscVar04 == offset::InputCode + 8 * kTextSize);
+static_assert(offset::Translation(12) == offset::Translation(5) + 7 * kTextSize);
+
+// Calls visit(at) for every text field that bytes [from, end) of a record touch, in record order.
+template <typename Visit>
+void ForTouchedTexts(std::size_t from, std::size_t end, Visit visit) {
+  for (const TextRun& run : kTextRuns) {
+    const std::size_t runEnd = run.first + run.count * kTextSize;
+    if (end <= run.first || from >= runEnd) continue;
+    const std::size_t last = (std::min(end, runEnd) - 1 - run.first) / kTextSize;
+    for (std::size_t k = from > run.first ? (from - run.first) / kTextSize : 0; k <= last; ++k)
+      visit(run.first + k * kTextSize);
+  }
+}
+
+bool IsTaggedText(std::size_t at) {
+  for (std::size_t tagged : kTaggedTexts)
+    if (tagged == at) return true;
+  return false;
+}
+
+bool HoldsCellTag(std::string_view text) {
+  if (text.find('<') == std::string_view::npos) return false;
+  for (std::string_view tag : kCellNumberTags)
+    if (text.find(tag) != std::string_view::npos) return true;
+  return false;
+}
+
+bool LongText(std::string_view text) { return text.size() > kLongestCheckedText; }
 
 }  // namespace
 
@@ -71,27 +106,28 @@ void CellCheckIndex::Set(int n, const unsigned char* record, std::size_t from, s
     for (int k = 1; k <= 4; ++k) negative = negative || RecordInt(record, offset::Translation(k)) < 0;
     put(kNumberFault, negative);
   }
-  // A flag that several texts may raise: while it is down, only the changed texts can raise it;
-  // once up, all of them are looked at again.
-  const auto anyText = [&](const auto& fields, std::uint16_t bit, auto holds) {
-    bool touchedAny = false, found = false;
-    for (std::size_t at : fields) {
-      if (!touched(at, kTextSize)) continue;
-      touchedAny = true;
-      found = found || holds(RecordText(record, at));
+  // The text fields touched, found by their places. A flag that several texts may raise: while it
+  // is down, only the changed texts can raise it; once up, all of them are looked at again.
+  bool anyText = false, longText = false, anyTagged = false, tagged = false;
+  ForTouchedTexts(fresh ? 0 : from, fresh ? kCellSize : end, [&](std::size_t at) {
+    const std::string_view text = RecordText(record, at);
+    anyText = true;
+    longText = longText || LongText(text);
+    if (IsTaggedText(at)) {
+      anyTagged = true;
+      tagged = tagged || HoldsCellTag(text);
     }
-    if (!touchedAny) return;
-    if (!found && (old & bit) != 0)
-      for (std::size_t at : fields) found = found || holds(RecordText(record, at));
-    put(bit, found);
-  };
-  anyText(kCheckedTexts, kTextFault, [](std::string_view text) { return text.size() > kLongestCheckedText; });
-  anyText(kTaggedTexts, kCellTag, [](std::string_view text) {
-    if (text.find('<') == std::string_view::npos) return false;
-    for (std::string_view tag : kCellNumberTags)
-      if (text.find(tag) != std::string_view::npos) return true;
-    return false;
   });
+  if (anyText) {
+    if (!longText && (old & kTextFault) != 0)
+      for (std::size_t at : kCheckedTexts) longText = longText || LongText(RecordText(record, at));
+    put(kTextFault, longText);
+  }
+  if (anyTagged) {
+    if (!tagged && (old & kCellTag) != 0)
+      for (std::size_t at : kTaggedTexts) tagged = tagged || HoldsCellTag(RecordText(record, at));
+    put(kCellTag, tagged);
+  }
   if (touched(offset::WeightsMiscVar04, kTextSize))
     put(kUserWindowTag, RecordText(record, offset::WeightsMiscVar04).find("uw") != std::string_view::npos);
   if (touched(offset::WeightsFile, kTextSize)) {

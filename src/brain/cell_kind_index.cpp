@@ -127,7 +127,10 @@ int CellKindIndex::TypeOf(int n) const { return n >= 1 && n <= count_ ? typeOf_[
 
 const CellKindIndex& StoreCellKindIndex(Ai& ai) {
   auto& index = ai.brain.TFKindIndex;
-  if (!index.ready() && ai.brain.BrainFile.IsOpen()) index.Build(ai.brain.BrainFileName);
+  if (!index.ready() && ai.brain.BrainFile.IsOpen()) {
+    ai.brain.BrainFile.WriteHeld();   // the build reads the file by its path
+    index.Build(ai.brain.BrainFileName);
+  }
   return index;
 }
 

@@ -18,10 +18,65 @@
 
 namespace brain {
 
-unsigned char* RecordFile::Kept(std::int64_t n) const {
-  if (n >= 1 && n <= mappedRecords_) return PassesMapping(n) ? nullptr : map_ + std::size_t(n - 1) * size_;
-  if (n < 1 || n > std::int64_t(kept_.size())) return nullptr;
-  return kept_[std::size_t(n - 1)].get();
+unsigned char* RecordFile::OwnCopy(std::int64_t n) const {
+  if (n >= 1 && n <= mappedRecords_ && !PassesMapping(n)) return nullptr;   // the mapping is the file
+  if (n >= 1 && n <= std::int64_t(kept_.size()) && kept_[std::size_t(n - 1)]) return kept_[std::size_t(n - 1)].get();
+  if (const auto at = recentAt_.find(n); at != recentAt_.end()) {
+    recent_[at->second].used = true;
+    return recent_[at->second].bytes.get();
+  }
+  return nullptr;
+}
+
+bool RecordFile::InWindow(const unsigned char* copy) const {
+  return !window_.empty() && copy >= window_.data() && copy < window_.data() + window_.size();
+}
+
+void RecordFile::Hold(std::int64_t n, std::size_t from, std::size_t end) {
+  for (HeldRecord& h : held_)
+    if (h.n == n) {
+      h.from = std::min(h.from, from);
+      h.end = std::max(h.end, end);
+      return;
+    }
+  held_.push_back({n, from, end});
+  // Held records are never the recent copies given up for others: a long run of writes goes out
+  // before they could fill the recent records.
+  if (held_.size() >= kMostHeld) WriteHeld();
+}
+
+bool RecordFile::WriteHeld() {
+  if (held_.empty()) return true;
+  std::vector<HeldRecord> held;
+  held.swap(held_);
+  std::sort(held.begin(), held.end(), [](const HeldRecord& a, const HeldRecord& b) { return a.n < b.n; });
+  bool written = true;
+  for (std::size_t first = 0, last = 0; first < held.size(); first = ++last) {
+    // Records next to each other go together: from the first one's first changed byte to the last
+    // one's last, the unchanged bytes between them as the copies (and the file) hold them.
+    while (last + 1 < held.size() && held[last + 1].n == held[last].n + 1) ++last;
+    const std::int64_t n = held[first].n;
+    const std::size_t from = held[first].from;
+    bool put = true;
+    if (first == last) {
+      const unsigned char* copy = OwnCopy(n);
+      put = copy && PutBytes(n, copy, from, held[first].end);
+    } else {
+      heldRun_.resize(std::size_t(held[last].n - n + 1) * size_);
+      for (std::size_t k = first; k <= last && put; ++k) {
+        const unsigned char* copy = OwnCopy(held[k].n);
+        put = copy != nullptr;
+        if (put) std::memcpy(heldRun_.data() + (k - first) * size_, copy, size_);
+      }
+      put = put && PutBytes(n, heldRun_.data(), from, (last - first) * size_ + held[last].end);
+    }
+    if (put) continue;
+    // The file may hold part of them: they are read again as the file holds them.
+    for (std::size_t k = first; k <= last; ++k) Forget(held[k].n);
+    if (heldFailure_ == 0) heldFailure_ = n;
+    written = false;
+  }
+  return written;
 }
 
 void RecordFile::Keep(std::int64_t n, std::span<const unsigned char> bytes) const {
@@ -79,31 +134,46 @@ void RecordFile::EndPass() {
 void RecordFile::KeepRecent(std::int64_t n, std::span<const unsigned char> bytes) const {
   if (cachedRecords_ == 0 || n <= cachedRecords_) return;   // only the store's, beside the kept ones
   unsigned char* slot = FindRecent(n);
-  if (!slot) {
-    if (recent_.size() < kRecentRecords) {
-      recent_.push_back({n, false, std::make_unique<unsigned char[]>(size_)});
-      recentAt_[n] = recent_.size() - 1;
-      slot = recent_.back().bytes.get();
-    } else {
-      // A clock: the hand passes over the copies used since it last passed them (taking the
-      // mark off) and takes the first that was not.
-      while (recent_[hand_].used) {
-        recent_[hand_].used = false;
-        hand_ = (hand_ + 1) % recent_.size();
-      }
-      RecentRecord& taken = recent_[hand_];
-      hand_ = (hand_ + 1) % recent_.size();
-      recentAt_.erase(taken.n);
-      taken.n = n;
-      recentAt_[n] = std::size_t(&taken - recent_.data());
-      slot = taken.bytes.get();
-    }
-    FindRecent(n);   // marks it used
-  }
+  if (!slot) slot = RecentSlot(n);
   std::memcpy(slot, bytes.data(), size_);
 }
 
-void RecordFile::Forget(std::int64_t n) const {
+unsigned char* RecordFile::RecentSlot(std::int64_t n) const {
+  if (const auto at = recentAt_.find(n); at != recentAt_.end()) {
+    recent_[at->second].used = true;
+    return recent_[at->second].bytes.get();
+  }
+  if (recent_.size() < kRecentRecords) {
+    recent_.push_back({n, true, std::make_unique<unsigned char[]>(size_)});
+    recentAt_[n] = recent_.size() - 1;
+    return recent_.back().bytes.get();
+  }
+  // A clock: the hand passes over the copies used since it last passed them (taking the mark off)
+  // and takes the first that was not. A held copy is never taken: it is not in the file yet.
+  while (recent_[hand_].used || IsHeld(recent_[hand_].n)) {
+    recent_[hand_].used = false;
+    hand_ = (hand_ + 1) % recent_.size();
+  }
+  RecentRecord& taken = recent_[hand_];
+  hand_ = (hand_ + 1) % recent_.size();
+  recentAt_.erase(taken.n);
+  taken.n = n;
+  taken.used = true;
+  recentAt_[n] = std::size_t(&taken - recent_.data());
+  return taken.bytes.get();
+}
+
+unsigned char* RecordFile::HeldCopy(std::int64_t n, unsigned char* kept) {
+  if (holds_ == 0 || readOnly_ || !kept) return nullptr;
+  if (!InWindow(kept)) return kept;
+  // A pass's window is read again from the file: the record gets a recent copy of its own.
+  unsigned char* own = RecentSlot(n);
+  std::memcpy(own, kept, size_);
+  return own;
+}
+
+void RecordFile::Forget(std::int64_t n) {
+  std::erase_if(held_, [n](const HeldRecord& h) { return h.n == n; });
   if (const auto at = recentAt_.find(n); at != recentAt_.end()) {
     recent_[at->second].n = 0;
     recentAt_.erase(at);
@@ -115,11 +185,6 @@ void RecordFile::Forget(std::int64_t n) const {
     kept_[std::size_t(n - 1)].reset();
     ++versions_[std::size_t(n - 1)];
   }
-}
-
-std::uint64_t RecordFile::Version(std::int64_t n) const {
-  if (fd_ < 0 || n < 1 || n > std::int64_t(versions_.size()) || !Kept(n)) return 0;
-  return (epoch_ << 32) | versions_[std::size_t(n - 1)];
 }
 
 namespace {
@@ -158,12 +223,21 @@ std::int64_t FileBytes(int fd) {
 }  // namespace
 
 // The first byte in [from, end) where a and b differ, end when none. A record write compares the
-// whole part it was given, so equal stretches are passed 64 and 16 bytes at a time.
+// whole part it was given, so equal stretches are passed 256, 64 and 16 bytes at a time.
 std::size_t SameFrom(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t end) {
 #if defined(__SSE2__)
+  const std::size_t start = from;
+  // Long equal stretches (the untouched fields of a whole record) go by the library's compare,
+  // which uses the widest instructions the processor has.
+  while (end - from >= 256 && std::memcmp(a + from, b + from, 256) == 0) from += 256;
   while (end - from >= 64 && Same64(a + from, b + from)) from += 64;
   for (; end - from >= 16; from += 16)
     if (const unsigned differ = Differ16(a + from, b + from)) return from + std::size_t(std::countr_zero(differ));
+  // The last few bytes: the 16 that end there, those before `from` known to be the same.
+  if (from < end && end - start >= 16) {
+    const unsigned differ = Differ16(a + end - 16, b + end - 16);
+    return differ ? end - 16 + std::size_t(std::countr_zero(differ)) : end;
+  }
 #else
   for (std::size_t block : {512, 64, 8})
     while (end - from >= block && std::memcmp(a + from, b + from, block) == 0) from += block;
@@ -175,10 +249,15 @@ std::size_t SameFrom(const unsigned char* a, const unsigned char* b, std::size_t
 // One past the last byte in [from, end) where a and b differ; a[from] must differ from b[from].
 std::size_t SameUpTo(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t end) {
 #if defined(__SSE2__)
+  const std::size_t stop = end;
+  while (end - from >= 256 && std::memcmp(a + end - 256, b + end - 256, 256) == 0) end -= 256;
   while (end - from >= 64 && Same64(a + end - 64, b + end - 64)) end -= 64;
   for (; end - from >= 16; end -= 16)
     if (const unsigned differ = Differ16(a + end - 16, b + end - 16))
       return end - 16 + std::size_t(std::bit_width(differ));
+  // The first few bytes: the 16 from `from` on, those from `end` on known to be the same (and
+  // a[from] differs, so some bit is set).
+  if (stop - from >= 16) return from + std::size_t(std::bit_width(Differ16(a + from, b + from)));
 #else
   for (std::size_t block : {512, 64, 8})
     while (end - from >= block && std::memcmp(a + end - block, b + end - block, block) == 0) end -= block;
@@ -247,6 +326,8 @@ bool RecordFile::OpenReadOnly(const std::filesystem::path& path) {
 }
 
 void RecordFile::Close() {
+  if (fd_ >= 0 && !readOnly_) WriteHeld();
+  held_.clear();
   Unmap();
   fileBytes_ = 0;
   if (fd_ >= 0) ::close(fd_);
@@ -261,7 +342,10 @@ void RecordFile::Close() {
   ++epoch_;
 }
 
-bool RecordFile::Flush() { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
+bool RecordFile::Flush() {
+  const bool held = WriteHeld();
+  return fd_ >= 0 && ::fdatasync(fd_) == 0 && held;
+}
 
 void RecordFile::StartWriteBack(std::int64_t first, std::int64_t last) const {
   if (fd_ < 0 || first < 1 || last < first) return;
@@ -357,6 +441,13 @@ bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
     if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
     return true;
   }
+  if (unsigned char* const held = HeldCopy(n, kept)) {   // the record's own copy: the file takes it later
+    std::memcpy(held + done, in.data() + done, end - done);
+    if (PassesMapping(n)) UpdateWindow(n, in.data(), done, end);
+    if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
+    Hold(n, done, end);
+    return true;
+  }
   if (!PutBytes(n, in.data(), done, end)) return false;
   if (PassesMapping(n)) UpdateWindow(n, in.data(), done, end);
   Keep(n, in.first(size_));
@@ -401,6 +492,7 @@ bool RecordFile::WriteMapped(std::int64_t n, const unsigned char* in, std::size_
 
 bool RecordFile::WriteRecords(std::int64_t first, std::span<const unsigned char> records) {
   if (fd_ < 0 || first < 1 || records.size() % size_ != 0) return false;
+  WriteHeld();   // a failure is kept for TakeHeldFailure
   const std::int64_t count = std::int64_t(records.size() / size_);
   // A kept or mapped record is written as itself: only what changed, or as memory.
   for (std::int64_t k = 0; k < count && cachedRecords_ > 0; ++k) {
@@ -446,6 +538,10 @@ bool RecordFile::WritePart(std::int64_t n, std::size_t at, std::span<const unsig
   lastEnd_ = end;
   if (n <= mappedRecords_ && !PassesMapping(n)) {   // the mapping is the file
     if (!WriteMapped(n, in, done, end)) return false;
+  } else if (unsigned char* const held = HeldCopy(n, kept)) {   // the record's own copy: the file takes it later
+    std::memcpy(held + done, in + done, end - done);
+    if (PassesMapping(n)) UpdateWindow(n, in, done, end);
+    Hold(n, done, end);
   } else {
     if (!PutBytes(n, in, done, end)) return false;
     std::memcpy(kept + done, in + done, end - done);   // the kept copy takes the changed bytes

@@ -23,6 +23,15 @@
 // taught, and walks over the newest cells read the same ones again and again), so that reading
 // them again needs no system call and writing them again writes only what changed.
 //
+// While a hold is on (BeginHold to the matching EndHold, nested), a write of a record whose copy
+// this object keeps in its own memory (a kept record that is not mapped, a recent record) changes
+// the copy only, and reads see it at once; the bytes changed since the file last took the record
+// go to the file when the outermost hold ends, each record with one system call and records next
+// to each other together. A record the file does not yet hold whole, and a mapped kept record,
+// are written as ever. Held records also go to the file at WriteHeld, Flush, WriteRecords, Open
+// and Close, and when kMostHeld records are held: the file holds every write before the program
+// reads it another way or lets it go.
+//
 // The file's size is read when it is opened and then followed by this object's own writes: the
 // file is this object's alone while it is open (the store is locked against other instances).
 #pragma once
@@ -33,6 +42,7 @@
 #include <memory>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace brain {
@@ -51,6 +61,7 @@ class RecordFile {
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   bool ReadOnly() const { return fd_ >= 0 && readOnly_; }
+  // Writes the held records, then waits for the file's data to be on the disk.
   bool Flush();
 
   std::int64_t RecordCount() const;   // whole records in the file (a partial last record counts)
@@ -72,6 +83,18 @@ class RecordFile {
   // that many Writes would: records that are not kept or mapped (a sort's work file, the records a
   // Pass rewrites) go to the file with one system call. False as Write.
   bool WriteRecords(std::int64_t first, std::span<const unsigned char> records);
+
+  void BeginHold() { ++holds_; }
+  // Ends a hold; the outermost writes the held records. False when one could not be written.
+  bool EndHold() { return --holds_ > 0 || WriteHeld(); }
+  bool Holding() const { return holds_ > 0; }
+  // Writes the held records now. A record that cannot be written is forgotten (it reads again as
+  // the file holds it) and noted for TakeHeldFailure; false then.
+  bool WriteHeld();
+  std::size_t HeldRecords() const { return held_.size(); }
+  // The first record a write of held records failed for since the last call, else 0.
+  std::int64_t TakeHeldFailure() { return std::exchange(heldFailure_, 0); }
+  static constexpr std::size_t kMostHeld = 64;
 
   // Starts writing records first..last to the disk without waiting for them: a file written from
   // start to end and flushed at its end (a sort's work file) is then mostly on the disk already
@@ -124,13 +147,42 @@ class RecordFile {
   // A number that stays the same while kept record n keeps its content and changes with every
   // write that changes it (and with every opening); 0 for a record not kept, which may change
   // at any time. Lets a caller that compared a kept record skip comparing it again.
-  std::uint64_t Version(std::int64_t n) const;
+  // Asked for many records on every tick: kept here, in the header.
+  std::uint64_t Version(std::int64_t n) const {
+    const std::size_t at = std::size_t(n - 1);   // n below 1 wraps round to a large number
+    if (at >= versions_.size()) return 0;          // none when closed
+    // Every record up to versions_.size() that is mapped is kept there; another when it has a copy.
+    if (n > mappedRecords_ && (at >= kept_.size() || !kept_[at])) return 0;
+    return (epoch_ << 32) | versions_[at];
+  }
 
  private:
   // The kept or mapped copy of record n, or nullptr when it is neither.
-  unsigned char* Kept(std::int64_t n) const;
+  unsigned char* Kept(std::int64_t n) const {
+    if (n >= 1 && n <= mappedRecords_) return PassesMapping(n) ? nullptr : map_ + std::size_t(n - 1) * size_;
+    if (n < 1 || n > std::int64_t(kept_.size())) return nullptr;
+    return kept_[std::size_t(n - 1)].get();
+  }
+  // The copy of record n in this object's own memory that a write may change and hold: the kept
+  // copy of a record that is not mapped, or a recent one; nullptr when there is none.
+  unsigned char* OwnCopy(std::int64_t n) const;
+  // Whether a copy of a record lies in the pass's window (not the record's own copy).
+  bool InWindow(const unsigned char* copy) const;
+  // The recent copy of record n, made one (taking the place of another) when there is none.
+  unsigned char* RecentSlot(std::int64_t n) const;
+  // The copy a write of record n changes while a hold is on, given the copy found for it (not the
+  // mapping), or nullptr when the write goes to the file now. A record found in a pass's window
+  // gets a recent copy of its own.
+  unsigned char* HeldCopy(std::int64_t n, unsigned char* kept);
+  // Holds bytes [from, end) of record n, just changed in its own copy, for WriteHeld.
+  void Hold(std::int64_t n, std::size_t from, std::size_t end);
+  bool IsHeld(std::int64_t n) const {
+    for (const HeldRecord& h : held_)
+      if (h.n == n) return true;
+    return false;
+  }
   void Keep(std::int64_t n, std::span<const unsigned char> bytes) const;
-  void Forget(std::int64_t n) const;
+  void Forget(std::int64_t n);
   void MapRecords();
   void Unmap();
   // The copy of record n among the recent ones or in the pass's window, or nullptr; KeepRecent
@@ -177,6 +229,14 @@ class RecordFile {
   mutable std::vector<unsigned char> window_;   // records windowFirst_.. of a pass, read together
   mutable std::int64_t windowFirst_ = 0, windowRecords_ = 0;
   mutable std::int64_t lastPassRead_ = 0;
+  struct HeldRecord {
+    std::int64_t n = 0;
+    std::size_t from = 0, end = 0;   // the bytes changed since the file last took the record
+  };
+  std::vector<HeldRecord> held_;   // a few: looked through one by one
+  int holds_ = 0;
+  std::int64_t heldFailure_ = 0;
+  std::vector<unsigned char> heldRun_;   // records next to each other, written together
 };
 
 // The first byte in [from, end) where a and b differ, end when none.

@@ -237,6 +237,7 @@ void RebuildWordIndex(Ai& ai) {
   kinds.Clear();
   checks.Clear();
   if (!ai.brain.BrainFile.IsOpen()) return;
+  ai.brain.BrainFile.WriteHeld();   // the scan reads the file by its path
   // One scan of the store fills all three indexes, so neither the first input nor the start-up
   // field check reads the store a second time.
   const bool scanned = ScanRecords(

@@ -59,6 +59,7 @@ void DoUDP(Ai& ai) {
   // Nothing is sent on a link that a failed step closed, and what waits then is dropped; a failed
   // send asked for a reset.
   if (sh.UDPSendOn == 1 && d.UDPState > 4) {
+    brain::WriteHeldCells(ai);   // a peer learns of nothing the store does not hold yet
     if (d.UDPErrorSkip != 0)
       DropWaitingSends(ai);
     else if (!d.UDPPendingPacket.empty())

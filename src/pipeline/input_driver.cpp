@@ -131,6 +131,8 @@ const std::array<DriverStep, 11> kDriverSteps{{
 }  // namespace
 
 void Timer1(Ai& ai) {
+  // A cell written many times while the input is taken goes to the store once, when it ends.
+  const brain::HeldCellWrites held(ai);
   auto& p = ai.pipeline;
   auto& sh = ai.shell;
   if (p.InputBusy == 1) {

@@ -81,6 +81,8 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
   ShowPass(ai);
   if (Tracing(ai)) Trace(ai, "SayPrint..." + p.SayPrintFrom + "...ToPrint: " + p.ToPrint);
   ++sh.EventCount[42];
+  // The cells written for this reply are in the store before the reply is seen.
+  brain::WriteHeldCells(ai);
 
   if (!p.ToPrint.empty()) {
     p.ToPrint = ai_text::Trim(p.ToPrint);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "platform/ui.h"
 
@@ -24,6 +25,19 @@ class EventLoop {
   // Queues a closure from any thread; it runs on the GUI thread at the next pump or wait.
   virtual void Post(std::function<void()> work) = 0;
   virtual void Quit() = 0;
+
+  // Work to do before the program waits for the user or the world outside (the store writes out
+  // the cells it holds back): WaitEvent runs it before it may block, and so does a modal dialog.
+  // Gives back the work set before, for the caller to put back when its own is done.
+  std::function<void()> SetBeforeWait(std::function<void()> work) { return std::exchange(beforeWait_, std::move(work)); }
+
+ protected:
+  void BeforeWait() {
+    if (beforeWait_) beforeWait_();
+  }
+
+ private:
+  std::function<void()> beforeWait_;
 };
 
 }  // namespace platform

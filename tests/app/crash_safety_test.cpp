@@ -211,3 +211,37 @@ TEST(CrashSafety, KilledWhileTaughtAStoreWithKeptIndexesKeepsEveryAnsweredWord) 
   ASSERT_TRUE(std::filesystem::exists(data / "BrainDatabase.index"));
   TeachKillAndAsk(folder.path(), std::max(2, EnvNumber("AI_CRASH_ROUNDS", 4) / 2), rng);
 }
+
+// Killed the moment each answer is read: the cells written for the word and its question are in
+// the store already, and the next start answers every word.
+TEST(CrashSafety, KilledRightAfterEachAnswerTheProgramKeepsEveryWord) {
+  TempFolder folder;
+  const auto store = folder.path() / "ai" / "data" / "BrainDatabase.dat";
+  std::vector<std::string> answered;
+  for (int round = 1; round <= 4; ++round) {
+    Program program(folder.path());
+    ASSERT_TRUE(program.Started());
+    for (int k = 0; k < 3; ++k) {
+      const std::string word = Word(5000 + 3 * round + k);
+      program.Say(word + " is a noun");
+      program.Say("what is " + word);
+      const auto deadline = Clock::now() + std::chrono::seconds(60);
+      std::optional<std::string> line;
+      while ((line = program.Line(deadline)) && Lower(*line) != word + " is a noun.") {
+      }
+      ASSERT_TRUE(line) << word << " was not answered";
+      answered.push_back(word);
+    }
+    program.Kill();   // at once after the last answer
+    ExpectStoreWhole(store, round);
+  }
+  Program last(folder.path());
+  ASSERT_TRUE(last.Started());
+  for (const auto& word : answered) last.Say("what is " + word);
+  last.EndInput();
+  std::set<std::string> replies;
+  const auto deadline = Clock::now() + std::chrono::seconds(120);
+  while (const auto line = last.Line(deadline)) replies.insert(Lower(*line));
+  EXPECT_EQ(WEXITSTATUS(last.Wait()), 0);
+  for (const auto& word : answered) EXPECT_TRUE(replies.count(word + " is a noun.")) << word;
+}

@@ -9,6 +9,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -610,4 +611,313 @@ TEST(RecordFile, ManyRecordsBeyondTheKeptOnesReadAndWriteAsThePlainFile) {
   pass.reset();
   file.Close();
   EXPECT_EQ(FileBytes(path), model);
+}
+
+// While a hold is on, a record whose copy the object keeps in its own memory is written to that
+// copy only; the file takes it when the outermost hold ends. A record the file does not hold yet
+// and a mapped kept record go to the file at once, so that a cell is never counted before it is
+// there.
+TEST(RecordFileHold, ARecordWrittenWhileHeldReachesTheFileWhenTheHoldEnds) {
+  struct Case {
+    const char* name;
+    bool mapped;      // the file holds whole records when it is opened: the kept ones are mapped
+    int record;
+    bool held;        // the file takes the first write only when the hold ends
+  };
+  for (const Case& c : {Case{"a recent record", true, 5, true}, Case{"a kept record in memory", false, 2, true},
+                        Case{"a mapped kept record", true, 2, false}, Case{"a record beyond the end", true, 9, false},
+                        Case{"a recent record beside memory-kept ones", false, 5, true}}) {
+    TempFolder folder;
+    const auto path = folder.path() / "records.dat";
+    if (c.mapped) WriteFileBytes(path, std::string(6 * kSize, '\1'));
+    RecordFile file(kSize, 3);
+    ASSERT_TRUE(file.Open(path)) << c.name;
+    if (!c.mapped) {
+      for (int n = 1; n <= 6; ++n) ASSERT_TRUE(file.Write(n, Filled(1))) << c.name;
+    }
+    Record r{};
+    ASSERT_TRUE(file.Read(c.record, r)) << c.name;   // kept or recent from here on
+    const std::string before = FileBytes(path);
+    const auto with = [&](const Record& record) {
+      std::string bytes = before;
+      bytes.resize(std::max(bytes.size(), std::size_t(c.record) * kSize), '\0');
+      std::copy(record.begin(), record.end(), bytes.begin() + std::ptrdiff_t((c.record - 1) * kSize));
+      return bytes;
+    };
+
+    file.BeginHold();
+    file.BeginHold();   // nested: only the outermost end writes
+    ASSERT_TRUE(file.Write(c.record, Filled(7))) << c.name;
+    EXPECT_EQ(FileBytes(path), c.held ? before : with(Filled(7))) << c.name;
+    EXPECT_EQ(file.HeldRecords(), c.held ? 1u : 0u) << c.name;
+    Record part = Filled(7);
+    part[3] = 0x33;
+    ASSERT_TRUE(file.WritePart(c.record, 3, std::span(part).subspan(3, 1))) << c.name;
+    ASSERT_TRUE(file.Read(c.record, r)) << c.name;
+    EXPECT_EQ(r, part) << c.name << ": reads see the writes at once";
+    EXPECT_EQ(file.RecordCount(), std::max(6, c.record)) << c.name;
+    if (c.held) {
+      EXPECT_EQ(FileBytes(path), before) << c.name;
+    }
+    EXPECT_TRUE(file.EndHold()) << c.name;
+    if (c.held) {
+      EXPECT_EQ(FileBytes(path), before) << c.name << ": an inner hold ended";
+    }
+    EXPECT_TRUE(file.EndHold()) << c.name;
+    EXPECT_EQ(FileBytes(path), with(part)) << c.name;
+    EXPECT_EQ(file.HeldRecords(), 0u) << c.name;
+  }
+}
+
+// Held records go to the file at every point where it may be read another way or let go: a
+// flush, a run of records written together, a close (and so an opening again), and a write of
+// them asked for.
+TEST(RecordFileHold, HeldRecordsGoToTheFileBeforeItIsReadAnotherWay) {
+  const std::vector<std::pair<const char*, std::function<void(RecordFile&, const std::filesystem::path&)>>> ways{
+      {"WriteHeld", [](RecordFile& f, const std::filesystem::path&) { EXPECT_TRUE(f.WriteHeld()); }},
+      {"Flush", [](RecordFile& f, const std::filesystem::path&) { EXPECT_TRUE(f.Flush()); }},
+      {"Close", [](RecordFile& f, const std::filesystem::path&) { f.Close(); }},
+      {"Open", [](RecordFile& f, const std::filesystem::path& p) { EXPECT_TRUE(f.Open(p)); }},
+      {"WriteRecords",
+       [](RecordFile& f, const std::filesystem::path&) {
+         const Record run = Filled(0x66);
+         EXPECT_TRUE(f.WriteRecords(6, run));
+       }},
+  };
+  for (const auto& [name, way] : ways) {
+    TempFolder folder;
+    const auto path = folder.path() / "records.dat";
+    WriteFileBytes(path, std::string(6 * kSize, '\1'));
+    RecordFile file(kSize, 2);
+    ASSERT_TRUE(file.Open(path)) << name;
+    Record r{};
+    for (int n = 3; n <= 5; ++n) ASSERT_TRUE(file.Read(n, r));
+    file.BeginHold();
+    // Records next to each other (3 and 4) and one apart (5 is next to 4 as well; 3..5 one run).
+    ASSERT_TRUE(file.Write(3, Filled(0x33)));
+    ASSERT_TRUE(file.Write(5, Filled(0x55)));
+    ASSERT_TRUE(file.Write(4, Filled(0x44)));
+    EXPECT_EQ(file.HeldRecords(), 3u) << name;
+    way(file, path);
+    const std::string bytes = FileBytes(path);
+    EXPECT_EQ(bytes.substr(2 * kSize, 3 * kSize), std::string(kSize, '\x33') + std::string(kSize, '\x44') + std::string(kSize, '\x55'))
+        << name;
+    EXPECT_EQ(bytes.substr(0, 2 * kSize), std::string(2 * kSize, '\1')) << name;
+    EXPECT_EQ(file.HeldRecords(), 0u) << name;
+    // Still holding: a write after it is held again, and goes at the end.
+    if (!file.IsOpen()) {
+      ASSERT_TRUE(file.Open(path));
+    }
+    ASSERT_TRUE(file.Read(3, r));
+    ASSERT_TRUE(file.Write(3, Filled(0x3A)));
+    EXPECT_EQ(FileBytes(path).substr(2 * kSize, kSize), std::string(kSize, '\x33')) << name;
+    EXPECT_TRUE(file.EndHold());
+    EXPECT_EQ(FileBytes(path).substr(2 * kSize, kSize), std::string(kSize, '\x3A')) << name;
+  }
+}
+
+// A held record the file cannot take (here a size limit in the way, as a full disk would be) is
+// reported when the hold ends, and reads again as the file holds it.
+TEST(RecordFileHold, AHeldRecordTheFileCannotTakeIsReportedAndReadAsTheFileHoldsIt) {
+  TempFolder folder;
+  const auto path = folder.path() / "records.dat";
+  WriteFileBytes(path, std::string(8 * kSize, '\1'));
+  RecordFile file(kSize, 2);
+  ASSERT_TRUE(file.Open(path));
+  Record r{};
+  ASSERT_TRUE(file.Read(3, r));
+  ASSERT_TRUE(file.Read(7, r));
+  file.BeginHold();
+  ASSERT_TRUE(file.Write(3, Filled(0x33)));
+  ASSERT_TRUE(file.Write(7, Filled(0x77)));
+  {
+    FullDisk full(5 * kSize);   // record 7 lies beyond what may be written
+    EXPECT_FALSE(file.EndHold());
+  }
+  EXPECT_EQ(file.TakeHeldFailure(), 7);
+  EXPECT_EQ(file.TakeHeldFailure(), 0) << "told once";
+  ASSERT_TRUE(file.Read(7, r));
+  EXPECT_EQ(r, Filled(1)) << "the record as the file holds it";
+  ASSERT_TRUE(file.Read(3, r));
+  EXPECT_EQ(r, Filled(0x33));
+  const std::string bytes = FileBytes(path);
+  EXPECT_EQ(bytes.substr(2 * kSize, kSize), std::string(kSize, '\x33')) << "the record that could be written was";
+  EXPECT_EQ(bytes.substr(6 * kSize, kSize), std::string(kSize, '\1'));
+}
+
+// Random reads, writes, part writes, runs, passes, holds begun and ended (nested), held records
+// written out, openings again and records added beyond the end, over more records than are kept:
+// every read gives the model's bytes, nothing is held once no hold is on (or the held records were
+// written out), and whenever nothing is held the file holds the model.
+TEST(RecordFileHold, HeldWritesBehaveAsThePlainFile) {
+  TempFolder folder;
+  const auto path = folder.path() / "records.dat";
+  std::string model(40 * kSize, '\0');
+  for (std::size_t i = 0; i < model.size(); ++i) model[i] = char(i * 7);
+  WriteFileBytes(path, model);
+  RecordFile file(kSize, 4);
+  ASSERT_TRUE(file.Open(path));
+  std::optional<RecordFile::Pass> pass;
+  int holds = 0;
+  std::mt19937 random(23);
+  const auto expected = [&](int n) { return ModelRecord(model, n); };
+  const auto put = [&](int n, const Record& r) {
+    const std::size_t at = std::size_t(n - 1) * kSize;
+    if (model.size() < at + kSize) model.resize(at + kSize, '\0');
+    std::copy(r.begin(), r.end(), model.begin() + std::ptrdiff_t(at));
+  };
+  for (int step = 0; step < 30000; ++step) {
+    const int records = int(model.size() / kSize);
+    // Mostly among the records there, now and then one just beyond the end.
+    const int n = random() % 50 == 0 ? records + 1 : 1 + int(random() % std::uint32_t(records));
+    bool written = false;   // the file should hold the model now
+    switch (random() % 10) {
+      case 0:
+      case 1: {
+        Record r{};
+        ASSERT_TRUE(file.Read(n, r));
+        ASSERT_EQ(r, expected(n)) << "read " << n << " at step " << step;
+        if (const unsigned char* known = file.KnownRecord(n)) {
+          ASSERT_TRUE(std::equal(r.begin(), r.end(), known)) << "known " << n << " at step " << step;
+        }
+        break;
+      }
+      case 2: {
+        std::array<unsigned char, 3> part{};
+        const std::size_t from = random() % (kSize - 2);
+        ASSERT_TRUE(file.ReadPart(n, from, part));
+        const Record whole = expected(n);
+        ASSERT_TRUE(std::equal(part.begin(), part.end(), whole.begin() + std::ptrdiff_t(from))) << "part of " << n;
+        break;
+      }
+      case 3:
+        if (holds < 3 && random() % 2 == 0) {
+          file.BeginHold();
+          ++holds;
+        } else if (holds > 0) {
+          ASSERT_TRUE(file.EndHold());
+          written = --holds == 0;
+        }
+        break;
+      case 4:
+        switch (random() % 8) {
+          case 0:
+            ASSERT_TRUE(file.WriteHeld());
+            written = true;
+            break;
+          case 1:
+            file.Close();
+            ASSERT_TRUE(file.Open(path));
+            written = true;
+            break;
+          case 2:
+            if (pass)
+              pass.reset();
+            else
+              pass.emplace(file);
+            break;
+          default: {   // a run of records, as a pass rewrites them
+            const int count = 1 + int(random() % 4);
+            const int first = std::min(n, records + 1 - count + 1);
+            std::vector<unsigned char> run;
+            for (int k = 0; k < count; ++k) {
+              Record r = expected(first + k);
+              r[random() % kSize] = static_cast<unsigned char>(random());
+              run.insert(run.end(), r.begin(), r.end());
+              put(first + k, r);
+            }
+            ASSERT_TRUE(file.WriteRecords(first, run));
+            break;
+          }
+        }
+        break;
+      case 5:
+      case 6: {
+        Record r = expected(n);
+        const std::size_t at = random() % kSize;
+        const std::size_t size = std::min<std::size_t>(kSize - at, 1 + random() % 4);
+        if (random() % 4 != 0) r[at] = static_cast<unsigned char>(random());   // or left as it was
+        ASSERT_TRUE(file.WritePart(n, at, std::span(r).subspan(at, size)));
+        put(n, r);
+        break;
+      }
+      default: {
+        Record r = expected(n);
+        if (random() % 4 != 0) r[random() % kSize] = static_cast<unsigned char>(random());
+        ASSERT_TRUE(file.Write(n, r));
+        put(n, r);
+        break;
+      }
+    }
+    ASSERT_EQ(file.RecordCount(), std::int64_t(model.size() / kSize)) << "step " << step;
+    ASSERT_LT(file.HeldRecords(), RecordFile::kMostHeld);
+    if (written || holds == 0) {
+      ASSERT_EQ(file.HeldRecords(), 0u) << "step " << step;
+    }
+    if (file.HeldRecords() == 0) {
+      ASSERT_EQ(FileBytes(path), model) << "the file at step " << step;
+    }
+  }
+  while (holds-- > 0) ASSERT_TRUE(file.EndHold());
+  pass.reset();
+  EXPECT_EQ(FileBytes(path), model);
+}
+
+// Many more records written, or read, while one hold lasts than are held or kept as recent copies:
+// none is lost, the held ones are never the recent copies given up for others.
+TEST(RecordFileHold, ALongRunOfHeldWritesLosesNone) {
+  TempFolder folder;
+  const auto path = folder.path() / "records.dat";
+  constexpr int kRecords = 700;
+  WriteFileBytes(path, std::string(std::size_t(kRecords) * kSize, '\0'));
+  RecordFile file(kSize, 2);
+  ASSERT_TRUE(file.Open(path));
+  file.BeginHold();
+  Record r{};
+  for (int round = 0; round < 2; ++round)
+    for (int n = 3; n <= kRecords; n += 1 + round) {
+      ASSERT_TRUE(file.Read(n, r));
+      ASSERT_EQ(r[0], round == 0 ? 0 : static_cast<unsigned char>(n)) << n;
+      r.fill(static_cast<unsigned char>(n + round));
+      ASSERT_TRUE(file.Write(n, r));
+      ASSERT_LT(file.HeldRecords(), RecordFile::kMostHeld);
+    }
+  // A record held while many others are only read (the recent copies taken over again and again)
+  // keeps what was written.
+  ASSERT_TRUE(file.Read(3, r));
+  r.fill(0x99);
+  ASSERT_TRUE(file.Write(3, r));
+  for (int round = 0; round < 3; ++round)
+    for (int n = 4; n <= kRecords; ++n) ASSERT_TRUE(file.Read(n, r));
+  ASSERT_TRUE(file.Read(3, r));
+  EXPECT_EQ(r, Filled(0x99));
+  ASSERT_TRUE(file.EndHold());
+  const std::string bytes = FileBytes(path);
+  EXPECT_EQ(bytes[2 * kSize], '\x99');
+  for (int n = 4; n <= kRecords; ++n)
+    ASSERT_EQ(bytes[std::size_t(n - 1) * kSize], char(n + (n % 2 == 1 ? 1 : 0))) << n;
+}
+
+// The compare a write runs finds the first and last differing bytes of any range, whatever its
+// length and wherever they lie; it reads nothing outside the range (each side is a buffer of
+// exactly that range, so the sanitizer build sees a read past it).
+TEST(RecordFile, TheCompareFindsTheChangedBytesOfAnyRange) {
+  for (std::size_t length = 1; length <= 150; ++length) {
+    for (std::size_t first = 0; first < length; ++first) {
+      for (const std::size_t last : {first, (first + length) / 2 > first ? (first + length) / 2 : first, length - 1}) {
+        std::vector<unsigned char> a(length, 0x5A), b(length, 0x5A);
+        b[first] ^= 1;
+        b[last] ^= 2;
+        // The range starts some bytes into the buffers' indexes as a part write's does.
+        const std::size_t at = 7;
+        const unsigned char* pa = a.data() - at;
+        const unsigned char* pb = b.data() - at;
+        ASSERT_EQ(brain::SameFrom(pa, pb, at, at + length), at + first) << length << " " << first << " " << last;
+        ASSERT_EQ(brain::SameUpTo(pa, pb, at + first, at + length), at + last + 1) << length << " " << first << " " << last;
+        if (first == last) {
+          ASSERT_EQ(brain::SameFrom(pa, pb, at + first + 1, at + length), at + length) << "the same after " << first;
+        }
+      }
+    }
+  }
 }

@@ -470,6 +470,7 @@ bool HeadlessLoop::WaitEvent() {
   if (quit_) return false;
   if (RunPosted()) return !quit_;
   if (timers_.FireEarliestDue(ui_, clock_)) return !quit_;
+  BeforeWait();
   const std::int64_t next = timers_.NextDue();
   if (next == std::numeric_limits<std::int64_t>::max()) return false;   // nothing can ever happen
   clock_.AddMs(next - clock_.TickMs());

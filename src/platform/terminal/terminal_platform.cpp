@@ -75,6 +75,7 @@ bool RealTimeLoop::WaitEvent() {
     }
     if (RunPosted()) return true;
     if (timers_.FireEarliestDue(ui_, clock_)) return true;
+    BeforeWait();
     const std::int64_t next = timers_.NextDue();
     std::unique_lock lock(mutex_);
     if (!posted_.empty() || quit_) continue;

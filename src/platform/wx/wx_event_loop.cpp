@@ -29,6 +29,7 @@ bool WxUi::WaitEvent() {
   if (!loop_->Pending()) wxTheApp->ProcessPendingEvents();
   // One pass of the toolkit's main context, waiting for something to happen. Its result only
   // says whether a toolkit main loop was asked to quit, and none runs here.
+  if (!loop_->Pending()) BeforeWait();
   loop_->Dispatch();
   RunPosted();
   return !quit_;

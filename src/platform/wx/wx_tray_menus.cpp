@@ -169,6 +169,7 @@ std::string WxUi::FileRequester(WindowId w, std::string_view title, std::string_
     const long style = save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
     wxFileDialog dialog(win ? win->frame : nullptr, ToWx(title), wxString::FromUTF8(startFolder.string()),
                         wxString(), ToWx(wildcard), style);
+    BeforeWait();
     if (dialog.ShowModal() == wxID_OK) answer = FromWx(dialog.GetPath());
   }
   requesters_.push_back({w, std::string(title), std::string(filter), startFolder, save, answer});
@@ -190,6 +191,7 @@ int WxUi::MessageBox(std::string_view text, std::string_view title, int buttons)
     if (kind == kMbYesNoCancel) style = wxYES_NO | wxCANCEL;
     if (buttons & kMbIconWarning) style |= wxICON_WARNING;
     wxMessageDialog box(nullptr, ToWx(text), ToWx(title), style);
+    BeforeWait();
     switch (box.ShowModal()) {
       case wxID_YES: answer = kIdYes; break;
       case wxID_NO: answer = kIdNo; break;
