@@ -201,10 +201,19 @@ std::vector<int> ScanCells(Ai& ai, const std::vector<Range>& ranges, const std::
       for (std::int64_t n = r.first; n <= r.last; ++n) cells.push_back(int(n));
     return ascending();
   }
-  // Every part of the code list once (where it first occurs), the list and the sentence code.
+  // The ranges lie in order inside [first of the first, last of the last]: a text no cell there
+  // holds is not looked up in each range.
+  const std::int64_t from = ranges.front().first, to = ranges.back().last;
+  const auto add = [&](std::string_view text) {
+    if (words.First(text, from, to) == 0) return;
+    for (const Range& r : ranges)
+      for (int n = words.First(text, r.first, r.last); n != 0; n = n < r.last ? words.First(text, n + 1, r.last) : 0)
+        cells.push_back(n);
+  };
+  // The sentence code, the list and every part of the list once, where it first occurs.
   const std::string_view list = codeList;
-  std::vector<std::string_view> texts{trimmedCode, list};
-  texts.reserve(2 + list.size() * (list.size() + 1) / 2);
+  add(trimmedCode);
+  add(list);
   std::vector<std::size_t> earlier;   // the earlier starts whose text so far equals the part
   earlier.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -213,17 +222,8 @@ std::vector<int> ScanCells(Ai& ai, const std::vector<Range>& ranges, const std::
     for (std::size_t len = 1; i + len <= list.size(); ++len) {
       const char next = list[i + len - 1];
       std::erase_if(earlier, [&](std::size_t j) { return list[j + len - 1] != next; });
-      if (earlier.empty()) texts.push_back(list.substr(i, len));   // no earlier occurrence
+      if (earlier.empty()) add(list.substr(i, len));   // no earlier occurrence
     }
-  }
-  // The ranges lie in order inside [first of the first, last of the last]: a text no cell there
-  // holds is not looked up in each range.
-  const std::int64_t from = ranges.front().first, to = ranges.back().last;
-  for (const std::string_view text : texts) {
-    if (words.First(text, from, to) == 0) continue;
-    for (const Range& r : ranges)
-      for (int n = words.First(text, r.first, r.last); n != 0; n = n < r.last ? words.First(text, n + 1, r.last) : 0)
-        cells.push_back(n);
   }
   for (const Range& r : ranges)
     for (const int type : {135, 136})
@@ -267,19 +267,27 @@ void UpdateSentenceMemory(Ai& ai, const SubjectObject& found) {
   };
   // The subject follows the codes after a comma; the object always follows a comma.
   const std::string separator = Contains(ai.shell.ScroleWords, "code:") ? ", " : "";
+  // Only the links, f7, f8 and f10 can change: the links are written when they did, and the
+  // texts from the first that can have changed.
+  bool linksChanged = false;
   if (found.subjectCell != 0 && !Contains(linked, NumText(found.subjectCell))) {
     shiftDown();
     cell.NodeToCell[0] = found.subjectCell;
     cell.Translation7 = an.STSubject;
     ai.shell.ScroleWords += separator + "subject: " + an.STSubject;
+    linksChanged = true;
   }
   if (found.objectCell != 0 && !Contains(linked, NumText(found.objectCell))) {
     shiftDown();
     cell.NodeToCell[1] = found.objectCell;
     cell.Translation8 = an.STObject;
     ai.shell.ScroleWords += ", object: " + an.STObject;
+    linksChanged = true;
   }
-  brain::WriteCell(ai, kSentenceMemoryCell);
+  using brain::offset::Translation;
+  if (linksChanged && !brain::WriteBufferPart(ai, kSentenceMemoryCell, 0, brain::offset::OwnNumberStamp)) return;
+  brain::WriteBufferPart(ai, kSentenceMemoryCell, linksChanged ? Translation(7) : Translation(10),
+                         Translation(10) + brain::kTextSize);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ void ConnectionsSetUp(Ai& ai) {
 
   if (scan.ReadWhole(kConControlCell)) {
     ai.brain.NNExpandedFields.Translation10 = k.CONSummary;
-    brain::WriteCell(ai, kConControlCell);
+    brain::WriteBufferText(ai, kConControlCell, Translation(10));
   }
   ai.shell.ScroleWords = ai_text::Cut254("CON:        found:" + NumText(k.CONCount) + ", words:" + k.CONSummary);
   Scrole(ai);

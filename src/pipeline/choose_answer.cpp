@@ -1,6 +1,7 @@
 #include "pipeline/choose_answer.h"
 
 #include <array>
+#include <cstring>
 #include <span>
 
 #include "brain/brain_file.h"
@@ -29,21 +30,31 @@ class TextFields {
  public:
   bool Read(Ai& ai, int n) {
     n_ = n;
-    return brain::ReadCellPart(ai, n, kFirst, bytes_);
+    if (!brain::ReadCellPart(ai, n, kFirst, bytes_)) return false;
+    read_ = bytes_;
+    return true;
   }
   unsigned char* Field(int k) { return bytes_.data() + std::size_t(k - 7) * brain::kTextSize; }
   std::string_view Text(int k) { return brain::TextIn(Field(k)); }
   void Set(int k, std::string_view text) { brain::SetTextIn(Field(k), text); }
-  // Writes fields from..to back.
+  // Writes fields from..to back. Fields that hold the bytes they were read with are not written
+  // again (most history cells get no new proposal), unless the write does more than store them:
+  // on a store opened for reading only the refused write is reported, and a write to the last
+  // record or beyond makes a short file whole.
   void Write(Ai& ai, int from, int to) {
-    brain::WriteCellPart(ai, n_, brain::offset::Translation(from),
-                         std::span(bytes_).subspan(std::size_t(from - 7) * brain::kTextSize,
-                                                   std::size_t(to - from + 1) * brain::kTextSize));
+    const std::size_t at = std::size_t(from - 7) * brain::kTextSize;
+    const std::size_t size = std::size_t(to - from + 1) * brain::kTextSize;
+    const brain::RecordFile& file = ai.brain.BrainFile;
+    if (std::memcmp(bytes_.data() + at, read_.data() + at, size) == 0 && !file.ReadOnly() &&
+        n_ < file.RecordCount())
+      return;
+    brain::WriteCellPart(ai, n_, brain::offset::Translation(from), std::span(bytes_).subspan(at, size));
   }
 
  private:
   static constexpr std::size_t kFirst = brain::offset::Translation(7);
   std::array<unsigned char, 4 * brain::kTextSize> bytes_;
+  std::array<unsigned char, 4 * brain::kTextSize> read_;   // the fields as read
   int n_ = 0;
 };
 

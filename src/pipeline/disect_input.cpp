@@ -152,12 +152,13 @@ void DisectInput(Ai& ai) {
 
   // Every cell from 800 to the last cell: a cell whose word stands in the sentence marks each
   // position holding exactly that word; the highest-numbered such cell wins.
+  // The header and a cell whose word is not in the sentence are read for their fields alone.
+  brain::CellScan scan(ai);
   int last = 0;
-  if (brain::ReadCell(ai, brain::kHeaderCell)) last = ai.brain.NNExpandedFields.NodeToCell[0];
+  if (scan.Read(brain::kHeaderCell)) last = scan.Int(brain::offset::NodeCell(1));
   ai.brain.BrainSize = last;
   const std::string copy = sentence + " ";
   const auto& cell = ai.brain.NNExpandedFields;
-  brain::CellScan scan(ai);   // a cell whose word is not in the sentence is read for its word alone
   for (int n : CandidateCells(ai, stored, last)) {
     if (!scan.Read(n)) break;
     const std::string_view word = scan.Text(brain::offset::Translation(6));

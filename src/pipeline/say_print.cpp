@@ -112,7 +112,8 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
     auto& cell = ai.brain.NNExpandedFields;
     cell.Translation7 = ai_text::Contains(TrimRightBlanks(entry), " ") ? "1" : "0";
     cell.Translation8 = entry;
-    brain::WriteCell(ai, kLastReplyCell);
+    brain::WriteBufferPart(ai, kLastReplyCell, brain::offset::Translation(7),
+                           brain::offset::Translation(8) + brain::kTextSize);
   }
   if (sh.RQWeights[1] == 1) engine::NNActivateCell(ai, kAfterOutputCell, "SayPrint");
 

@@ -40,7 +40,12 @@ enum class Rule { W1, W2, W3 };
 
 class Walk {
  public:
-  Walk(Ai& ai, int last) : ai_(ai), last_(last), bufferLinks_(ai.brain.NNExpandedFields.NodeToCell) {}
+  // links: those of the cell the record buffer holds, or of `unread` (not 0), a cell read for its
+  // fields alone that Settle loads into the buffer.
+  Walk(Ai& ai, int last, const std::array<std::int32_t, brain::kNodes>& links, int unread)
+      : ai_(ai), last_(last), bufferLinks_(links), unread_(unread) {
+    for (int d = 0; d <= reached_; ++d) ClearDepth(d);
+  }
 
   // Reads cell n's links and word unless it lies outside 1..L; above L records the error. The
   // record buffer is loaded with it by Settle, as after ReadLinks.
@@ -200,7 +205,7 @@ class Walk {
         const int to = links[depth][std::size_t(k - 1)];
         if (to != 0 && to >= 1 && to <= last_) {
           startCell = to;
-          if (depth < kMaxDepth) ++depth;
+          Deeper(kMaxDepth);
           position[depth] = to;
           loopStick = 0;
           if (Tracing(ai_)) Trace(ai_, "DID depth increase now:" + NumText(depth));
@@ -223,7 +228,7 @@ class Walk {
     for (int n = 1; n <= 9; ++n) {
       const int to = row[std::size_t(n - 1)];
       if (to == 0) continue;
-      if (depth < kMaxSpreadDepth) ++depth;
+      Deeper(kMaxSpreadDepth);
       node[depth] = n;
       position[depth] = to;
       startCell = to;
@@ -234,11 +239,27 @@ class Walk {
   bool search = true;
   DIDError errorCode = kNoError;
   std::string words;
-  std::array<int, kMaxDepth + 1> position{};
-  std::array<int, kMaxDepth + 1> node{};
-  std::array<std::array<std::int32_t, 9>, kMaxDepth + 1> links{};
+  // Per depth: the path cell, the node tried last and the links read there. A depth the walk has
+  // not reached yet holds zeros; the entries are cleared as the walk first reaches them (most
+  // walks stay a few depths deep), not all at once.
+  std::array<int, kMaxDepth + 1> position;
+  std::array<int, kMaxDepth + 1> node;
+  std::array<std::array<std::int32_t, 9>, kMaxDepth + 1> links;
 
  private:
+  // One depth deeper, unless the walk is at limit already.
+  void Deeper(int limit) {
+    if (depth >= limit) return;
+    ++depth;
+    if (depth > reached_) ClearDepth(reached_ = depth);
+  }
+  void ClearDepth(int d) {
+    position[std::size_t(d)] = 0;
+    node[std::size_t(d)] = 0;
+    links[std::size_t(d)].fill(0);
+  }
+
+  int reached_ = 1;   // the deepest depth whose entries hold what the walk left there
   Ai& ai_;
   const int last_;
   std::array<std::int32_t, brain::kNodes> bufferLinks_;
@@ -268,8 +289,12 @@ void DID(Ai& ai, int startCell) {
   auto& p = ai.pipeline;
   const int weight = ai.shell.RQWeights[36];
   if (weight == 0) return;
-  brain::ReadCell(ai, brain::kHeaderCell);
-  const int last = ai.brain.NNExpandedFields.NodeToCell[0];
+  // The header is read for its links alone: the record buffer is loaded with it, or with the cell
+  // the walk reads last, before anything looks at the buffer.
+  brain::CellFields header;
+  const bool headerRead = header.Read(ai, brain::kHeaderCell);
+  const auto headerLinks = headerRead ? header.Links() : ai.brain.NNExpandedFields.NodeToCell;
+  const int last = headerLinks[0];
   const int words = std::clamp(p.NumberOfWords, 0, int(p.InputWordCells.size()) - 1);
   auto wordCell = [&](int k) { return p.InputWordCells[std::size_t(k)]; };
 
@@ -278,9 +303,12 @@ void DID(Ai& ai, int startCell) {
     for (int k = 1; k <= words && startCell == 0; ++k)
       if (wordCell(k) > 1) startCell = wordCell(k);
   }
-  if (startCell < 2) return;
+  if (startCell < 2) {
+    if (headerRead) brain::ReadCell(ai, brain::kHeaderCell);
+    return;
+  }
 
-  Walk walk(ai, last);
+  Walk walk(ai, last, headerLinks, headerRead ? brain::kHeaderCell : 0);
   walk.startCell = startCell;
   walk.position[1] = startCell;
   walk.node[1] = 1;

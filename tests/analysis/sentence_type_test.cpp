@@ -306,6 +306,33 @@ TEST_F(SentenceTypeTest, ContainedCellsAreFoundWhereTheirStartRepeatsAnEarlierPa
   EXPECT_EQ(ai().analysis.STCodeCounts[2], 2);
 }
 
+// The same code list again finds the cells the store then holds: a word taught, changed or
+// added at the end between two inputs counts at once.
+TEST_F(SentenceTypeTest, EachInputFindsTheWordsTheStoreHoldsThen) {
+  GrowTo(2004);
+  SetHeader(2004, 0, 0);
+  const auto reply = [&] {
+    Input("quiet", "B", "RY:1:SU:2:");
+    return Run();
+  };
+  EXPECT_EQ(reply(), "");
+  Put(2002, CodeCell(137, "ry:su:", "equal"));
+  EXPECT_EQ(reply(), "equal");
+  EXPECT_EQ(reply(), "equal");
+  Put(2002, CodeCell(137, "ry:", "equal"));   // no longer the whole list
+  EXPECT_EQ(reply(), "");
+  Put(2003, CodeCell(138, "y:su:", "contained"));
+  EXPECT_EQ(reply(), "contained");
+  Put(2003, CodeCell(138, "zz:", "contained"));
+  EXPECT_EQ(reply(), "");
+  GrowTo(2006);
+  SetHeader(2004, 0, 0);
+  Put(2006, CodeCell(138, ":s", "added"));
+  EXPECT_EQ(reply(), "");   // beyond the last cell the header names
+  SetHeader(2006, 0, 0);
+  EXPECT_EQ(reply(), "added");
+}
+
 TEST_F(SentenceTypeTest, AnUnknownInputTeachesOneCellOfEachKindOnce) {
   AllowLearning();
   Put(900, Word("dog", 2));

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "brain/brain_file.h"
 #include "core/text.h"
 #include "pipeline/stage_fixture.h"
 #include "replies/nne_methods.h"
@@ -176,6 +177,36 @@ TEST_F(DIDTest, NoHitNoStartAndSwitchedOff) {
   EXPECT_EQ(Slot(), "kept");
   EXPECT_EQ(ai().pipeline.NoOutputList, "");
   EXPECT_TRUE(t.StatusLines().empty());
+}
+
+// The header and the cells of the walk are read for their fields alone; the record buffer is left
+// holding what whole reads of each in turn would leave there.
+TEST_F(DIDTest, TheRecordBufferHoldsTheCellReadLast) {
+  const int start = Word("start"), apple = Word("apple"), lone = Word("lone");
+  Link(start, 1, apple);
+  const auto held = [&] {
+    brain::CellBytes bytes{};
+    brain::EncodeCell(ai().brain.NNExpandedFields, bytes);
+    return bytes;
+  };
+  const auto stored = [&](int n) {
+    brain::CellBytes bytes{};
+    brain::EncodeCell(t.Cell(n), bytes);
+    return bytes;
+  };
+
+  // No start cell: only the header was read.
+  brain::ReadCell(ai(), lone);
+  InputCells({0, 0});
+  replies::DID(ai(), 0);
+  EXPECT_EQ(held(), stored(brain::kHeaderCell));
+
+  // A walk from start that hits apple at once: the links of apple were read last.
+  brain::ReadCell(ai(), lone);
+  InputCells({apple});
+  replies::DID(ai(), start);
+  ASSERT_EQ(Slot(), "start apple ");
+  EXPECT_EQ(held(), stored(apple));
 }
 
 TEST_F(DIDTest, ALinkBeyondTheLastCellIsReportedOnce) {
