@@ -212,6 +212,8 @@ bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char>
     return false;
   }
   const std::size_t from = ai.brain.BrainFile.LastWriteFirst(), end = ai.brain.BrainFile.LastWriteEnd();
+  // Counted as WriteCell counts a write that leaves the indexed fields alone.
+  if (!TouchesIndexedFields(n, from, end)) ai.brain.TFWordIndex.CountWrite();
   if (from >= end) return true;
   CellBytes bytes;
   const unsigned char* record = ai.brain.BrainFile.KeptRecord(n);
