@@ -88,8 +88,9 @@ void GapInTime(Ai& ai) {
     sh.AutoExecState = 1;
     return;
   }
-  const std::string nowText = core::TimeOfDayText(ai);
-  const int now = SecondOfDay(nowText);
+  // The second of the day of hh:mm:ss, without writing the text and reading it back.
+  const platform::LocalTime clock = ai.platform.clock().Now();
+  const int now = (clock.hour * 60 + clock.minute) * 60 + clock.second;
   const int offset = sh.TimerLength / 1000;
   int gap = now - SecondOfDay(sh.LastInputTime) - offset;
   const int processTime = now - SecondOfDay(sh.PreviousInputTime);

@@ -223,6 +223,8 @@ bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char>
     return false;
   }
   const std::size_t from = store.LastWriteFirst(), end = store.LastWriteEnd();
+  // Counted as WriteCell counts a write that leaves the indexed fields alone.
+  if (!TouchesIndexedFields(n, from, end)) ai.brain.TFWordIndex.CountWrite();
   if (from >= end) return true;
   // The record as written, where the store keeps it (a kept, mapped or recent record) when it can.
   CellBytes bytes;

@@ -1,5 +1,6 @@
 #include "brain/reserved_cells.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -170,24 +171,52 @@ void ClearCellFields(Ai& ai) {
   c.WeightsMiscVar04 = "";
 }
 
+namespace {
+
+// The bytes of a cell in the buffer that a rewrite changed, [from, end).
+struct ChangedBytes {
+  std::size_t from = kCellSize, end = 0;
+
+  void Add(std::size_t at, std::size_t size) {
+    from = std::min(from, at);
+    end = std::max(end, at + size);
+  }
+  void SetText(TextField& field, std::size_t at, std::string_view text) {
+    const std::array<char, kTextSize> before = field.bytes();
+    field = text;
+    if (field.bytes() != before) Add(at, kTextSize);
+  }
+  void SetNumber(BrainCell& c, int k, std::int32_t value) {
+    if (c.IntField(k) == value) return;
+    c.IntField(k) = value;
+    Add(offset::Translation(k), 4);
+  }
+};
+
+}  // namespace
+
 void UpdateDateCell(Ai& ai) {
   core::ShowPass(ai);
   const platform::LocalTime t = ai.platform.clock().Now();
   const std::string date = DateText(t);
-  RewriteCell(ai, kDateCell, [&](BrainCell& c) {
-    c.InputCode = ConvertToBinary09(t.day * t.month);
-    c.Translation1 = 0;
-    c.Translation2 = 0;
-    c.Translation4 = 2;
-    c.Translation5 = "";
-    c.Translation6 = "date";
-    c.Translation7 = TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
-    c.Translation8 = date;
-    c.Translation9 = StartFolder(ai) + date + ".html";
-    c.Translation10 = kWeekdays[std::size_t(t.weekday % 7)];
-    c.Translation11 = TwoDigits(t.day) + "-" + TwoDigits(t.month);
-    c.Translation12 = kMonths[std::size_t((t.month + 11) % 12)];
-  });
+  // Only the fields that change are written: between two inputs usually the time alone.
+  ReadCell(ai, kDateCell);
+  BrainCell& c = ai.brain.NNExpandedFields;
+  ChangedBytes changed;
+  changed.SetText(c.InputCode, offset::InputCode, ConvertToBinary09(t.day * t.month));
+  changed.SetNumber(c, 1, 0);
+  changed.SetNumber(c, 2, 0);
+  changed.SetNumber(c, 4, 2);
+  const auto text = [&](int k, std::string_view value) { changed.SetText(c.TextFieldF(k), offset::Translation(k), value); };
+  text(5, "");
+  text(6, "date");
+  text(7, TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second));
+  text(8, date);
+  text(9, StartFolder(ai) + date + ".html");
+  text(10, kWeekdays[std::size_t(t.weekday % 7)]);
+  text(11, TwoDigits(t.day) + "-" + TwoDigits(t.month));
+  text(12, kMonths[std::size_t((t.month + 11) % 12)]);
+  if (changed.from < changed.end) WriteBufferPart(ai, kDateCell, changed.from, changed.end);
 }
 
 namespace {

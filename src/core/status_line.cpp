@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -98,6 +100,20 @@ bool AppendToDailyLog(Ai& ai, const std::vector<std::string>& lines) {
   }
   ::close(fd);
   return done == text.size();
+}
+
+// Sets a register to the parts one after another, cut to a text field's 254 characters, in the
+// register's own room: a message may be shown on every input. No part may be a view of it.
+void SetJoined(std::string& text, std::initializer_list<std::string_view> parts) {
+  text.clear();
+  for (std::string_view part : parts) text.append(part);
+  if (text.size() > ai_text::kMaxText) text.resize(ai_text::kMaxText);
+}
+
+// Whether a view lies in a string's room.
+bool Inside(std::string_view part, const std::string& text) {
+  const std::less<const char*> before;
+  return !part.empty() && !before(part.data(), text.data()) && before(part.data(), text.data() + text.capacity() + 1);
 }
 
 // Runs a report of a failed log write unless one is already running: the reports of Scrole,
@@ -216,10 +232,9 @@ void Scrole(Ai& ai) {
       for (int i = 1; i <= n - 2; ++i) box.append(" ").append(ScroleLine(sh, i)).append("\r\n");
       box.append(" ").append(sh.ScroleWords);
     }
-    if (haveWindow) {
-      ui.SetText(sh.AiWin, kScrollBox, "");
-      ui.SetText(sh.AiWin, kScrollBox, std::string_view(box).substr(start));
-    }
+    // The box is given its new text at once: emptying it first showed nothing, as nothing
+    // repaints it in between.
+    if (haveWindow) ui.SetText(sh.AiWin, kScrollBox, std::string_view(box).substr(start));
   }
   sh.LastScroleWords = sh.ScroleWords;
   ui.StatusLineShown(sh.ScroleWords);
@@ -267,13 +282,22 @@ void PutToLog(Ai& ai) {
 
 void ShowMsg(Ai& ai, std::string_view message, std::string_view title) {
   auto& sh = ai.shell;
+  // A message or title that is the text of a register set here is copied before that changes.
+  std::string messageCopy, titleCopy;
+  const auto keep = [&sh](std::string_view& text, std::string& copy) {
+    if (!Inside(text, sh.ScroleWords) && !Inside(text, sh.LogFields[3])) return;
+    copy = text;
+    text = copy;
+  };
+  keep(message, messageCopy);
+  keep(title, titleCopy);
   if (sh.UseMessageBoxes == 1) {
     ai.platform.ui().MessageBox(HideSecrets(ai, message), title, platform::kMbOk);
   } else {
-    sh.ScroleWords = ai_text::Cut254("MSG:        " + std::string(title) + ", " + std::string(message));
+    SetJoined(sh.ScroleWords, {"MSG:        ", title, ", ", message});
     Scrole(ai);
   }
-  sh.LogFields[3] = ai_text::Cut254(std::string(title) + " - " + std::string(message));
+  SetJoined(sh.LogFields[3], {title, " - ", message});
   PutToLog(ai);
 }
 

@@ -39,9 +39,10 @@ void StoreEventCounts(Ai& ai) {
     const std::size_t at = std::size_t(k);
     counts[at] = std::clamp(counts[at], 0, engine::kMaxNineDigitValue);
     const int n = kFirstCounterCell + k;
-    // Unchanged since its cell was last seen holding it: nothing to compare or write.
-    const std::uint64_t version = store.Version(n);
-    if (version != 0 && seen.MirroredVersions[at] == version && seen.MirroredCounts[at] == counts[at]) {
+    // Unchanged since its cell was last seen holding it: nothing to compare or write. The cell's
+    // version is asked for only when the count is the one it held.
+    if (seen.MirroredCounts[at] == counts[at] && seen.MirroredVersions[at] != 0 &&
+        seen.MirroredVersions[at] == store.Version(n)) {
       readLast = true;
       continue;
     }

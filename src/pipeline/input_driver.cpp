@@ -55,6 +55,12 @@ void RefuseInput(Ai& ai) {
   SetInputBox(ai, "");
 }
 
+// Writes the fields of the input filter cell the filter sets (f8 to f11) from the buffer, which
+// holds that cell changed there alone.
+void WriteFilterFields(Ai& ai) {
+  brain::WriteBufferPart(ai, kInputFilterCell, brain::offset::Translation(8), brain::offset::Translation(12));
+}
+
 // The input filter of cell 1509. False when it refuses the input.
 bool InputFilterPasses(Ai& ai) {
   auto& p = ai.pipeline;
@@ -72,7 +78,7 @@ bool InputFilterPasses(Ai& ai) {
       const std::string line = "IN:         input rejected 1509 Mode = 1, no trigger word: " + cell.Translation7.str();
       RefuseInput(ai);
       cell.Translation11 = NumText(count + 1);
-      brain::WriteCell(ai, kInputFilterCell);
+      WriteFilterFields(ai);
       Say(ai, line);
       return false;
     }
@@ -80,7 +86,7 @@ bool InputFilterPasses(Ai& ai) {
     count = 0;
   }
   cell.Translation11 = NumText(count);
-  brain::WriteCell(ai, kInputFilterCell);
+  WriteFilterFields(ai);
 
   if (mode == 2) {
     const brain::BrainCell filter = cell;
@@ -93,13 +99,13 @@ bool InputFilterPasses(Ai& ai) {
     if (!found) {
       RefuseInput(ai);
       cell.Translation11 = NumText(count + 1);
-      brain::WriteCell(ai, kInputFilterCell);
+      WriteFilterFields(ai);
       Say(ai, "IN:         input rejected 1509 Mode = 2, no trigger word found");
       return false;
     }
     p.InputSentence = ai.shell.MiscVar;
     cell.Translation11 = NumText(0);
-    brain::WriteCell(ai, kInputFilterCell);
+    WriteFilterFields(ai);
   }
   return true;
 }
@@ -339,12 +345,13 @@ namespace {
 // One row of the per-input reset.
 using ResetRow = void (*)(Ai&);
 
+// One pass for each of the nine number places and levels cleared.
 void PassAndClearLevel(Ai& ai) {
   for (int k = 0; k <= 8; ++k) {
-    ShowPass(ai);
     ai.pipeline.InputNumbers[k] = 0;
     ai.replies.PCNLevel[k + 1] = 0;
   }
+  ShowPasses(ai, 9);
 }
 
 void ProcessingLightOff(Ai& ai) {

@@ -8,8 +8,11 @@
 
 namespace pipeline {
 
-void ShowPass(Ai& ai) {
-  ++ai.pipeline.PassCount;
+void ShowPass(Ai& ai) { ShowPasses(ai, 1); }
+
+void ShowPasses(Ai& ai, int passes) {
+  if (passes < 1) return;
+  ai.pipeline.PassCount += passes;
   ai.shell.EventCount[57] = ai.pipeline.PassCount;
   if (ai.shell.CheckBox6 == 1 || ai.shell.AiWin == 0) return;
   // Right of the timer text, which stands further right while the analog inputs are shown.

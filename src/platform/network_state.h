@@ -2,10 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
 bool HasDefaultRoute();
+// Whether a routing table in the form of /proc/net/route (a header line, then one route a line:
+// interface, destination, ...) holds a default route (destination 00000000).
+bool TableHasDefaultRoute(std::string_view table);
 
 // The connection state as the status lights ask for it on every input: the routing table is read
 // at most once per refresh period, the answer in between is the last one read.

@@ -10,8 +10,19 @@ LocalTime SystemClock::Now() const {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm tm{};
-  localtime_r(&seconds, &tm);
+  // The calendar time of a second is worked out once: the clock is asked several times for
+  // every input, mostly within the same second.
+  thread_local bool known = false;
+  thread_local std::time_t lastSeconds = 0;
+  thread_local std::tm lastTm{};
+  if (!known || seconds != lastSeconds) {
+    std::tm tm{};
+    localtime_r(&seconds, &tm);
+    lastTm = tm;
+    lastSeconds = seconds;
+    known = true;
+  }
+  const std::tm& tm = lastTm;
   LocalTime t;
   t.year = tm.tm_year + 1900;
   t.month = tm.tm_mon + 1;

@@ -329,3 +329,54 @@ TEST(ReservedCells, TableNamesTheNarrowestRole) {
   };
   for (const auto& [cell, name] : cases) EXPECT_EQ(ReservedCellName(cell), name) << cell;
 }
+
+// Each input sets the date cell from the clock: the fields it owns change, everything else in the
+// cell stays, and the record buffer ends holding the cell as stored.
+TEST(ReservedCells, TheDateCellFollowsTheClockAndKeepsItsOtherFields) {
+  TestAi t;
+  NewStore(t);
+  Start(t);
+  BrainCell cell = t.Cell(kDateCell);
+  cell.NodeToCell[2] = 2001;
+  cell.Translation1 = 5;
+  cell.Translation3 = 7;
+  cell.Translation5 = "left over";
+  cell.WeightsMiscVar04 = "tag program";
+  cell.Translation12 = "a month name far longer than any of the twelve";
+  t.PutCell(kDateCell, cell);
+
+  struct Step {
+    int year, month, day, hour, minute, second;
+    int dayTimesMonth;
+    const char *time, *date, *weekday, *dayMonth, *monthName;
+  };
+  const Step steps[] = {
+      {2027, 2, 3, 23, 59, 59, 6, "23:59:59", "03-02-2027", "wednesday", "03-02", "february"},
+      {2027, 2, 4, 0, 0, 0, 8, "00:00:00", "04-02-2027", "thursday", "04-02", "february"},
+      {2027, 2, 4, 0, 0, 9, 8, "00:00:09", "04-02-2027", "thursday", "04-02", "february"},
+  };
+  for (const Step& s : steps) {
+    t.platform().virtualClock().Set(s.year, s.month, s.day, s.hour, s.minute, s.second);
+    UpdateDateCell(t.ai());
+    const BrainCell date = t.Cell(kDateCell);
+    EXPECT_EQ(date.InputCode.str(), engine::ConvertToBinary09(s.dayTimesMonth)) << s.time;
+    EXPECT_EQ(date.Translation1, 0);
+    EXPECT_EQ(date.Translation2, 0);
+    EXPECT_EQ(date.Translation4, 2);
+    EXPECT_EQ(date.Translation5.str(), "");
+    EXPECT_EQ(date.Translation6.str(), "date");
+    EXPECT_EQ(date.Translation7.str(), s.time);
+    EXPECT_EQ(date.Translation8.str(), s.date);
+    EXPECT_EQ(date.Translation9.str(), Home(t) + s.date + ".html");
+    EXPECT_EQ(date.Translation10.str(), s.weekday);
+    EXPECT_EQ(date.Translation11.str(), s.dayMonth);
+    EXPECT_EQ(date.Translation12.str(), s.monthName);
+    EXPECT_EQ(date.NodeToCell[2], 2001) << "fields the date does not own stay";
+    EXPECT_EQ(date.Translation3, 7);
+    EXPECT_EQ(date.WeightsMiscVar04.str(), "tag program");
+    CellBytes stored, buffer;
+    EncodeCell(date, stored);
+    EncodeCell(t.ai().brain.NNExpandedFields, buffer);
+    EXPECT_TRUE(stored == buffer) << "the buffer holds the date cell as stored, at " << s.time;
+  }
+}

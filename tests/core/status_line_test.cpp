@@ -277,6 +277,26 @@ TEST(ShowMsg, UsesAMessageBoxWhenTheyAreOn) {
   EXPECT_EQ(t.ai().shell.LogFields[3], "SaveBrain - Save Brain ERROR");
 }
 
+// The log's error field is cut to a text field's 254 characters, and a message or title may be
+// the text of the very registers ShowMsg sets.
+TEST(ShowMsg, CutsToATextFieldAndTakesItsOwnRegistersAsTheMessage) {
+  TestAi t;
+  auto& sh = t.ai().shell;
+  const std::string longMessage(300, 'x');
+  ShowMsg(t.ai(), longMessage, "Title");
+  EXPECT_EQ(sh.LogFields[3], ("Title - " + longMessage).substr(0, 254));
+  EXPECT_EQ(t.StatusLines().back(), "SCR:        Scrole words var overload...") << "too long for a status line";
+
+  sh.ScroleWords = "the status line as it stood, long enough to be kept outside the string itself";
+  const std::string shown = sh.ScroleWords;
+  ShowMsg(t.ai(), sh.ScroleWords, "Again");
+  EXPECT_EQ(sh.ScroleWords, "MSG:        Again, " + shown);
+  const std::string field = sh.LogFields[3];
+  ShowMsg(t.ai(), "m", sh.LogFields[3]);
+  EXPECT_EQ(sh.LogFields[3], (field + " - m").substr(0, 254));
+  EXPECT_EQ(t.StatusLines().back(), ("MSG:        " + field + ", m").substr(0, 254));
+}
+
 TEST(Notifications, ShownInBothStatusBars) {
   TestAi t;
   auto& ui = t.platform().ui();

@@ -156,3 +156,38 @@ TEST(Headless, DrawingOverTheSamePlaceReplacesWhatItHides) {
   EXPECT_EQ(drawn[2].text, " Pass: 100000");
   EXPECT_TRUE(drawn[2].opaque);
 }
+
+// A text redrawn as long as the newest one at its place: it takes that place with the looks of
+// its own drawing, and also hides an older shorter text that a transparent newest one left.
+TEST(Headless, RedrawingATextAsLongTakesTheNewLooksAndHidesWhatItCovers) {
+  HeadlessPlatform p;
+  const WindowId w = p.ui().OpenWindow({"Ai"}, [](const Event&) {});
+  const auto& drawn = p.headlessUi().Window(w)->drawings;
+  p.ui().DrawText(w, 70, 0, "ab");
+  p.ui().SetTextOpaque(w, false);
+  p.ui().DrawText(w, 70, 0, "xyz");
+  ASSERT_EQ(drawn.size(), 2u) << "a transparent text hides nothing";
+  p.ui().SetTextOpaque(w, true);
+  p.ui().DrawText(w, 70, 0, "123");
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].text, "123");
+  EXPECT_TRUE(drawn[0].opaque);
+
+  const Colour red{255, 0, 0}, blue{0, 0, 255};
+  const Font font{"Courier", 12, 700, 0};
+  p.ui().SetColours(w, 0, red, blue);
+  p.ui().SetFont(w, 0, font);
+  p.ui().DrawText(w, 70, 0, "456");
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].text, "456");
+  EXPECT_EQ(drawn[0].textColour, red);
+  EXPECT_EQ(drawn[0].backColour, blue);
+  EXPECT_EQ(drawn[0].font, font);
+
+  // Elsewhere, then back: the newest drawing is no longer the one at the place, which moves on top.
+  p.ui().DrawText(w, 0, 20, "elsewhere");
+  p.ui().DrawText(w, 70, 0, "789");
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].text, "elsewhere");
+  EXPECT_EQ(drawn[1].text, "789");
+}

@@ -125,6 +125,17 @@ TEST(HeadlessStatusLines, ALongRunKeepsOnlyTheLatestStatusLines) {
     ASSERT_EQ(lines[k], "line " + std::to_string(10 * kept + 7 - lines.size() + k));
 }
 
+// The terminal front end writes each line out and keeps none: every line still reaches the writer.
+TEST(HeadlessStatusLines, LinesNotKeptStillReachTheWriterInOrder) {
+  platform::HeadlessUi ui;
+  ui.keepStatusLines = false;
+  std::vector<std::string> written;
+  ui.onStatusLine = [&](std::string_view line) { written.emplace_back(line); };
+  for (int k = 0; k < 5; ++k) ui.StatusLineShown("line " + std::to_string(k));
+  EXPECT_TRUE(ui.StatusLines().empty());
+  EXPECT_EQ(written, (std::vector<std::string>{"line 0", "line 1", "line 2", "line 3", "line 4"}));
+}
+
 
 namespace {
 

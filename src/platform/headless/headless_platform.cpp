@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -101,7 +102,8 @@ bool HeadlessUi::HasControl(WindowId w, int control) const { return FindControl(
 
 void HeadlessUi::SetText(WindowId w, int control, std::string_view text) {
   if (ControlState* c = FindControl(w, control)) {
-    c->text.assign(text.data(), text.size());   // the text's room is used again
+    // A control set to the text it holds (a status bar given the same notice) keeps it as it is.
+    if (std::string_view(c->text) != text) c->text.assign(text.data(), text.size());   // the room is used again
     if (onSetText) onSetText(w, control, text);
   }
 }
@@ -247,6 +249,19 @@ void HeadlessUi::DrawText(WindowId w, int x, int y, std::string_view text) {
     return old.picture == 0 && old.x == x && old.y == y && looks.opaqueText && text.size() >= old.text.size();
   };
   auto& list = win->drawings;
+  // A counter redrawn where it was drawn last, as long: it hides the newest drawing alone, as an
+  // older text left at that place by an opaque text is longer than both.
+  if (!list.empty()) {
+    Drawing& last = list.back();
+    if (last.picture == 0 && last.x == x && last.y == y && last.opaque && looks.opaqueText &&
+        last.text.size() == text.size()) {
+      if (!text.empty()) std::memcpy(last.text.data(), text.data(), text.size());
+      last.textColour = looks.text;
+      last.backColour = looks.back;
+      if (!(last.font == looks.font)) last.font = looks.font;
+      return;
+    }
+  }
   const auto first = std::find_if(list.begin(), list.end(), hidden);
   if (first == list.end()) {
     list.push_back({0, x, y, std::string(text), looks.text, looks.back, looks.font, looks.opaqueText});
@@ -361,6 +376,10 @@ void HeadlessUi::SendEvent(const Event& e) {
 }
 
 void HeadlessUi::StatusLineShown(std::string_view line) {
+  if (!keepStatusLines) {
+    if (onStatusLine) onStatusLine(line);
+    return;
+  }
   // The older half goes at once when the list reaches twice the kept lines: one move per
   // kKeptStatusLines lines shown.
   // The lines let go keep their room for the lines to come.

@@ -176,6 +176,8 @@ class HeadlessUi final : public Ui {
 
   // Called on every status line shown (the terminal front end writes them out).
   std::function<void(std::string_view line)> onStatusLine;
+  // Whether StatusLines() keeps the lines shown; a front end that only writes them out turns it off.
+  bool keepStatusLines = true;
   // Called on every SetText and SetValue (the terminal front end and tests watch controls).
   std::function<void(WindowId, int control, std::string_view text)> onSetText;
   std::function<void(WindowId, int control, int value)> onSetValue;

@@ -28,6 +28,7 @@ bool TimerTable::FireEarliestDue(Ui& ui, const Clock& clock) {
 }
 
 void TimerTable::FireAllDue(Ui& ui, const Clock& clock) {
+  if (timers_.empty()) return;   // no clock to read while no timer runs (the main one is stopped for an input)
   std::vector<std::pair<WindowId, int>> due;
   const std::int64_t now = clock.TickMs();
   for (const auto& [key, timer] : timers_)

@@ -48,7 +48,8 @@ class RealTimeLoop final : public EventLoop {
 
 class TerminalPlatform final : public Platform {
  public:
-  TerminalPlatform() : loop_(ui_, clock_), devices_(*this) {}
+  // The status lines are written out as they are shown, never looked at again: none are kept.
+  TerminalPlatform() : loop_(ui_, clock_), devices_(*this) { ui_.keepStatusLines = false; }
   Ui& ui() override { return ui_; }
   EventLoop& loop() override { return loop_; }
   Clock& clock() override { return clock_; }
