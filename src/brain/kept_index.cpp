@@ -232,11 +232,20 @@ void CellKindIndex::Save(IndexWriter& out) const {
     out.PutArray(cells.inOrder);
     out.PutArray(std::vector<int>(cells.late.begin(), cells.late.end()));
   }
-  out.Put<std::uint64_t>(detailOf_.size());
-  for (const auto& [cell, detail] : detailOf_) {
+  // The cells with a detail, ascending: the two lists merged, the emptied entries left out.
+  std::uint64_t details = lateDetails_.size();
+  for (const Detail& d : details_) details += d.text.empty() ? 0 : 1;
+  out.Put<std::uint64_t>(details);
+  auto late = lateDetails_.begin();
+  const auto put = [&out](int cell, const std::string& text) {
     out.Put<std::int32_t>(cell);
-    out.PutText(detail);
+    out.PutText(text);
+  };
+  for (const Detail& d : details_) {
+    for (; late != lateDetails_.end() && late->first < d.cell; ++late) put(late->first, late->second);
+    if (!d.text.empty()) put(d.cell, d.text);
   }
+  for (; late != lateDetails_.end(); ++late) put(late->first, late->second);
 }
 
 bool CellKindIndex::Load(IndexReader& in, std::int64_t records) {
@@ -269,13 +278,14 @@ bool CellKindIndex::Load(IndexReader& in, std::int64_t records) {
   }
   std::uint64_t details = 0;
   if (!in.Get(details) || details > std::uint64_t(records)) return fail();
+  details_.reserve(std::size_t(details));
   int previous = 0;
   for (std::uint64_t k = 0; k < details; ++k) {
     std::int32_t cell = 0;
     std::string_view detail;
     if (!in.Get(cell) || cell <= previous || cell > records || !in.GetText(detail, kTextSize) || detail.empty())
       return fail();
-    detailOf_.emplace_hint(detailOf_.end(), cell, std::string(detail));
+    details_.push_back(Detail{cell, std::string(detail)});
     previous = cell;
   }
   count_ = int(records);
