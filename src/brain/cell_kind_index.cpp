@@ -12,7 +12,8 @@ void CellKindIndex::Clear() {
   count_ = 0;
   typeOf_.assign(1, 0);
   byType_.clear();
-  detailOf_.clear();
+  details_.clear();
+  lateDetails_.clear();
 }
 
 void CellKindIndex::TypeCells::Add(int n) {
@@ -35,10 +36,25 @@ void CellKindIndex::Set(int n, std::int32_t type, std::string_view detail) {
     byType_[type].Add(n);
   }
   typeOf_[std::size_t(n)] = type;
+  SetDetail(n, detail);
+}
+
+void CellKindIndex::SetDetail(int n, std::string_view detail) {
+  // The late cells all lie below the last of details_ (details_ never loses an entry).
+  if (details_.empty() || details_.back().cell < n) {
+    if (!detail.empty()) details_.push_back(Detail{n, std::string(detail)});   // the usual case
+    return;
+  }
+  const auto at = std::lower_bound(details_.begin(), details_.end(), n,
+                                   [](const Detail& d, int cell) { return d.cell < cell; });
+  if (at->cell == n) {
+    at->text.assign(detail);
+    return;
+  }
   if (detail.empty())
-    detailOf_.erase(n);
+    lateDetails_.erase(n);
   else
-    detailOf_[n] = std::string(detail);
+    lateDetails_[n] = std::string(detail);
 }
 
 void CellKindIndex::BeginBuild(std::int64_t records) {
@@ -114,11 +130,28 @@ int CellKindIndex::FirstOfType(int type, std::int64_t first, std::int64_t last) 
 
 int CellKindIndex::LastWithDetail(std::string_view word, std::int64_t first, std::int64_t last, int excludedType) const {
   if (word.empty() || first > last) return 0;
-  auto it = detailOf_.upper_bound(int(std::min<std::int64_t>(last, INT32_MAX)));
-  while (it != detailOf_.begin()) {
-    --it;
-    if (it->first < first) break;
-    if (typeOf_[std::size_t(it->first)] != excludedType && it->second.find(word) != std::string::npos) return it->first;
+  const int upTo = int(std::min<std::int64_t>(last, INT32_MAX));
+  // The two ascending lists walked down together, from the highest cell up to last.
+  auto a = std::upper_bound(details_.begin(), details_.end(), upTo,
+                            [](int cell, const Detail& d) { return cell < d.cell; });
+  auto b = lateDetails_.upper_bound(upTo);
+  for (;;) {
+    const bool haveA = a != details_.begin();
+    const bool haveB = b != lateDetails_.begin();
+    if (!haveA && !haveB) break;
+    int cell;
+    const std::string* text;
+    if (haveA && (!haveB || std::prev(a)->cell > std::prev(b)->first)) {
+      --a;
+      cell = a->cell;
+      text = &a->text;
+    } else {
+      --b;
+      cell = b->first;
+      text = &b->second;
+    }
+    if (cell < first) break;
+    if (!text->empty() && typeOf_[std::size_t(cell)] != excludedType && text->find(word) != std::string::npos) return cell;
   }
   return 0;
 }

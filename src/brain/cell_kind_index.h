@@ -64,7 +64,16 @@ class CellKindIndex {
     void Add(int n);
   };
   std::map<std::int32_t, TypeCells> byType_;
-  std::map<int, std::string> detailOf_;         // cells with a non-empty detail text
+  // The cells with a non-empty detail text: those given one in ascending order (every cell of a
+  // build, and each new cell after the last), ascending, and the few given one out of order. A
+  // cell whose detail is emptied keeps its entry with an empty text.
+  struct Detail {
+    std::int32_t cell = 0;
+    std::string text;
+  };
+  std::vector<Detail> details_;
+  std::map<int, std::string> lateDetails_;      // not in details_
+  void SetDetail(int n, std::string_view detail);
 };
 
 // The index of ai's open store, built from the file first when it is not ready.

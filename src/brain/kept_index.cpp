@@ -17,7 +17,7 @@ namespace brain {
 namespace {
 
 // "AiIndex" and a format number; read in another byte order it no longer matches.
-constexpr std::uint64_t kMagic = 0x0158'6564'6e49'6941ull;
+constexpr std::uint64_t kMagic = 0x0258'6564'6e49'6941ull;
 constexpr std::size_t kLongestBootId = 64;
 
 std::int64_t RecordsOf(std::int64_t bytes) { return (bytes + std::int64_t(kCellSize) - 1) / std::int64_t(kCellSize); }
@@ -159,23 +159,19 @@ bool WordIndex::Save(IndexWriter& out) const {
   // Words no cell holds any more stay in the table while the program runs; a file that would carry
   // many of them is not kept, so that the scan of the next start drops them.
   std::size_t unused = 0;
-  for (std::size_t id = 1; id < words_.size(); ++id) unused += words_[id].cells.Empty() ? 1 : 0;
+  for (std::size_t id = 1; id < words_.size(); ++id) unused += NoCells(words_[id]) ? 1 : 0;
   if (unused > std::size_t(count_) / 8 + 1024) return false;
   for (std::int32_t cell : header_.NodeToCell) out.Put(cell);
   out.Put(header_.Node1ToNode);
-  // The words by id: their lengths, then their texts one after another.
+  // The words by id: their lengths, then their texts one after another (as they are kept).
   std::vector<std::uint8_t> lengths(words_.size());
-  std::size_t bytes = 0;
-  for (std::size_t id = 0; id < words_.size(); ++id) {
-    lengths[id] = std::uint8_t(words_[id].text.size());
-    bytes += words_[id].text.size();
-  }
+  for (std::size_t id = 0; id < words_.size(); ++id) lengths[id] = std::uint8_t(words_[id].text & 0xff);
   out.PutArray(lengths);
-  out.Put<std::uint64_t>(bytes);
-  for (const Word& word : words_) out.Append(word.text.data(), word.text.size());
+  out.Put<std::uint64_t>(texts_.size());
+  out.Append(texts_.data(), texts_.size());
   out.PutArray(slots_);
   out.PutArray(wordOf_);
-  out.PutArray(std::vector<std::int32_t>(notOwnName_.begin(), notOwnName_.end()));
+  out.PutArray(notOwn_);
   return true;
 }
 
@@ -196,16 +192,17 @@ bool WordIndex::Load(IndexReader& in, std::int64_t records) {
       lengths[kEmptyWordId] != 0 || !in.Get(bytes) || !in.GetBytes(texts, bytes))
     return fail();
   words_.clear();
-  words_.reserve(lengths.size());
-  std::size_t at = 0;
-  for (std::uint8_t length : lengths) {
-    if (length > texts.size() - at) return fail();
-    words_.push_back(Word{std::string(texts.substr(at, length)), {}});
-    at += length;
+  words_.resize(lengths.size());
+  std::uint64_t at = 0;
+  for (std::size_t id = 0; id < lengths.size(); ++id) {
+    words_[id].text = (at << kLengthBits) | lengths[id];
+    at += lengths[id];
   }
+  if (at != texts.size()) return fail();
+  texts_.assign(texts);
   const std::uint64_t words = words_.size();
   // The table as it was: a power of two at most half full, every entry naming a word.
-  if (at != texts.size() || !in.GetArray(slots_, std::uint64_t(1) << 32) || slots_.size() < 2 * words ||
+  if (!in.GetArray(slots_, std::uint64_t(1) << 32) || slots_.size() < 2 * words ||
       (slots_.size() & (slots_.size() - 1)) != 0)
     return fail();
   for (const Slot& slot : slots_)
@@ -214,16 +211,13 @@ bool WordIndex::Load(IndexReader& in, std::int64_t records) {
   wordOf_[0] = kEmptyWordId;
   for (std::size_t n = 1; n < wordOf_.size(); ++n) {
     if (wordOf_[n] >= words) return fail();
-    words_[wordOf_[n]].cells.Add(std::int32_t(n));
+    AddCell(words_[wordOf_[n]], std::int32_t(n));
   }
-  std::vector<std::int32_t> notOwn;
-  if (!in.GetArray(notOwn, std::uint64_t(records))) return fail();
-  std::int32_t previous = 0;
-  for (std::int32_t n : notOwn) {
-    if (n <= previous || n > records) return fail();
-    notOwnName_.insert(notOwnName_.end(), n);
-    previous = n;
-  }
+  // A bit per cell from 0 to records, none set outside [1, records].
+  const std::size_t bitWords = std::size_t(records) / 64 + 1;
+  if (!in.GetArray(notOwn_, bitWords) || notOwn_.size() != bitWords || (notOwn_[0] & 1) != 0 ||
+      (notOwn_.back() >> (records & 63) >> 1) != 0)
+    return fail();
   header_ = header;
   count_ = int(records);
   ready_ = true;
@@ -238,11 +232,20 @@ void CellKindIndex::Save(IndexWriter& out) const {
     out.PutArray(cells.inOrder);
     out.PutArray(std::vector<int>(cells.late.begin(), cells.late.end()));
   }
-  out.Put<std::uint64_t>(detailOf_.size());
-  for (const auto& [cell, detail] : detailOf_) {
+  // The cells with a detail, ascending: the two lists merged, the emptied entries left out.
+  std::uint64_t details = lateDetails_.size();
+  for (const Detail& d : details_) details += d.text.empty() ? 0 : 1;
+  out.Put<std::uint64_t>(details);
+  auto late = lateDetails_.begin();
+  const auto put = [&out](int cell, const std::string& text) {
     out.Put<std::int32_t>(cell);
-    out.PutText(detail);
+    out.PutText(text);
+  };
+  for (const Detail& d : details_) {
+    for (; late != lateDetails_.end() && late->first < d.cell; ++late) put(late->first, late->second);
+    if (!d.text.empty()) put(d.cell, d.text);
   }
+  for (; late != lateDetails_.end(); ++late) put(late->first, late->second);
 }
 
 bool CellKindIndex::Load(IndexReader& in, std::int64_t records) {
@@ -275,13 +278,14 @@ bool CellKindIndex::Load(IndexReader& in, std::int64_t records) {
   }
   std::uint64_t details = 0;
   if (!in.Get(details) || details > std::uint64_t(records)) return fail();
+  details_.reserve(std::size_t(details));
   int previous = 0;
   for (std::uint64_t k = 0; k < details; ++k) {
     std::int32_t cell = 0;
     std::string_view detail;
     if (!in.Get(cell) || cell <= previous || cell > records || !in.GetText(detail, kTextSize) || detail.empty())
       return fail();
-    detailOf_.emplace_hint(detailOf_.end(), cell, std::string(detail));
+    details_.push_back(Detail{cell, std::string(detail)});
     previous = cell;
   }
   count_ = int(records);

@@ -1,6 +1,7 @@
 #include "brain/word_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "brain/record_scan.h"
@@ -24,21 +25,34 @@ void WordIndex::Clear() {
   header_ = Header{};
   slots_.assign(1024, Slot{});
   words_.clear();
+  texts_.clear();
+  lists_.clear();
+  freeLists_.clear();
   wordOf_.assign(1, kEmptyWord);
-  notOwnName_.clear();
+  notOwn_.assign(1, 0);
   Intern("");
 }
 
-void WordIndex::CellList::Add(std::int32_t n) {
-  if (many.empty()) {
-    if (one == 0 || one == n) {
-      one = n;
+void WordIndex::AddCell(Word& w, std::int32_t n) {
+  if (w.list == 0) {
+    if (w.one == 0 || w.one == n) {
+      w.one = n;
       return;
     }
-    many = one < n ? std::vector<std::int32_t>{one, n} : std::vector<std::int32_t>{n, one};
-    one = 0;
+    std::uint32_t list = 0;
+    if (freeLists_.empty()) {
+      list = std::uint32_t(lists_.size());
+      lists_.emplace_back();
+    } else {
+      list = freeLists_.back();
+      freeLists_.pop_back();
+    }
+    lists_[list] = w.one < n ? std::vector<std::int32_t>{w.one, n} : std::vector<std::int32_t>{n, w.one};
+    w.one = 0;
+    w.list = list + 1;
     return;
   }
+  std::vector<std::int32_t>& many = lists_[w.list - 1];
   if (many.back() < n) {
     many.push_back(n);   // the usual case: cells are added at the end
     return;
@@ -47,25 +61,35 @@ void WordIndex::CellList::Add(std::int32_t n) {
   if (*at != n) many.insert(at, n);
 }
 
-void WordIndex::CellList::Remove(std::int32_t n) {
-  if (many.empty()) {
-    if (one == n) one = 0;
+void WordIndex::RemoveCell(Word& w, std::int32_t n) {
+  if (w.list == 0) {
+    if (w.one == n) w.one = 0;
     return;
   }
+  std::vector<std::int32_t>& many = lists_[w.list - 1];
   auto at = std::lower_bound(many.begin(), many.end(), n);
   if (at == many.end() || *at != n) return;
   many.erase(at);
   if (many.size() == 1) {
-    one = many.front();
+    w.one = many.front();
     std::vector<std::int32_t>().swap(many);
+    freeLists_.push_back(w.list - 1);
+    w.list = 0;
   }
 }
 
-std::int32_t WordIndex::CellList::FirstFrom(std::int64_t first) const {
-  if (many.empty()) return one >= first ? one : 0;
+std::int32_t WordIndex::FirstCellFrom(const Word& w, std::int64_t first) const {
+  if (w.list == 0) return w.one >= first ? w.one : 0;
+  const std::vector<std::int32_t>& many = lists_[w.list - 1];
   auto at = std::lower_bound(many.begin(), many.end(), first,
                              [](std::int32_t cell, std::int64_t value) { return cell < value; });
   return at == many.end() ? 0 : *at;
+}
+
+void WordIndex::SetNotOwnName(int n, bool notOwn) {
+  const std::uint64_t bit = std::uint64_t(1) << (n & 63);
+  std::uint64_t& bits = notOwn_[std::size_t(n) >> 6];
+  bits = notOwn ? bits | bit : bits & ~bit;
 }
 
 std::uint64_t WordIndex::Hash(std::string_view word) {
@@ -85,7 +109,7 @@ std::int64_t WordIndex::Find(std::string_view word) const {
   for (std::size_t i = std::size_t(h) & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
     if (s.idPlusOne == 0) return -1;
-    if (s.tag == tag && words_[s.idPlusOne - 1].text == word) return std::int64_t(s.idPlusOne - 1);
+    if (s.tag == tag && TextOf(words_[s.idPlusOne - 1]) == word) return std::int64_t(s.idPlusOne - 1);
   }
 }
 
@@ -93,7 +117,7 @@ void WordIndex::Grow() {
   std::vector<Slot> bigger(slots_.size() * 2);
   const std::size_t mask = bigger.size() - 1;
   for (std::uint32_t id = 0; id < words_.size(); ++id) {
-    const std::uint64_t h = Hash(words_[id].text);
+    const std::uint64_t h = Hash(TextOf(words_[id]));
     std::size_t i = std::size_t(h) & mask;
     while (bigger[i].idPlusOne != 0) i = (i + 1) & mask;
     bigger[i] = Slot{static_cast<std::uint32_t>(h >> 32), id + 1};
@@ -105,7 +129,8 @@ std::uint32_t WordIndex::Intern(std::string_view word) {
   if (const std::int64_t id = Find(word); id >= 0) return std::uint32_t(id);
   if ((words_.size() + 1) * 2 > slots_.size()) Grow();
   const auto id = static_cast<std::uint32_t>(words_.size());
-  words_.push_back(Word{std::string(word), {}});
+  words_.push_back(Word{(std::uint64_t(texts_.size()) << kLengthBits) | std::min<std::size_t>(word.size(), 0xff), 0, 0});
+  texts_.append(word.substr(0, 0xff));
   const std::uint64_t h = Hash(word);
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = std::size_t(h) & mask;
@@ -117,31 +142,29 @@ std::uint32_t WordIndex::Intern(std::string_view word) {
 void WordIndex::Set(int n, std::string_view word, bool ownTrainingName) {
   if (n > count_) {
     // Records between the old end and n read as zeros: empty word, empty training-file name.
-    // Every gap cell lies beyond the cells in the set: inserting at the end takes constant time.
+    // Every gap cell lies beyond the cells listed: adding at the end takes constant time.
     wordOf_.resize(std::size_t(n) + 1, kEmptyWord);
+    notOwn_.resize(std::size_t(n) / 64 + 1, 0);
     for (int gap = count_ + 1; gap < n; ++gap) {
-      words_[kEmptyWord].cells.Add(gap);
-      notOwnName_.insert(notOwnName_.end(), gap);
+      AddCell(words_[kEmptyWord], gap);
+      SetNotOwnName(gap, true);
     }
     count_ = n;
     const std::uint32_t id = Intern(word);
     wordOf_[std::size_t(n)] = id;
-    words_[id].cells.Add(n);
+    AddCell(words_[id], n);
     NoteWordChange(n);
   } else {
     const std::uint32_t old = wordOf_[std::size_t(n)];
     const std::uint32_t id = Intern(word);
     if (id != old) {
       NoteWordChange(n);
-      words_[old].cells.Remove(n);
-      words_[id].cells.Add(n);
+      RemoveCell(words_[old], n);
+      AddCell(words_[id], n);
       wordOf_[std::size_t(n)] = id;
     }
   }
-  if (ownTrainingName)
-    notOwnName_.erase(n);
-  else
-    notOwnName_.insert(notOwnName_.end(), n);   // constant time for a cell added at the end
+  SetNotOwnName(n, !ownTrainingName);
 }
 
 void WordIndex::NoteWordChange(std::int32_t cell) {
@@ -163,6 +186,7 @@ int WordIndex::WordChangedSince(std::uint64_t since, int first, int last) const 
 void WordIndex::BeginBuild(std::int64_t records) {
   Clear();
   wordOf_.reserve(std::size_t(records) + 1);
+  notOwn_.reserve(std::size_t(records) / 64 + 1);
   // Room for a word per record from the start: the build then never grows the table or the words.
   words_.reserve(std::size_t(records) + 1);
   while (slots_.size() < 2 * (std::size_t(records) + 1)) Grow();
@@ -204,7 +228,7 @@ int WordIndex::First(std::string_view word, std::int64_t first, std::int64_t las
   first = std::max<std::int64_t>(first, 1);
   if (first > last) return 0;
   if (const std::int64_t id = Find(word); id >= 0) {
-    const std::int32_t cell = words_[std::size_t(id)].cells.FirstFrom(first);
+    const std::int32_t cell = FirstCellFrom(words_[std::size_t(id)], first);
     if (cell != 0 && cell <= last) return cell;
   }
   // Cells beyond the end of the file read as empty records.
@@ -212,14 +236,23 @@ int WordIndex::First(std::string_view word, std::int64_t first, std::int64_t las
   return 0;
 }
 
-bool WordIndex::HasOwnTrainingFileName(int n) const {
-  return n >= 1 && n <= count_ && notOwnName_.count(n) == 0;
-}
+bool WordIndex::HasOwnTrainingFileName(int n) const { return n >= 1 && n <= count_ && !NotOwnName(n); }
 
 std::vector<int> WordIndex::CellsWithoutOwnTrainingFileName(int first, int last) const {
   std::vector<int> cells;
   first = std::max(first, 1);
-  for (auto it = notOwnName_.lower_bound(first); it != notOwnName_.end() && *it <= last; ++it) cells.push_back(*it);
+  const int inFile = std::min(last, count_);
+  for (int n = first; n <= inFile;) {
+    // Whole words of bits without a cell are passed over at once.
+    const std::uint64_t bits = notOwn_[std::size_t(n) >> 6] >> (n & 63);
+    if (bits == 0) {
+      n = (n | 63) + 1;
+      continue;
+    }
+    n += std::countr_zero(bits);
+    if (n > inFile) break;
+    cells.push_back(n++);
+  }
   for (int n = std::max(first, count_ + 1); n <= last; ++n) cells.push_back(n);   // beyond the file: empty
   return cells;
 }

@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,28 +74,34 @@ class WordIndex {
   // of the header's last cell numbers alone is none): 1 yes, 0 no, -1 no longer known (the index
   // was rebuilt since, or the change was too many changes ago).
   int WordChangedSince(std::uint64_t since, int first, int last) const;
-  // The word (f6) of cell n; empty beyond the file.
+  // The word (f6) of cell n; empty beyond the file. The view stands until the next write.
   std::string_view WordOf(int n) const {
-    return n >= 1 && n <= count_ ? std::string_view(words_[wordOf_[std::size_t(n)]].text) : std::string_view();
+    return n >= 1 && n <= count_ ? TextOf(words_[wordOf_[std::size_t(n)]]) : std::string_view();
   }
 
   // The training-file name made of a cell's number: 2345 -> "2345.nnt".
   static std::string OwnTrainingFileName(int n);
 
  private:
-  // The cells of one word, ascending: one cell inline (most words have one), more in a vector.
-  struct CellList {
-    std::int32_t one = 0;            // the only cell while many is empty; 0 = none
-    std::vector<std::int32_t> many;  // every cell when there are two or more
-    void Add(std::int32_t n);
-    void Remove(std::int32_t n);
-    std::int32_t FirstFrom(std::int64_t first) const;   // 0 when none
-    bool Empty() const { return one == 0 && many.empty(); }
-  };
+  // A word: its text, kept with every other word's in one block, and its cells, ascending: one
+  // cell inline (most words have one), more in a list of their own.
   struct Word {
-    std::string text;
-    CellList cells;
+    std::uint64_t text = 0;   // where the text starts in texts_ (upper 56 bits) and its length (lower 8)
+    std::int32_t one = 0;     // the only cell while list is 0; 0 = none
+    std::uint32_t list = 0;   // 1 + the index in lists_ of every cell when there are two or more
   };
+  static constexpr unsigned kLengthBits = 8;   // a word is at most 255 characters (a text field)
+  std::string_view TextOf(const Word& w) const {
+    return std::string_view(texts_.data() + (w.text >> kLengthBits), std::size_t(w.text & 0xff));
+  }
+  void AddCell(Word& w, std::int32_t n);
+  void RemoveCell(Word& w, std::int32_t n);
+  std::int32_t FirstCellFrom(const Word& w, std::int64_t first) const;   // 0 when none
+  static bool NoCells(const Word& w) { return w.one == 0 && w.list == 0; }
+  // Cells whose training-file name is not their own, a bit per cell.
+  bool NotOwnName(int n) const { return (notOwn_[std::size_t(n) >> 6] >> (n & 63)) & 1; }
+  void SetNotOwnName(int n, bool notOwn);
+
   // Open-addressing table of word ids: upper hash bits as a tag, id + 1 (0 = free slot).
   struct Slot {
     std::uint32_t tag = 0;
@@ -118,8 +123,11 @@ class WordIndex {
   Header header_;
   std::vector<Slot> slots_;                 // size a power of two, at most half full
   std::vector<Word> words_;                 // by id; id 0 is the empty word
+  std::string texts_;                       // the texts of the words, one after another
+  std::vector<std::vector<std::int32_t>> lists_;   // the cells of the words with two or more
+  std::vector<std::uint32_t> freeLists_;    // lists_ entries no word uses
   std::vector<std::uint32_t> wordOf_;       // per cell (index 0 unused)
-  std::set<std::int32_t> notOwnName_;       // cells in the file whose training-file name is not their own
+  std::vector<std::uint64_t> notOwn_;       // a bit per cell in the file whose training-file name is not its own
   // The last word changes: the WordChanges() value each made and its cell (-1: the header's cell
   // numbers, 0: a rebuild).
   struct Change {

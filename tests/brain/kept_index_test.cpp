@@ -7,12 +7,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "brain/brain_file.h"
 #include "brain/cell_check_index.h"
 #include "brain/cell_kind_index.h"
+#include "brain/index_stream.h"
 #include "brain/word_index.h"
 #include "support/test_ai.h"
 
@@ -172,6 +174,40 @@ TEST(KeptIndex, ADamagedFileIsNotTaken) {
     EXPECT_FALSE(std::filesystem::exists(kept));
     EXPECT_EQ(Answers(t.ai()), before) << "built by a scan instead";
   }
+}
+
+// A file written by another version of the program, whole and with a right check sum, but of
+// another format number, is not taken; the same file with its own format number is.
+TEST(KeptIndex, AFileOfAnotherFormatIsNotTaken) {
+  TestAi t;
+  FillStore(t);
+  const std::vector<std::string> before = Answers(t.ai());
+  CloseBrainFile(t.ai());
+  const auto kept = KeptIndexPath(t.ai());
+  const auto store = t.home() / "data/BrainDatabase.dat";
+  std::string bytes;
+  {
+    std::ifstream in(kept, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(bytes.size(), 16u);
+  const std::size_t body = bytes.size() - sizeof(std::uint64_t);
+  for (const char format : {'\x01', '\x03', bytes[7]}) {
+    SCOPED_TRACE(int(format));
+    std::string other = bytes;
+    other[7] = format;   // the format number, the magic's last byte
+    StreamSum sum;
+    sum.Add(other.data(), body);
+    const std::uint64_t value = sum.Value();
+    std::memcpy(other.data() + body, &value, sizeof value);
+    std::ofstream(kept, std::ios::binary | std::ios::trunc).write(other.data(), std::streamsize(other.size()));
+    const bool own = format == bytes[7];
+    EXPECT_EQ(LoadKeptStoreIndexes(t.ai(), StampOf(store)), own);
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    EXPECT_EQ(t.ai().brain.TFWordIndex.ready(), own);
+  }
+  ASSERT_TRUE(OpenBrainFile(t.ai()));
+  EXPECT_EQ(Answers(t.ai()), before) << "built by a scan";
 }
 
 TEST(KeptIndex, TheIndexesOfAnotherStoreAreNotTaken) {

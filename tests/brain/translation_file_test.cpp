@@ -1,7 +1,9 @@
 #include "brain/translation_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,6 +11,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/cell_kind_index.h"
+#include "brain/index_stream.h"
 #include "brain/word_index.h"
 #include "core/text_file.h"
 #include "support/test_ai.h"
@@ -428,4 +431,78 @@ TEST(PutInTF, AFailedCellWriteGivesTheHeaderBack) {
   EXPECT_EQ(t.Cell(1).NodeToCell[0], 9000);
   EXPECT_EQ(t.ai().brain.BrainSize, 9000);
   EXPECT_FALSE(std::filesystem::exists(t.home() / "data/NewBrainData.txt")) << "no block for a cell not made";
+}
+
+// Cells gain and lose the training-file name of their own number anywhere, past the last cell too:
+// the cells without it in any range are those a look at every name finds, and the index written to
+// the kept file and read back answers the same, words and all.
+TEST(WordIndex, TheCellsWithoutTheirOwnTrainingFileNameFollowEveryRename) {
+  WordIndex index;
+  std::map<int, std::pair<bool, std::string>> cells;   // own name, word
+  const char* const vocab[] = {"", "dog", "cat", "bird"};
+  std::mt19937 rng(5);
+  const auto record = [](int n, bool own, const std::string& word) {
+    BrainCell c;
+    c.WeightsFile = own ? WordIndex::OwnTrainingFileName(n) : std::string("other.nnt");
+    c.Translation6 = word;
+    return c;
+  };
+  constexpr int kBuilt = 300;
+  index.BeginBuild(kBuilt);
+  for (int n = 1; n <= kBuilt; ++n) {
+    const bool own = n % 64 == 0 || n % 64 == 63 || rng() % 3 == 0;
+    const std::string word = vocab[rng() % std::size(vocab)];
+    CellBytes bytes{};
+    EncodeCell(record(n, own, word), bytes);
+    index.AddRecord(n, bytes.data());
+    cells[n] = {own, word};
+  }
+  ASSERT_TRUE(index.EndBuild(true));
+  int count = kBuilt;
+  const auto check = [&](const WordIndex& checked, int step) {
+    for (int k = 0; k < 6; ++k) {
+      const int first = int(rng() % (count + 70)) - 2;
+      const int last = first + int(rng() % 200);
+      std::vector<int> expected;
+      for (int n = std::max(first, 1); n <= last; ++n)
+        if (n > count || !cells[n].first) expected.push_back(n);
+      ASSERT_EQ(checked.CellsWithoutOwnTrainingFileName(first, last), expected)
+          << "step " << step << " [" << first << ", " << last << "]";
+    }
+    for (const char* word : vocab)
+      for (int from : {1, 64, 65, count / 2}) {
+        int expected = 0;
+        for (int n = from; n <= count && expected == 0; ++n)
+          if (cells[n].second == word) expected = n;
+        if (expected == 0 && std::string_view(word).empty()) expected = count + 1;
+        ASSERT_EQ(checked.First(word, from, count + 1), expected) << "step " << step << " word '" << word << "'";
+      }
+    for (int n = 1; n <= count; ++n) ASSERT_EQ(checked.WordOf(n), cells[n].second) << n;
+  };
+  for (int step = 0; step < 400; ++step) {
+    const int n = rng() % 12 == 0 ? count + 1 + int(rng() % 70) : 1 + int(rng() % count);
+    const bool own = rng() % 2 == 0;
+    const std::string word = vocab[rng() % std::size(vocab)];
+    index.Update(n, record(n, own, word));
+    for (int gap = count + 1; gap < n; ++gap) cells[gap] = {false, ""};
+    cells[n] = {own, word};
+    count = std::max(count, n);
+    check(index, step);
+  }
+
+  char name[] = "/tmp/word_index_XXXXXX";
+  const int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ::unlink(name);
+  IndexWriter out(fd);
+  ASSERT_TRUE(index.Save(out));
+  ASSERT_TRUE(out.Flush());
+  std::string bytes(std::size_t(::lseek(fd, 0, SEEK_END)), '\0');
+  ASSERT_EQ(::pread(fd, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
+  ::close(fd);
+  WordIndex taken;
+  IndexReader in(bytes.data(), bytes.size());
+  ASSERT_TRUE(taken.Load(in, count));
+  EXPECT_TRUE(in.AtEnd());
+  check(taken, -1);
 }
