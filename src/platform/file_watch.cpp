@@ -47,6 +47,7 @@ constexpr std::uint32_t kNameEvents =
 
 // One watched path.
 struct Entry {
+  std::string path;
   std::uint64_t mark = 0;
   bool valid = false;         // its watches are set and no event has made them stale since
   bool refused = false;       // it is never watched (a link in its path, a shared file system)
@@ -81,12 +82,16 @@ class Watcher {
       ReadEvents();
       readThisRound_ = rounds_ > 0;
     }
-    const auto [it, added] = byPath_.try_emplace(path.native(), entries_.size());
-    if (added) entries_.emplace_back();
-    Entry& e = entries_[it->second];
+    // A few paths are watched, and looked for after every input: a walk over them costs less
+    // than hashing the path.
+    const std::string& name = path.native();
+    std::size_t index = 0;
+    while (index < entries_.size() && entries_[index].path != name) ++index;
+    if (index == entries_.size()) entries_.emplace_back().path = name;
+    Entry& e = entries_[index];
     if (e.refused) return 0;
-    if (!e.valid || (what == WatchFor::Content && e.what == WatchFor::Name)) SetUp(it->second, path, what);
-    const Entry& set = entries_[it->second];
+    if (!e.valid || (what == WatchFor::Content && e.what == WatchFor::Name)) SetUp(index, path, what);
+    const Entry& set = entries_[index];
     if (!set.valid || (what == WatchFor::Content && !set.fileWatched)) return 0;
     return set.mark;
   }
@@ -195,7 +200,6 @@ class Watcher {
   bool readThisRound_ = false;
   std::uint64_t lastMark_ = 0;
   std::vector<Entry> entries_;
-  std::unordered_map<std::string, std::size_t> byPath_;
   std::unordered_map<int, std::vector<Link>> links_;
 };
 
