@@ -91,6 +91,13 @@ std::unordered_map<std::string, Seen>& SeenFiles() {
   return seen;
 }
 
+// True when the file was last seen holding these bytes (it may have been changed since).
+bool LastSeenHolding(const std::filesystem::path& path, std::string_view bytes) {
+  std::lock_guard lock(seenLock);
+  const auto it = SeenFiles().find(path.native());
+  return it != SeenFiles().end() && it->second.bytes == bytes;
+}
+
 // True when the file is, by its watch mark, the one last seen holding these bytes.
 bool WatchedToHold(const std::filesystem::path& path, std::string_view bytes, std::uint64_t mark) {
   if (mark == 0) return false;
@@ -217,8 +224,10 @@ bool FileHolds(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes) {
-  // The mark is taken before the file is looked at: a change after the look changes it.
-  const std::uint64_t mark = platform::FileMark(path, platform::WatchFor::Content);
+  // The watch is asked only for a file last seen holding these bytes: one that held others is
+  // written over all the same. The mark is taken before the file is looked at, so that a change
+  // after the look changes it.
+  const std::uint64_t mark = LastSeenHolding(path, bytes) ? platform::FileMark(path, platform::WatchFor::Content) : 0;
   if (WatchedToHold(path, bytes, mark)) return Rewrite::Same;
   struct stat st {};
   if (KnownToHold(path, bytes, mark, st)) return Rewrite::Same;
