@@ -53,7 +53,11 @@ std::string_view AsTextRegister(std::string_view text) {
 
 }  // namespace
 
-int LookInTFFor(Ai& ai, std::string_view word, std::string_view callerName) {
+namespace {
+
+// LookInTFFor; with loadLastScanned false, a word not found leaves the record buffer as it was
+// (for a caller that loads another cell into it next).
+int LookUp(Ai& ai, std::string_view word, std::string_view callerName, bool loadLastScanned) {
   auto& b = ai.brain;
   if (Tracing(ai))
     Trace(ai, "LookInTFFor...called from: " + std::string(callerName) + ", looking for: " + std::string(word));
@@ -103,11 +107,17 @@ int LookInTFFor(Ai& ai, std::string_view word, std::string_view callerName) {
     b.From11TF.assign(c.Translation11.view());
     b.From12TF.assign(c.Translation12.view());
     b.FromTFTags.assign(c.WeightsMiscVar04.view());
-  } else {
+  } else if (loadLastScanned) {
     ReadCell(ai, int(lastRead));   // the buffer holds the last cell scanned
   }
   b.TFSearchMode = 0;
   return b.IsItInTF;
+}
+
+}  // namespace
+
+int LookInTFFor(Ai& ai, std::string_view word, std::string_view callerName) {
+  return LookUp(ai, word, callerName, true);
 }
 
 namespace {
@@ -138,7 +148,9 @@ void PutInTF(Ai& ai) {
   if (b.IsItInTF == 10) {
     b.IsItInTF = 0;
   } else {
-    b.IsItInTF = LookInTFFor(ai, b.StagingFields[2], "PutInTF");
+    // A word not found is put in from the template cell, read into the buffer below (no store
+    // open: neither read changes the buffer), so the last cell scanned is not loaded first.
+    b.IsItInTF = LookUp(ai, b.StagingFields[2], "PutInTF", false);
     if (b.IsItInTF == 1) {
       Trace(ai, "LookInTFFor...IsItInTF = 1...aborting put in...");
       Notifications(ai, "Word already in Brain aborting PutInTF...");

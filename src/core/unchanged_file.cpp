@@ -1,5 +1,7 @@
 #include "core/unchanged_file.h"
 
+#include "platform/file_watch.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +69,10 @@ struct Seen {
   std::string bytes;
   int fd = -1;   // the file kept open once it has been written twice (closed at exit)
   int writes = 0;
+  // The file's watch mark, taken before the bytes were found or written (0: not watched): while
+  // the mark is the same, nothing has touched the file since, and no stat is needed to know it.
+  std::uint64_t mark = 0;
+  mode_t mode = 0;   // the file's permissions (kept for a copy source)
 };
 
 constexpr std::int64_t kTimeTickNs = 50'000'000;   // coarser than any local file system's clock
@@ -85,9 +91,25 @@ std::unordered_map<std::string, Seen>& SeenFiles() {
   return seen;
 }
 
-// True when the file is, by its stat, the one last seen holding these bytes. When the path was
-// looked at, st is its stat; else st.st_ino stays 0.
-bool KnownToHold(const std::filesystem::path& path, std::string_view bytes, struct stat& st) {
+// True when the file was last seen holding these bytes (it may have been changed since).
+bool LastSeenHolding(const std::filesystem::path& path, std::string_view bytes) {
+  std::lock_guard lock(seenLock);
+  const auto it = SeenFiles().find(path.native());
+  return it != SeenFiles().end() && it->second.bytes == bytes;
+}
+
+// True when the file is, by its watch mark, the one last seen holding these bytes.
+bool WatchedToHold(const std::filesystem::path& path, std::string_view bytes, std::uint64_t mark) {
+  if (mark == 0) return false;
+  std::lock_guard lock(seenLock);
+  const auto it = SeenFiles().find(path.native());
+  return it != SeenFiles().end() && it->second.mark == mark && it->second.bytes == bytes;
+}
+
+// True when the file is, by its stat, the one last seen holding these bytes; it then takes the
+// watch mark taken before the stat. When the path was looked at, st is its stat; else st.st_ino
+// stays 0.
+bool KnownToHold(const std::filesystem::path& path, std::string_view bytes, std::uint64_t mark, struct stat& st) {
   std::lock_guard lock(seenLock);
   const auto it = SeenFiles().find(path.native());
   if (it == SeenFiles().end() || (it->second.bytes != bytes && it->second.fd < 0)) return false;
@@ -95,7 +117,9 @@ bool KnownToHold(const std::filesystem::path& path, std::string_view bytes, stru
     st = {};
     return false;
   }
-  return it->second.bytes == bytes && it->second.settled && SameFile(st, it->second);
+  const bool holds = it->second.bytes == bytes && it->second.settled && SameFile(st, it->second);
+  if (holds) it->second.mark = mark;
+  return holds;
 }
 
 // True when the file, whose stat is st, is the one last seen holding other bytes than these: it
@@ -125,7 +149,10 @@ void CloseKept(Seen& seen) {
 // `written` is the stat of a kept file found at the path just before this program wrote the bytes
 // over it, or nullptr: its times are then not asked for (one system call less per rewrite). They
 // are unknown, so the file is not trusted to hold the bytes unread until a later look finds it so.
-bool Remember(const std::filesystem::path& path, int fd, std::string_view bytes, const struct stat* written = nullptr) {
+//
+// `mark` is the file's watch mark taken before the file was looked at or written (0: none).
+bool Remember(const std::filesystem::path& path, int fd, std::string_view bytes, std::uint64_t mark,
+              const struct stat* written = nullptr) {
   struct stat st {};
   std::lock_guard lock(seenLock);
   Seen& seen = SeenFiles()[path.native()];
@@ -133,7 +160,7 @@ bool Remember(const std::filesystem::path& path, int fd, std::string_view bytes,
     CloseKept(seen);   // one another caller kept meanwhile: this one is the newer
     if (keptOpen < kMostKeptOpen) {
       seen = Seen{written->st_dev, written->st_ino, off_t(bytes.size()), {}, {}, false, std::string(bytes), fd,
-                  seen.writes + 1};
+                  seen.writes + 1, mark};
       ++keptOpen;
       return true;
     }
@@ -153,7 +180,7 @@ bool Remember(const std::filesystem::path& path, int fd, std::string_view bytes,
     kept = fd;
     ++keptOpen;
   }
-  seen = Seen{st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim, settled, std::string(bytes), kept, writes};
+  seen = Seen{st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim, settled, std::string(bytes), kept, writes, mark};
   return kept == fd || ::close(fd) == 0;
 }
 
@@ -197,8 +224,13 @@ bool FileHolds(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes) {
+  // The watch is asked only for a file last seen holding these bytes: one that held others is
+  // written over all the same. The mark is taken before the file is looked at, so that a change
+  // after the look changes it.
+  const std::uint64_t mark = LastSeenHolding(path, bytes) ? platform::FileMark(path, platform::WatchFor::Content) : 0;
+  if (WatchedToHold(path, bytes, mark)) return Rewrite::Same;
   struct stat st {};
-  if (KnownToHold(path, bytes, st)) return Rewrite::Same;
+  if (KnownToHold(path, bytes, mark, st)) return Rewrite::Same;
   // A file kept open is written through its descriptor while it is still the file at the path.
   int fd = st.st_ino != 0 ? TakeKeptFile(path, st) : -1;
   const bool kept = fd >= 0;
@@ -228,7 +260,7 @@ Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes
   if (result == Rewrite::Failed) {
     Forget(path);
     ::close(fd);
-  } else if (!Remember(path, fd, bytes, kept && result == Rewrite::Written ? &st : nullptr) &&
+  } else if (!Remember(path, fd, bytes, mark, kept && result == Rewrite::Written ? &st : nullptr) &&
              result == Rewrite::Written) {
     result = Rewrite::Failed;
     Forget(path);
@@ -244,6 +276,7 @@ struct Appended {
   ino_t inode = 0;
   int fd = -1;
   int appends = 0;
+  std::uint64_t mark = 0;   // the path's watch mark when it was last found naming the kept file
 };
 
 std::unordered_map<std::string, Appended>& AppendedFiles() {
@@ -265,13 +298,19 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 bool AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
+  // Taken before the path is looked at; while it stays the same, the path names the kept file.
+  const std::uint64_t mark = platform::FileMark(path, platform::WatchFor::Name);
   std::lock_guard lock(seenLock);
   Appended& file = AppendedFiles()[path.native()];
   struct stat st {};
-  if (file.fd >= 0 && (::stat(path.c_str(), &st) != 0 || st.st_dev != file.device || st.st_ino != file.inode)) {
-    ::close(file.fd);   // removed or replaced: the file now at the path is opened
-    file.fd = -1;
-    --keptOpen;
+  if (file.fd >= 0 && (mark == 0 || mark != file.mark)) {
+    if (::stat(path.c_str(), &st) != 0 || st.st_dev != file.device || st.st_ino != file.inode) {
+      ::close(file.fd);   // removed or replaced: the file now at the path is opened
+      file.fd = -1;
+      --keptOpen;
+    } else {
+      file.mark = mark;
+    }
   }
   int fd = file.fd;
   if (fd < 0) {
@@ -288,7 +327,7 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
     return written;
   }
   if (written && ++file.appends >= 2 && keptOpen < kMostKeptOpen && ::fstat(fd, &st) == 0) {
-    file = Appended{st.st_dev, st.st_ino, fd, file.appends};
+    file = Appended{st.st_dev, st.st_ino, fd, file.appends, mark};
     ++keptOpen;
     return true;
   }
@@ -335,8 +374,22 @@ bool CreatedAsGiven(mode_t mode) {
 
 bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
   ec.clear();
+  // Taken before the source is looked at: while it stays the same, the source holds the bytes
+  // and permissions kept from it, and is not looked at again.
+  const std::uint64_t mark = platform::FileMark(from, platform::WatchFor::Content);
   struct stat st {};
-  if (::stat(from.c_str(), &st) != 0) {
+  std::string bytes;
+  bool known = false;
+  if (mark != 0) {
+    std::lock_guard lock(seenLock);
+    const auto it = CopySources().find(from.native());
+    if (it != CopySources().end() && it->second.mark == mark) {
+      bytes = it->second.bytes;
+      st.st_mode = it->second.mode;
+      known = true;
+    }
+  }
+  if (!known && ::stat(from.c_str(), &st) != 0) {
     ec = LastError();
     return false;
   }
@@ -344,14 +397,13 @@ bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path
     ec = std::make_error_code(std::errc::invalid_argument);
     return false;
   }
-  std::string bytes;
-  bool known = false;
-  {
+  if (!known) {
     std::lock_guard lock(seenLock);
     const auto it = CopySources().find(from.native());
     if (it != CopySources().end() && it->second.settled && SameFile(st, it->second)) {
       bytes = it->second.bytes;
       known = true;
+      it->second.mark = mark;
     }
   }
   if (!known) {
@@ -372,7 +424,7 @@ bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path
     std::lock_guard lock(seenLock);
     if (bytes.size() <= kMostKeptSource)
       CopySources()[from.native()] = Seen{st.st_dev, st.st_ino, st.st_size, st.st_ctim, st.st_mtim,
-                                 Ns(now) - Ns(st.st_ctim) > kTimeTickNs, bytes};
+                                 Ns(now) - Ns(st.st_ctim) > kTimeTickNs, bytes, -1, 0, mark, st.st_mode};
   }
   // A new file made with the source's permissions, where the umask takes none of them away, has
   // them already. Any other is made writable by its owner first, or emptied, and then given the

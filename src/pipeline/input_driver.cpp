@@ -22,6 +22,7 @@
 #include "core/shell_services.h"
 #include "pipeline/event_stats.h"
 #include "pipeline/status_lights.h"
+#include "platform/file_watch.h"
 #include "core/status_line.h"
 #include "core/text.h"
 
@@ -148,6 +149,9 @@ void Timer1(Ai& ai) {
     return;
   }
 
+  // The files looked at after the input (the 6-point matrix, the list of changed codes, the new
+  // cells' log) learn what was done to them since the last input once for the whole input.
+  const platform::FileWatchRound fileWatchRound;
   pipeline::TimerStatusLeds(ai);
   bool ready = false;
   bool fromUser = false;

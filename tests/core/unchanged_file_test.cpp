@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -316,4 +317,66 @@ TEST(UnchangedFile, RewritesFromSeveralThreadsEndWithOneWholeText) {
   EXPECT_EQ(held.rfind("thread ", 0), 0u) << held;
   EXPECT_EQ(held.find("\r\n"), held.size() - 2) << held;
   EXPECT_LE(openFiles(), before + 1) << "one file kept open at most";
+}
+
+// Files looked at again and again are watched: once they are known, a look needs no stat. Whatever
+// another program does to them between two looks is still seen at once, as a stat would see it.
+TEST(UnchangedFile, WhatAnotherProgramDoesBetweenTwoLooksIsSeen) {
+  const auto run = [](const std::filesystem::path& folder, const std::string& command) {
+    const std::string line = "cd '" + folder.string() + "' && " + command;
+    ASSERT_EQ(std::system(line.c_str()), 0) << command;
+  };
+  struct Case {
+    const char* command;   // run in the folder between the looks
+  };
+  const Case cases[] = {
+      {"printf '2009\\r\\n' > f.txt"},   // same size
+      {"printf '9' | dd of=f.txt conv=notrunc status=none"},
+      {"truncate -s 3 f.txt"},
+      {"printf 'longer text\\r\\n' >> f.txt"},
+      {"printf '2004\\r\\n' > n.txt && mv n.txt f.txt"},   // replaced by a file with the same bytes
+      {"printf '2009\\r\\n' > n.txt && mv n.txt f.txt"},
+      {"rm f.txt"},
+      {"mv f.txt away.txt"},
+      {"chmod 400 f.txt"},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    const auto file = dir.path() / "f.txt";
+    // Rewritten: known to hold its bytes after a few looks.
+    for (int i = 0; i < 3; ++i) ASSERT_NE(WriteIfChanged(file, "2004\r\n"), Rewrite::Failed);
+    EXPECT_EQ(WriteIfChanged(file, "2004\r\n"), Rewrite::Same);
+    run(dir.path(), c.command);
+    const bool heldAlready = std::filesystem::exists(file) && Raw(file) == "2004\r\n";
+    EXPECT_EQ(WriteIfChanged(file, "2004\r\n"), heldAlready ? Rewrite::Same : Rewrite::Written) << c.command;
+    EXPECT_EQ(Raw(file), "2004\r\n") << c.command;
+    if (std::filesystem::exists(dir.path() / "away.txt")) {
+      EXPECT_EQ(Raw(dir.path() / "away.txt"), "2004\r\n") << "the moved file is left as it was";
+    }
+  }
+  for (const Case& c : cases) {
+    // Appended to: the bytes go to the file the path names now.
+    TempFolder dir;
+    const auto file = dir.path() / "f.txt";
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(AppendToFile(file, "2004\r\n"));
+    run(dir.path(), c.command);
+    const std::string held = std::filesystem::exists(file) ? Raw(file) : std::string();
+    EXPECT_TRUE(AppendToFile(file, "entry\r\n")) << c.command;
+    EXPECT_EQ(Raw(file), held + "entry\r\n") << c.command;
+  }
+  for (const Case& c : cases) {
+    // Copied from: the copy holds what the source holds now, with its permissions.
+    TempFolder dir;
+    const auto file = dir.path() / "f.txt";
+    std::ofstream(file, std::ios::binary) << "2004\r\n";
+    std::error_code ec;
+    for (const char* name : {"1.nnt", "2.nnt", "3.nnt"}) ASSERT_TRUE(CopyFileOver(file, dir.path() / name, ec));
+    run(dir.path(), c.command);
+    const bool there = std::filesystem::exists(file);
+    EXPECT_EQ(CopyFileOver(file, dir.path() / "4.nnt", ec), there) << c.command;
+    if (!there) continue;
+    EXPECT_EQ(Raw(dir.path() / "4.nnt"), Raw(file)) << c.command;
+    EXPECT_EQ(std::filesystem::status(dir.path() / "4.nnt").permissions(), std::filesystem::status(file).permissions())
+        << c.command;
+  }
 }

@@ -1,0 +1,136 @@
+// A watched path's mark changes with whatever another program does to the file or to the folders
+// in its path, so that a caller trusting an unchanged mark never misses what a stat would show.
+#include "platform/file_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "support/test_ai.h"
+
+using platform::FileMark;
+using platform::WatchFor;
+
+namespace {
+
+// Runs a shell command in the folder, as another program making the change, and waits for it.
+void ByAnotherProgram(const std::filesystem::path& folder, const std::string& command) {
+  const std::string line = "cd '" + folder.string() + "' && " + command;
+  ASSERT_EQ(std::system(line.c_str()), 0) << command;
+}
+
+void Write(const std::filesystem::path& path, const char* bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// The temporary folder lies on a file system that is watched (not one shared over a network).
+bool Watchable(const TempFolder& dir) { return FileMark(dir.path() / "probe.txt", WatchFor::Name) != 0; }
+
+}  // namespace
+
+TEST(FileWatch, AMarkChangesWithEveryChangeAnotherProgramMakes) {
+  struct Case {
+    const char* command;   // run in the folder that holds home/data/list.txt
+    WatchFor watch;        // the narrowest watch that must see it
+  };
+  const Case cases[] = {
+      {"printf 'other\\r\\n' > home/data/list.txt", WatchFor::Content},                 // same size
+      {"printf 'x' | dd of=home/data/list.txt conv=notrunc status=none", WatchFor::Content},   // in place
+      {"printf 'more' >> home/data/list.txt", WatchFor::Content},
+      {"truncate -s 2 home/data/list.txt", WatchFor::Content},
+      {"chmod 600 home/data/list.txt", WatchFor::Content},
+      {"touch -d 2001-01-01 home/data/list.txt", WatchFor::Content},
+      {"printf 'lines\\r\\n' > new.txt && mv new.txt home/data/list.txt", WatchFor::Name},   // replaced
+      {"rm home/data/list.txt", WatchFor::Name},
+      {"mv home/data/list.txt away.txt", WatchFor::Name},
+      {"ln home/data/list.txt home/data/second.txt && rm home/data/list.txt", WatchFor::Name},
+      {"mv home/data old && mkdir home/data && printf 'lines\\r\\n' > home/data/list.txt", WatchFor::Name},
+      {"mv home old && mkdir -p home/data && printf 'lines\\r\\n' > home/data/list.txt", WatchFor::Name},
+      {"mv home/data old && ln -s ../old home/data", WatchFor::Name},   // now through a link
+  };
+  for (const Case& c : cases) {
+    for (const WatchFor watch : {WatchFor::Content, WatchFor::Name}) {
+      if (c.watch == WatchFor::Content && watch == WatchFor::Name) continue;   // only the name is watched then
+      TempFolder dir;
+      if (!Watchable(dir)) GTEST_SKIP() << "the temporary folder is not on a watched file system";
+      const auto file = dir.path() / "home" / "data" / "list.txt";
+      std::filesystem::create_directories(file.parent_path());
+      Write(file, "lines\r\n");
+      const std::uint64_t before = FileMark(file, watch);
+      ASSERT_NE(before, 0u) << c.command;
+      EXPECT_EQ(FileMark(file, watch), before) << c.command << ": nothing was done yet";
+      ByAnotherProgram(dir.path(), c.command);
+      const std::uint64_t after = FileMark(file, watch);
+      EXPECT_NE(after, before) << c.command;
+      if (after != 0 && std::filesystem::is_regular_file(std::filesystem::symlink_status(file))) {
+        // The file now at the path is watched in turn.
+        EXPECT_EQ(FileMark(file, watch), after) << c.command;
+        ByAnotherProgram(dir.path(), "rm home/data/list.txt");
+        EXPECT_NE(FileMark(file, watch), after) << c.command << ": the file now at the path";
+      }
+    }
+  }
+}
+
+TEST(FileWatch, ANameMarkStaysWhileTheFileIsOnlyWritten) {
+  TempFolder dir;
+  if (!Watchable(dir)) GTEST_SKIP() << "the temporary folder is not on a watched file system";
+  const auto file = dir.path() / "NewBrainData.txt";
+  Write(file, "entry: 1\r\n");
+  const std::uint64_t before = FileMark(file, WatchFor::Name);
+  ASSERT_NE(before, 0u);
+  ByAnotherProgram(dir.path(), "printf 'entry: 2' >> NewBrainData.txt");
+  Write(dir.path() / "other.txt", "a file beside it");
+  EXPECT_EQ(FileMark(file, WatchFor::Name), before);
+  std::filesystem::remove(file);
+  EXPECT_NE(FileMark(file, WatchFor::Name), before);
+}
+
+TEST(FileWatch, WhatCannotBeWatchedHasNoMark) {
+  TempFolder dir;
+  if (!Watchable(dir)) GTEST_SKIP() << "the temporary folder is not on a watched file system";
+  std::filesystem::create_directories(dir.path() / "real");
+  Write(dir.path() / "real" / "file.txt", "x");
+  std::filesystem::create_directory_symlink(dir.path() / "real", dir.path() / "link");
+  std::filesystem::create_symlink(dir.path() / "real" / "file.txt", dir.path() / "real" / "linked.txt");
+  EXPECT_EQ(FileMark(dir.path() / "link" / "file.txt", WatchFor::Content), 0u) << "a folder in the path is a link";
+  EXPECT_EQ(FileMark(dir.path() / "real" / "linked.txt", WatchFor::Name), 0u) << "the file is a link";
+  EXPECT_EQ(FileMark("real/file.txt", WatchFor::Content), 0u) << "relative";
+  EXPECT_EQ(FileMark(dir.path() / "real" / ".." / "real" / "file.txt", WatchFor::Content), 0u) << "not normal";
+  EXPECT_EQ(FileMark("/proc/self/status", WatchFor::Content), 0u) << "not a disk or memory file system";
+
+  // A missing file is watched for its name only, until it is made.
+  const auto missing = dir.path() / "real" / "new.txt";
+  EXPECT_EQ(FileMark(missing, WatchFor::Content), 0u);
+  const std::uint64_t name = FileMark(missing, WatchFor::Name);
+  EXPECT_NE(name, 0u);
+  ByAnotherProgram(dir.path(), "printf made > real/new.txt");
+  EXPECT_NE(FileMark(missing, WatchFor::Name), name);
+  const std::uint64_t content = FileMark(missing, WatchFor::Content);
+  EXPECT_NE(content, 0u);
+  ByAnotherProgram(dir.path(), "printf changed > real/new.txt");
+  EXPECT_NE(FileMark(missing, WatchFor::Content), content);
+}
+
+// In a round the events are read at the first look; what happens later in the round shows at the
+// first look after it.
+TEST(FileWatch, ARoundReadsTheEventsOnce) {
+  TempFolder dir;
+  if (!Watchable(dir)) GTEST_SKIP() << "the temporary folder is not on a watched file system";
+  const auto file = dir.path() / "6PMatrix.txt";
+  Write(file, "2004\r\n");
+  const std::uint64_t before = FileMark(file, WatchFor::Content);
+  {
+    const platform::FileWatchRound round;
+    EXPECT_EQ(FileMark(file, WatchFor::Content), before);
+    ByAnotherProgram(dir.path(), "printf 2005 > 6PMatrix.txt");
+    EXPECT_EQ(FileMark(file, WatchFor::Content), before) << "seen after the round";
+  }
+  const std::uint64_t after = FileMark(file, WatchFor::Content);
+  EXPECT_NE(after, before);
+  {
+    const platform::FileWatchRound round;
+    ByAnotherProgram(dir.path(), "printf 2006 > 6PMatrix.txt");
+    EXPECT_NE(FileMark(file, WatchFor::Content), after) << "read at the round's first look";
+  }
+}
