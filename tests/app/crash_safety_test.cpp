@@ -137,6 +137,19 @@ void ExpectStoreWhole(const std::filesystem::path& store, int round) {
   EXPECT_LE(std::int64_t(header), records) << "round " << round;
 }
 
+// Starts the program once more and expects it to answer every word it answered before a kill.
+void ExpectEveryWordAnswered(const std::filesystem::path& home, const std::vector<std::string>& answered) {
+  Program last(home);
+  ASSERT_TRUE(last.Started());
+  for (const auto& word : answered) last.Say("what is " + word);
+  last.EndInput();
+  std::set<std::string> replies;
+  const auto deadline = Clock::now() + std::chrono::seconds(120);
+  while (const auto line = last.Line(deadline)) replies.insert(Lower(*line));
+  EXPECT_EQ(WEXITSTATUS(last.Wait()), 0);
+  for (const auto& word : answered) EXPECT_TRUE(replies.count(word + " is a noun.")) << word;
+}
+
 // Kills the program `rounds` times at random moments while it is taught words, starts it once
 // more and expects every word answered before a kill to be answered still.
 void TeachKillAndAsk(const std::filesystem::path& home, int rounds, std::mt19937& rng) {
@@ -164,16 +177,7 @@ void TeachKillAndAsk(const std::filesystem::path& home, int rounds, std::mt19937
     ExpectStoreWhole(store, round);
   }
 
-  // Started once more, the program answers every word it answered before a kill.
-  Program last(home);
-  ASSERT_TRUE(last.Started());
-  for (const auto& word : answered) last.Say("what is " + word);
-  last.EndInput();
-  std::set<std::string> replies;
-  const auto deadline = Clock::now() + std::chrono::seconds(120);
-  while (const auto line = last.Line(deadline)) replies.insert(Lower(*line));
-  EXPECT_EQ(WEXITSTATUS(last.Wait()), 0);
-  for (const auto& word : answered) EXPECT_TRUE(replies.count(word + " is a noun.")) << word;
+  ExpectEveryWordAnswered(home, answered);
   ExpectStoreWhole(store, rounds + 1);
   ::testing::Test::RecordProperty("kills", rounds);
   ::testing::Test::RecordProperty("answered", int(answered.size()));
@@ -235,13 +239,5 @@ TEST(CrashSafety, KilledRightAfterEachAnswerTheProgramKeepsEveryWord) {
     program.Kill();   // at once after the last answer
     ExpectStoreWhole(store, round);
   }
-  Program last(folder.path());
-  ASSERT_TRUE(last.Started());
-  for (const auto& word : answered) last.Say("what is " + word);
-  last.EndInput();
-  std::set<std::string> replies;
-  const auto deadline = Clock::now() + std::chrono::seconds(120);
-  while (const auto line = last.Line(deadline)) replies.insert(Lower(*line));
-  EXPECT_EQ(WEXITSTATUS(last.Wait()), 0);
-  for (const auto& word : answered) EXPECT_TRUE(replies.count(word + " is a noun.")) << word;
+  ExpectEveryWordAnswered(folder.path(), answered);
 }
