@@ -177,6 +177,33 @@ void ApplyActions(Ai& ai, std::string_view action) {
   if (Contains(action, "words:")) toPrint = action.size() > 6 ? std::string(action.substr(6)) : std::string();
 }
 
+// After the network: the output code is stored and the cell's action applied. Out of line, so
+// that its copy of the action is off the stack before the tags run (they may start activations
+// of their own, nested many deep).
+[[gnu::noinline]] void StoreOutputAndApplyActions(Ai& ai, int cell) {
+  auto& e = ai.engine;
+  auto& fields = Buffer(ai);
+  // The buffer holds the current cell as the store holds it: as read and written above, or as
+  // the last row left it.
+  SetCurrentText(ai, fields.OutputCode, brain::offset::OutputCode, e.NNOut);
+  // The action as the cell holds it now (a write below that fails reads the buffer again).
+  const brain::TextField actionField = fields.CellAction;
+  const std::string_view action = actionField.view();
+  if (Contains(action, "cell OUT to cell IN")) {
+    SetCurrentText(ai, fields.InputCode, brain::offset::InputCode, e.NNOut);
+    if (cell == ai.brain.NNECellNumber) ShowInEditor(ai, kEditorInputCode, fields.InputCode.view());
+  }
+  if (Contains(action, "associated to TF cell:") && Tracing(ai))
+    Trace(ai, "Associated to TF cell:" + std::string(action.size() > 22 ? action.substr(22, 7) : std::string_view()));
+
+  // The replies seen during this input, as the tags of this cycle find ToPrint.
+  const std::string& toPrint = ai.pipeline.ToPrint;
+  if (toPrint.size() + e.AllNNEOutputs.size() < 200 && !Contains(e.AllNNEOutputs, toPrint))
+    (e.AllNNEOutputs += ' ') += toPrint;
+  if (Tracing(ai)) Trace(ai, "AllNNEOutputs: " + e.AllNNEOutputs);
+  ApplyActions(ai, action);
+}
+
 // One activation cycle of ProcessCellNumber. False when the cell was refused (the chain ends).
 bool ActivationCycle(Ai& ai, std::string_view callerName) {
   auto& e = ai.engine;
@@ -243,25 +270,8 @@ bool ActivationCycle(Ai& ai, std::string_view callerName) {
 
   ai.vision.VisionScan = 1;
   ShowInEditor(ai, kEditorOutputCode, e.NNOut);
-  // The buffer holds the current cell as the store holds it: as read and written above, or as
-  // the last row left it.
-  SetCurrentText(ai, fields.OutputCode, brain::offset::OutputCode, e.NNOut);
-  // The action as the cell holds it now (a write below that fails reads the buffer again).
-  const brain::TextField actionField = fields.CellAction;
-  const std::string_view action = actionField.view();
-  if (Contains(action, "cell OUT to cell IN")) {
-    SetCurrentText(ai, fields.InputCode, brain::offset::InputCode, e.NNOut);
-    if (cell == ai.brain.NNECellNumber) ShowInEditor(ai, kEditorInputCode, fields.InputCode.view());
-  }
-  if (Contains(action, "associated to TF cell:") && Tracing(ai))
-    Trace(ai, "Associated to TF cell:" + std::string(action.size() > 22 ? action.substr(22, 7) : std::string_view()));
-
-  // The replies seen during this input, as the tags of this cycle find ToPrint.
+  StoreOutputAndApplyActions(ai, cell);
   const std::string& toPrint = ai.pipeline.ToPrint;
-  if (toPrint.size() + e.AllNNEOutputs.size() < 200 && !Contains(e.AllNNEOutputs, toPrint))
-    (e.AllNNEOutputs += ' ') += toPrint;
-  if (Tracing(ai)) Trace(ai, "AllNNEOutputs: " + e.AllNNEOutputs);
-  ApplyActions(ai, action);
 
   if (cell == kFaceDrawCell && ai.vision.FaceOn == 1) vision::DrawFace(ai, "", 110, 110);
   NNETags(ai);
