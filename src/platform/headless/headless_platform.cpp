@@ -1,4 +1,5 @@
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/text_room.h"
 
 #include <algorithm>
 #include <chrono>
@@ -103,7 +104,7 @@ bool HeadlessUi::HasControl(WindowId w, int control) const { return FindControl(
 void HeadlessUi::SetText(WindowId w, int control, std::string_view text) {
   if (ControlState* c = FindControl(w, control)) {
     // A control set to the text it holds (a status bar given the same notice) keeps it as it is.
-    if (std::string_view(c->text) != text) c->text.assign(text.data(), text.size());   // the room is used again
+    if (std::string_view(c->text) != text) CopyInto(c->text, text);   // the room is used again
     if (onSetText) onSetText(w, control, text);
   }
 }
@@ -270,7 +271,7 @@ void HeadlessUi::DrawText(WindowId w, int x, int y, std::string_view text) {
   std::rotate(first, first + 1, list.end());
   list.erase(std::remove_if(first, list.end() - 1, hidden), list.end() - 1);
   Drawing& drawing = list.back();
-  drawing.text.assign(text.data(), text.size());
+  CopyInto(drawing.text, text);
   drawing.textColour = looks.text;
   drawing.backColour = looks.back;
   if (!(drawing.font == looks.font)) drawing.font = looks.font;
@@ -396,7 +397,7 @@ void HeadlessUi::StatusLineShown(std::string_view line) {
   } else {
     statusLines_.push_back(std::move(spareStatusLines_.back()));
     spareStatusLines_.pop_back();
-    statusLines_.back().assign(line.data(), line.size());
+    CopyInto(statusLines_.back(), line);
   }
   if (onStatusLine) onStatusLine(line);
 }
