@@ -39,8 +39,9 @@ namespace {
 std::string InputBox(Ai& ai) { return ai.platform.ui().GetText(ai.shell.AiWin, kInputBox); }
 void SetInputBox(Ai& ai, std::string_view text) { ai.platform.ui().SetText(ai.shell.AiWin, kInputBox, text); }
 
-void Say(Ai& ai, std::string text) {
-  ai.shell.ScroleWords = std::move(text);
+// The status line is set in the register's own room: a few are shown for every input.
+void Say(Ai& ai, std::string_view text) {
+  ai.shell.ScroleWords.assign(text);
   Scrole(ai);
 }
 
@@ -336,11 +337,14 @@ void ScroleInput(Ai& ai) {
   ai.pipeline.PassCount = 0;
   ShowPass(ai);
   Say(ai, "****");
-  if (ai.pipeline.InputSentence.size() < 242) Say(ai, "IN:         " + ai.pipeline.InputSentence);
+  if (ai.pipeline.InputSentence.size() < 242) {
+    ai.shell.ScroleWords.assign("IN:         ").append(ai.pipeline.InputSentence);
+    Scrole(ai);
+  }
 }
 
 void ScroleNoOutput(Ai& ai) {
-  if (ai.pipeline.NoOutputList.size() < 242) ai.shell.ScroleWords = "OUT: NONE:  " + ai.pipeline.NoOutputList;
+  if (ai.pipeline.NoOutputList.size() < 242) ai.shell.ScroleWords.assign("OUT: NONE:  ").append(ai.pipeline.NoOutputList);
   Scrole(ai);
 }
 

@@ -20,11 +20,23 @@ bool ControlCharacter(unsigned char c) {
 bool PlainByte(unsigned char c) { return (c >= 0x20 || c == '\t') && c < 0x7f; }
 
 // Plain ASCII (a tab or 0x20..0x7e) is shown as it is, in code page 1252 and in UTF-8 alike.
-// Every status line is looked at, so eight bytes are tested at a time: a word with no byte below
-// 0x20 and none above 0x7e is plain; one with a low byte is looked at byte by byte (it may be a tab).
+// Every status line is looked at, so sixteen bytes, then eight, are tested at a time: a block with
+// every byte in 0x20..0x7e is plain; any other is looked at byte by byte (a tab is plain too).
 bool PlainText(std::string_view text) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  using Bytes16 = signed char __attribute__((vector_size(16)));
   std::size_t at = 0;
+  for (; at + 16 <= text.size(); at += 16) {
+    Bytes16 v;
+    std::memcpy(&v, text.data() + at, 16);
+    // As signed bytes, 0x80 and above are below 0x20 as well.
+    const Bytes16 outside = (v < 0x20) | (v == 0x7f);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &outside, 16);
+    if ((halves[0] | halves[1]) != 0)
+      for (std::size_t k = at; k < at + 16; ++k)
+        if (!PlainByte(static_cast<unsigned char>(text[k]))) return false;
+  }
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
   for (; at + 8 <= text.size(); at += 8) {
     std::uint64_t x;
     std::memcpy(&x, text.data() + at, 8);

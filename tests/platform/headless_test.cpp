@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
+
+#include "platform/headless/timer_table.h"
 
 using namespace platform;
 
@@ -117,6 +120,48 @@ TEST(Headless, WaitEventJumpsToTheNextTimerAndStopsOnQuit) {
 
   HeadlessPlatform idle;
   EXPECT_FALSE(idle.loop().WaitEvent()) << "nothing can ever arrive";
+}
+
+// The next due time is kept between changes: every way a timer's due time changes (set, killed,
+// fired, set or killed by the handler of the timer fired, dropped with its window) must show.
+TEST(Headless, TheNextDueTimeFollowsEveryChangeOfTheTimers) {
+  HeadlessUi ui;
+  VirtualClock clock;
+  TimerTable timers;
+  constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
+  WindowId w = 0;
+  w = ui.OpenWindow({"Ai"}, [&](const Event& e) {
+    if (e.control == 1) timers.Set(w, 3, 50, clock.TickMs());   // timer 1 starts a sooner one
+    if (e.control == 3) timers.Kill(w, 2);                       // timer 3 stops timer 2
+  });
+  EXPECT_EQ(timers.NextDue(), kNone);
+  timers.Set(w, 2, 1000, clock.TickMs());
+  EXPECT_EQ(timers.NextDue(), 1000);
+  timers.Set(w, 1, 300, clock.TickMs());
+  EXPECT_EQ(timers.NextDue(), 300);
+  timers.Set(w, 1, 2000, clock.TickMs());   // set again: later
+  EXPECT_EQ(timers.NextDue(), 1000);
+  timers.Kill(w, 2);
+  EXPECT_EQ(timers.NextDue(), 2000);
+  timers.Set(w, 2, 1000, clock.TickMs());
+
+  clock.AddMs(1000);
+  EXPECT_TRUE(timers.FireEarliestDue(ui, clock));   // timer 2 fires and is due again at 2000
+  EXPECT_EQ(timers.NextDue(), 2000);
+  clock.AddMs(1000);
+  timers.FireAllDue(ui, clock);   // both fire; timer 1 starts timer 3 for 2050
+  EXPECT_EQ(timers.NextDue(), 2050);
+  clock.AddMs(50);
+  EXPECT_TRUE(timers.FireEarliestDue(ui, clock));   // timer 3 kills timer 2 (was due at 3000)
+  EXPECT_EQ(timers.NextDue(), 2100);
+  EXPECT_FALSE(timers.Running(w, 2));
+
+  ui.CloseWindow(w);
+  clock.AddMs(50);
+  EXPECT_TRUE(timers.FireEarliestDue(ui, clock));   // timer 3 of the closed window is dropped
+  EXPECT_EQ(timers.NextDue(), 4000);
+  timers.Kill(w, 1);
+  EXPECT_EQ(timers.NextDue(), kNone);
 }
 
 TEST(Headless, MessageBoxesAnswerFromTheScriptAndAreRecorded) {

@@ -1,4 +1,5 @@
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/text_room.h"
 
 #include <algorithm>
 #include <chrono>
@@ -103,7 +104,7 @@ bool HeadlessUi::HasControl(WindowId w, int control) const { return FindControl(
 void HeadlessUi::SetText(WindowId w, int control, std::string_view text) {
   if (ControlState* c = FindControl(w, control)) {
     // A control set to the text it holds (a status bar given the same notice) keeps it as it is.
-    if (std::string_view(c->text) != text) c->text.assign(text.data(), text.size());   // the room is used again
+    if (std::string_view(c->text) != text) CopyInto(c->text, text);   // the room is used again
     if (onSetText) onSetText(w, control, text);
   }
 }
@@ -242,26 +243,35 @@ void HeadlessUi::DrawPicture(WindowId w, PictureId picture, int x, int y) {
 void HeadlessUi::DrawText(WindowId w, int x, int y, std::string_view text) {
   WindowState* win = Find(w);
   if (!win) return;
-  const Looks& looks = win->looks;
+  if (!RedrawNewest(*win, x, y, text)) DrawNewText(*win, x, y, text);
+}
+
+bool HeadlessUi::RedrawNewest(WindowState& win, int x, int y, std::string_view text) {
+  // It hides the newest drawing alone, as an older text left at that place by an opaque text is
+  // longer than both.
+  const Looks& looks = win.looks;
+  if (win.drawings.empty()) return false;
+  Drawing& last = win.drawings.back();
+  if (last.picture != 0 || last.x != x || last.y != y || !last.opaque || !looks.opaqueText ||
+      last.text.size() != text.size())
+    return false;
+  if (!text.empty()) std::memcpy(last.text.data(), text.data(), text.size());
+  last.textColour = looks.text;
+  last.backColour = looks.back;
+  if (!(last.font == looks.font)) last.font = looks.font;
+  return true;
+}
+
+// Kept out of the drawing of a counter, which is the most of them: its set-up costs more than
+// that whole drawing.
+[[gnu::noinline]] void HeadlessUi::DrawNewText(WindowState& win, int x, int y, std::string_view text) {
+  const Looks& looks = win.looks;
   // As Draw: an opaque text hides the texts at its place that are no longer. A text redrawn where
-  // it stands (a counter on every input) takes the room of the first one it hides.
+  // it stands takes the room of the first one it hides.
   const auto hidden = [&](const Drawing& old) {
     return old.picture == 0 && old.x == x && old.y == y && looks.opaqueText && text.size() >= old.text.size();
   };
-  auto& list = win->drawings;
-  // A counter redrawn where it was drawn last, as long: it hides the newest drawing alone, as an
-  // older text left at that place by an opaque text is longer than both.
-  if (!list.empty()) {
-    Drawing& last = list.back();
-    if (last.picture == 0 && last.x == x && last.y == y && last.opaque && looks.opaqueText &&
-        last.text.size() == text.size()) {
-      if (!text.empty()) std::memcpy(last.text.data(), text.data(), text.size());
-      last.textColour = looks.text;
-      last.backColour = looks.back;
-      if (!(last.font == looks.font)) last.font = looks.font;
-      return;
-    }
-  }
+  auto& list = win.drawings;
   const auto first = std::find_if(list.begin(), list.end(), hidden);
   if (first == list.end()) {
     list.push_back({0, x, y, std::string(text), looks.text, looks.back, looks.font, looks.opaqueText});
@@ -270,7 +280,7 @@ void HeadlessUi::DrawText(WindowId w, int x, int y, std::string_view text) {
   std::rotate(first, first + 1, list.end());
   list.erase(std::remove_if(first, list.end() - 1, hidden), list.end() - 1);
   Drawing& drawing = list.back();
-  drawing.text.assign(text.data(), text.size());
+  CopyInto(drawing.text, text);
   drawing.textColour = looks.text;
   drawing.backColour = looks.back;
   if (!(drawing.font == looks.font)) drawing.font = looks.font;
@@ -396,7 +406,7 @@ void HeadlessUi::StatusLineShown(std::string_view line) {
   } else {
     statusLines_.push_back(std::move(spareStatusLines_.back()));
     spareStatusLines_.pop_back();
-    statusLines_.back().assign(line.data(), line.size());
+    CopyInto(statusLines_.back(), line);
   }
   if (onStatusLine) onStatusLine(line);
 }

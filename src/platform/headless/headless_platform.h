@@ -189,6 +189,10 @@ class HeadlessUi final : public Ui {
 
  private:
   void Draw(WindowState& win, Drawing drawing);
+  // A text drawn again where the window's newest drawing, a text as long, stands (a counter on
+  // every input): that drawing takes the new text and looks. False when it is not such a text.
+  static bool RedrawNewest(WindowState& win, int x, int y, std::string_view text);
+  static void DrawNewText(WindowState& win, int x, int y, std::string_view text);
   WindowState* Find(WindowId w);
   ControlState* FindControl(WindowId w, int control);
   Looks* FindLooks(WindowId w, int control);   // control 0: the window's own

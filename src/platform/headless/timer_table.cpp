@@ -9,6 +9,7 @@ namespace platform {
 void TimerTable::Set(WindowId w, int id, int ms, std::int64_t now) {
   if (ms < 1) ms = 1;
   timers_[{w, id}] = Timer{ms, now + ms};
+  nextKnown_ = false;
 }
 
 bool TimerTable::FireEarliestDue(Ui& ui, const Clock& clock) {
@@ -19,6 +20,7 @@ bool TimerTable::FireEarliestDue(Ui& ui, const Clock& clock) {
   if (earliest == timers_.end()) return false;
   const auto [window, id] = earliest->first;
   earliest->second.due = now + earliest->second.ms;
+  nextKnown_ = false;
   if (!ui.WindowExists(window)) {
     timers_.erase(earliest);
     return true;
@@ -38,11 +40,12 @@ void TimerTable::FireAllDue(Ui& ui, const Clock& clock) {
     auto it = timers_.find(key);
     if (it == timers_.end() || it->second.due > clock.TickMs()) continue;
     it->second.due = clock.TickMs() + it->second.ms;
+    nextKnown_ = false;
     if (ui.WindowExists(key.first)) ui.SendEvent(Event{EventKind::Timer, key.first, key.second});
   }
 }
 
-std::int64_t TimerTable::NextDue() const {
+std::int64_t TimerTable::EarliestDue() const {
   std::int64_t next = std::numeric_limits<std::int64_t>::max();
   for (const auto& [key, timer] : timers_) next = std::min(next, timer.due);
   return next;

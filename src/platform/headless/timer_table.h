@@ -14,7 +14,10 @@ namespace platform {
 class TimerTable {
  public:
   void Set(WindowId w, int id, int ms, std::int64_t now);
-  void Kill(WindowId w, int id) { timers_.erase({w, id}); }
+  void Kill(WindowId w, int id) {
+    timers_.erase({w, id});
+    nextKnown_ = false;
+  }
   bool Running(WindowId w, int id) const { return timers_.count({w, id}) != 0; }
 
   // Fires the earliest timer due by now; false when none is due. A timer whose window is gone is
@@ -23,15 +26,26 @@ class TimerTable {
   // Fires every timer due by now at most once, as a toolkit delivers one pending timer message
   // per timer. The clock is read again before each, since a handler may take time.
   void FireAllDue(Ui& ui, const Clock& clock);
-  // The earliest due time, or INT64_MAX when no timer runs.
-  std::int64_t NextDue() const;
+  // The earliest due time, or INT64_MAX when no timer runs. Asked for again and again while an
+  // input is taken (is anything pending?): kept until a timer is set, killed or fired.
+  std::int64_t NextDue() const {
+    if (!nextKnown_) {
+      next_ = EarliestDue();
+      nextKnown_ = true;
+    }
+    return next_;
+  }
 
  private:
   struct Timer {
     int ms = 0;
     std::int64_t due = 0;
   };
+  std::int64_t EarliestDue() const;
+
   std::map<std::pair<WindowId, int>, Timer> timers_;
+  mutable std::int64_t next_ = 0;
+  mutable bool nextKnown_ = false;
 };
 
 }  // namespace platform
