@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "brain/byte_ranges.h"
 
@@ -35,6 +36,10 @@ struct BackupInfo {
   // it was left. Only while both still carry these stamps do the pending bytes tell all the
   // places where that file differs from the store.
   std::optional<FileStamp> target, store;
+  // The boot of the system the stamps were noted in (empty when unknown). Writes of the store are
+  // not waited for on the disk, so after a crash of the system a store may carry its stamp and
+  // still lack bytes written before it: stamps of another boot tell nothing.
+  std::string boot;
   ByteRanges pending;
 };
 
