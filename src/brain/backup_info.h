@@ -1,7 +1,8 @@
 // The side file of the store's backup (data/BrainDatabase.bak.info): what the backup holds and
 // what the next start must take from the store to bring it up to date. It is a few lines of text
-// ending in a check sum; a missing file, one that does not read back whole, or one whose files no
-// longer carry the stamps it names means the backup is copied whole again.
+// ending in a check sum and the boot it was written in; a missing file, one that does not read
+// back whole, one of another boot, or one whose files no longer carry the stamps it names means
+// the backup is copied whole again.
 #pragma once
 
 #include <sys/types.h>
