@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "core/input_file.h"
 
@@ -72,14 +76,23 @@ std::optional<BackupInfo> ReadBackupInfo(const std::filesystem::path& path) {
   const std::optional<std::string> contents = ai_text::ReadWholeFile(path, std::uintmax_t(1) << 28);
   if (!contents) return std::nullopt;
   const std::string& text = *contents;
-  // The last line is the check sum of everything before it.
+  // The last line seals the file: the check sum of everything before it, then the boot it was
+  // written in (none in a file that did not note it).
   const std::size_t last = text.rfind("check ");
   if (last == std::string::npos || (last > 0 && text[last - 1] != '\n')) return std::nullopt;
-  unsigned long long sum = 0;
-  char end = 0;
-  if (std::sscanf(text.c_str() + last, "check %llx%c", &sum, &end) != 2 || end != '\n' ||
-      text.size() != text.find('\n', last) + 1 || sum != Fnv1a(text.substr(0, last)))
+  const std::size_t lineEnd = text.find('\n', last);
+  if (lineEnd == std::string::npos || lineEnd + 1 != text.size()) return std::nullopt;
+  const std::string_view seal = std::string_view(text).substr(last + 6, lineEnd - last - 6);
+  const std::string_view hex = seal.substr(0, seal.find(' '));
+  std::uint64_t sum = 0;
+  const auto [stop, error] = std::from_chars(hex.data(), hex.data() + hex.size(), sum, 16);
+  if (hex.empty() || error != std::errc() || stop != hex.data() + hex.size() || sum != Fnv1a(text.substr(0, last)))
     return std::nullopt;
+  std::string boot;
+  if (hex.size() < seal.size()) {
+    boot = std::string(seal.substr(hex.size() + 1));
+    if (boot.empty() || boot.find(' ') != std::string::npos) return std::nullopt;
+  }
   std::istringstream in(text.substr(0, last));
   std::string line, word;
   BackupInfo info;
@@ -90,6 +103,7 @@ std::optional<BackupInfo> ReadBackupInfo(const std::filesystem::path& path) {
     return std::nullopt;
   info.whole = whole == 1;
   info.intoTemporary = temporary == 1;
+  info.boot = std::move(boot);
   if (!GetStamp(in, "target", info.target) || !GetStamp(in, "store", info.store)) return std::nullopt;
   if (!(in >> word >> count) || word != "pending") return std::nullopt;
   for (std::size_t k = 0; k < count; ++k) {
@@ -109,8 +123,10 @@ bool WriteBackupInfo(const std::filesystem::path& path, const BackupInfo& info, 
   for (const auto& [from, to] : info.pending) out << from << ' ' << to << '\n';
   std::string text = out.str();
   char sum[32];
-  std::snprintf(sum, sizeof sum, "check %016llx\n", static_cast<unsigned long long>(Fnv1a(text)));
+  std::snprintf(sum, sizeof sum, "check %016llx", static_cast<unsigned long long>(Fnv1a(text)));
   text += sum;
+  if (!info.boot.empty()) text += ' ' + info.boot;
+  text += '\n';
 
   const std::filesystem::path temporary = path.string() + ".new";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -1,7 +1,8 @@
 // The side file of the store's backup (data/BrainDatabase.bak.info): what the backup holds and
 // what the next start must take from the store to bring it up to date. It is a few lines of text
-// ending in a check sum; a missing file, one that does not read back whole, or one whose files no
-// longer carry the stamps it names means the backup is copied whole again.
+// ending in a check sum and the boot it was written in; a missing file, one that does not read
+// back whole, one of another boot, or one whose files no longer carry the stamps it names means
+// the backup is copied whole again.
 #pragma once
 
 #include <sys/types.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "brain/byte_ranges.h"
 
@@ -35,6 +37,10 @@ struct BackupInfo {
   // it was left. Only while both still carry these stamps do the pending bytes tell all the
   // places where that file differs from the store.
   std::optional<FileStamp> target, store;
+  // The boot of the system the stamps were noted in (empty when unknown). Writes of the store are
+  // not waited for on the disk, so after a crash of the system a store may carry its stamp and
+  // still lack bytes written before it: stamps of another boot tell nothing.
+  std::string boot;
   ByteRanges pending;
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -212,6 +214,14 @@ class SortRun {
   std::string WeightsPath(int n, std::string_view ending) const {
     return weights_ + std::to_string(n) + std::string(ending);
   }
+  // WeightsPath(n, ".nnt"), made in a buffer kept from cell to cell: valid until the next call.
+  std::string_view OwnFilePath(int n) {
+    char digits[16];
+    own_.assign(weights_);
+    own_.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+    own_ += ".nnt";
+    return own_;
+  }
   // A cell's training-file name as a path: as it stands when absolute, else inside weights/.
   std::string TrainingFilePath(std::string_view name) const;
 
@@ -221,6 +231,7 @@ class SortRun {
   RecordFile work_{kCellSize};
   fs::path workPath_;
   std::string weights_;   // the training files' folder, ending in '/'
+  std::string own_;       // OwnFilePath's buffer
   bool weightsMade_ = false;   // the folder is there for the staged copies (made once per sort)
   std::vector<StagedMove> staged_;
   // The indexes of the sorted store, built from its records as they are written to the work file.
@@ -246,7 +257,9 @@ bool SortRun::WasThere(const std::string& path) {
 }
 
 std::string SortRun::TrainingFilePath(std::string_view name) const {
-  if (fs::path(std::string(name)).is_absolute()) return std::string(name);
+  // Absolute exactly when it begins at the root (a path object parsed for each cell costs more
+  // than the rest of naming its file).
+  if (name.starts_with('/')) return std::string(name);
   std::string path = weights_ + std::string(name);
   std::replace(path.begin() + std::ptrdiff_t(weights_.size()), path.end(), '\\', '/');   // as HomePath reads it
   return path;
@@ -288,7 +301,7 @@ bool SortRun::MoveTrainingFile(BrainCell& cell, int old, int to) {
 bool SortRun::NameTrainingFileInPlace(BrainCell& cell, int n) {
   if (!IsOwnTrainingFile(cell.WeightsFile.view(), n)) return true;
   const std::string source = TrainingFilePath(cell.WeightsFile.view());
-  const std::string target = WeightsPath(n, ".nnt");
+  const std::string_view target = OwnFilePath(n);
   cell.WeightsFile = target;
   if (source == target || !WasThere(source)) return true;
   std::error_code ec;
@@ -301,7 +314,7 @@ bool SortRun::NameTrainingFileInPlace(BrainCell& cell, int n) {
   fs::rename(staging, target, ec);
   if (ec) {
     fs::remove(staging, ec);
-    return Fail("Can't move training file to: " + target);
+    return Fail("Can't move training file to: " + std::string(target));
   }
   return true;
 }
@@ -334,7 +347,7 @@ bool SortRun::SortInPlace() {
     // A cell from 2001 on named after its own training file gets the file's full name.
     if (!visit && n > kFirstTFCell && (flags & CellCheckIndex::kOwnTrainingFile) != 0) {
       ai_.brain.BrainFile.ReadPart(n, offset::WeightsFile, name);
-      visit = TextIn(name.data()) != WeightsPath(n, ".nnt");
+      visit = TextIn(name.data()) != OwnFilePath(n);
     }
     if (!visit) continue;
     ai_.brain.BrainFile.Read(n, before);
@@ -475,7 +488,11 @@ bool SortRun::Commit() {
 bool IsOwnTrainingFile(std::string_view name, int cell) {
   const std::size_t slash = name.find_last_of("/\\");
   const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
-  return base == WordIndex::OwnTrainingFileName(cell);
+  // WordIndex::OwnTrainingFileName(cell), made without a string: the sort asks it of every cell.
+  char own[16];
+  char* const end = std::to_chars(own, own + 11, cell).ptr;
+  std::memcpy(end, ".nnt", 4);
+  return base == std::string_view(own, std::size_t(end + 4 - own));
 }
 
 std::string FindCellTag(std::string_view text) {

@@ -17,6 +17,8 @@
 #include <system_error>
 #include <tuple>
 
+#include "brain/kept_index.h"
+
 namespace brain {
 
 namespace {
@@ -146,6 +148,9 @@ std::optional<BackupInfo> StoreBackup::TrustedInfo(const std::filesystem::path& 
   // since marked, and about a target left as it was.
   if (!info || !info->store || !info->target || !opened_ || replaced_ || !foundStore_ || !(*info->store == *foundStore_))
     return std::nullopt;
+  // Only in the boot they were noted in: the store is not synced before the backup is brought up
+  // to it, so a crash of the system may have taken bytes of the store that its stamp still covers.
+  if (info->boot.empty() || info->boot != BootId()) return std::nullopt;
   const std::optional<FileStamp> into = StampOf(info->intoTemporary ? temporary_ : target);
   if (!into || !(*into == *info->target)) return std::nullopt;
   info->pending.Add(std::min(info->target->size, storeBytes), storeBytes);   // what the store grew by
@@ -383,6 +388,7 @@ void StoreBackup::Leave(const std::filesystem::path& store) {
   info.target = StampOf(info.intoTemporary ? temporary_ : target_);
   if (!info.target) return;
   info.store = storeNow;
+  info.boot = BootId();
   info.pending = pending_;
   for (const auto& [from, to] : WrittenRanges()) info.pending.Add(from, to);
   if (!WriteBackupInfo(InfoPath(target_), info, false)) return;

@@ -10,7 +10,9 @@
 // - A whole copy, into BrainDatabase.bak.new that takes the .bak's name once it is whole and on
 //   the disk, is made when that cannot be proven sound: no side file or a damaged one, a store or
 //   a backup that no longer carries its stamp (changed by another program, or a run that ended
-//   without noting its writes), or a store put in place of the old one (a sort, a clean-up). A
+//   without noting its writes), a side file of another boot (the store is never synced for the
+//   backup's sake: after a crash of the system it may lack bytes its stamp covers), or a store put
+//   in place of the old one (a sort, a clean-up). A
 //   file system that shares extents makes that copy at once (FICLONE). A whole copy stopped at the
 //   end of a run is noted as the bytes still to copy, so the next start goes on with it.
 // - While a copy runs, bytes about to be written that it has not taken yet are copied first

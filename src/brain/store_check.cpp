@@ -150,7 +150,10 @@ StoreState RepairStore(Ai& ai) {
 
 void CopyStore(Ai& ai, bool inBackground) {
   const auto store = HomePath(ai, "data/BrainDatabase.dat");
-  ai.brain.BrainFile.Flush();
+  // The copy reads the store by its path: the held cells go to the file first. The store is not
+  // synced for it (start-up does not wait for the disk): the notes of the side file are trusted
+  // only in the boot they were made in.
+  WriteHeldCells(ai);
   // The copier reports its end to the GUI thread, which says when it failed.
   platform::EventLoop& loop = ai.platform.loop();
   const auto ended = [&loop, &ai, inBackground](const std::string& error) {

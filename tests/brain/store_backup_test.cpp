@@ -20,6 +20,7 @@
 #include "brain/backup_info.h"
 #include "brain/brain_file.h"
 #include "brain/brain_sort.h"
+#include "brain/kept_index.h"
 #include "brain/store_check.h"
 #include "brain/store_fixture.h"
 
@@ -221,6 +222,25 @@ TEST(StoreBackup, AWholeCopyStoppedAtTheEndOfARunIsGoneOnWithByTheNextStart) {
   TeachingRun(home.path(), 5, Plan::kResume);
   EXPECT_FALSE(fs::exists(home.path() / "data/BrainDatabase.bak.new"));
   TeachingRun(home.path(), 6, Plan::kUpdate);
+}
+
+// The notes of a side file hold only in the boot they were made in: a crash of the system may take
+// bytes of the store (which is not synced for the backup) that its stamp still covers. A side file
+// of another boot, or of none noted, is not trusted, and the next start copies the store whole.
+TEST(StoreBackup, ASideFileOfAnotherBootIsNotTrusted) {
+  for (const char* boot : {"00000000-0000-4000-8000-000000000000", ""}) {
+    TempFolder home;
+    FirstRun(home.path());
+    TeachingRun(home.path(), 21, Plan::kUpdate);
+    const fs::path info = home.path() / "data/BrainDatabase.bak.info";
+    std::optional<brain::BackupInfo> noted = brain::ReadBackupInfo(info);
+    ASSERT_TRUE(noted && noted->store && !noted->boot.empty());
+    EXPECT_EQ(noted->boot, brain::BootId());
+    noted->boot = boot;
+    ASSERT_TRUE(brain::WriteBackupInfo(info, *noted, false));
+    TeachingRun(home.path(), 22, Plan::kWhole);
+    TeachingRun(home.path(), 23, Plan::kUpdate);
+  }
 }
 
 // A process killed at each step of bringing the backup up to date (after the side file says it is
