@@ -1,5 +1,7 @@
 #include "brain/new_brain_data.h"
 
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,14 +41,29 @@ std::vector<std::string> CellBlockLines(int n, const BrainCell& cell) {
   return lines;
 }
 
+namespace {
+
+// Adds the number as NumText writes it: a blank where the sign would be when it is not negative.
+void AppendNumText(std::string& text, std::int64_t n) {
+  char digits[24];
+  digits[0] = ' ';
+  char* const from = n < 0 ? digits + 1 : digits;
+  char* const end = std::to_chars(digits + 1, digits + sizeof digits, n).ptr;
+  text.append(from, end);
+}
+
+}  // namespace
+
 std::string CellBlockText(int n, const BrainCell& cell) {
   std::string text;
   text.reserve(512);
-  ((text += kBlockEntryTag) += NumText(n)) += "\r\n";
+  text += kBlockEntryTag;
+  AppendNumText(text, n);
+  text += "\r\n";
   for (const BlockLine& line : kBlockLines) {
     text += line.tag;
     if (line.intField != 0)
-      text += NumText(IntValue(cell, line.intField));
+      AppendNumText(text, IntValue(cell, line.intField));
     else
       text += (cell.*line.textField).view();
     text += "\r\n";
@@ -79,8 +96,8 @@ void NewTFToText(Ai& ai, std::string_view path, std::string_view mode) {
   // Appended once per taught cell: the file stays open.
   const bool written = append ? ai_text::AppendToFile(name, CellBlockText(ai.brain.NNECellNumber, ai.brain.NNExpandedFields))
                               : ai_text::WriteLines(name, CellBlockLines(ai.brain.NNECellNumber, ai.brain.NNExpandedFields));
-  ai.shell.ScroleWords = (written ? "OUT:        writing cell data to file: " : "OUT:        problem writing file: ") +
-                         name.string();
+  ai.shell.ScroleWords.assign(written ? "OUT:        writing cell data to file: " : "OUT:        problem writing file: ")
+      .append(name.native());
   Scrole(ai);
 }
 

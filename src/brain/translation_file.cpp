@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
 #include <system_error>
 
@@ -126,14 +127,28 @@ namespace {
 // folder: every new cell's training file is copied there from it.
 struct WeightsPaths {
   std::string home;
-  std::filesystem::path folder, defaultFile;
+  std::string folder;   // ends with the separator: a file's name is added to it as it is
+  std::filesystem::path defaultFile;
 };
 
 const WeightsPaths& WeightsPathsOf(const Ai& ai) {
   static thread_local WeightsPaths paths;
-  if (paths.folder.empty() || paths.home != ai.home.native())
-    paths = {ai.home.native(), HomePath(ai, "weights"), HomePath(ai, "weights/defalt.nnt")};
+  if (paths.folder.empty() || paths.home != ai.home.native()) {
+    std::string folder = HomePath(ai, "weights").native();
+    if (folder.back() != '/') folder += '/';
+    paths = {ai.home.native(), std::move(folder), HomePath(ai, "weights/defalt.nnt")};
+  }
   return paths;
+}
+
+// The path of cell n's own training file in the weights folder.
+std::string OwnTrainingFilePath(const WeightsPaths& weights, int n) {
+  char digits[12];
+  char* const end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  std::string path;
+  path.reserve(weights.folder.size() + std::size_t(end - digits) + 4);
+  path.append(weights.folder).append(digits, std::size_t(end - digits)).append(".nnt");
+  return path;
 }
 
 }  // namespace
@@ -175,12 +190,10 @@ void PutInTF(Ai& ai) {
   if (!b.StagingFields[9].empty()) c.WeightsMiscVar04 = b.StagingFields[9];
   c.Emotion = "<f:1>";
 
-  const WeightsPaths& weights = WeightsPathsOf(ai);
-  const std::filesystem::path target = weights.folder / (std::to_string(n) + ".nnt");
-  b.NNTrainingFileName = target.string();
+  b.NNTrainingFileName = OwnTrainingFilePath(WeightsPathsOf(ai), n);
   std::error_code ec;
-  if (!ai_text::CopyFileOver(weights.defaultFile, target, ec))
-    ShowMsg(ai, "Problem copying default training file" + target.string(), "PutInTF");
+  if (!ai_text::CopyFileOver(WeightsPathsOf(ai).defaultFile, b.NNTrainingFileName, ec))
+    ShowMsg(ai, "Problem copying default training file" + b.NNTrainingFileName, "PutInTF");
 
   c.WeightsFile = WordIndex::OwnTrainingFileName(n);
   if (!AppendCell(ai, n)) {

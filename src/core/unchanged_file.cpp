@@ -372,7 +372,7 @@ bool CreatedAsGiven(mode_t mode) {
 
 }  // namespace
 
-bool CopyFileOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
+bool CopyFileOver(const std::filesystem::path& from, const std::string& to, std::error_code& ec) {
   ec.clear();
   // Taken before the source is looked at: while it stays the same, the source holds the bytes
   // and permissions kept from it, and is not looked at again.

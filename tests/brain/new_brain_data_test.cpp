@@ -62,6 +62,7 @@ TEST(NewTFToText, AnUnwritableFileGivesAStatusLine) {
 TEST(NewTFToText, TheBlockTextIsTheLinesWithLineEnds) {
   BrainCell cell;
   cell.Translation1 = -7;
+  cell.Translation2 = -2147483647 - 1;
   cell.Translation4 = 2147483647;
   cell.Translation6 = "word";
   cell.Translation12 = std::string(254, 'x');
