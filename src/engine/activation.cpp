@@ -66,6 +66,17 @@ void LimitReached(Ai& ai, const std::string& text) {
   PutToLog(ai);
 }
 
+bool IsAnalogOutCell(const Ai& ai, int cell) {
+  return (cell == kAnalogOutCells[0] || cell == kAnalogOutCells[1]) && ai.devices.AOutNNEOn == 1;
+}
+// A cell for which SpecialCellFunctions drives the board outputs.
+bool IsSpecialCell(const Ai& ai, int cell) {
+  return (cell == kDigitalOutCell && ai.devices.DOutNNEOn == 1) || IsAnalogOutCell(ai, cell);
+}
+
+// A copy cell hands its input code on as its output, without the network.
+bool CopiesInToOut(const brain::BrainCell& cell) { return Contains(cell.CellAction.view(), "cell IN to cell OUT"); }
+
 bool HasImageInput(Ai& ai) {
   return ai.engine.ProcessCellNumber == kUserWindowClickCell ||
          Contains(Buffer(ai).WeightsMiscVar04.view(), "<stow>");
@@ -115,7 +126,7 @@ void PropagateNodes(Ai& ai, bool bufferIsRecord) {
 // and again when it ends.
 bool NetworkRow(Ai& ai, int row, std::string_view callerName, int& matches) {
   auto& e = ai.engine;
-  const bool copyCell = Contains(Buffer(ai).CellAction.view(), "cell IN to cell OUT");
+  const bool copyCell = CopiesInToOut(Buffer(ai));
   // A vision scan's code, a tag's code and a sampled picture change the buffer alone.
   const bool visionScan = ai.vision.VisionScan == 9;
   if (visionScan) Buffer(ai).InputCode = e.NNEVSMisc01[std::size_t(row)];
@@ -205,10 +216,14 @@ void ApplyActions(Ai& ai, std::string_view action) {
 }
 
 // One activation cycle of ProcessCellNumber. False when the cell was refused (the chain ends).
-bool ActivationCycle(Ai& ai, std::string_view callerName) {
+// `bufferIsRecord` tells whether the record buffer ends holding the cell as the store holds it:
+// so it does after the output is stored, unless the face, the tags, the reply of f3 or the
+// board outputs ran after that.
+bool ActivationCycle(Ai& ai, std::string_view callerName, bool& bufferIsRecord) {
   auto& e = ai.engine;
   auto& sh = ai.shell;
   const int cell = e.ProcessCellNumber;
+  bufferIsRecord = false;
   e.ToPrintTargetCell = 0;
   if (cell < 1 || cell > ai.brain.BDLastEntry) {
     RefuseCellNumber(ai, cell, callerName);
@@ -249,8 +264,16 @@ bool ActivationCycle(Ai& ai, std::string_view callerName) {
   fields.PreviousOutputCode = fields.OutputCode.view();
   WriteCurrentPartAndReread(ai, brain::offset::PreviousInputCode, previousEnd);
 
+  const int rows = std::clamp(ai.vision.VisionScan, 0, 9);
   ai.keywords.KeywordFileParam.assign(fields.WeightsFile.view());
-  if (!ai.keywords.KeywordFileParam.empty()) LoadNNWeights(ai);
+  if (!ai.keywords.KeywordFileParam.empty()) {
+    // The first row of a cell that is not a copy cell shows the score after its forward pass,
+    // before anything looks at what the loading would have shown.
+    if (rows >= 1 && !CopiesInToOut(fields))
+      LoadNNWeightsUnshown(ai);
+    else
+      LoadNNWeights(ai);
+  }
   if (!e.NNUseThisCode.empty()) {
     if (Tracing(ai)) Trace(ai, "NNUseThisCode from Ai input: " + e.NNUseThisCode);
     SetCurrentText(ai, fields.InputCode, brain::offset::InputCode, e.NNUseThisCode);
@@ -258,7 +281,6 @@ bool ActivationCycle(Ai& ai, std::string_view callerName) {
     e.NNUseThisCode.clear();
   }
 
-  const int rows = std::clamp(ai.vision.VisionScan, 0, 9);
   const bool visionScan = ai.vision.VisionScan == 9;
   int matches = 0;
   for (int row = 1; row <= rows; ++row)
@@ -273,11 +295,14 @@ bool ActivationCycle(Ai& ai, std::string_view callerName) {
   StoreOutputAndApplyActions(ai, cell);
   const std::string& toPrint = ai.pipeline.ToPrint;
 
-  if (cell == kFaceDrawCell && ai.vision.FaceOn == 1) vision::DrawFace(ai, "", 110, 110);
-  NNETags(ai);
+  const bool face = cell == kFaceDrawCell && ai.vision.FaceOn == 1;
+  if (face) vision::DrawFace(ai, "", 110, 110);
+  const bool tagsActed = NNETags(ai);
   if (Tracing(ai)) Trace(ai, "Just after NNETags...ToPrint: " + toPrint);
+  const bool replyOfField3 = fields.Translation3 == 2 || fields.Translation3 == 3;
   pipeline::TransInputUsingField3(ai);
   if (Tracing(ai)) Trace(ai, "Just after TransInputUsingField3...ToPrint: " + toPrint);
+  bufferIsRecord = !face && !tagsActed && !replyOfField3 && !IsSpecialCell(ai, cell) && e.ProcessCellNumber == cell;
   SpecialCellFunctions(ai);
   if (Tracing(ai)) {
     Trace(ai, "Just after SpecialCellFunctions...ToPrint: " + toPrint);
@@ -310,8 +335,9 @@ void NNActivateCell(Ai& ai, int cell, std::string_view callerName) {
   e.NNEBusy = 1;
   e.NodeCells.fill(0);
 
+  bool bufferIsRecord = false;
   for (int cycles = 1;; ++cycles) {
-    if (!ActivationCycle(ai, callerName)) return;   // refused: the cycles already run keep their effects
+    if (!ActivationCycle(ai, callerName, bufferIsRecord)) return;   // refused: the cycles already run keep their effects
     if (e.NextCellNumber == 0) break;
     if (cycles >= kMaxChainCycles) {
       LimitReached(ai, "NNE:        chain of cells stopped after" + NumText(kMaxChainCycles) + " cycles at cell" +
@@ -322,7 +348,7 @@ void NNActivateCell(Ai& ai, int cell, std::string_view callerName) {
   }
 
   if (Tracing(ai)) Trace(ai, "NNActivateCell...Just after until...ProcessCellNumber:" + NumText(e.ProcessCellNumber));
-  ReadCurrent(ai);
+  if (!bufferIsRecord) ReadCurrent(ai);
   for (std::size_t k = 1; k <= 9; ++k)
     if (k <= e.NNOut.size() && e.NNOut[k - 1] == '1') e.NodeCells[k] = Buffer(ai).NodeToCell[k - 1];
   if (Tracing(ai))
@@ -382,8 +408,7 @@ void InCellFiltre(Ai& ai) {
 void SpecialCellFunctions(Ai& ai) {
   const int cell = ai.engine.ProcessCellNumber;
   if (cell == kDigitalOutCell && ai.devices.DOutNNEOn == 1) devices::DigitalOutFromCell(ai);
-  if ((cell == kAnalogOutCells[0] || cell == kAnalogOutCells[1]) && ai.devices.AOutNNEOn == 1)
-    devices::AnalogOutFromCells(ai);
+  if (IsAnalogOutCell(ai, cell)) devices::AnalogOutFromCells(ai);
 }
 
 void RefuseCellNumber(Ai& ai, int cell, std::string_view callerName) {

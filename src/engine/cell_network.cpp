@@ -31,9 +31,13 @@ void CopyWeights(Ai& ai, Copy direction) {
 
 }  // namespace
 
-void LoadNNWeights(Ai& ai) {
+void LoadNNWeightsUnshown(Ai& ai) {
   if (Tracing(ai)) Trace(ai, "loading NN weights file: " + ai.keywords.KeywordFileParam);
   CopyWeights(ai, Copy::RecordToNet);
+}
+
+void LoadNNWeights(Ai& ai) {
+  LoadNNWeightsUnshown(ai);
   ShowNNScore(ai);
 }
 

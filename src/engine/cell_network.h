@@ -14,6 +14,9 @@ inline constexpr int kNetWeights = 162;
 
 // Record buffer weights 1..162 into the working network (only while NNEnabled is 1), then ShowNNScore.
 void LoadNNWeights(Ai& ai);
+// LoadNNWeights without its ShowNNScore, for a caller that runs ShowNNScore next in any case
+// (what the first would show, the second shows over).
+void LoadNNWeightsUnshown(Ai& ai);
 // Working network into record buffer weights 1..162 (only while NNEnabled is 1), then ShowNNScore.
 // The caller reads the target cell before and writes it after.
 void SaveNNWeights(Ai& ai);

@@ -65,7 +65,7 @@ void NNCodes(Ai& ai) {
   if (Tracing(ai)) Trace(ai, "NN codes: " + e.NNIn + ":" + e.NNOut);
 }
 
-void NNUseAiInput(Ai& ai) {
+void NNUseAiInput(Ai& ai, brain::CellScan& scan) {
   auto& e = ai.engine;
   for (std::size_t n = 1; n <= 9; ++n) {
     if (ai.analysis.StageOutputs[std::size_t(kFeatureElement[n])].empty()) continue;
@@ -82,6 +82,7 @@ void NNUseAiInput(Ai& ai) {
     brain::SetTextIn(field.data(), bits);
     brain::WriteCellPart(ai, kAiInputCodeCell, brain::offset::InputCode, field);
   } else {
+    scan.Settle();
     brain::ReadCell(ai, kAiInputCodeCell);
     ai.brain.NNExpandedFields.InputCode = bits;
     brain::WriteBufferText(ai, kAiInputCodeCell, brain::offset::InputCode);
@@ -90,10 +91,26 @@ void NNUseAiInput(Ai& ai) {
   int number = AddCharacters(0, ai.pipeline.SentenceCode, 1);
   number = AddCharacters(number, ai.pipeline.InputSentence, 10);
   const std::string code = ConvertToBinary09(number);
-  if (!brain::ReadCell(ai, kInputFilterCell) && inPlace) brain::ReadCell(ai, kAiInputCodeCell);
-  ai.brain.NNExpandedFields.InputCode = code;
-  brain::WriteBufferText(ai, kInputFilterCell, brain::offset::InputCode);
+  // Cell 1509 takes the code where it lies too, and is the cell the scan loads into the buffer.
+  if (inPlace && brain::ReadCellPart(ai, kInputFilterCell, brain::offset::InputCode, field)) {
+    brain::SetTextIn(field.data(), code);
+    brain::WriteCellPart(ai, kInputFilterCell, brain::offset::InputCode, field);
+    if (!scan.Read(kInputFilterCell)) {   // as a failed whole read of it would leave the buffer
+      scan.Settle();
+      brain::ReadCell(ai, kAiInputCodeCell);
+    }
+  } else {
+    scan.Settle();
+    if (!brain::ReadCell(ai, kInputFilterCell) && inPlace) brain::ReadCell(ai, kAiInputCodeCell);
+    ai.brain.NNExpandedFields.InputCode = code;
+    brain::WriteBufferText(ai, kInputFilterCell, brain::offset::InputCode);
+  }
   if (Tracing(ai)) Trace(ai, "NNUseAiInput number:" + ai_text::NumText(number) + ", code: " + code);
+}
+
+void NNUseAiInput(Ai& ai) {
+  brain::CellScan scan(ai);
+  NNUseAiInput(ai, scan);
 }
 
 std::string TextToCode9(std::string_view text) {

@@ -8,14 +8,22 @@
 
 #include "core/ai.h"
 
+namespace brain {
+class CellScan;
+}
+
 namespace engine {
 
 // NNIn and NNOut from NNInputBits and NNOutputBits; counts the bits and clears both rows and the
 // input layer of the working network.
 void NNCodes(Ai& ai);
 // Sets the input bits of the features found in the input; writes the feature code into cell
-// 1500 and the sentence number as a code into cell 1509.
+// 1500 and the sentence number as a code into cell 1509. The record buffer then holds cell 1509
+// (cell 1500 when 1509 cannot be read).
 void NNUseAiInput(Ai& ai);
+// The same, with cell 1509 loaded into the buffer when `scan` settles: for a caller that may read
+// another cell whole before anything looks at the buffer.
+void NNUseAiInput(Ai& ai, brain::CellScan& scan);
 // The code of a text: its first characters summed until the sum passes 255, at most 500.
 std::string TextToCode9(std::string_view text);
 // The tag "words-ic": NNIn and the current cell's input code become the code of ToPrint.

@@ -20,6 +20,7 @@
 #include "engine/user_window_tags.h"
 #include "keywords/word_store.h"
 #include "pipeline/say_print.h"
+#include "platform/event_loop.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
@@ -330,14 +331,18 @@ void Evaluate(Ai& ai, TagScan& scan) {
 
 }  // namespace
 
-void NNETags(Ai& ai) {
+bool NNETags(Ai& ai) {
   auto& e = ai.engine;
+  bool acted = false;
   const bool tracing = Tracing(ai);
   if (tracing) Trace(ai, "NNActivateCell...starting NNETags");
   TagScan scan;
   scan.tracing = tracing;
   scan.text.assign(Buffer(ai).WeightsMiscVar04.view());
-  if (Contains(scan.text, "stoptag")) ShowMsg(ai, "Stop tag", "Stop...tag");
+  if (Contains(scan.text, "stoptag")) {
+    ShowMsg(ai, "Stop tag", "Stop...tag");
+    acted = true;
+  }
   e.NNETagStr01.clear();
   scan.length = int(scan.text.size());
 
@@ -352,6 +357,7 @@ void NNETags(Ai& ai) {
       if (c == '<') scan.collecting = true;
       if (scan.collecting) e.NNETagStr01 += c;
       if (c == '>' && scan.collecting) {
+        acted = true;
         Evaluate(ai, scan);
         if (scan.stop) break;
         e.NNETagStr01.clear();
@@ -360,8 +366,16 @@ void NNETags(Ai& ai) {
     if (++scan.steps > kMaxTagSteps) {
       ShowMsg(ai, "Loop stick", "Stop");
       scan.position = scan.length;
+      acted = true;
     }
-    if (ai.shell.MainTimerStopped != 1) ai.platform.loop().PumpPending();
+    // Events waiting are handled between steps; a look that finds none leaves everything as it is.
+    if (ai.shell.MainTimerStopped != 1) {
+      platform::EventLoop& loop = ai.platform.loop();
+      if (loop.HasPending()) {
+        loop.PumpPending();
+        acted = true;
+      }
+    }
     ++scan.position;
   }
 
@@ -369,8 +383,10 @@ void NNETags(Ai& ai) {
     const std::string saved = ToPrint(ai);
     pipeline::SayPrint(ai, saved, "NNActivateCell");
     ToPrint(ai) = saved;
+    acted = true;
   }
   if (tracing) Trace(ai, "NNActivateCell...NNETags:\r\n" + scan.traceList);
+  return acted;
 }
 
 std::vector<std::string_view> TagTableTexts() {

@@ -15,7 +15,10 @@ namespace engine {
 // Steps (characters scanned, fields and files jumped into included) allowed in one run.
 inline constexpr int kMaxTagSteps = 500;
 
-void NNETags(Ai& ai);
+// Runs the tag program of the record buffer. False when it did nothing beyond reading the
+// program: no tag ran, no event was handled and nothing was said or shown in a box, so the
+// buffer and the store are as it found them.
+bool NNETags(Ai& ai);
 
 // The pairs of neighbouring characters of a tag, kept as bits of a small hash set. A row's text
 // can only be in the tag when the tag holds the text's first two characters side by side, so the

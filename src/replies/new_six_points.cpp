@@ -78,25 +78,40 @@ void New6pMethod(Ai& ai) {
     b = rp.NNE6PWord1;
   }
   if (b == 0) b = a <= std::numeric_limits<int>::max() - 18 ? a + 18 : std::numeric_limits<int>::max();
-  Trace(ai, "New6pMethod...GotBoth words: " + NumText(a) + ", " + NumText(b));
+  if (Tracing(ai)) Trace(ai, "New6pMethod...GotBoth words: " + NumText(a) + ", " + NumText(b));
 
   const RingPlace place = FindRingPlace(a, b);
   std::string output, excluded, letters;
   const std::string_view direction = kDirectionText[place.direction];
-  const auto& cell = ai.brain.NNExpandedFields;
-  for (int k = 1; k <= place.ring; ++k)
-    Trace(ai, "New6pMethod...math: " + NumText(k) + ", " + NumText(6 * k) + ", cells:" +
-                  NumText(EndMark(a, k - 1)) + " to" + NumText(EndMark(a, k) - 1));
+  if (Tracing(ai))
+    for (int k = 1; k <= place.ring; ++k)
+      Trace(ai, "New6pMethod...math: " + NumText(k) + ", " + NumText(6 * k) + ", cells:" +
+                    NumText(EndMark(a, k - 1)) + " to" + NumText(EndMark(a, k) - 1));
+  // The ring cells are read for their word and type alone; the record buffer ends holding the
+  // history cell when it is written, else the ring cell read last, as reading each whole would.
+  brain::CellScan scan(ai);
+  // Neighbouring cells are mostly of one word type: the last type's answer is kept.
+  std::int32_t lastType = 0;
+  bool lastExcluded = false, known = false;
+  const auto excludedType = [&](std::int32_t type) {
+    if (!known || type != lastType) {
+      lastType = type;
+      lastExcluded = IsExcludedWordType(ai, type) == 1;
+      known = true;
+    }
+    return lastExcluded;
+  };
   for (int visited : RingWalk(a, place)) {
-    if (!brain::ReadCell(ai, visited)) continue;
-    const std::string word = cell.Translation6.str();
-    if (IsExcludedWordType(ai, cell.Translation4) == 1 || UnfitWord(word) || Contains(output, word)) continue;
+    if (!scan.Read(visited)) continue;
+    const std::string_view word = scan.Text(brain::offset::Translation(6));
+    const std::int32_t type = scan.Int(brain::offset::Translation(4));
+    if (UnfitWord(word) || excludedType(type) || Contains(output, word)) continue;
     // One word per word type: a second word of a type already answered is set aside.
-    const char letter = char((unsigned(cell.Translation4) + 35u) & 0xffu);
+    const char letter = char((unsigned(type) + 35u) & 0xffu);
     if (letters.find(letter) != std::string::npos) {
-      excluded += word + " ";
+      (excluded += word) += ' ';
     } else {
-      output += word + " ";
+      (output += word) += ' ';
       letters += letter;
     }
     if (output.size() > kMaxOutput) break;
@@ -119,12 +134,21 @@ void New6pMethod(Ai& ai) {
     p.NoOutputList += "6P2 ";
   }
   if (!excluded.empty() || !output.empty()) {
-    brain::ReadCell(ai, kSixPHistoryCell);
-    ai.brain.NNExpandedFields.Translation7 = output;
-    ai.brain.NNExpandedFields.Translation11 = excluded;
-    brain::WriteCell(ai, kSixPHistoryCell);
+    auto& history = ai.brain.NNExpandedFields;
+    const bool read = scan.ReadWhole(kSixPHistoryCell);
+    history.Translation7 = output;
+    history.Translation11 = excluded;
+    // Read as the store holds it, the history cell changes in f7 to f11 alone: only they are
+    // compared and written. A cell that could not be read is written whole, as the buffer holds it.
+    if (read)
+      brain::WriteBufferPart(ai, kSixPHistoryCell, brain::offset::Translation(7),
+                             brain::offset::Translation(11) + brain::kTextSize);
+    else
+      brain::WriteCell(ai, kSixPHistoryCell);
   }
-  Trace(ai, "New6pMethod...direction: " + std::string(direction) + ", SC: " + letters + ", output: " + output);
+  scan.Settle();
+  if (Tracing(ai))
+    Trace(ai, "New6pMethod...direction: " + std::string(direction) + ", SC: " + letters + ", output: " + output);
 }
 
 }  // namespace replies

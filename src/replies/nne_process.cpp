@@ -45,14 +45,16 @@ int FindWordCell(Ai& ai, const std::string& word, std::string_view caller) {
 // Runs the cell list named by field f of cell 919; an empty field runs nothing. True when it ran.
 // Cell 919 is read into the record buffer as a whole before its list runs; an empty field is read
 // in place, and the buffer is loaded with the cell only when `loadBuffer` (the last of the fields
-// looked at in a row: the buffer then holds cell 919 as after reading it for each).
-bool RunMatrixOfField(Ai& ai, int f, bool loadBuffer) {
+// looked at in a row: the buffer then holds cell 919 as after reading it for each). `scan` holds
+// the cell the buffer is to hold when 919 is not read into it.
+bool RunMatrixOfField(Ai& ai, brain::CellScan& scan, int f, bool loadBuffer) {
   brain::CellFields cell;
   if (!cell.Read(ai, kNNEProcessCell)) {   // as ReadCell, which leaves the buffer as it was
+    scan.Settle();
     ai.keywords.KeywordFileParam = ai.brain.NNExpandedFields.TextFieldF(f).str();
   } else {
     ai.keywords.KeywordFileParam = cell.Text(brain::offset::Translation(f));
-    if (loadBuffer || !ai.keywords.KeywordFileParam.empty()) brain::ReadCell(ai, kNNEProcessCell);
+    if (loadBuffer || !ai.keywords.KeywordFileParam.empty()) scan.ReadWhole(kNNEProcessCell);
   }
   if (ai.keywords.KeywordFileParam.empty()) return false;
   engine::NNWorkMatrix(ai);
@@ -71,18 +73,22 @@ void NNEProcess(Ai& ai) {
   if (ai.replies.DoPOnce != 0) {
     Trace(ai, "NNE...DoPOnce <> 0");
   } else {
+    // Cell 1509, which the feature codes leave in the buffer, is loaded only when cell 919 is not
+    // read whole after it.
+    brain::CellScan scan(ai);
     if (e.NNCodeInInput.empty()) {
-      engine::NNUseAiInput(ai);
+      engine::NNUseAiInput(ai, scan);
       engine::NNCodes(ai);
       e.NNUseThisCode = e.NNIn;
     } else {
       e.NNUseThisCode = e.NNCodeInInput;
     }
     // The code goes to the first cell of the f8 list, or of the f9 list when f8 names none.
-    if (RunMatrixOfField(ai, 8, false)) e.NNUseThisCode.clear();
-    RunMatrixOfField(ai, 9, false);
+    if (RunMatrixOfField(ai, scan, 8, false)) e.NNUseThisCode.clear();
+    RunMatrixOfField(ai, scan, 9, false);
     e.NNUseThisCode.clear();
-    RunMatrixOfField(ai, 10, true);
+    RunMatrixOfField(ai, scan, 10, true);
+    scan.Settle();
 
     if (Trim(p.ToPrint).empty()) p.ReplyQuality = 0;
     if (!p.ToPrint.empty()) {

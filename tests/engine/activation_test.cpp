@@ -5,6 +5,7 @@
 
 #include "engine/activation.h"
 #include "engine/engine_fixture.h"
+#include "engine/network_window.h"
 #include "platform/event_loop.h"
 #include "core/text_file.h"
 
@@ -410,6 +411,65 @@ TEST_F(EngineTest, CellInCellFiltreRemovesLinksToItsCellsOnceTheUserAgrees) {
   EXPECT_EQ(t.Cell(2003).NodeToCell[1], 0);      // node 2 pointed to 2005: removed
   EXPECT_EQ(t.Cell(2003).NodeToCell[3], 2005);   // node 4 is not node 2: kept
   EXPECT_EQ(t.Cell(engine::kInCellFiltreCell).NodeToCell[1], 2005);
+}
+
+// A cell with weights loads them into the network. A network cell's score lines and output
+// bits are those of its own pass; a copy cell runs no pass, and its bits stay as loading the
+// weights latched them from the network's last output, for the next count of the codes.
+TEST_F(EngineTest, LoadedWeightsShowTheScoreOfThePassOrOfTheLastOutputForACopyCell) {
+  OpenEditor();
+  auto& e = ai().engine;
+  brain::BrainCell net = WithTags("");
+  net.WeightsFile = "weights/2001.nnt";
+  net.InputCode = "100000000";
+  net.CellWeights[1] = 1.0f;             // hidden neuron 1 takes input 1
+  net.CellWeights[81 + 18 + 1] = 1.0f;   // output neuron 3 takes hidden neuron 1
+  t.PutCell(2001, net);
+  ai().platform.ui().SetText(ai().brain.BrainDialog, engine::kEditorScoreLine, "");
+  NNActivateCell(ai(), 2001, "Test");
+  EXPECT_EQ(e.NNOut, "001000000");
+  EXPECT_EQ(Editor(engine::kEditorScoreLine), engine::NNScoreLine(ai()));
+  EXPECT_EQ(e.NNOutputBits[3], 0) << "counted and cleared with the codes";
+
+  brain::BrainCell copy = CopyCell("010000000");
+  copy.WeightsFile = "weights/2002.nnt";
+  t.PutCell(2002, copy);
+  ai().platform.ui().SetText(ai().brain.BrainDialog, engine::kEditorScoreLine, "");
+  NNActivateCell(ai(), 2002, "Test");
+  EXPECT_EQ(e.NNOut, "010000000");
+  EXPECT_EQ(Editor(engine::kEditorScoreLine), engine::NNScoreLine(ai()));
+  EXPECT_EQ(e.NNOutputBits[3], 1) << "the last pass's output, latched when the weights were loaded";
+}
+
+// However the activation ends, the record buffer holds the last activated cell as the store
+// holds it: tags that read another cell into it, and the reply of f3, leave it so as well.
+TEST_F(EngineTest, TheBufferEndsHoldingTheActivatedCellAsStored) {
+  brain::BrainCell other = WithTags("");
+  other.Translation6 = "other";
+  t.PutCell(2002, other);
+  struct Case {
+    const char* name;
+    const char* tags;
+    int f3;
+  };
+  const Case cases[] = {{"no tags", "", 0}, {"another cell read", "<nodewords-cell:2002>", 0},
+                        {"reply of f3", "", 3}, {"text but no tag", "plain words", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    brain::BrainCell cell = WithTags(c.tags);
+    cell.Translation6 = "activated";
+    cell.Translation3 = c.f3;
+    cell.Translation8 = "the reply";
+    cell.InputCode = "101000000";
+    t.PutCell(2001, cell);
+    brain::ReadCell(ai(), 2002);
+    NNActivateCell(ai(), 2001, "Test");
+    brain::CellBytes stored, buffer;
+    ASSERT_TRUE(brain::ReadCellPart(ai(), 2001, 0, stored));
+    brain::EncodeCell(ai().brain.NNExpandedFields, buffer);
+    EXPECT_TRUE(buffer == stored);
+    EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), "activated");
+  }
 }
 
 }  // namespace

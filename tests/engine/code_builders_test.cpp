@@ -82,6 +82,33 @@ TEST_F(CodeBuildersTest, NNUseAiInputSetsOneBitPerFeatureInNeuronOrder) {
   EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), filter.Translation6.str());
 }
 
+// Cell 1509 gets the sentence code in its input code alone, and ends in the buffer as the store
+// holds it; with a scan, only once the scan settles.
+TEST_F(CodeBuildersTest, NNUseAiInputWritesOnlyTheCodeOfCell1509) {
+  brain::BrainCell before = t.Cell(1509);
+  before.InputCode = "1111111111111";
+  before.Translation6 = "filter";
+  t.PutCell(1509, before);
+  brain::CellBytes expected;
+  ASSERT_TRUE(brain::ReadCellPart(ai(), 1509, 0, expected));
+  ai().pipeline.SentenceCode = "A";
+  brain::SetTextIn(expected.data() + brain::offset::InputCode, engine::ConvertToBinary09(130));
+
+  brain::ReadCell(ai(), 2000);
+  const std::string other = ai().brain.NNExpandedFields.Translation6.str();
+  {
+    brain::CellScan scan(ai());
+    engine::NNUseAiInput(ai(), scan);
+    EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), other) << "not loaded before the scan settles";
+  }
+  brain::CellBytes after;
+  ASSERT_TRUE(brain::ReadCellPart(ai(), 1509, 0, after));
+  EXPECT_TRUE(after == expected) << "only the code and its closing zero are written";
+  brain::CellBytes buffer;
+  brain::EncodeCell(ai().brain.NNExpandedFields, buffer);
+  EXPECT_TRUE(buffer == expected) << "the buffer holds cell 1509 as stored";
+}
+
 TEST_F(CodeBuildersTest, TheSentenceNumberCountsTheFirstCharacterTwiceAndHalvesAbove510) {
   // One character of code 65: 130 before the input sentence is added.
   ai().pipeline.SentenceCode = "A";

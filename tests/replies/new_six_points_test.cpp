@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "brain/brain_file.h"
 #include "pipeline/stage_fixture.h"
 #include "replies/new_six_points.h"
 
@@ -143,6 +144,33 @@ TEST_F(New6pTest, WithoutAPairTheRingsLieAroundCell2000AndTheLastCell) {
   t.PutCell(1, header);
   replies::New6pMethod(ai());
   EXPECT_EQ(ai().pipeline.OutPutFiltre[14], "seven ");
+}
+
+// The record buffer ends as reading each ring cell whole, and then the history cell, leaves it.
+TEST_F(New6pTest, BufferEndsHoldingTheHistoryCellOrTheLastRingCell) {
+  brain::BrainCell history = t.Cell(1041);
+  history.Translation8 = "kept";
+  history.Translation12 = "kept too";
+  t.PutCell(1041, history);
+  Word(1997, "red", 3);
+  Word(2009, "blue", 3);
+  Pair(2000, 2010);   // walks 1997, then 2009
+  replies::New6pMethod(ai());
+  const brain::BrainCell& buffer = ai().brain.NNExpandedFields;
+  EXPECT_EQ(buffer.Translation7.str(), "red ");
+  EXPECT_EQ(buffer.Translation11.str(), "blue ");
+  EXPECT_EQ(buffer.Translation8.str(), "kept");
+  EXPECT_EQ(t.Cell(1041).Translation8.str(), "kept") << "the rest of the history cell stays";
+  EXPECT_EQ(t.Cell(1041).Translation12.str(), "kept too");
+
+  // Nothing to output: no history is written, and the buffer holds the last ring cell read.
+  Word(1997, "LM_red", 3);
+  Word(2009, "a-b", 3);
+  brain::ReadCell(ai(), 1501);
+  Pair(2000, 2010);
+  replies::New6pMethod(ai());
+  EXPECT_EQ(buffer.Translation6.str(), "a-b");
+  EXPECT_EQ(t.Cell(1041).Translation7.str(), "red ");
 }
 
 TEST_F(New6pTest, WeightZeroDoesNothing) {
