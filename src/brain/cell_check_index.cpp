@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "brain/record_scan.h"
 
@@ -56,6 +61,32 @@ bool HoldsCellTag(std::string_view text) {
 }
 
 bool LongText(std::string_view text) { return text.size() > kLongestCheckedText; }
+
+// Whether the text fields whose 255 bytes start at a and b read the same (as TextIn reads them):
+// the bytes are compared up to the first zero, which most texts (the nine-digit codes) hold in
+// their first 16 bytes.
+bool SameText(const unsigned char* a, const unsigned char* b) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; k + 16 <= kTextSize; k += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+    // A bit for each byte that differs or ends the text of a; the first of them decides.
+    const unsigned stop = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFFu;
+    const unsigned end = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, zero)));
+    if (const unsigned first = stop | end) {
+      const std::size_t at = k + std::size_t(std::countr_zero(first));
+      return a[at] == b[at];   // both end there, or they differ
+    }
+  }
+#endif
+  for (; k < kTextSize; ++k) {
+    if (a[k] != b[k]) return false;
+    if (a[k] == 0) return true;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -139,8 +170,8 @@ void CellCheckIndex::Set(int n, const unsigned char* record, std::size_t from, s
     put(kOwnTrainingFile, base.size() == number.size() + 4 && base.starts_with(number) && base.ends_with(".nnt"));
   }
   if (touched(offset::InputCode, 4 * kTextSize)) {
-    put(kCodesChanged, TextIn(record + offset::InputCode) != TextIn(record + offset::PreviousInputCode) ||
-                           TextIn(record + offset::OutputCode) != TextIn(record + offset::PreviousOutputCode));
+    put(kCodesChanged, !SameText(record + offset::InputCode, record + offset::PreviousInputCode) ||
+                           !SameText(record + offset::OutputCode, record + offset::PreviousOutputCode));
     if ((flags ^ old) & kCodesChanged) {
       // A store is scanned in order (a new mark goes last); an input marks and clears a few dozen.
       const auto at = changedCodes_.empty() || changedCodes_.back() < n

@@ -100,8 +100,20 @@ unsigned char* RecordFile::FindRecent(std::int64_t n) const {
   return nullptr;
 }
 
-bool RecordFile::ReadWindow(std::int64_t n) const {
-  const std::int64_t last = std::min(n + kPassWindow - 1, std::min(mappedRecords_, fileBytes_ / std::int64_t(size_)));
+bool RecordFile::ReadOnward(std::int64_t n) const {
+  const bool onward = lastPassRead_ != 0 && n > lastPassRead_ && n <= lastPassRead_ + kPassWindow;
+  onwardReads_ = onward ? onwardReads_ + 1 : 0;
+  lastPassRead_ = n;
+  if (!onward) return false;
+  // A pass reads on through the store: whole windows from the start. Elsewhere a run of records
+  // read one after another (a word's cell and the cells of the words beside it) is mostly short:
+  // the window starts at a few records and doubles while the run goes on.
+  const std::int64_t records = passing_ ? kPassWindow : std::min(kPassWindow, std::int64_t(2) << std::min(onwardReads_, 5));
+  return ReadWindow(n, records);
+}
+
+bool RecordFile::ReadWindow(std::int64_t n, std::int64_t records) const {
+  const std::int64_t last = std::min(n + records - 1, std::min(mappedRecords_, fileBytes_ / std::int64_t(size_)));
   if (last < n) return false;
   const std::size_t bytes = std::size_t(last - n + 1) * size_;
   window_.resize(std::size_t(kPassWindow) * size_);
@@ -129,6 +141,7 @@ void RecordFile::EndPass() {
   window_ = {};
   windowFirst_ = windowRecords_ = 0;
   lastPassRead_ = 0;
+  onwardReads_ = 0;
 }
 
 void RecordFile::KeepRecent(std::int64_t n, std::span<const unsigned char> bytes) const {
@@ -339,6 +352,7 @@ void RecordFile::Close() {
   hand_ = 0;
   window_ = {};
   windowFirst_ = windowRecords_ = lastPassRead_ = 0;
+  onwardReads_ = 0;
   ++epoch_;
 }
 
@@ -366,9 +380,7 @@ bool RecordFile::Read(std::int64_t n, std::span<unsigned char> out) const {
   }
   if (PassesMapping(n)) {
     // Records read one after another (or nearly) come a window at a time.
-    const bool onward = lastPassRead_ != 0 && n > lastPassRead_ && n <= lastPassRead_ + kPassWindow;
-    lastPassRead_ = n;
-    if (onward && ReadWindow(n)) {
+    if (ReadOnward(n)) {
       std::memcpy(out.data(), window_.data(), size_);
       return true;
     }
@@ -403,9 +415,7 @@ bool RecordFile::ReadPart(std::int64_t n, std::size_t from, std::span<unsigned c
   }
   if (PassesMapping(n)) {
     // Parts of records read one after another (or nearly) come a window of records at a time.
-    const bool onward = lastPassRead_ != 0 && n > lastPassRead_ && n <= lastPassRead_ + kPassWindow;
-    lastPassRead_ = n;
-    if (onward && ReadWindow(n)) {
+    if (ReadOnward(n)) {
       std::memcpy(out.data(), window_.data() + from, out.size());
       return true;
     }

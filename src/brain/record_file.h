@@ -17,8 +17,10 @@
 // Records above the kept ones, mapped or not, are read with pread and written with pwrite: the
 // cells of an input lie all over the store and are each read and written a few times, and the
 // page fault of touching a page of the mapping first (or of writing to one that writeback made
-// read-only again) costs several system calls. A run of records read one after another (a sort,
-// a walk over the newest cells) comes kPassWindow records at a time. A few hundred of the last
+// read-only again) costs several system calls. A run of records read one after another comes a
+// window of records at a time: kPassWindow records in a pass (a sort), elsewhere (a word's cell
+// and its neighbours, a walk over the newest cells) a few records first, twice as many each time
+// the run goes on, up to kPassWindow. A few hundred of the last
 // read whole or written are kept as well (a new cell is read and written many times while it is
 // taught, and walks over the newest cells read the same ones again and again), so that reading
 // them again needs no system call and writing them again writes only what changed.
@@ -190,8 +192,12 @@ class RecordFile {
   unsigned char* FindRecent(std::int64_t n) const;
   // Whether mapped record n is read and written through system calls, not through the mapping.
   bool PassesMapping(std::int64_t n) const { return n > cachedRecords_ && n <= mappedRecords_; }
-  // Reads the window of records from n on (whole records the file holds); false when there is none.
-  bool ReadWindow(std::int64_t n) const;
+  // For record n, not kept or recent, read past the mapping: reads the window from n on when n
+  // goes on from the record read so before; false when it does not, or there is no window.
+  bool ReadOnward(std::int64_t n) const;
+  // Reads the window of up to `records` records from n on (whole records the file holds); false
+  // when there is none.
+  bool ReadWindow(std::int64_t n, std::int64_t records) const;
   // The window's copy of record n (when it holds one) takes bytes [from, end) of in (byte 0 of in
   // is the record's).
   void UpdateWindow(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end) const;
@@ -229,6 +235,7 @@ class RecordFile {
   mutable std::vector<unsigned char> window_;   // records windowFirst_.. of a pass, read together
   mutable std::int64_t windowFirst_ = 0, windowRecords_ = 0;
   mutable std::int64_t lastPassRead_ = 0;
+  mutable int onwardReads_ = 0;   // windows read one after another: outside a pass, each is larger
   struct HeldRecord {
     std::int64_t n = 0;
     std::size_t from = 0, end = 0;   // the bytes changed since the file last took the record

@@ -100,3 +100,61 @@ TEST(CellCheckIndex, ACellBeyondTheLastIsLookedAtWhole) {
   EXPECT_EQ(index.Flags(4), CellCheckIndex::kForeignStamp);
   EXPECT_EQ(index.CellsWithChangedCodes(), std::vector<int>{6});
 }
+
+// A cell's codes are changed when its input code reads other than its previous input code, or its
+// output code other than its previous output code: texts, compared up to their closing zero (the
+// bytes after it are left from older texts), a field with no zero read whole.
+TEST(CellCheckIndex, CodesCountAsChangedWhenTheirTextsDiffer) {
+  const auto text = [](std::string bytes) {
+    bytes.resize(brain::kTextSize, '\0');
+    return bytes;
+  };
+  const std::string code = text("010100010");
+  std::string codeThenOld = code;
+  codeThenOld.replace(10, 5, "11111");   // the same text, other bytes after its zero
+  std::string longA(brain::kTextSize, 'a'), longB = longA;
+  longB[254] = 'b';   // no zero in either: the last byte decides
+  std::string tailA = text(std::string(252, 'c')), tailB = tailA;
+  tailB[249] = 'd';   // past the bytes compared sixteen at a time
+  std::string midA = text(std::string(40, 'e')), midB = midA;
+  midB[17] = 'f';
+  const struct {
+    std::string a, b;
+    bool changed;
+  } kCases[] = {
+      {code, code, false},
+      {code, codeThenOld, false},
+      {code, text("010100011"), true},
+      {text("0101"), text("01010"), true},
+      {text(""), text("1"), true},
+      {text(""), text(std::string("\0zzz", 4)), false},
+      {midA, midA, false},
+      {midA, midB, true},
+      {tailA, tailA, false},
+      {tailA, tailB, true},
+      {longA, longA, false},
+      {longA, longB, true},
+  };
+  for (const bool output : {false, true}) {
+    for (const auto& c : kCases) {
+      CellBytes record{};
+      record[brain::offset::OwnNumberStamp] = 1;
+      const std::size_t now = output ? brain::offset::OutputCode : brain::offset::InputCode;
+      const std::size_t before = output ? brain::offset::PreviousOutputCode : brain::offset::PreviousInputCode;
+      std::copy(c.a.begin(), c.a.end(), record.begin() + std::ptrdiff_t(now));
+      std::copy(c.b.begin(), c.b.end(), record.begin() + std::ptrdiff_t(before));
+      CellCheckIndex index;
+      index.BeginBuild(1);
+      index.AddRecord(1, record.data());
+      ASSERT_TRUE(index.EndBuild(true));
+      EXPECT_EQ((index.Flags(1) & CellCheckIndex::kCodesChanged) != 0, c.changed)
+          << (output ? "output" : "input") << " code " << c.a.substr(0, 20) << " against " << c.b.substr(0, 20);
+      // And the same texts the other way round.
+      std::copy(c.b.begin(), c.b.end(), record.begin() + std::ptrdiff_t(now));
+      std::copy(c.a.begin(), c.a.end(), record.begin() + std::ptrdiff_t(before));
+      index.Update(1, record.data(), now, before + brain::kTextSize);
+      EXPECT_EQ((index.Flags(1) & CellCheckIndex::kCodesChanged) != 0, c.changed)
+          << (output ? "output" : "input") << " code " << c.b.substr(0, 20) << " against " << c.a.substr(0, 20);
+    }
+  }
+}

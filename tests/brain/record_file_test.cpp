@@ -613,6 +613,63 @@ TEST(RecordFile, ManyRecordsBeyondTheKeptOnesReadAndWriteAsThePlainFile) {
   EXPECT_EQ(FileBytes(path), model);
 }
 
+// Outside a pass, a run of records read one after another comes from windows that grow as the run
+// goes on. Runs of every length, with the records ahead of the reader (in the window or beyond
+// it) written whole, in parts and in runs between the reads, read as the file holds them.
+TEST(RecordFile, RunsReadOutsideAPassReadAsThePlainFile) {
+  constexpr int kRecords = 300;
+  TempFolder folder;
+  const auto path = folder.path() / "runs.dat";
+  std::string model;
+  for (int n = 1; n <= kRecords; ++n) model += std::string(kSize, char(n));
+  WriteFileBytes(path, model);
+  RecordFile file(kSize, 2);
+  ASSERT_TRUE(file.Open(path));
+  const auto put = [&](int n, const Record& r) {
+    std::copy(r.begin(), r.end(), model.begin() + std::ptrdiff_t(std::size_t(n - 1) * kSize));
+  };
+  int first = 3;
+  for (const int length : {2, 3, 4, 5, 9, 17, 40, 100}) {
+    for (int k = 0; k < length; ++k) {
+      const int n = first + k;
+      Record r{};
+      ASSERT_TRUE(file.Read(n, r));
+      ASSERT_EQ(r, ModelRecord(model, n)) << "record " << n << " of the run of " << length;
+      const int ahead = std::min(kRecords, n + 1 + k % 7);
+      Record w = Filled(static_cast<unsigned char>(0x40 + n + k));
+      switch (k % 4) {
+        case 0:
+          ASSERT_TRUE(file.Write(ahead, w));
+          put(ahead, w);
+          break;
+        case 1: {
+          Record part = ModelRecord(model, ahead);
+          part[k % kSize] = w[0];
+          ASSERT_TRUE(file.WritePart(ahead, k % kSize, std::span(part).subspan(k % kSize, 1)));
+          put(ahead, part);
+          break;
+        }
+        case 2: {
+          const int count = std::min(3, kRecords + 1 - ahead);
+          std::vector<unsigned char> run;
+          for (int c = 0; c < count; ++c) {
+            const Record x = Filled(static_cast<unsigned char>(0x90 + ahead + c));
+            run.insert(run.end(), x.begin(), x.end());
+            put(ahead + c, x);
+          }
+          ASSERT_TRUE(file.WriteRecords(ahead, run));
+          break;
+        }
+        default:
+          break;   // a plain read
+      }
+    }
+    first += length + 5;   // the next run starts past a gap
+  }
+  file.Close();
+  EXPECT_EQ(FileBytes(path), model);
+}
+
 // While a hold is on, a record whose copy the object keeps in its own memory is written to that
 // copy only; the file takes it when the outermost hold ends. A record the file does not hold yet
 // and a mapped kept record go to the file at once, so that a cell is never counted before it is
