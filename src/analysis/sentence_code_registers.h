@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace analysis {
 
@@ -29,6 +31,17 @@ struct SentenceCodeRegisters {
   int PRWordAfterFlag = 0;
   int BrainMode = 0;              // 7 = echo mode
   std::string NextPutIn;          // text to queue as the next input after the reply
+
+  // The cells the sentence-type scan last found by their words, and what it looked for: the
+  // same look-ups find the same cells while the word index counts no word change of a cell
+  // between the first and the last cell scanned since `stamp`.
+  struct STWordScan {
+    bool valid = false;
+    std::uint64_t stamp = 0;
+    std::vector<std::int64_t> bounds;   // first and last cell of each scan range
+    std::string codeList, trimmedCode;
+    std::vector<int> cells;             // as found, not sorted
+  } STWordCells;
 };
 
 }  // namespace analysis

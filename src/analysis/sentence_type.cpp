@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "analysis/sc_learning.h"
@@ -204,27 +205,43 @@ std::vector<int> ScanCells(Ai& ai, const std::vector<Range>& ranges, const std::
   // The ranges lie in order inside [first of the first, last of the last]: a text no cell there
   // holds is not looked up in each range.
   const std::int64_t from = ranges.front().first, to = ranges.back().last;
-  const auto add = [&](std::string_view text) {
-    if (words.First(text, from, to) == 0) return;
-    for (const Range& r : ranges)
-      for (int n = words.First(text, r.first, r.last); n != 0; n = n < r.last ? words.First(text, n + 1, r.last) : 0)
-        cells.push_back(n);
-  };
-  // The sentence code, the list and every part of the list once, where it first occurs.
-  const std::string_view list = codeList;
-  add(trimmedCode);
-  add(list);
-  std::vector<std::size_t> earlier;   // the earlier starts whose text so far equals the part
-  earlier.reserve(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    earlier.clear();
-    for (std::size_t j = 0; j < i; ++j) earlier.push_back(j);
-    for (std::size_t len = 1; i + len <= list.size(); ++len) {
-      const char next = list[i + len - 1];
-      std::erase_if(earlier, [&](std::size_t j) { return list[j + len - 1] != next; });
-      if (earlier.empty()) add(list.substr(i, len));   // no earlier occurrence
+  std::vector<std::int64_t> bounds;
+  for (const Range& r : ranges) bounds.insert(bounds.end(), {r.first, r.last});
+  // Most inputs of a conversation give the same code list and sentence code, and teach no cell of
+  // the ranges a word: the cells found last time are found again.
+  auto& found = ai.analysis.STWordCells;
+  if (!found.valid || found.bounds != bounds || found.codeList != codeList || found.trimmedCode != trimmedCode ||
+      words.WordChangedSince(found.stamp, int(from), int(to)) != 0) {
+    found.valid = false;
+    found.cells.clear();
+    const auto add = [&](std::string_view text) {
+      if (words.First(text, from, to) == 0) return;
+      for (const Range& r : ranges)
+        for (int n = words.First(text, r.first, r.last); n != 0; n = n < r.last ? words.First(text, n + 1, r.last) : 0)
+          found.cells.push_back(n);
+    };
+    // The sentence code, the list and every part of the list once, where it first occurs.
+    const std::string_view list = codeList;
+    add(trimmedCode);
+    add(list);
+    std::vector<std::size_t> earlier;   // the earlier starts whose text so far equals the part
+    earlier.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      earlier.clear();
+      for (std::size_t j = 0; j < i; ++j) earlier.push_back(j);
+      for (std::size_t len = 1; i + len <= list.size(); ++len) {
+        const char next = list[i + len - 1];
+        std::erase_if(earlier, [&](std::size_t j) { return list[j + len - 1] != next; });
+        if (earlier.empty()) add(list.substr(i, len));   // no earlier occurrence
+      }
     }
+    found.stamp = words.WordChanges();
+    found.bounds = std::move(bounds);
+    found.codeList = codeList;
+    found.trimmedCode = trimmedCode;
+    found.valid = true;
   }
+  cells = found.cells;
   for (const Range& r : ranges)
     for (const int type : {135, 136})
       for (int n : kinds.CellsOfType(type, r.first, r.last)) cells.push_back(n);

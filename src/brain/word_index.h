@@ -119,7 +119,24 @@ class WordIndex {
   bool ready_ = false;
   int count_ = 0;
   std::uint64_t writes_ = 0;
-  std::uint64_t wordChanges_ = 0;
+  // The word-change count. It only goes up, also when another index is moved or copied into this
+  // one: the new value then has no entry in the change log, so a count noted from the index before
+  // reads as no longer known rather than as a state of the other index.
+  struct ChangeCount {
+    std::uint64_t value = 0;
+    ChangeCount() = default;
+    ChangeCount(const ChangeCount&) = default;
+    ChangeCount& operator=(const ChangeCount& other) {
+      value = (value > other.value ? value : other.value) + 1;
+      return *this;
+    }
+    operator std::uint64_t() const { return value; }
+    ChangeCount& operator++() {
+      ++value;
+      return *this;
+    }
+  };
+  ChangeCount wordChanges_;
   Header header_;
   std::vector<Slot> slots_;                 // size a power of two, at most half full
   std::vector<Word> words_;                 // by id; id 0 is the empty word

@@ -1,5 +1,6 @@
 #include "pipeline/choose_answer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <span>
@@ -30,13 +31,20 @@ class TextFields {
  public:
   bool Read(Ai& ai, int n) {
     n_ = n;
-    if (!brain::ReadCellPart(ai, n, kFirst, bytes_)) return false;
-    read_ = bytes_;
-    return true;
+    changed_ = 0;
+    return brain::ReadCellPart(ai, n, kFirst, bytes_);
   }
   unsigned char* Field(int k) { return bytes_.data() + std::size_t(k - 7) * brain::kTextSize; }
   std::string_view Text(int k) { return brain::TextIn(Field(k)); }
-  void Set(int k, std::string_view text) { brain::SetTextIn(Field(k), text); }
+  // Stores text as the field's text and its end; the field counts as changed when that changed a
+  // byte (the bytes after the end stay as they are).
+  void Set(int k, std::string_view text) {
+    unsigned char* field = Field(k);
+    const std::size_t n = std::min(text.size(), brain::kTextSize - 1);
+    if (field[n] == 0 && (n == 0 || std::memcmp(field, text.data(), n) == 0)) return;
+    brain::SetTextIn(field, text);
+    changed_ |= 1u << (k - 7);
+  }
   // Writes fields from..to back. Fields that hold the bytes they were read with are not written
   // again (most history cells get no new proposal), unless the write does more than store them:
   // on a store opened for reading only the refused write is reported, and a write to the last
@@ -44,17 +52,16 @@ class TextFields {
   void Write(Ai& ai, int from, int to) {
     const std::size_t at = std::size_t(from - 7) * brain::kTextSize;
     const std::size_t size = std::size_t(to - from + 1) * brain::kTextSize;
+    const unsigned fields = ((1u << (to - from + 1)) - 1) << (from - 7);
     const brain::RecordFile& file = ai.brain.BrainFile;
-    if (std::memcmp(bytes_.data() + at, read_.data() + at, size) == 0 && !file.ReadOnly() &&
-        n_ < file.RecordCount())
-      return;
+    if ((changed_ & fields) == 0 && !file.ReadOnly() && n_ < file.RecordCount()) return;
     brain::WriteCellPart(ai, n_, brain::offset::Translation(from), std::span(bytes_).subspan(at, size));
   }
 
  private:
   static constexpr std::size_t kFirst = brain::offset::Translation(7);
   std::array<unsigned char, 4 * brain::kTextSize> bytes_;
-  std::array<unsigned char, 4 * brain::kTextSize> read_;   // the fields as read
+  unsigned changed_ = 0;   // a bit per field, f7 first, whose bytes differ from those read
   int n_ = 0;
 };
 

@@ -118,8 +118,12 @@ class Walk {
     if (idle_ && *idle_ == Place()) {
       // Idle examinations apply the limits alone. Those change the place only together with
       // ending the search, so the walk stays idle until the search ends or pending work is run.
-      do Limits();
-      while (search && idle_);
+      // While nothing is pending, one idle examination differs from the next only in the loop-stick
+      // count: after one that found nothing pending the count goes to its limit at once, and the
+      // next examination ends the search as the last of them would.
+      Limits();
+      if (search && idle_ && loopStick < kLoopStickLimit) loopStick = kLoopStickLimit;
+      while (search && idle_) Limits();
       return;
     }
     idle_.reset();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 
 #include "brain/brain_file.h"
@@ -46,7 +47,16 @@ void NNETF(Ai& ai, int position, int cell) {
 
 std::int32_t IsExcludedWordType(const Ai& ai, std::int32_t t) {
   if (std::find(kExcludedWordTypes.begin(), kExcludedWordTypes.end(), t) != kExcludedWordTypes.end()) return 1;
-  return Contains(ai.replies.ExcludedTypes, NumText(t) + " ") ? 1 : 0;
+  // The type as a number text (a blank or the minus sign first) followed by a blank, looked for
+  // without building a string.
+  const std::string& listed = ai.replies.ExcludedTypes;
+  if (listed.empty()) return 0;
+  char text[16];
+  text[0] = ' ';
+  char* const from = t < 0 ? text + 1 : text;
+  char* const end = std::to_chars(text + 1, text + sizeof text - 1, t).ptr;
+  *end = ' ';
+  return Contains(listed, std::string_view(from, std::size_t(end + 1 - from))) ? 1 : 0;
 }
 
 void LoadExcludedTypes(Ai& ai) {

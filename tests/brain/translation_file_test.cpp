@@ -506,3 +506,35 @@ TEST(WordIndex, TheCellsWithoutTheirOwnTrainingFileNameFollowEveryRename) {
   EXPECT_TRUE(in.AtEnd());
   check(taken, -1);
 }
+
+// A word-change count noted from one index says nothing of another moved in its place (a sort
+// that moves cells gives the store a new index): the changes since it are no longer known, even
+// when the new index counted as many changes as the old one.
+TEST(WordIndex, ACountNotedBeforeAnotherIndexIsMovedInIsNoLongerKnown) {
+  const auto built = [](const char* word) {
+    WordIndex index;
+    index.BeginBuild(3000);
+    for (int n = 1; n <= 3000; ++n) {
+      BrainCell c;
+      c.Translation6 = n == 2500 ? word : "";
+      CellBytes bytes{};
+      EncodeCell(c, bytes);
+      index.AddRecord(n, bytes.data());
+    }
+    EXPECT_TRUE(index.EndBuild(true));
+    return index;
+  };
+  WordIndex index = built("dog");
+  const std::uint64_t noted = index.WordChanges();
+  EXPECT_EQ(index.WordChangedSince(noted, 2000, 3000), 0);
+  index = built("cat");
+  EXPECT_EQ(index.First("cat", 2000, 3000), 2500);
+  EXPECT_EQ(index.WordChangedSince(noted, 2000, 3000), -1);
+  // Counting goes on from there as before.
+  const std::uint64_t after = index.WordChanges();
+  BrainCell c;
+  c.Translation6 = "cow";
+  index.Update(2600, c);
+  EXPECT_EQ(index.WordChangedSince(after, 2000, 2599), 0);
+  EXPECT_EQ(index.WordChangedSince(after, 2000, 3000), 1);
+}

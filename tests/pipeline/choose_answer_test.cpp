@@ -209,6 +209,27 @@ TEST_F(ChooseAnswerTest, HistoryCellsRecordEveryProposalThreeDeep) {
   EXPECT_EQ(held, stored);
 }
 
+// A proposal is stored over the one before it where that is a longer text, a prefix of it, the
+// same text or a text beyond the field's room (cut to 254 characters).
+TEST_F(ChooseAnswerTest, HistoryTextsReplaceLongerShorterAndEqualOnes) {
+  const std::string longText(300, 'x');
+  struct Case {
+    std::string before, after;
+  };
+  const Case cases[] = {{"three", "thr"}, {"thr", "three"}, {"same", "same"}, {"", "some"}, {"some", ""},
+                        {"x", longText}, {longText, "x"}};
+  for (const Case& c : cases) {
+    for (const std::string& text : {c.before, c.after}) {
+      ClearSlots();
+      Slot(7, text, 2);
+      Choose();
+    }
+    const brain::BrainCell ras = t.Cell(1006);
+    EXPECT_EQ(ras.Translation8.str(), c.after.substr(0, 254)) << c.before << " / " << c.after;
+    EXPECT_EQ(ras.Translation7.str(), c.before.substr(0, 254)) << c.before << " / " << c.after;
+  }
+}
+
 TEST_F(ChooseAnswerTest, CheckPreviousAnswerFindsTheRingEntries) {
   ai().pipeline.PreviousAnswers[5] = "Hello";
   struct Case {

@@ -50,6 +50,9 @@ TEST_F(SixPLearningTest, FixedTypesAndTheListOfCell924AreExcluded) {
   ai().replies.ExcludedTypes = "102 103 ";
   EXPECT_EQ(replies::IsExcludedWordType(ai(), 102), 0) << "no blank before the first number";
   EXPECT_EQ(replies::IsExcludedWordType(ai(), 103), 1);
+  ai().replies.ExcludedTypes = " -7 2147483647 ";
+  for (int type : {-7, 2147483647}) EXPECT_EQ(replies::IsExcludedWordType(ai(), type), 1) << type;
+  for (int type : {7, -2147483647 - 1, 214748364}) EXPECT_EQ(replies::IsExcludedWordType(ai(), type), 0) << type;
 
   brain::BrainCell list = t.Cell(replies::kExcludedTypesCell);
   list.Translation11 = std::string(200, ' ');
