@@ -41,6 +41,32 @@ Record ModelRecord(const std::string& model, int n) {
   return r;
 }
 
+// Record n of the model becomes r; the model grows when n lies beyond its end.
+void PutModelRecord(std::string& model, int n, const Record& r) {
+  const std::size_t at = std::size_t(n - 1) * kSize;
+  if (model.size() < at + kSize) model.resize(at + kSize, '\0');
+  std::copy(r.begin(), r.end(), model.begin() + std::ptrdiff_t(at));
+}
+
+// Record n read whole is the model's, and so is the copy the object knows of it, when it knows one.
+void ExpectReadAsModel(const RecordFile& file, const std::string& model, int n, int step) {
+  Record r{};
+  ASSERT_TRUE(file.Read(n, r));
+  ASSERT_EQ(r, ModelRecord(model, n)) << "read " << n << " at step " << step;
+  if (const unsigned char* known = file.KnownRecord(n)) {
+    ASSERT_TRUE(std::equal(r.begin(), r.end(), known)) << "known " << n << " at step " << step;
+  }
+}
+
+// Three bytes of record n, from a random place in it, read as the model holds them.
+void ExpectPartReadAsModel(const RecordFile& file, const std::string& model, int n, std::mt19937& random) {
+  std::array<unsigned char, 3> part{};
+  const std::size_t from = random() % (kSize - 2);
+  ASSERT_TRUE(file.ReadPart(n, from, part));
+  const Record whole = ModelRecord(model, n);
+  ASSERT_TRUE(std::equal(part.begin(), part.end(), whole.begin() + std::ptrdiff_t(from))) << "part of " << n;
+}
+
 std::string FileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -455,9 +481,7 @@ TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
     switch (random() % 6) {
       case 0:
       case 1: {
-        Record r{};
-        ASSERT_TRUE(file.Read(n, r));
-        ASSERT_EQ(r, expected(n)) << "read " << n << " at step " << step;
+        ASSERT_NO_FATAL_FAILURE(ExpectReadAsModel(file, model, n, step));
         // A record the object still knows (kept or recent) is the record the file holds.
         const int other = 1 + int(random() % 16);
         if (const unsigned char* known = file.KnownRecord(other)) {
@@ -467,11 +491,7 @@ TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
         break;
       }
       case 2: {
-        std::array<unsigned char, 3> part{};
-        const std::size_t from = random() % (kSize - 2);
-        ASSERT_TRUE(file.ReadPart(n, from, part));
-        const Record whole = expected(n);
-        ASSERT_TRUE(std::equal(part.begin(), part.end(), whole.begin() + std::ptrdiff_t(from))) << "part of " << n;
+        ASSERT_NO_FATAL_FAILURE(ExpectPartReadAsModel(file, model, n, random));
         break;
       }
       case 5:
@@ -514,9 +534,7 @@ TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
         } else {
           ASSERT_TRUE(file.Write(n, r));
         }
-        const std::size_t at = std::size_t(n - 1) * kSize;
-        if (model.size() < at + kSize) model.resize(at + kSize, '\0');
-        std::copy(r.begin(), r.end(), model.begin() + std::ptrdiff_t(at));
+        PutModelRecord(model, n, r);
         ASSERT_EQ(file.RecordCount(), std::int64_t(model.size() / kSize));
         break;
       }
@@ -542,11 +560,7 @@ TEST(RecordFile, ManyRecordsBeyondTheKeptOnesReadAndWriteAsThePlainFile) {
   std::optional<RecordFile::Pass> pass;
   std::mt19937 random(5);
   const auto expected = [&](int n) { return ModelRecord(model, n); };
-  const auto put = [&](int n, const Record& r) {
-    const std::size_t at = std::size_t(n - 1) * kSize;
-    if (model.size() < at + kSize) model.resize(at + kSize, '\0');
-    std::copy(r.begin(), r.end(), model.begin() + std::ptrdiff_t(at));
-  };
+  const auto put = [&](int n, const Record& r) { PutModelRecord(model, n, r); };
   for (int n = 3; n <= kRecords; ++n) {   // added one after another, as new cells are
     const Record r = Filled(static_cast<unsigned char>(n));
     ASSERT_TRUE(file.Write(n, r));
@@ -571,12 +585,7 @@ TEST(RecordFile, ManyRecordsBeyondTheKeptOnesReadAndWriteAsThePlainFile) {
       }
       case 0:
       case 1: {
-        Record r{};
-        ASSERT_TRUE(file.Read(n, r));
-        ASSERT_EQ(r, expected(n)) << "read " << n << " at step " << step;
-        if (const unsigned char* known = file.KnownRecord(n)) {
-          ASSERT_TRUE(std::equal(r.begin(), r.end(), known)) << "known " << n << " at step " << step;
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectReadAsModel(file, model, n, step));
         break;
       }
       case 2: {
@@ -818,11 +827,7 @@ TEST(RecordFileHold, HeldWritesBehaveAsThePlainFile) {
   int holds = 0;
   std::mt19937 random(23);
   const auto expected = [&](int n) { return ModelRecord(model, n); };
-  const auto put = [&](int n, const Record& r) {
-    const std::size_t at = std::size_t(n - 1) * kSize;
-    if (model.size() < at + kSize) model.resize(at + kSize, '\0');
-    std::copy(r.begin(), r.end(), model.begin() + std::ptrdiff_t(at));
-  };
+  const auto put = [&](int n, const Record& r) { PutModelRecord(model, n, r); };
   for (int step = 0; step < 30000; ++step) {
     const int records = int(model.size() / kSize);
     // Mostly among the records there, now and then one just beyond the end.
@@ -831,20 +836,11 @@ TEST(RecordFileHold, HeldWritesBehaveAsThePlainFile) {
     switch (random() % 10) {
       case 0:
       case 1: {
-        Record r{};
-        ASSERT_TRUE(file.Read(n, r));
-        ASSERT_EQ(r, expected(n)) << "read " << n << " at step " << step;
-        if (const unsigned char* known = file.KnownRecord(n)) {
-          ASSERT_TRUE(std::equal(r.begin(), r.end(), known)) << "known " << n << " at step " << step;
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectReadAsModel(file, model, n, step));
         break;
       }
       case 2: {
-        std::array<unsigned char, 3> part{};
-        const std::size_t from = random() % (kSize - 2);
-        ASSERT_TRUE(file.ReadPart(n, from, part));
-        const Record whole = expected(n);
-        ASSERT_TRUE(std::equal(part.begin(), part.end(), whole.begin() + std::ptrdiff_t(from))) << "part of " << n;
+        ASSERT_NO_FATAL_FAILURE(ExpectPartReadAsModel(file, model, n, random));
         break;
       }
       case 3:
