@@ -1,4 +1,5 @@
 #include "brain/brain_cell.h"
+#include "brain/text_length.h"
 
 #include <bit>
 #include <cstddef>
@@ -18,11 +19,7 @@ void TextField::Set(std::string_view text) {
 
 namespace {
 
-std::string_view TextOf(const char* bytes) {
-  const void* zero = std::memchr(bytes, 0, kTextSize);
-  const std::size_t n = zero ? std::size_t(static_cast<const char*>(zero) - bytes) : kTextSize;
-  return {bytes, n};
-}
+std::string_view TextOf(const char* bytes) { return {bytes, TextLength(bytes)}; }
 
 }  // namespace
 

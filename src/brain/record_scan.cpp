@@ -1,4 +1,5 @@
 #include "brain/record_scan.h"
+#include "brain/text_length.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,7 +31,7 @@ ssize_t ReadAt(int fd, unsigned char* out, std::size_t want, off_t at) {
 
 std::string_view RecordText(const unsigned char* record, std::size_t at) {
   const char* text = reinterpret_cast<const char*>(record + at);
-  return {text, ::strnlen(text, kTextSize)};
+  return {text, TextLength(text)};
 }
 
 

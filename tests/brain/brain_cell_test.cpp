@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "brain/record_scan.h"
+
 using namespace brain;
 
 namespace {
@@ -120,6 +122,23 @@ TEST(BrainCell, FieldWithoutClosingZeroReadsAll255Bytes) {
   BrainCell c;
   DecodeCell(b, c);
   EXPECT_EQ(c.InputCode.size(), 255u);
+}
+
+// A text ends at its field's first zero wherever that lies (the field is searched in blocks), or
+// takes all 255 bytes; bytes after the zero, zeros among them, are not part of it.
+TEST(BrainCell, ATextEndsAtItsFirstZero) {
+  for (std::size_t end = 0; end <= kTextSize; ++end) {
+    CellBytes b{};
+    unsigned char* field = b.data() + offset::Translation(12);
+    std::memset(field, 'w', kTextSize);
+    if (end < kTextSize) field[end] = 0;
+    if (end + 3 < kTextSize) field[end + 3] = 0;
+    BrainCell c;
+    DecodeCell(b, c);
+    EXPECT_EQ(c.Translation12.size(), end);
+    EXPECT_EQ(TextIn(field).size(), end);
+    EXPECT_EQ(RecordText(b.data(), offset::Translation(12)).size(), end);
+  }
 }
 
 // A part of a record is the same bytes EncodeCell gives there, for parts in and before the block
