@@ -1,7 +1,9 @@
 #include "brain/brain_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -21,6 +23,9 @@
 namespace brain {
 
 using ai_text::NumText;
+
+static_assert(offsetof(BrainCell, CellWeights) - offsetof(BrainCell, OwnNumberStamp) ==
+              offset::CellWeights - offset::OwnNumberStamp);
 
 namespace {
 
@@ -210,13 +215,14 @@ bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char>
   if (at > kCellSize || part.size() > kCellSize - at) return false;
   RecordFile& store = ai.brain.BrainFile;
   // Most part writes give the bytes the cell holds already: nothing to write and nothing for the
-  // indexes to follow (a record the store knows lies in the file and may be written).
-  if (const unsigned char* known = n >= 1 && !store.ReadOnly() ? store.KnownRecord(n) : nullptr;
-      known && (part.empty() || std::memcmp(known + at, part.data(), part.size()) == 0)) {
+  // indexes to follow. A record the store knows lies in the file, so (the store being writable)
+  // a write of it is allowed; only another needs the checks of its number and of the store.
+  const unsigned char* known = n >= 1 && !store.ReadOnly() ? store.KnownRecord(n) : nullptr;
+  if (known && (part.empty() || std::memcmp(known + at, part.data(), part.size()) == 0)) {
     ai.brain.StoreCopy.BeforeWrite(std::int64_t(n - 1) * std::int64_t(kCellSize), std::int64_t(kCellSize));
     return true;
   }
-  if (!MayWrite(ai, n)) return false;
+  if (!known && !MayWrite(ai, n)) return false;
   ai.brain.StoreCopy.BeforeWrite(std::int64_t(n - 1) * std::int64_t(kCellSize), std::int64_t(kCellSize));
   if (!store.WritePart(n, at, part)) {
     ReportCellError(ai, "BD:         ERROR writing cell" + NumText(n));
@@ -245,6 +251,14 @@ bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char>
 
 bool WriteBufferPart(Ai& ai, int n, std::size_t from, std::size_t end) {
   if (from > end || end > kCellSize) return false;
+  // From the own-number stamp on, the buffer holds its fields as the record does on a
+  // little-endian machine (brain_cell.cpp checks each field's place): the part is written from there.
+  if constexpr (std::endian::native == std::endian::little) {
+    if (from >= offset::OwnNumberStamp) {
+      const auto* flat = reinterpret_cast<const unsigned char*>(&ai.brain.NNExpandedFields.OwnNumberStamp);
+      return WriteCellPart(ai, n, from, std::span<const unsigned char>(flat + (from - offset::OwnNumberStamp), end - from));
+    }
+  }
   CellBytes bytes;
   EncodeCellPart(ai.brain.NNExpandedFields, from, end, bytes.data());
   return WriteCellPart(ai, n, from, std::span<const unsigned char>(bytes).first(end - from));

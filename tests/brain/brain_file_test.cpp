@@ -194,6 +194,50 @@ TEST(BrainFile, APartWriteLeavesTheStoreAndItsIndexesAsAWholeWrite) {
   }
 }
 
+// A part write is refused where a whole write would be, even of a cell the store holds in memory
+// and even when the part is what the cell holds already: nothing reaches the file, and the refusal
+// is reported as WriteCell reports it.
+TEST(BrainFile, APartWriteIsRefusedWhereAWholeWriteIs) {
+  struct Case {
+    const char* name;
+    bool readOnly;
+    int cell;
+    const char* word;   // written as the cell's f6
+    const char* report;
+  };
+  const Case cases[] = {
+      {"read-only, same bytes", true, 5, "dog", "store opened for reading only, cell 5 not written"},
+      {"read-only, new bytes", true, 5, "cat", "store opened for reading only, cell 5 not written"},
+      {"read-only, recent cell", true, 2001, "cat", "store opened for reading only, cell 2001 not written"},
+      {"cell 0", false, 0, "cat", "cell number refused: 0"},
+      {"far beyond the end", false, 90'000, "cat", "cell number refused: 90000"},
+  };
+  for (const Case& c : cases) {
+    TestAi t;
+    t.OpenStore();
+    t.PutCell(5, Word("dog"));
+    t.PutCell(2001, Word("dog"));
+    const auto path = t.home() / "data/BrainDatabase.dat";
+    if (c.readOnly) {
+      ASSERT_TRUE(t.ai().brain.BrainFile.OpenReadOnly(path)) << c.name;
+    }
+    // Read first: the store then holds the cell in memory.
+    if (c.cell >= 1) {
+      ASSERT_TRUE(ReadCell(t.ai(), c.cell)) << c.name;
+    }
+    std::ifstream before(path, std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(before)), {});
+    t.ClearStatusLines();
+
+    std::array<unsigned char, kTextSize> part{};
+    SetTextIn(part.data(), c.word);
+    EXPECT_FALSE(WriteCellPart(t.ai(), c.cell, offset::Translation(6), part)) << c.name;
+    std::ifstream after(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), stored) << c.name;
+    EXPECT_TRUE(HasLineContaining(t.StatusLines(), c.report)) << c.name;
+  }
+}
+
 // A whole-cell write updates the word and kind indexes only when it changed a field they are made
 // of; after any run of writes they must answer as indexes built afresh from the file do.
 TEST(BrainFile, TheIndexesFollowWholeCellWritesAsARebuildWould) {
