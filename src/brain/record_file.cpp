@@ -404,12 +404,15 @@ bool RecordFile::Read(std::int64_t n, std::span<unsigned char> out) const {
 
 bool RecordFile::ReadPart(std::int64_t n, std::size_t from, std::span<unsigned char> out) const {
   if (fd_ < 0 || n < 1 || from > size_ || out.size() > size_ - from) return false;
+  const unsigned char* kept = Kept(n);
   // A record that may be kept is read whole, so the next part read of it needs no system call.
-  if (!Kept(n) && n <= cachedRecords_) {
+  if (!kept && n <= cachedRecords_) {
     std::vector<unsigned char> whole(size_);
     Read(n, whole);
+    kept = Kept(n);
   }
-  if (const unsigned char* kept = Kept(n) ? Kept(n) : FindRecent(n)) {
+  if (!kept) kept = FindRecent(n);
+  if (kept) {
     std::memcpy(out.data(), kept + from, out.size());
     return true;
   }
