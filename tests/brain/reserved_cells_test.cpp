@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "brain/brain_file.h"
@@ -251,6 +254,76 @@ TEST(ReservedCells, ATrainingFileNameWithAPathBecomesTheCellsOwnAndTheRestStays)
       EXPECT_EQ(after.at(n), bytes) << "cell " << n;
     }
   }
+}
+
+// After a sort every cell from 2001 up names its file by a path; the next start renames a long
+// run of them. The file must end as if each name alone had been written where it lies: the bytes
+// after each new name's zero, the cells that already had their own name or another name, and a
+// last record that lies only partly in the file (it stays partial) are as they were, and the word
+// index knows every renamed cell by its own name.
+TEST(ReservedCells, ALongRunOfPathNamesIsRenamedAsEachNameAloneWouldBe) {
+  namespace fs = std::filesystem;
+  TestAi t;
+  NewStore(t);
+  Start(t);
+  constexpr int kFirst = 2005, kLast = 2004 + 150;   // more than two runs of written cells
+  BrainCell header = t.Cell(1);
+  header.NodeToCell[0] = kLast;
+  t.PutCell(1, header);
+  struct Kind {
+    int every;             // cells n with n % every == 0 (the first row that fits)
+    std::string (*name)(int n);
+  };
+  const Kind kinds[] = {
+      {7, [](int n) { return std::to_string(n) + ".nnt"; }},                        // already its own
+      {11, [](int) { return std::string("defalt.nnt"); }},                            // another file
+      {5, [](int n) { return "C:\\ai\\weights\\" + std::to_string(n) + ".nnt"; }},   // another path
+      {1, [](int n) { return "/moved/from/here/weights/" + std::to_string(n) + ".nnt"; }},
+  };
+  for (int n = kFirst; n <= kLast; ++n) {
+    BrainCell c;
+    c.Translation6 = "w" + std::to_string(n);
+    c.NodeToCell[0] = kFirst + (n * 7) % 150;
+    for (const Kind& k : kinds)
+      if (n % k.every == 0) {
+        c.WeightsFile = k.name(n);
+        break;
+      }
+    t.PutCell(n, c);
+  }
+  const fs::path store = t.home() / "data/BrainDatabase.dat";
+  t.ai().brain.BrainFile.Flush();
+  CloseBrainFile(t.ai());
+  const auto cut = fs::file_size(store) - 1000;   // the last record lies partly in the file
+  fs::resize_file(store, cut);
+  std::string before(cut, '\0');
+  std::ifstream(store, std::ios::binary).read(before.data(), std::streamsize(cut));
+  t.OpenStore();
+
+  Start(t);
+  t.ai().brain.BrainFile.Flush();
+  ASSERT_EQ(fs::file_size(store), cut);
+  std::string after(cut, '\0');
+  std::ifstream(store, std::ios::binary).read(after.data(), std::streamsize(cut));
+  std::string expected = before;
+  for (int n = kFirst; n <= kLast; ++n) {
+    const std::size_t at = std::size_t(n - 1) * kCellSize + offset::WeightsFile;
+    const std::string_view name(before.data() + at);
+    if (name == std::to_string(n) + ".nnt" || name == "defalt.nnt") continue;
+    const std::string own = std::to_string(n) + ".nnt";
+    std::memcpy(expected.data() + at, own.c_str(), own.size() + 1);
+  }
+  for (int n = kFirst; n <= kLast; ++n) {
+    const std::size_t from = std::size_t(n - 1) * kCellSize;
+    const std::size_t end = std::min(from + kCellSize, after.size());
+    EXPECT_EQ(after.substr(from, end - from), expected.substr(from, end - from)) << "cell " << n;
+    const bool other = n % 7 != 0 && n % 11 == 0;
+    EXPECT_EQ(StoreWordIndex(t.ai()).HasOwnTrainingFileName(n), !other) << "cell " << n;
+  }
+  WordIndex scanned;
+  ASSERT_TRUE(scanned.Build(store));
+  for (int n = kFirst; n <= kLast; ++n)
+    EXPECT_EQ(scanned.HasOwnTrainingFileName(n), StoreWordIndex(t.ai()).HasOwnTrainingFileName(n)) << "cell " << n;
 }
 
 TEST(ReservedCells, AOneTimeResetEmptiesTheListAndRewritesTheKeywordCells) {
