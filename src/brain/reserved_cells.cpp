@@ -139,13 +139,15 @@ void NameTrainingFiles(Ai& ai, int first, int last, bool fullNamesStay) {
   };
   // After a sort most cells are renamed, one after another: they go to the store in runs of
   // cells, one write for each run instead of one for each cell. The last record, which may lie
-  // only partly in the file, has only its name written, as every cell had before.
+  // only partly in the file, has only its name written, as every cell had before; so has each
+  // cell of a store opened for reading only (each is refused and reported on its own).
+  const bool inRuns = !ai.brain.BrainFile.ReadOnly();
   CellRunWriter cells(ai);
   CellBytes before{}, after{};
   BrainCell cell;
   for (int n : StoreWordIndex(ai).CellsWithoutOwnTrainingFileName(first, last)) {
     const std::string own = WordIndex::OwnTrainingFileName(n);
-    if (n < stored && ai.brain.BrainFile.Read(n, before)) {
+    if (inRuns && n < stored && ai.brain.BrainFile.Read(n, before)) {
       const std::string_view now = TextIn(before.data() + offset::WeightsFile);
       if (now == own || (fullNamesStay && n > kFirstTFCell && isFullName(now, own))) continue;
       after = before;
