@@ -1,11 +1,16 @@
 #include "brain/reserved_cells.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <iterator>
+#include <string>
 
 #include "brain/brain_file.h"
 #include "brain/word_index.h"
@@ -39,6 +44,13 @@ std::map<int, CellBytes> Snapshot(TestAi& t) {
     EncodeCell(t.Cell(n), cells[n]);
   }
   return cells;
+}
+
+// The store file's bytes as they are (the held cells written first).
+std::string StoreFile(TestAi& t) {
+  if (t.ai().brain.BrainFile.IsOpen()) t.ai().brain.BrainFile.WriteHeld();
+  std::ifstream in(t.home() / "data/BrainDatabase.dat", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -256,74 +268,105 @@ TEST(ReservedCells, ATrainingFileNameWithAPathBecomesTheCellsOwnAndTheRestStays)
   }
 }
 
-// After a sort every cell from 2001 up names its file by a path; the next start renames a long
-// run of them. The file must end as if each name alone had been written where it lies: the bytes
-// after each new name's zero, the cells that already had their own name or another name, and a
-// last record that lies only partly in the file (it stays partial) are as they were, and the word
-// index knows every renamed cell by its own name.
-TEST(ReservedCells, ALongRunOfPathNamesIsRenamedAsEachNameAloneWouldBe) {
+namespace {
+
+constexpr int kFirstNamed = 2005, kLastNamed = 2004 + 150;   // more than two runs of written cells
+
+// A store whose cells from 2005 up name their training files as a sort leaves them, by a path,
+// except every 7th (its own name already) and every 11th (another file); the last record lies
+// only partly in the file. Gives the file's bytes; the store is open again.
+std::string PathNamedStore(TestAi& t) {
   namespace fs = std::filesystem;
-  TestAi t;
   NewStore(t);
   Start(t);
-  constexpr int kFirst = 2005, kLast = 2004 + 150;   // more than two runs of written cells
   BrainCell header = t.Cell(1);
-  header.NodeToCell[0] = kLast;
+  header.NodeToCell[0] = kLastNamed;
   t.PutCell(1, header);
-  struct Kind {
-    int every;             // cells n with n % every == 0 (the first row that fits)
-    std::string (*name)(int n);
-  };
-  const Kind kinds[] = {
-      {7, [](int n) { return std::to_string(n) + ".nnt"; }},                        // already its own
-      {11, [](int) { return std::string("defalt.nnt"); }},                            // another file
-      {5, [](int n) { return "C:\\ai\\weights\\" + std::to_string(n) + ".nnt"; }},   // another path
-      {1, [](int n) { return "/moved/from/here/weights/" + std::to_string(n) + ".nnt"; }},
-  };
-  for (int n = kFirst; n <= kLast; ++n) {
+  for (int n = kFirstNamed; n <= kLastNamed; ++n) {
     BrainCell c;
     c.Translation6 = "w" + std::to_string(n);
-    c.NodeToCell[0] = kFirst + (n * 7) % 150;
-    for (const Kind& k : kinds)
-      if (n % k.every == 0) {
-        c.WeightsFile = k.name(n);
-        break;
-      }
+    c.NodeToCell[0] = kFirstNamed + (n * 7) % 150;
+    if (n % 7 == 0)
+      c.WeightsFile = std::to_string(n) + ".nnt";
+    else if (n % 11 == 0)
+      c.WeightsFile = "defalt.nnt";
+    else if (n % 5 == 0)
+      c.WeightsFile = "C:\\ai\\weights\\" + std::to_string(n) + ".nnt";
+    else
+      c.WeightsFile = "/moved/from/here/weights/" + std::to_string(n) + ".nnt";
     t.PutCell(n, c);
   }
   const fs::path store = t.home() / "data/BrainDatabase.dat";
   t.ai().brain.BrainFile.Flush();
   CloseBrainFile(t.ai());
-  const auto cut = fs::file_size(store) - 1000;   // the last record lies partly in the file
-  fs::resize_file(store, cut);
-  std::string before(cut, '\0');
-  std::ifstream(store, std::ios::binary).read(before.data(), std::streamsize(cut));
+  fs::resize_file(store, fs::file_size(store) - 1000);
+  std::string bytes = StoreFile(t);
   t.OpenStore();
+  return bytes;
+}
+
+}  // namespace
+
+// After a sort every cell from 2001 up names its file by a path; the next start renames a long
+// run of them (and the cells named after another file). The file must end as if each name alone
+// had been written where it lies: the bytes after each new name's zero and the cells that already
+// had their own name are as they were, a last record that lay only partly in the file is made
+// whole with zeros, and the word index knows every cell by its own name.
+TEST(ReservedCells, ALongRunOfPathNamesIsRenamedAsEachNameAloneWouldBe) {
+  TestAi t;
+  const std::string before = PathNamedStore(t);
 
   Start(t);
-  t.ai().brain.BrainFile.Flush();
-  ASSERT_EQ(fs::file_size(store), cut);
-  std::string after(cut, '\0');
-  std::ifstream(store, std::ios::binary).read(after.data(), std::streamsize(cut));
+  const std::string after = StoreFile(t);
+  ASSERT_EQ(after.size(), std::size_t(kLastNamed) * kCellSize) << "the name's write makes the last record whole";
   std::string expected = before;
-  for (int n = kFirst; n <= kLast; ++n) {
+  expected.resize(after.size(), '\0');   // the missing bytes read as zeros
+  for (int n = kFirstNamed; n <= kLastNamed; ++n) {
     const std::size_t at = std::size_t(n - 1) * kCellSize + offset::WeightsFile;
-    const std::string_view name(before.data() + at);
-    if (name == std::to_string(n) + ".nnt" || name == "defalt.nnt") continue;
     const std::string own = std::to_string(n) + ".nnt";
     std::memcpy(expected.data() + at, own.c_str(), own.size() + 1);
   }
-  for (int n = kFirst; n <= kLast; ++n) {
+  for (int n = 1999; n <= kLastNamed; ++n) {   // the cells below hold what each start sets
     const std::size_t from = std::size_t(n - 1) * kCellSize;
-    const std::size_t end = std::min(from + kCellSize, after.size());
-    EXPECT_EQ(after.substr(from, end - from), expected.substr(from, end - from)) << "cell " << n;
-    const bool other = n % 7 != 0 && n % 11 == 0;
-    EXPECT_EQ(StoreWordIndex(t.ai()).HasOwnTrainingFileName(n), !other) << "cell " << n;
+    const std::size_t size = std::min(kCellSize, after.size() - from);
+    EXPECT_EQ(after.substr(from, size), expected.substr(from, size)) << "cell " << n;
   }
   WordIndex scanned;
-  ASSERT_TRUE(scanned.Build(store));
-  for (int n = kFirst; n <= kLast; ++n)
-    EXPECT_EQ(scanned.HasOwnTrainingFileName(n), StoreWordIndex(t.ai()).HasOwnTrainingFileName(n)) << "cell " << n;
+  ASSERT_TRUE(scanned.Build(t.home() / "data/BrainDatabase.dat"));
+  for (int n = kFirstNamed; n <= kLastNamed; ++n) {
+    EXPECT_TRUE(StoreWordIndex(t.ai()).HasOwnTrainingFileName(n)) << "cell " << n;
+    EXPECT_TRUE(scanned.HasOwnTrainingFileName(n)) << "cell " << n;
+  }
+}
+
+// The renamed cells are in the file when the start has set the cells: a program killed right
+// after it leaves the store as one that goes on does.
+TEST(ReservedCells, AProgramKilledRightAfterTheRenamingLeavesEveryNameWritten) {
+  TestAi going;
+  PathNamedStore(going);
+  Start(going);
+  const std::string wanted = StoreFile(going);
+
+  TestAi t;
+  const std::string before = PathNamedStore(t);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Start(t);
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  CloseBrainFile(t.ai());
+  const std::string killed = StoreFile(t);
+  ASSERT_EQ(killed.size(), wanted.size());
+  EXPECT_NE(killed, before);
+  // Cells 1 to 2004 hold start times and the folder, which differ between the two start folders.
+  const std::size_t from = std::size_t(kFirstNamed - 1) * kCellSize;
+  for (std::size_t at = from; at < wanted.size(); at += kCellSize)
+    EXPECT_EQ(killed.substr(at, kCellSize), wanted.substr(at, kCellSize)) << "cell " << at / kCellSize + 1;
 }
 
 TEST(ReservedCells, AOneTimeResetEmptiesTheListAndRewritesTheKeywordCells) {
