@@ -208,7 +208,7 @@ class SortRun {
   // Whether a file (not a folder) of that name lay in weights/ when the sort began. weights/ is
   // listed once instead of being looked at for every cell that moves; a path elsewhere is looked
   // at itself.
-  bool WasThere(const std::string& path);
+  bool WasThere(std::string_view path);
   // The paths of the training files are made as text: a sort that moves every cell names two or
   // three for each, and a path object parsed for each name costs more than the rest of the move.
   std::string WeightsPath(int n, std::string_view ending) const {
@@ -224,6 +224,7 @@ class SortRun {
   }
   // A cell's training-file name as a path: as it stands when absolute, else inside weights/.
   std::string TrainingFilePath(std::string_view name) const;
+  void TrainingFilePathInto(std::string_view name, std::string& path) const;
 
   Ai& ai_;
   bool startUp_;
@@ -232,19 +233,25 @@ class SortRun {
   fs::path workPath_;
   std::string weights_;   // the training files' folder, ending in '/'
   std::string own_;       // OwnFilePath's buffer
+  std::string source_;    // MoveTrainingFile's buffer for the path the cell names
   bool weightsMade_ = false;   // the folder is there for the staged copies (made once per sort)
   std::vector<StagedMove> staged_;
   // The indexes of the sorted store, built from its records as they are written to the work file.
   StoreIndexes built_;
   bool committed_ = false;
-  std::optional<std::unordered_map<std::string, bool>> weightsNames_;   // name -> a regular file
+  // Names looked up as views, without a string made for each.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::optional<std::unordered_map<std::string, bool, NameHash, std::equal_to<>>> weightsNames_;   // name -> a regular file
 };
 
-bool SortRun::WasThere(const std::string& path) {
+bool SortRun::WasThere(std::string_view path) {
   std::error_code ec;
   const bool inWeights = path.size() > weights_.size() && path.compare(0, weights_.size(), weights_) == 0 &&
                          path.find('/', weights_.size()) == std::string::npos;
-  if (!inWeights) return fs::is_regular_file(path, ec);
+  if (!inWeights) return fs::is_regular_file(fs::path(path), ec);
   if (!weightsNames_) {
     weightsNames_.emplace();
     for (fs::directory_iterator it(weights_, ec), end; !ec && it != end; it.increment(ec)) {
@@ -252,17 +259,25 @@ bool SortRun::WasThere(const std::string& path) {
       (*weightsNames_)[it->path().filename().string()] = it->is_regular_file(kind);
     }
   }
-  const auto found = weightsNames_->find(path.substr(weights_.size()));
+  const auto found = weightsNames_->find(path.substr(weights_.size()));   // looked up as a view
   return found != weightsNames_->end() && found->second;
 }
 
 std::string SortRun::TrainingFilePath(std::string_view name) const {
+  std::string path;
+  TrainingFilePathInto(name, path);
+  return path;
+}
+
+void SortRun::TrainingFilePathInto(std::string_view name, std::string& path) const {
   // Absolute exactly when it begins at the root (a path object parsed for each cell costs more
   // than the rest of naming its file).
-  if (name.starts_with('/')) return std::string(name);
-  std::string path = weights_ + std::string(name);
+  if (name.starts_with('/')) {
+    path.assign(name);
+    return;
+  }
+  path.assign(weights_).append(name);
   std::replace(path.begin() + std::ptrdiff_t(weights_.size()), path.end(), '\\', '/');   // as HomePath reads it
-  return path;
 }
 
 void SortRun::Discard() {
@@ -286,10 +301,13 @@ void SortRun::Renumber(BrainCell& cell) const {
 
 bool SortRun::MoveTrainingFile(BrainCell& cell, int old, int to) {
   if (!IsOwnTrainingFile(cell.WeightsFile.view(), old)) return true;
-  const std::string source = TrainingFilePath(cell.WeightsFile.view());
-  cell.WeightsFile = WeightsPath(to, ".nnt");
+  // The paths are made in buffers kept from cell to cell: a sort that moves every cell of a large
+  // store names one for each, and a string made for each costs more than the rest of the move.
+  TrainingFilePathInto(cell.WeightsFile.view(), source_);
+  cell.WeightsFile = OwnFilePath(to);
   // Without a file of its own the cell takes whatever lies under its new number, as it is.
-  if ((to == old && source == WeightsPath(old, ".nnt")) || !WasThere(source)) return true;
+  if ((to == old && source_ == OwnFilePath(old)) || !WasThere(source_)) return true;
+  const std::string source = source_;
   std::error_code ec;
   if (!weightsMade_) weightsMade_ = fs::create_directories(fs::path(weights_).parent_path(), ec) || !ec;
   if (!fs::copy_file(source, WeightsPath(old, ".nntx"), fs::copy_options::overwrite_existing, ec))

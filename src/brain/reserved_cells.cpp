@@ -137,8 +137,26 @@ void NameTrainingFiles(Ai& ai, int first, int last, bool fullNamesStay) {
   const auto isFullName = [&folder](std::string_view name, std::string_view own) {
     return name.size() == folder.size() + own.size() && name.starts_with(folder) && name.ends_with(own);
   };
+  // After a sort most cells are renamed, one after another: they go to the store in runs of
+  // cells, one write for each run instead of one for each cell. The last record, which may lie
+  // only partly in the file, has only its name written, as every cell had before; so has each
+  // cell of a store opened for reading only (each is refused and reported on its own).
+  const bool inRuns = !ai.brain.BrainFile.ReadOnly();
+  CellRunWriter cells(ai);
+  CellBytes before{}, after{};
+  BrainCell cell;
   for (int n : StoreWordIndex(ai).CellsWithoutOwnTrainingFileName(first, last)) {
     const std::string own = WordIndex::OwnTrainingFileName(n);
+    if (inRuns && n < stored && ai.brain.BrainFile.Read(n, before)) {
+      const std::string_view now = TextIn(before.data() + offset::WeightsFile);
+      if (now == own || (fullNamesStay && n > kFirstTFCell && isFullName(now, own))) continue;
+      after = before;
+      SetTextIn(after.data() + offset::WeightsFile, own);
+      DecodeCell(after, cell);
+      cells.Put(n, cell, before, after);
+      continue;
+    }
+    cells.Flush();   // the cells before it are written first, as they were given
     std::array<unsigned char, kTextSize> name;
     if (n > stored || !ReadCellPart(ai, n, offset::WeightsFile, name)) {
       RewriteCell(ai, n, [&own](BrainCell& c) { c.WeightsFile = own; });
@@ -149,6 +167,7 @@ void NameTrainingFiles(Ai& ai, int first, int last, bool fullNamesStay) {
     SetTextIn(name.data(), own);
     WriteCellPart(ai, n, offset::WeightsFile, name);
   }
+  cells.Flush();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstring>
 
 #include "brain/record_scan.h"
@@ -16,6 +17,19 @@ constexpr std::uint32_t kEmptyWord = 0;   // id of the empty word, interned firs
 }  // namespace
 
 std::string WordIndex::OwnTrainingFileName(int n) { return std::to_string(n) + ".nnt"; }
+
+namespace {
+
+// Whether name is exactly OwnTrainingFileName(n), made without a string: asked of every record
+// an index build takes.
+bool IsOwnName(std::string_view name, int n) {
+  char own[16];
+  char* const end = std::to_chars(own, own + 11, n).ptr;
+  std::memcpy(end, ".nnt", 4);
+  return name == std::string_view(own, std::size_t(end + 4 - own));
+}
+
+}  // namespace
 
 void WordIndex::Clear() {
   ready_ = false;
@@ -193,7 +207,7 @@ void WordIndex::BeginBuild(std::int64_t records) {
 }
 
 void WordIndex::AddRecord(int cell, const unsigned char* record) {
-  Set(cell, RecordText(record, offset::Translation(6)), RecordText(record, offset::WeightsFile) == OwnTrainingFileName(cell));
+  Set(cell, RecordText(record, offset::Translation(6)), IsOwnName(RecordText(record, offset::WeightsFile), cell));
   if (cell == 1) {
     for (int k = 1; k <= kNodes; ++k) header_.NodeToCell[std::size_t(k - 1)] = RecordInt(record, offset::NodeCell(k));
     header_.Node1ToNode = RecordInt(record, offset::NodeToNode(1));
@@ -216,7 +230,7 @@ bool WordIndex::Build(const std::filesystem::path& store) {
 void WordIndex::Update(int n, const BrainCell& cell) {
   if (!ready_ || n < 1) return;
   ++writes_;
-  Set(n, cell.Translation6.view(), cell.WeightsFile == OwnTrainingFileName(n));
+  Set(n, cell.Translation6.view(), IsOwnName(cell.WeightsFile.view(), n));
   if (n == 1) {
     if (header_.NodeToCell[0] != cell.NodeToCell[0] || header_.NodeToCell[1] != cell.NodeToCell[1]) NoteWordChange(-1);
     header_.NodeToCell = cell.NodeToCell;

@@ -1,8 +1,16 @@
 #include "brain/reserved_cells.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <iterator>
+#include <string>
 
 #include "brain/brain_file.h"
 #include "brain/word_index.h"
@@ -36,6 +44,13 @@ std::map<int, CellBytes> Snapshot(TestAi& t) {
     EncodeCell(t.Cell(n), cells[n]);
   }
   return cells;
+}
+
+// The store file's bytes as they are (the held cells written first).
+std::string StoreFile(TestAi& t) {
+  if (t.ai().brain.BrainFile.IsOpen()) t.ai().brain.BrainFile.WriteHeld();
+  std::ifstream in(t.home() / "data/BrainDatabase.dat", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -251,6 +266,107 @@ TEST(ReservedCells, ATrainingFileNameWithAPathBecomesTheCellsOwnAndTheRestStays)
       EXPECT_EQ(after.at(n), bytes) << "cell " << n;
     }
   }
+}
+
+namespace {
+
+constexpr int kFirstNamed = 2005, kLastNamed = 2004 + 150;   // more than two runs of written cells
+
+// A store whose cells from 2005 up name their training files as a sort leaves them, by a path,
+// except every 7th (its own name already) and every 11th (another file); the last record lies
+// only partly in the file. Gives the file's bytes; the store is open again.
+std::string PathNamedStore(TestAi& t) {
+  namespace fs = std::filesystem;
+  NewStore(t);
+  Start(t);
+  BrainCell header = t.Cell(1);
+  header.NodeToCell[0] = kLastNamed;
+  t.PutCell(1, header);
+  for (int n = kFirstNamed; n <= kLastNamed; ++n) {
+    BrainCell c;
+    c.Translation6 = "w" + std::to_string(n);
+    c.NodeToCell[0] = kFirstNamed + (n * 7) % 150;
+    if (n % 7 == 0)
+      c.WeightsFile = std::to_string(n) + ".nnt";
+    else if (n % 11 == 0)
+      c.WeightsFile = "defalt.nnt";
+    else if (n % 5 == 0)
+      c.WeightsFile = "C:\\ai\\weights\\" + std::to_string(n) + ".nnt";
+    else
+      c.WeightsFile = "/moved/from/here/weights/" + std::to_string(n) + ".nnt";
+    t.PutCell(n, c);
+  }
+  const fs::path store = t.home() / "data/BrainDatabase.dat";
+  t.ai().brain.BrainFile.Flush();
+  CloseBrainFile(t.ai());
+  fs::resize_file(store, fs::file_size(store) - 1000);
+  std::string bytes = StoreFile(t);
+  t.OpenStore();
+  return bytes;
+}
+
+}  // namespace
+
+// After a sort every cell from 2001 up names its file by a path; the next start renames a long
+// run of them (and the cells named after another file). The file must end as if each name alone
+// had been written where it lies: the bytes after each new name's zero and the cells that already
+// had their own name are as they were, a last record that lay only partly in the file is made
+// whole with zeros, and the word index knows every cell by its own name.
+TEST(ReservedCells, ALongRunOfPathNamesIsRenamedAsEachNameAloneWouldBe) {
+  TestAi t;
+  const std::string before = PathNamedStore(t);
+
+  Start(t);
+  const std::string after = StoreFile(t);
+  ASSERT_EQ(after.size(), std::size_t(kLastNamed) * kCellSize) << "the name's write makes the last record whole";
+  std::string expected = before;
+  expected.resize(after.size(), '\0');   // the missing bytes read as zeros
+  for (int n = kFirstNamed; n <= kLastNamed; ++n) {
+    const std::size_t at = std::size_t(n - 1) * kCellSize + offset::WeightsFile;
+    const std::string own = std::to_string(n) + ".nnt";
+    std::memcpy(expected.data() + at, own.c_str(), own.size() + 1);
+  }
+  for (int n = 1999; n <= kLastNamed; ++n) {   // the cells below hold what each start sets
+    const std::size_t from = std::size_t(n - 1) * kCellSize;
+    const std::size_t size = std::min(kCellSize, after.size() - from);
+    EXPECT_EQ(after.substr(from, size), expected.substr(from, size)) << "cell " << n;
+  }
+  WordIndex scanned;
+  ASSERT_TRUE(scanned.Build(t.home() / "data/BrainDatabase.dat"));
+  for (int n = kFirstNamed; n <= kLastNamed; ++n) {
+    EXPECT_TRUE(StoreWordIndex(t.ai()).HasOwnTrainingFileName(n)) << "cell " << n;
+    EXPECT_TRUE(scanned.HasOwnTrainingFileName(n)) << "cell " << n;
+  }
+}
+
+// The renamed cells are in the file when the start has set the cells: a program killed right
+// after it leaves the store as one that goes on does.
+TEST(ReservedCells, AProgramKilledRightAfterTheRenamingLeavesEveryNameWritten) {
+  TestAi going;
+  PathNamedStore(going);
+  Start(going);
+  const std::string wanted = StoreFile(going);
+
+  TestAi t;
+  const std::string before = PathNamedStore(t);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Start(t);
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  CloseBrainFile(t.ai());
+  const std::string killed = StoreFile(t);
+  ASSERT_EQ(killed.size(), wanted.size());
+  EXPECT_NE(killed, before);
+  // Cells 1 to 2004 hold start times and the folder, which differ between the two start folders.
+  const std::size_t from = std::size_t(kFirstNamed - 1) * kCellSize;
+  for (std::size_t at = from; at < wanted.size(); at += kCellSize)
+    EXPECT_EQ(killed.substr(at, kCellSize), wanted.substr(at, kCellSize)) << "cell " << at / kCellSize + 1;
 }
 
 TEST(ReservedCells, AOneTimeResetEmptiesTheListAndRewritesTheKeywordCells) {
