@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "brain/brain_file.h"
 #include "engine/nine_digit_code.h"
@@ -23,65 +26,90 @@ void CountWordType(Ai& ai, int type) {
   ai.shell.EventCount[std::size_t(std::clamp(position, 0, shell::kEventCountSize - 1))] += 1;
 }
 
-void StoreEventCounts(Ai& ai) {
+std::array<char, 9> CounterCode(int value) {
+  std::array<char, 9> code;
+  for (auto digit = code.rbegin(); digit != code.rend(); ++digit, value >>= 1) *digit = char('0' + (value & 1));
+  return code;
+}
+
+namespace {
+
+// Whether a text field holds the code and nothing more (TextIn of it equals the code).
+bool Holds(const unsigned char* field, std::string_view code) {
+  static_assert(brain::kTextSize > 9);
+  return std::memcmp(field, code.data(), code.size()) == 0 && field[code.size()] == 0;
+}
+
+// Brings the cell of counter k, whose count was not the one its cell was last seen holding, up to
+// date. False when the record buffer was left holding that cell (read and written whole), true when
+// the cell was only looked at or written where it lies.
+bool MirrorCounter(Ai& ai, int k) {
   auto& counts = ai.shell.EventCount;
   auto& cell = ai.brain.NNExpandedFields;
-  auto& ui = ai.platform.ui();
   auto& seen = ai.pipeline;
-  const auto& store = ai.brain.BrainFile;
+  auto& ui = ai.platform.ui();
+  const std::size_t at = std::size_t(k);
+  const int n = kFirstCounterCell + k;
+  seen.MirroredVersions[at] = 0;
+  const std::array<char, 9> digits = CounterCode(counts[at]);
+  const std::string_view code(digits.data(), digits.size());
   // The two codes lie next to each other in the record: one part read gives both.
   static_assert(brain::offset::PreviousInputCode == brain::offset::InputCode + brain::kTextSize);
   std::array<unsigned char, 2 * brain::kTextSize> stored;
+  // Most counters are as stored: their record is compared as it lies in the file, without
+  // filling the record buffer 175 times on every tick.
+  const bool partRead = brain::ReadCellPart(ai, n, brain::offset::InputCode, stored);
+  if (partRead && Holds(stored.data(), code) && Holds(stored.data() + brain::kTextSize, code)) {
+    seen.MirroredCounts[at] = counts[at];
+    seen.MirroredVersions[at] = ai.brain.BrainFile.Version(n);
+    return true;
+  }
+  if (partRead) {
+    // The two codes are written where they lie: the previous code takes the stored one.
+    std::array<unsigned char, 2 * brain::kTextSize> codes = stored;
+    brain::SetTextIn(codes.data() + brain::kTextSize, brain::TextIn(stored.data()));
+    brain::SetTextIn(codes.data(), code);
+    // The next tick looks again: it makes the previous code the same as the new one.
+    if (!brain::WriteCellPart(ai, n, brain::offset::InputCode, codes)) return true;
+    if (ai.brain.NNECellNumber == n && ai.brain.BrainDialog != 0) {
+      ui.SetText(ai.brain.BrainDialog, kEditorInputCode, brain::TextIn(codes.data()));
+      ui.SetText(ai.brain.BrainDialog, kEditorPreviousInputCode, brain::TextIn(codes.data() + brain::kTextSize));
+    }
+    return true;
+  }
+  brain::ReadCell(ai, n);
+  // A write that would change nothing is left out: the same file content without 175 writes
+  // on every tick.
+  if (cell.InputCode == code && cell.PreviousInputCode == code) return false;
+  cell.PreviousInputCode = cell.InputCode.str();
+  cell.InputCode = code;
+  brain::WriteCell(ai, n);
+  if (ai.brain.NNECellNumber == n && ai.brain.BrainDialog != 0) {
+    ui.SetText(ai.brain.BrainDialog, kEditorInputCode, cell.InputCode.view());
+    ui.SetText(ai.brain.BrainDialog, kEditorPreviousInputCode, cell.PreviousInputCode.view());
+  }
+  return false;
+}
+
+}  // namespace
+
+void StoreEventCounts(Ai& ai) {
+  auto& counts = ai.shell.EventCount;
+  const auto& seen = ai.pipeline;
+  const auto& store = ai.brain.BrainFile;
   // False when the record buffer holds the last counter cell (read and written whole), true when
   // that cell was only looked at or written where it lies: the buffer is then filled at the end.
   bool readLast = false;
   for (int k = 1; k <= kMirroredCounters; ++k) {
     const std::size_t at = std::size_t(k);
-    counts[at] = std::clamp(counts[at], 0, engine::kMaxNineDigitValue);
-    const int n = kFirstCounterCell + k;
+    // Most counts are in range and unchanged: this walk writes nothing for them.
+    if (static_cast<unsigned>(counts[at]) > unsigned(engine::kMaxNineDigitValue))
+      counts[at] = std::clamp(counts[at], 0, engine::kMaxNineDigitValue);
     // Unchanged since its cell was last seen holding it: nothing to compare or write. The cell's
     // version is asked for only when the count is the one it held.
-    if (seen.MirroredCounts[at] == counts[at] && seen.MirroredVersions[at] != 0 &&
-        seen.MirroredVersions[at] == store.Version(n)) {
-      readLast = true;
-      continue;
-    }
-    seen.MirroredVersions[at] = 0;
-    const std::string code = engine::ConvertToBinary09(counts[at]);
-    // Most counters are as stored: their record is compared as it lies in the file, without
-    // filling the record buffer 175 times on every tick.
-    const bool partRead = brain::ReadCellPart(ai, n, brain::offset::InputCode, stored);
-    if (partRead && brain::TextIn(stored.data()) == code && brain::TextIn(stored.data() + brain::kTextSize) == code) {
-      seen.MirroredCounts[at] = counts[at];
-      seen.MirroredVersions[at] = store.Version(n);
-      readLast = true;
-      continue;
-    }
-    readLast = partRead;
-    if (partRead) {
-      // The two codes are written where they lie: the previous code takes the stored one.
-      std::array<unsigned char, 2 * brain::kTextSize> codes = stored;
-      brain::SetTextIn(codes.data() + brain::kTextSize, brain::TextIn(stored.data()));
-      brain::SetTextIn(codes.data(), code);
-      // The next tick looks again: it makes the previous code the same as the new one.
-      if (!brain::WriteCellPart(ai, n, brain::offset::InputCode, codes)) continue;
-      if (ai.brain.NNECellNumber == n && ai.brain.BrainDialog != 0) {
-        ui.SetText(ai.brain.BrainDialog, kEditorInputCode, brain::TextIn(codes.data()));
-        ui.SetText(ai.brain.BrainDialog, kEditorPreviousInputCode, brain::TextIn(codes.data() + brain::kTextSize));
-      }
-      continue;
-    }
-    brain::ReadCell(ai, n);
-    // A write that would change nothing is left out: the same file content without 175 writes
-    // on every tick.
-    if (cell.InputCode == code && cell.PreviousInputCode == code) continue;
-    cell.PreviousInputCode = cell.InputCode.str();
-    cell.InputCode = code;
-    brain::WriteCell(ai, n);
-    if (ai.brain.NNECellNumber == n && ai.brain.BrainDialog != 0) {
-      ui.SetText(ai.brain.BrainDialog, kEditorInputCode, cell.InputCode.view());
-      ui.SetText(ai.brain.BrainDialog, kEditorPreviousInputCode, cell.PreviousInputCode.view());
-    }
+    const std::uint64_t version = seen.MirroredVersions[at];
+    readLast = (seen.MirroredCounts[at] == counts[at] && version != 0 && version == store.Version(kFirstCounterCell + k)) ||
+               MirrorCounter(ai, k);
   }
   // The buffer holds the last counter cell, as after reading every one of them.
   if (readLast) brain::ReadCell(ai, kFirstCounterCell + kMirroredCounters);

@@ -19,36 +19,43 @@ bool ControlCharacter(unsigned char c) {
 
 bool PlainByte(unsigned char c) { return (c >= 0x20 || c == '\t') && c < 0x7f; }
 
+// Whether the eight bytes at `at` are plain (a tab or 0x20..0x7e).
+bool PlainEight(const char* at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  std::uint64_t x;
+  std::memcpy(&x, at, 8);
+  const std::uint64_t below20 = (x - 0x20 * kOnes) & ~x & kHigh;   // some byte below 0x20
+  const std::uint64_t above7e = ((x + 0x01 * kOnes) | x) & kHigh;  // some byte 0x7f or above
+  if (above7e != 0) return false;
+  if (below20 != 0)
+    for (std::size_t k = 0; k < 8; ++k)
+      if (!PlainByte(static_cast<unsigned char>(at[k]))) return false;
+  return true;
+}
+
 // Plain ASCII (a tab or 0x20..0x7e) is shown as it is, in code page 1252 and in UTF-8 alike.
-// Every status line is looked at, so sixteen bytes, then eight, are tested at a time: a block with
-// every byte in 0x20..0x7e is plain; any other is looked at byte by byte (a tab is plain too).
+// Every status line is looked at, so sixteen bytes are tested at a time, the last sixteen over
+// the block before when the length is not a multiple of sixteen; a shorter text eight at a time.
 bool PlainText(std::string_view text) {
   using Bytes16 = signed char __attribute__((vector_size(16)));
-  std::size_t at = 0;
-  for (; at + 16 <= text.size(); at += 16) {
-    Bytes16 v;
-    std::memcpy(&v, text.data() + at, 16);
-    // As signed bytes, 0x80 and above are below 0x20 as well.
-    const Bytes16 outside = (v < 0x20) | (v == 0x7f);
-    std::uint64_t halves[2];
-    std::memcpy(halves, &outside, 16);
-    if ((halves[0] | halves[1]) != 0)
-      for (std::size_t k = at; k < at + 16; ++k)
-        if (!PlainByte(static_cast<unsigned char>(text[k]))) return false;
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  if (size >= 16) {
+    for (std::size_t at = 0;; at += 16) {
+      if (at + 16 > size) at = size - 16;
+      Bytes16 v;
+      std::memcpy(&v, data + at, 16);
+      // As signed bytes, 0x80 and above are below 0x20 as well.
+      const Bytes16 outside = ((v < 0x20) & (v != '\t')) | (v == 0x7f);
+      std::uint64_t halves[2];
+      std::memcpy(halves, &outside, 16);
+      if ((halves[0] | halves[1]) != 0) return false;
+      if (at + 16 == size) return true;
+    }
   }
-  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, text.data() + at, 8);
-    const std::uint64_t below20 = (x - 0x20 * kOnes) & ~x & kHigh;   // some byte below 0x20
-    const std::uint64_t above7e = ((x + 0x01 * kOnes) | x) & kHigh;  // some byte 0x7f or above
-    if (above7e != 0) return false;
-    if (below20 != 0)
-      for (std::size_t k = at; k < at + 8; ++k)
-        if (!PlainByte(static_cast<unsigned char>(text[k]))) return false;
-  }
-  for (; at < text.size(); ++at)
-    if (!PlainByte(static_cast<unsigned char>(text[at]))) return false;
+  if (size >= 8) return PlainEight(data) && PlainEight(data + size - 8);
+  for (std::size_t at = 0; at < size; ++at)
+    if (!PlainByte(static_cast<unsigned char>(data[at]))) return false;
   return true;
 }
 
@@ -96,6 +103,18 @@ TerminalSession::TerminalSession(Ai& ai, platform::HeadlessUi& ui, std::ostream&
     AppendTerminalText(pendingErr_, line);
     pendingErr_ += '\n';
   };
+}
+
+// The main window's status bar and scroll box are not shown here (the scroll box's lines go to the
+// error stream one by one) and the Ai never reads them back: the texts set into them, several for
+// every input, are not kept. They are made again when the window changes between its sizes.
+void TerminalSession::KeepNoHiddenTexts() {
+  const platform::WindowId w = ai_.shell.AiWin;
+  if (w == 0) return;
+  for (const int control : {kStatusBar, kScrollBox}) {
+    const platform::ControlState* c = ui_.Control(w, control);
+    if (c && c->keepsText) ui_.KeepNoText(w, control);
+  }
 }
 
 TerminalSession::~TerminalSession() {
@@ -147,6 +166,7 @@ bool TerminalSession::Ready() const {
 
 void TerminalSession::Poll() {
   FlushUnlessMoreWait();
+  KeepNoHiddenTexts();
   // An input given on the command line is waiting as the first put-in text: it is typed first,
   // before any line read from the terminal, as soon as the Ai can take it.
   auto& sh = ai_.shell;

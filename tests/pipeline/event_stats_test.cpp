@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "brain/brain_file.h"
+#include "engine/nine_digit_code.h"
 
 #include "platform/canvas.h"
 #include "shell/todo_reminder.h"
@@ -50,6 +51,36 @@ TEST(StoreEventCounts, CellsHoldTheCodeAndTheOneBeforeAsEveryTickWouldLeaveThem)
     pipeline::StoreEventCounts(t.ai());
     EXPECT_EQ(t.Cell(1007).InputCode.str(), input) << count;
     EXPECT_EQ(t.Cell(1007).PreviousInputCode.str(), previous) << count;
+  }
+}
+
+TEST(StoreEventCounts, CounterCodesAreTheNineDigitCodes) {
+  for (int value = 0; value <= engine::kMaxNineDigitValue; ++value) {
+    const auto code = pipeline::CounterCode(value);
+    EXPECT_EQ(std::string(code.begin(), code.end()), engine::ConvertToBinary09(value)) << value;
+  }
+}
+
+// A field is the counter's code only when the code ends it: a longer text that begins with the
+// code, or the code without its end, is written over.
+TEST(StoreEventCounts, AFieldThatOnlyBeginsWithTheCodeIsWrittenOver) {
+  struct Case { const char *input, *previous, *inputAfter, *previousAfter; };
+  for (const auto& [input, previous, inputAfter, previousAfter] :
+       {Case{"0000000111", "000000011", "000000011", "0000000111"},
+        Case{"000000011", "000000011 ", "000000011", "000000011"},
+        Case{"00000001", "000000011", "000000011", "00000001"},
+        Case{"000000011", "000000011", "000000011", "000000011"}}) {
+    TestAi t;
+    t.OpenStore();
+    pipeline::StoreEventCounts(t.ai());
+    brain::BrainCell cell = t.Cell(1007);
+    cell.InputCode = input;
+    cell.PreviousInputCode = previous;
+    t.PutCell(1007, cell);
+    t.ai().shell.EventCount[7] = 3;
+    pipeline::StoreEventCounts(t.ai());
+    EXPECT_EQ(t.Cell(1007).InputCode.str(), inputAfter) << input << " / " << previous;
+    EXPECT_EQ(t.Cell(1007).PreviousInputCode.str(), previousAfter) << input << " / " << previous;
   }
 }
 

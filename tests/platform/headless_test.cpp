@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include "platform/headless/timer_table.h"
@@ -53,6 +56,69 @@ TEST(Headless, AControlOfAClosedWindowIsGoneEvenRightAfterItWasUsed) {
   EXPECT_EQ(ui.GetText(w, 3), "");
   ui.AddControl(other, {3, ControlKind::Edit, {5, 5, 400, 20}, "again"});   // the same control made again
   EXPECT_EQ(ui.GetText(other, 3), "again");
+}
+
+// Controls are found by id: small ids through the window's table, others through a search. Every
+// id must find its own control and no other, and a removed one must be gone from both.
+TEST(Headless, EveryControlIdFindsItsOwnControl) {
+  HeadlessPlatform p;
+  auto& ui = p.ui();
+  const WindowId w = ui.OpenWindow({"Ai"}, nullptr);
+  const WindowId other = ui.OpenWindow({"Ai"}, nullptr);
+  const int ids[] = {0, 1, 16, 1023, 1024, 1025, 5000, -1, -70000};
+  for (const int id : ids) ui.AddControl(w, {id, ControlKind::Edit, {}, "made " + std::to_string(id)});
+  for (const int id : ids) ui.SetText(w, id, "text " + std::to_string(id));
+  for (const int id : ids) {
+    EXPECT_EQ(ui.GetText(w, id), "text " + std::to_string(id)) << id;
+    EXPECT_FALSE(ui.HasControl(other, id)) << id;
+  }
+  for (const int missing : {2, 1022, 1026, 4999, -2, 70000}) EXPECT_FALSE(ui.HasControl(w, missing)) << missing;
+  for (const WindowId never : {0, -1, other + 1, 1 << 30}) {
+    EXPECT_FALSE(ui.WindowExists(never)) << never;
+    EXPECT_FALSE(ui.HasControl(never, 1)) << never;
+  }
+
+  for (const int id : {1, 1024, -1}) ui.RemoveControl(w, id);
+  for (const int id : ids) {
+    const bool removed = id == 1 || id == 1024 || id == -1;
+    EXPECT_EQ(ui.HasControl(w, id), !removed) << id;
+    EXPECT_EQ(ui.GetText(w, id), removed ? "" : "text " + std::to_string(id)) << id;
+  }
+  ui.AddControl(w, {1024, ControlKind::Edit, {}, "again"});
+  EXPECT_EQ(ui.GetText(w, 1024), "again");
+
+  ui.CloseWindow(w);
+  for (const int id : ids) EXPECT_FALSE(ui.HasControl(w, id)) << id;
+  ui.AddControl(other, {16, ControlKind::Edit, {}, "other"});
+  EXPECT_EQ(ui.GetText(other, 16), "other") << "a window opened before a closed one stays";
+}
+
+TEST(Headless, AControlThatKeepsNoTextStillPassesItsTextsOn) {
+  HeadlessPlatform p;
+  auto& ui = p.headlessUi();
+  std::vector<std::pair<int, std::string>> seen;
+  ui.onSetText = [&](WindowId, int control, std::string_view text) { seen.emplace_back(control, std::string(text)); };
+  const WindowId w = ui.OpenWindow({"Ai"}, nullptr);
+  ui.AddControl(w, {10, ControlKind::StatusBar, {}, "Status..."});
+  ui.AddControl(w, {2000, ControlKind::Edit, {}, "far"});
+  ui.AddControl(w, {1, ControlKind::Edit, {}, "out"});
+  ui.KeepNoText(w, 10);
+  ui.KeepNoText(w, 2000);
+  ui.KeepNoText(w, 7);   // no such control: nothing happens
+  EXPECT_EQ(ui.GetText(w, 10), "");
+  for (const int control : {10, 2000, 1}) ui.SetText(w, control, "shown " + std::to_string(control));
+  EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{{10, "shown 10"}, {2000, "shown 2000"}, {1, "shown 1"}}));
+  EXPECT_EQ(ui.GetText(w, 10), "");
+  EXPECT_EQ(ui.GetText(w, 2000), "");
+  EXPECT_EQ(ui.GetText(w, 1), "shown 1") << "other controls keep their texts";
+  EXPECT_FALSE(ui.HasControl(w, 7));
+
+  ui.AddControl(w, {10, ControlKind::StatusBar, {}, "Status..."});   // changed in place: still keeps none
+  EXPECT_EQ(ui.GetText(w, 10), "");
+  ui.RemoveControl(w, 10);
+  ui.AddControl(w, {10, ControlKind::StatusBar, {}, "Status..."});   // a new control keeps its texts
+  ui.SetText(w, 10, "kept");
+  EXPECT_EQ(ui.GetText(w, 10), "kept");
 }
 
 TEST(Headless, TimersFireAsVirtualTimeAdvances) {

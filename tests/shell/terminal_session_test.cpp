@@ -113,6 +113,31 @@ TEST_F(TerminalSessionTest, EveryStatusLineIsWrittenOnceHoweverManyAnInputShows)
   EXPECT_EQ(err.str(), expected) << "nothing is written twice";
 }
 
+// Nothing shows the main window's status bar or scroll box on a terminal: their texts are not kept,
+// but every status line still goes out, and the output line is kept and written as before. They are
+// left without texts again once the small display has made them anew.
+TEST_F(TerminalSessionTest, TheHiddenStatusBarAndScrollBoxKeepNoTexts) {
+  auto& ui = t.platform().headlessUi();
+  session.Poll();
+  err.str("");
+  const auto w = ai().shell.AiWin;
+  for (int round = 0; round < 2; ++round) {
+    Notifications(ai(), "Processing input...ChooseAnswer...");
+    ai().shell.ScroleWords = "GO:         round " + std::to_string(round);
+    Scrole(ai());
+    ui.SetText(w, shell::kOutputLine, "Dog is a noun.");
+    EXPECT_EQ(ui.GetText(w, shell::kStatusBar), "") << round;
+    EXPECT_EQ(ui.GetText(w, shell::kScrollBox), "") << round;
+    EXPECT_EQ(ui.GetText(w, shell::kOutputLine), "Dog is a noun.") << round;
+    ui.RemoveControl(w, shell::kStatusBar);
+    ui.AddControl(w, {shell::kStatusBar, platform::ControlKind::StatusBar, {}, "Status..."});
+    EXPECT_EQ(ui.GetText(w, shell::kStatusBar), "Status...") << "made anew, until the session looks again";
+    session.Poll();
+  }
+  EXPECT_EQ(err.str(), "GO:         round 0\nGO:         round 1\n");
+  EXPECT_EQ(out.str(), "Dog is a noun.\nDog is a noun.\n");
+}
+
 TEST(HeadlessStatusLines, ALongRunKeepsOnlyTheLatestStatusLines) {
   platform::HeadlessUi ui;
   const std::size_t kept = platform::HeadlessUi::kKeptStatusLines;
@@ -207,6 +232,24 @@ TEST(TerminalTextTest, EveryByteIsShownTheSameAtEveryPlace) {
       const std::string line = plain.substr(0, at) + one + plain.substr(at);
       ASSERT_EQ(shell::TerminalText(line), plain.substr(0, at) + shell::TerminalText(one) + plain.substr(at))
           << "byte " << int(c) << " at " << at;
+    }
+  }
+}
+
+// The look at many bytes at once takes a line's last bytes twice when its length is not a multiple
+// of the block: a byte is shown on its own terms at every place of lines of every length.
+TEST(TerminalTextTest, EveryByteIsShownTheSameInLinesOfEveryLength) {
+  const std::string plain = "OUT: RQ:5  RQW:3, OU: RAS 0123\tIN: what is dog? 456789";
+  for (std::size_t length = 0; length <= plain.size(); ++length) {
+    const std::string base = plain.substr(0, length);
+    ASSERT_EQ(shell::TerminalText(base), base) << length;
+    for (const unsigned char c : {0x00, 0x09, 0x1f, 0x7f, 0x80, 0xff}) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string line = base;
+        line[at] = char(c);
+        ASSERT_EQ(shell::TerminalText(line), base.substr(0, at) + shell::TerminalText(std::string(1, char(c))) + base.substr(at + 1))
+            << "byte " << int(c) << " at " << at << " of " << length;
+      }
     }
   }
 }

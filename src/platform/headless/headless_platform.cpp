@@ -15,12 +15,7 @@ namespace platform {
 WindowState* HeadlessUi::Find(WindowId w) { return const_cast<WindowState*>(std::as_const(*this).Window(w)); }
 
 const WindowState* HeadlessUi::Window(WindowId w) const {
-  if (lastWindow_ && lastWindowId_ == w) return lastWindow_;
-  auto it = windows_.find(w);
-  if (it == windows_.end()) return nullptr;
-  lastWindowId_ = w;
-  lastWindow_ = const_cast<WindowState*>(&it->second);
-  return lastWindow_;
+  return std::size_t(w) < windowAt_.size() ? windowAt_[std::size_t(w)] : nullptr;   // w below 0 wraps round
 }
 
 ControlState* HeadlessUi::FindControl(WindowId w, int control) {
@@ -28,14 +23,12 @@ ControlState* HeadlessUi::FindControl(WindowId w, int control) {
 }
 
 const ControlState* HeadlessUi::FindControl(WindowId w, int control) const {
-  FoundControl& found = found_[(std::size_t(w) * 31 + std::size_t(control)) % found_.size()];
-  if (found.state && found.window == w && found.control == control) return found.state;
   const WindowState* win = Window(w);
   if (!win) return nullptr;
+  if (control >= 0 && control < WindowState::kIndexedControls)
+    return std::size_t(control) < win->controlAt.size() ? win->controlAt[std::size_t(control)] : nullptr;
   auto it = win->controls.find(control);
-  if (it == win->controls.end()) return nullptr;
-  found = {w, control, const_cast<ControlState*>(&it->second)};
-  return &it->second;
+  return it == win->controls.end() ? nullptr : &it->second;
 }
 
 WindowId HeadlessUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
@@ -44,13 +37,13 @@ WindowId HeadlessUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
   win.spec = spec;
   win.handler = std::move(handler);
   win.visible = spec.visible;
+  if (windowAt_.size() <= std::size_t(id)) windowAt_.resize(std::size_t(id) + 1, nullptr);
+  windowAt_[std::size_t(id)] = &win;
   return id;
 }
 
 void HeadlessUi::CloseWindow(WindowId w) {
-  for (FoundControl& found : found_)
-    if (found.window == w) found = {};
-  if (lastWindowId_ == w) lastWindow_ = nullptr;
+  if (std::size_t(w) < windowAt_.size()) windowAt_[std::size_t(w)] = nullptr;
   windows_.erase(w);
   canvases_.erase(w);
 }
@@ -88,15 +81,25 @@ void HeadlessUi::AddControl(WindowId w, const ControlSpec& c) {
   if (!win) return;
   ControlState& state = win->controls[c.id];
   state.spec = c;
-  state.text = c.text;
+  state.text = state.keepsText ? c.text : std::string();
+  if (c.id >= 0 && c.id < WindowState::kIndexedControls) {
+    if (win->controlAt.size() <= std::size_t(c.id)) win->controlAt.resize(std::size_t(c.id) + 1, nullptr);
+    win->controlAt[std::size_t(c.id)] = &state;
+  }
 }
 
 void HeadlessUi::RemoveControl(WindowId w, int control) {
   WindowState* win = Find(w);
   if (!win) return;
-  for (FoundControl& found : found_)
-    if (found.window == w && found.control == control) found = {};
+  if (control >= 0 && std::size_t(control) < win->controlAt.size()) win->controlAt[std::size_t(control)] = nullptr;
   win->controls.erase(control);
+}
+
+void HeadlessUi::KeepNoText(WindowId w, int control) {
+  if (ControlState* c = FindControl(w, control)) {
+    c->keepsText = false;
+    std::string().swap(c->text);
+  }
 }
 
 bool HeadlessUi::HasControl(WindowId w, int control) const { return FindControl(w, control) != nullptr; }
@@ -104,7 +107,7 @@ bool HeadlessUi::HasControl(WindowId w, int control) const { return FindControl(
 void HeadlessUi::SetText(WindowId w, int control, std::string_view text) {
   if (ControlState* c = FindControl(w, control)) {
     // A control set to the text it holds (a status bar given the same notice) keeps it as it is.
-    if (std::string_view(c->text) != text) CopyInto(c->text, text);   // the room is used again
+    if (c->keepsText && std::string_view(c->text) != text) CopyInto(c->text, text);   // the room is used again
     if (onSetText) onSetText(w, control, text);
   }
 }

@@ -40,6 +40,9 @@ struct ControlState {
   PictureId picture = 0;
   PictureId hoverPicture = 0;   // a button's picture under the mouse
   std::string toolTip;
+  // False once the front end said no one reads this control's text back: the texts set are
+  // passed on to onSetText without being kept, and `text` stays empty.
+  bool keepsText = true;
 };
 
 // One thing drawn on a window: a picture (picture != 0) or a text.
@@ -57,6 +60,10 @@ struct WindowState {
   EventHandler handler;
   bool visible = true;
   std::map<int, ControlState> controls;
+  // The controls with ids 0 .. kIndexedControls - 1 by id (nullptr: none), for finding them
+  // without a search: the status bar and scroll box take texts many times for every input.
+  static constexpr int kIndexedControls = 1024;
+  std::vector<ControlState*> controlAt;
   int focus = 0;
   Looks looks;                 // font and drawing colours of the window
   Colour cleared;              // colour of the last ClearWindow
@@ -184,6 +191,10 @@ class HeadlessUi final : public Ui {
   const std::string& ClipboardText() const { return clipboard_; }
   void SetScreenSize(Rect screen) { screen_ = screen; }
   const ControlState* Control(WindowId w, int control) const { return FindControl(w, control); }
+  // The texts set into this control are passed on to onSetText but not kept: GetText gives "".
+  // For a front end that shows a control's texts elsewhere or not at all, where the program never
+  // reads that control back.
+  void KeepNoText(WindowId w, int control);
   // The file a picture was loaded from (pictures are not decoded here).
   std::filesystem::path PictureFile(PictureId picture) const;
 
@@ -199,17 +210,9 @@ class HeadlessUi final : public Ui {
   const ControlState* FindControl(WindowId w, int control) const;
 
   std::map<WindowId, WindowState> windows_;
-  // The window looked up last (most calls are for the main window): stands until it is closed.
-  mutable WindowId lastWindowId_ = 0;
-  mutable WindowState* lastWindow_ = nullptr;
-  // The controls looked up last (the status bar and scroll box take a few texts for every status
-  // line): an entry stands until its window is closed or its control removed.
-  struct FoundControl {
-    WindowId window = 0;
-    int control = 0;
-    ControlState* state = nullptr;
-  };
-  mutable std::array<FoundControl, 8> found_{};
+  // The open windows by id (nullptr: closed), for finding them without a search: ids are given
+  // out in order and never again.
+  std::vector<WindowState*> windowAt_;
   WindowId next_ = 1;
   std::map<PictureId, std::filesystem::path> pictures_;
   PictureId nextPicture_ = 1;
