@@ -8,6 +8,7 @@
 #include "brain/cell_kind_index.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_compare.h"
 #include "engine/activation.h"
 #include "engine/nine_digit_code.h"
 
@@ -79,7 +80,7 @@ bool Rephrase(Ai& ai) {
   p.OutPutFiltre[kEmotionSlot] = p.ToPrint;
   p.OutputRQ[kEmotionSlot] = p.ReplyQuality;
   // Saying the input back earns half the quality.
-  if (ai_text::LowerCase(p.ToPrint) == ai_text::LowerCase(p.InputSentence) && p.OutputRQ[kEmotionSlot] > 1)
+  if (ai_text::SameLowerCase(p.ToPrint, p.InputSentence) && p.OutputRQ[kEmotionSlot] > 1)
     p.OutputRQ[kEmotionSlot] /= 2;
   Show(ai, "EMS: RQ:" + ai_text::NumText(p.OutputRQ[kEmotionSlot]) + "  " + TrimLeft(p.ToPrint));
   return true;
