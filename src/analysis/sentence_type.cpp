@@ -56,7 +56,10 @@ bool IsCandidate(int type, std::string_view word, std::string_view codeList) {
 
 void AppendUnit(std::string& codes, std::string_view code, std::size_t position) {
   if (Contains(codes, code)) return;
-  codes = ai_text::Cut254(codes + std::string(code) + std::to_string(position) + ":");
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, position).ptr;
+  codes.append(code).append(digits, std::size_t(end - digits)) += ':';
+  if (codes.size() > ai_text::kMaxText) codes.resize(ai_text::kMaxText);
 }
 
 // Adds the codes the word-type letters of the sentence code give.
@@ -126,6 +129,7 @@ void ReorderCodes(Ai& ai) {
     std::string_view code;
   };
   std::vector<Unit> units;
+  units.reserve(16);
   const std::string_view all = codes;
   std::size_t at = 0;
   while (at < all.size()) {
@@ -160,7 +164,7 @@ std::string CodeList(std::string_view codes) {
   while (at < codes.size()) {
     const std::size_t colon = codes.find(':', at);
     if (colon == std::string::npos) break;
-    list += std::string(codes.substr(at, colon - at)) + ":";
+    list.append(codes.substr(at, colon - at)) += ':';
     const std::size_t end = codes.find(':', colon + 1);
     at = end == std::string::npos ? codes.size() : end + 1;
   }
