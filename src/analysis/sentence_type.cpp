@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -55,7 +56,10 @@ bool IsCandidate(int type, std::string_view word, std::string_view codeList) {
 
 void AppendUnit(std::string& codes, std::string_view code, std::size_t position) {
   if (Contains(codes, code)) return;
-  codes = ai_text::Cut254(codes + std::string(code) + std::to_string(position) + ":");
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, position).ptr;
+  codes.append(code).append(digits, std::size_t(end - digits)) += ':';
+  if (codes.size() > ai_text::kMaxText) codes.resize(ai_text::kMaxText);
 }
 
 // Adds the codes the word-type letters of the sentence code give.
@@ -125,6 +129,7 @@ void ReorderCodes(Ai& ai) {
     std::string_view code;
   };
   std::vector<Unit> units;
+  units.reserve(16);
   const std::string_view all = codes;
   std::size_t at = 0;
   while (at < all.size()) {
@@ -138,11 +143,18 @@ void ReorderCodes(Ai& ai) {
     const int position = ai_text::ValInt(digits);
     if (position >= 1 && position <= kMaxSlots) units.push_back({position, code});
   }
-  std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.position < b.position; });
+  const auto before = [](const Unit& a, const Unit& b) { return a.position < b.position; };
+  if (!std::is_sorted(units.begin(), units.end(), before)) std::stable_sort(units.begin(), units.end(), before);
   std::string rebuilt;
-  for (const Unit& unit : units) ((rebuilt += unit.code) += ':') += std::to_string(unit.position) + ":";
+  rebuilt.reserve(all.size());
+  for (const Unit& unit : units) {
+    ((rebuilt += unit.code) += ':');
+    if (unit.position >= 10) rebuilt += char('0' + unit.position / 10);
+    (rebuilt += char('0' + unit.position % 10)) += ':';
+  }
   if (Tracing(ai)) Trace(ai, "SentenceType...codes before reorganizing and after: " + codes + "  " + rebuilt);
-  codes = ai_text::Cut254(rebuilt);
+  if (rebuilt.size() > ai_text::kMaxText) rebuilt.resize(ai_text::kMaxText);
+  codes = std::move(rebuilt);
 }
 
 // The codes of STOutputCodes in order, each with its colon, without positions.
@@ -152,7 +164,7 @@ std::string CodeList(std::string_view codes) {
   while (at < codes.size()) {
     const std::size_t colon = codes.find(':', at);
     if (colon == std::string::npos) break;
-    list += std::string(codes.substr(at, colon - at)) + ":";
+    list.append(codes.substr(at, colon - at)) += ':';
     const std::size_t end = codes.find(':', colon + 1);
     at = end == std::string::npos ? codes.size() : end + 1;
   }
@@ -160,8 +172,10 @@ std::string CodeList(std::string_view codes) {
 }
 
 std::string_view DescriptionOf(std::string_view code) {
+  // Most codes differ from a row in their first letter: that is tested before the whole code.
+  if (code.empty()) return {};
   for (const SentenceCodeRow& row : kSentenceCodes)
-    if (row.code == code) return row.description;
+    if (!row.code.empty() && row.code[0] == code[0] && row.code == code) return row.description;
   if (code == kFallbackVerb.code) return kFallbackVerb.description;
   if (code == kFallbackOther.code) return kFallbackOther.description;
   return {};
@@ -270,6 +284,12 @@ void StageSentenceCell(Ai& ai, int type, const std::string& f6, const std::strin
   b.StagingFields[8] = f12;
 }
 
+// NumText(n) written at out (at most 12 characters); returns its end.
+char* PutNumText(char* out, std::int32_t n) {
+  if (n >= 0) *out++ = ' ';
+  return std::to_chars(out, out + 11, n).ptr;
+}
+
 // Cell 1606 keeps the subjects and objects of the conversation, newest first.
 void UpdateSentenceMemory(Ai& ai, const SubjectObject& found) {
   constexpr int kSentenceMemoryCell = 1606;
@@ -277,8 +297,16 @@ void UpdateSentenceMemory(Ai& ai, const SubjectObject& found) {
   auto& cell = ai.brain.NNExpandedFields;
   if (!brain::ReadCell(ai, kSentenceMemoryCell)) return;
   cell.Translation10 = an.STOutputCodes;
-  std::string linked;
-  for (int k = brain::kNodes; k >= 1; --k) linked += NumText(cell.NodeToCell[std::size_t(k - 1)]);
+  // The number texts of the links, last first, joined: a cell is linked when its number text is a
+  // part of them.
+  char linkedText[brain::kNodes * 12];
+  char* linkedEnd = linkedText;
+  for (int k = brain::kNodes; k >= 1; --k) linkedEnd = PutNumText(linkedEnd, cell.NodeToCell[std::size_t(k - 1)]);
+  const std::string_view linked(linkedText, std::size_t(linkedEnd - linkedText));
+  const auto isLinked = [&linked](int n) {
+    char text[12];
+    return Contains(linked, std::string_view(text, std::size_t(PutNumText(text, n) - text)));
+  };
   auto shiftDown = [&] {
     for (int k = brain::kNodes; k >= 2; --k) cell.NodeToCell[std::size_t(k - 1)] = cell.NodeToCell[std::size_t(k - 2)];
   };
@@ -287,14 +315,14 @@ void UpdateSentenceMemory(Ai& ai, const SubjectObject& found) {
   // Only the links, f7, f8 and f10 can change: the links are written when they did, and the
   // texts from the first that can have changed.
   bool linksChanged = false;
-  if (found.subjectCell != 0 && !Contains(linked, NumText(found.subjectCell))) {
+  if (found.subjectCell != 0 && !isLinked(found.subjectCell)) {
     shiftDown();
     cell.NodeToCell[0] = found.subjectCell;
     cell.Translation7 = an.STSubject;
     ai.shell.ScroleWords += separator + "subject: " + an.STSubject;
     linksChanged = true;
   }
-  if (found.objectCell != 0 && !Contains(linked, NumText(found.objectCell))) {
+  if (found.objectCell != 0 && !isLinked(found.objectCell)) {
     shiftDown();
     cell.NodeToCell[1] = found.objectCell;
     cell.Translation8 = an.STObject;
@@ -331,11 +359,13 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
     single.push_back(lowerList.substr(at, 3));
 
   // Scan the sentence-code cells.
+  // The header is read for three links alone: the record buffer is read into before it is next
+  // looked at (each scanned cell, then cell 1606 below, which a readable store always has).
   int last = 0, end60 = 0, end133 = 0;
-  if (brain::ReadCell(ai, brain::kHeaderCell)) {
-    last = cell.NodeToCell[0];
-    end60 = cell.NodeToCell[7];
-    end133 = cell.NodeToCell[1];
+  if (brain::CellFields header; header.Read(ai, brain::kHeaderCell)) {
+    last = header.Int(brain::offset::NodeCell(1));
+    end60 = header.Int(brain::offset::NodeCell(8));
+    end133 = header.Int(brain::offset::NodeCell(2));
   }
   const std::vector<Range> ranges = ScanRanges(last, end60, end133);
   const std::string trimmedCode = ai_text::Trim(p.SentenceCode);
@@ -370,12 +400,12 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
   }
   if (Tracing(ai)) Trace(ai, "SentenceType...between the stars STOutput:*" + reply + "*");
 
-  std::string description;
-  for (std::size_t at = 0; at + 3 <= codeList.size(); at += 3) description += DescriptionOf(codeList.substr(at, 3));
   an.STCodeList = ai_text::Trim(lowerList);
 
   // Learning: an equal cell for an unmatched code list, a sentence-type cell for a new sentence code.
   if (!matched && ai.shell.Switches[16] == 1 && !lowerList.empty() && LockAllows(ai)) {
+    std::string description;
+    for (std::size_t at = 0; at + 3 <= codeList.size(); at += 3) description += DescriptionOf(codeList.substr(at, 3));
     const std::string saved = p.ToPrint;
     StageSentenceCell(ai, 137, lowerList, an.STOutputCodes, ai_text::Cut254(description), p.InputSentence);
     PutInBD(ai);

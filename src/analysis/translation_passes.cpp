@@ -1,7 +1,7 @@
 #include "analysis/translation_passes.h"
 
 #include <algorithm>
-#include <set>
+#include <string_view>
 #include <vector>
 
 #include "analysis/tf_passes.h"
@@ -39,9 +39,12 @@ void InsertPattern(Ai& ai, int cell) {
 // these can meet the tests of TFsub01.
 std::vector<int> SentenceCodeCells(Ai& ai, const brain::WordIndex& index, int last) {
   const std::string& code = ai.pipeline.SentenceCode;
-  std::set<std::string_view> parts;
+  std::vector<std::string_view> parts;
+  parts.reserve(code.size() * (code.size() + 1) / 2);
   for (std::size_t i = 0; i < code.size(); ++i)
-    for (std::size_t len = 1; i + len <= code.size(); ++len) parts.insert(std::string_view(code).substr(i, len));
+    for (std::size_t len = 1; i + len <= code.size(); ++len) parts.push_back(std::string_view(code).substr(i, len));
+  std::sort(parts.begin(), parts.end());
+  parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
   std::vector<int> cells;
   for (std::string_view part : parts)
     for (int n = index.First(part, kFirstScanCell, last); n != 0; n = n < last ? index.First(part, n + 1, last) : 0)
@@ -89,8 +92,13 @@ void TransInputUsingTF(Ai& ai) {
   an.SubjectWord3.clear();
   an.TFReply.clear();
   for (std::string& w : an.QNVWords) w.clear();
-  an.TFLastCell = brain::ReadCell(ai, brain::kHeaderCell) ? ai.brain.NNExpandedFields.NodeToCell[0] : 0;
+  // The scan reads each cell into the record buffer before it looks at it and ends reading the
+  // last cell: the header is read for its link alone, and into the buffer only when no last cell
+  // will take its place there.
+  brain::CellFields header;
+  an.TFLastCell = header.Read(ai, brain::kHeaderCell) ? header.Int(brain::offset::NodeCell(1)) : 0;
   const int last = an.TFLastCell;
+  if (last < 1) brain::ReadCell(ai, brain::kHeaderCell);
 
   // Only cells whose word is the sentence code, a part of it or the input word can answer; every
   // other cell of 800..last could only give the detail mode its word, which the index finds.

@@ -1,6 +1,7 @@
 #include "keywords/word_store.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "brain/brain_file.h"
@@ -34,6 +35,11 @@ bool AppendWords(Ai& ai, int from, int to, int& visited) {
   auto& store = kw.WordStore;
   const brain::WordIndex& index = ai.brain.TFWordIndex;
   const bool indexed = index.ready();
+  static const std::array<char, 256> kLower = [] {   // Lower1252 of every character
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c) table[std::size_t(c)] = ai_text::Lower1252(char(c));
+    return table;
+  }();
   const char* const before = store.data();
   const std::size_t appendedFrom = store.size();
   bool whole = true;
@@ -49,7 +55,10 @@ bool AppendWords(Ai& ai, int from, int to, int& visited) {
       break;
     }
     // Lower case, as the sentences are, so a capitalised cell word is known too.
-    store.append(ai_text::LowerCase(word)).append(" ");
+    const std::size_t at = store.size();
+    store.append(word);
+    for (std::size_t i = at; i < store.size(); ++i) store[i] = kLower[static_cast<unsigned char>(store[i])];
+    store += ' ';
   }
   // The pieces are views into the text: when it moved, every piece is taken again.
   if (store.data() != before) {

@@ -11,6 +11,7 @@
 #include "replies/emotion.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_compare.h"
 
 namespace pipeline {
 
@@ -180,9 +181,8 @@ void ChooseAnswer(Ai& ai) {
 
   // Never the same reply twice in a row: the latest other candidate goes out instead. An empty
   // winner repeats nothing, so it stays empty and the emotion reply is asked below.
-  const std::string lastReply = ai_text::LowerCase(p.LastReply);
-  if (p.AllowRepeat != 1 && !best.empty() && ai_text::LowerCase(best) == lastReply &&
-      ai_text::LowerCase(second) != lastReply)
+  if (p.AllowRepeat != 1 && !best.empty() && ai_text::SameLowerCase(best, p.LastReply) &&
+      !ai_text::SameLowerCase(second, p.LastReply))
     best = second;
 
   p.ToPrint = best;

@@ -8,6 +8,7 @@
 #include "brain/cell_kind_index.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_compare.h"
 #include "engine/activation.h"
 #include "engine/nine_digit_code.h"
 
@@ -36,10 +37,7 @@ std::string TrimLeft(std::string_view text) {
 int LastCell(const Ai& ai) { return ai.brain.BDLastEntry; }
 
 // The level held in cell 935, kept to 0..100 (a damaged value counts as 0).
-int StoredLevel(const brain::BrainCell& history) {
-  const int level = history.Translation1;
-  return level < 0 || level > kMaxLevel ? 0 : level;
-}
+int StoredLevel(int level) { return level < 0 || level > kMaxLevel ? 0 : level; }
 
 // Adds the word to the common-word list of cell 860 (each word after one blank); a list that would
 // grow too long starts again with the word.
@@ -79,7 +77,7 @@ bool Rephrase(Ai& ai) {
   p.OutPutFiltre[kEmotionSlot] = p.ToPrint;
   p.OutputRQ[kEmotionSlot] = p.ReplyQuality;
   // Saying the input back earns half the quality.
-  if (ai_text::LowerCase(p.ToPrint) == ai_text::LowerCase(p.InputSentence) && p.OutputRQ[kEmotionSlot] > 1)
+  if (ai_text::SameLowerCase(p.ToPrint, p.InputSentence) && p.OutputRQ[kEmotionSlot] > 1)
     p.OutputRQ[kEmotionSlot] /= 2;
   Show(ai, "EMS: RQ:" + ai_text::NumText(p.OutputRQ[kEmotionSlot]) + "  " + TrimLeft(p.ToPrint));
   return true;
@@ -142,12 +140,14 @@ void EmotionFound(Ai& ai) {
   int dropped = 0;
   if (emotionCell != 0 && fields.Read(ai, kCommonWordsCell)) {
     const bool common = ai_text::Contains(fields.Text(Translation(11)), " " + emotionWord);
-    if (!common && emotionCell >= 2 && emotionCell <= LastCell(ai) && brain::ReadCell(ai, kEmotionHistoryCell)) {
-      if (level > StoredLevel(c)) {
+    // The history cell is looked at where it lies: EmotionHistoryAdd reads it into the record
+    // buffer itself, and step 5 reads cell 1614 there before the buffer is next looked at.
+    if (!common && emotionCell >= 2 && emotionCell <= LastCell(ai) && fields.Read(ai, kEmotionHistoryCell)) {
+      if (level > StoredLevel(fields.Int(Translation(1)))) {
         dropped = EmotionHistoryAdd(ai, level, emotionCell);
         Trace(ai, "EmotionFound...new value:" + ai_text::NumText(level) + ai_text::NumText(emotionCell));
       }
-      if (c.NodeToCell[8] == 0) {
+      if (fields.Read(ai, kEmotionHistoryCell) && fields.Int(brain::offset::NodeCell(9)) == 0) {
         dropped = EmotionHistoryAdd(ai, level, emotionCell);
         Trace(ai, "EmotionFound...Node09ToCell = 0 new value:" + ai_text::NumText(level) +
                       ai_text::NumText(emotionCell));
@@ -272,7 +272,7 @@ std::string EmotionResponse(Ai& ai, std::string_view) {
   ai.pipeline.ReplyQuality = EmotionWeight(ai);
   if (brain::ReadCell(ai, kEmotionHistoryCell)) {
     auto& c = ai.brain.NNExpandedFields;
-    c.InputCode = engine::ConvertToBinary09(StoredLevel(c));
+    c.InputCode = engine::ConvertToBinary09(StoredLevel(c.Translation1));
     brain::WriteCell(ai, kEmotionHistoryCell);
   }
   engine::NNActivateCell(ai, kEmotionHistoryCell, "EmotionResponse");

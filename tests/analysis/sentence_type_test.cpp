@@ -460,6 +460,16 @@ TEST_F(SentenceTypeTest, TheMemoryCellLinksNewSubjectsAndObjectsNewestFirst) {
   EXPECT_EQ(after.NodeToCell, m.NodeToCell);
   EXPECT_EQ(after.Translation7.view(), "cat");
   EXPECT_EQ(after.Translation10.view(), "RY:1:");
+
+  // The record buffer is left holding the memory cell as stored, whatever it held before.
+  Input("dog eats bone", "%'%", "", {23, 901, 902});
+  ai().brain.NNExpandedFields = brain::BrainCell{};
+  ai().brain.NNExpandedFields.Translation6 = "stale";
+  Run();
+  const brain::BrainCell stored = t.Cell(kMemoryCell);
+  EXPECT_EQ(ai().brain.NNExpandedFields.NodeToCell, stored.NodeToCell);
+  EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.view(), stored.Translation6.view());
+  EXPECT_EQ(ai().brain.NNExpandedFields.Translation10.view(), "SU:1:SO:3:");
 }
 
 // Codes at word position 30 and above are dropped: the status line then names the subject first

@@ -106,6 +106,25 @@ TEST_F(TFPassTest, ASentenceCodeCellAnswersWithField8AndIsListedOncePerWord) {
   EXPECT_EQ(ai().analysis.PatternList[2], 950);
 }
 
+TEST_F(TFPassTest, TheRecordBufferEndsHoldingTheLastCellOrElseTheHeader) {
+  Put(900, Reply("hello", 9, 0, "hi there"));
+  Put(2004, Word("tail", 9));
+  ai().analysis.BrainMode = 0;
+  Pass("hello");
+  EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.view(), "tail");
+
+  // A header without a last cell scans nothing and leaves itself in the buffer.
+  brain::BrainCell header = t.Cell(1);
+  header.Translation6 = "header";
+  header.NodeToCell[0] = 0;
+  Put(1, header);
+  Dissect("hello");
+  ai().brain.NNExpandedFields = Word("stale", 9);
+  analysis::TransInputUsingTF(ai());
+  EXPECT_EQ(ai().analysis.TFLastCell, 0);
+  EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.view(), "header");
+}
+
 TEST_F(TFPassTest, ThePatternListWrapsAfterFourEntries) {
   auto& an = ai().analysis;
   ai().pipeline.SentenceCode = "%'&%'";

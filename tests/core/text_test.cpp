@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include "core/text_compare.h"
 #include "core/text_file.h"
 #include "support/test_ai.h"
 
@@ -39,6 +40,23 @@ TEST(Text, CutLowerTrimFind) {
   EXPECT_EQ(InStr("dog dog", "dog", 2), 5u);
   EXPECT_EQ(InStr("dog", ""), 0u) << "an empty text is never found";
   EXPECT_EQ(InStr("dog", "cat"), 0u);
+}
+
+TEST(Text, SameLowerCaseAgreesWithComparingLowerCaseCopies) {
+  // Every pair of single characters: the code page's own pairs, the characters without a pair
+  // (multiplication and division signs, sharp s) and the ones that only lower.
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b) {
+      const std::string x(1, char(a)), y(1, char(b));
+      ASSERT_EQ(SameLowerCase(x, y), LowerCase(x) == LowerCase(y)) << a << " " << b;
+    }
+  struct Case { std::string_view a, b; bool same; };
+  for (const auto& [a, b, same] : {Case{"", "", true}, Case{"Hello", "hELLO", true}, Case{"hello", "hello ", false},
+                                   Case{"hello", "help!", false}, Case{"\xC9T\x8A", "\xE9t\x9A", true},
+                                   Case{"\x9F", "\xFF", true}, Case{"\xDF", "\xFF", false}, Case{"a", "", false}}) {
+    EXPECT_EQ(SameLowerCase(a, b), same) << '"' << a << "\" \"" << b << '"';
+    EXPECT_EQ(SameLowerCase(b, a), same);
+  }
 }
 
 TEST(TextFile, WritesCrLfAndReadsAnyLineEnd) {

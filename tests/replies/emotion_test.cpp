@@ -105,6 +105,33 @@ TEST_F(EmotionTest, ARisingWordMovesTheMoodAndThePushedOutWordBecomesCommon) {
   EXPECT_EQ(HistoryLinks()[0], 0);
 }
 
+// A history with an empty ninth link starts from level 0, so a word that counts at all moves the
+// mood; it enters the history once, whether its level beats the stored one or only the empty link
+// lets it in.
+TEST_F(EmotionTest, AHistoryWithRoomTakesTheMovingWordOnce) {
+  struct Case {
+    int stored;
+    std::array<int, 9> before, after;
+  } cases[] = {
+      {5, {2009, 0, 0, 0, 0, 0, 0, 0, 0}, {2010, 2009, 0, 0, 0, 0, 0, 0, 0}},      // beats the stored level
+      {50, {2009, 0, 0, 0, 0, 0, 0, 0, 0}, {2010, 2009, 0, 0, 0, 0, 0, 0, 0}},     // only the empty link
+      {50, {2009, 2008, 2007, 2006, 2005, 2004, 2003, 2002, 0}, {2010, 2009, 2008, 2007, 2006, 2005, 2004, 2003, 2002}},
+  };
+  GrowTo(2012);
+  SetHeader(2012);
+  Mode(1);
+  for (const Case& c : cases) {
+    Put(2010, Word("dog", 2, "<f:7>"));
+    Put(replies::kCommonWordsCell, brain::BrainCell{});
+    History(c.stored, c.before);
+    InputCells({2010, 2010});
+    replies::EmotionFound(ai());
+    EXPECT_EQ(HistoryLinks(), c.after) << c.stored;
+    EXPECT_EQ(t.Cell(replies::kEmotionHistoryCell).Translation1, 9) << c.stored;
+    EXPECT_EQ(t.Cell(replies::kCommonWordsCell).Translation11.str(), "") << "nothing was pushed out";
+  }
+}
+
 TEST_F(EmotionTest, AFullCommonWordListStartsAgainWithTheNewWord) {
   GrowTo(2012);
   SetHeader(2012);
