@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -164,7 +165,10 @@ void NNECheckChange(Ai& ai) {
   for (const Changed& c : changes) {
     for (const auto& [changedOne, what] : {std::pair{c.change.input, "changed input:"}, std::pair{c.change.output, "changed output:"}}) {
       if (!changedOne) continue;
-      ((list += what) += NumText(c.cell)) += ' ';
+      // The cell number as NumText writes it (a listed cell is never below 2), straight into the list.
+      char number[16];
+      number[0] = ' ';
+      (list += what).append(number, std::to_chars(number + 1, number + sizeof number, c.cell).ptr) += ' ';
       (list += c.word) += "\r\n";
     }
   }
