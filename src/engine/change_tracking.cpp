@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -35,9 +37,10 @@ struct CodeChange {
   bool any() const { return input || output; }
 };
 
-// Which of the codes read from a record differ from their previous ones.
-CodeChange ChangedIn(const Codes& codes) {
-  const auto field = [&](int k) { return codes.data() + std::size_t(k) * brain::kTextSize; };
+// Which of the four code fields, as they lie one after another in a record, differ from their
+// previous ones.
+CodeChange ChangedIn(const unsigned char* codes) {
+  const auto field = [&](int k) { return codes + std::size_t(k) * brain::kTextSize; };
   return {!brain::SameCode(field(0), field(1)), !brain::SameCode(field(2), field(3))};
 }
 
@@ -46,7 +49,7 @@ CodeChange ChangedIn(const Codes& codes) {
 CodeChange ChangedCodes(Ai& ai, int n) {
   Codes codes;
   if (!brain::ReadCellPart(ai, n, brain::offset::InputCode, codes)) return {};
-  return ChangedIn(codes);
+  return ChangedIn(codes.data());
 }
 
 // Sets the previous code of each changed code to the code, as SetTextIn does (its text and a
@@ -129,15 +132,25 @@ void NNECheckChange(Ai& ai) {
   struct Changed {
     int cell = 0;
     CodeChange change;
-    Codes codes;   // as read: nothing writes a listed cell before it is marked
+    bool atmfiic = false;   // a changed input of a cell whose tag program asks for the list
+    Codes codes;            // as read: nothing writes a listed cell before it is marked
+    std::string word;
   };
   std::vector<Changed> changes;
-  // Each cell is read into a place of its own in the list, which is dropped when nothing changed.
+  // Each cell is read once, for its codes, and when they changed for its word and tag program
+  // too: the marks below write only code bytes, so what is read here still holds when they run.
+  brain::CellFields fields;
   const auto look = [&](int n) {
+    if (!fields.Read(ai, n)) return;
+    const unsigned char* record = fields.Bytes();
+    const CodeChange change = ChangedIn(record + brain::offset::InputCode);
+    if (!change.any()) return;
     Changed& c = changes.emplace_back();
     c.cell = n;
-    if (brain::ReadCellPart(ai, n, brain::offset::InputCode, c.codes)) c.change = ChangedIn(c.codes);
-    if (!c.change.any()) changes.pop_back();
+    c.change = change;
+    std::memcpy(c.codes.data(), record + brain::offset::InputCode, c.codes.size());
+    c.word = fields.Text(brain::offset::Translation(6));
+    c.atmfiic = change.input && ai_text::Contains(fields.Text(brain::offset::WeightsMiscVar04), "atmfiic");
   };
   if (checks.ready()) {
     const auto& changed = checks.CellsWithChangedCodes();
@@ -148,13 +161,15 @@ void NNECheckChange(Ai& ai) {
     for (int n = 2; n <= last; ++n) look(n);
   }
   std::string list;
-  std::array<unsigned char, brain::kTextSize> word;
+  list.reserve(changes.size() * 64);
   for (const Changed& c : changes) {
-    if (!brain::ReadCellPart(ai, c.cell, brain::offset::Translation(6), word)) continue;
     for (const auto& [changedOne, what] : {std::pair{c.change.input, "changed input:"}, std::pair{c.change.output, "changed output:"}}) {
       if (!changedOne) continue;
-      ((list += what) += NumText(c.cell)) += ' ';
-      (list += brain::TextIn(word.data())) += "\r\n";
+      // The cell number as NumText writes it (a listed cell is never below 2), straight into the list.
+      char number[16];
+      number[0] = ' ';
+      (list += what).append(number, std::to_chars(number + 1, number + sizeof number, c.cell).ptr) += ' ';
+      (list += c.word) += "\r\n";
     }
   }
 
@@ -172,7 +187,7 @@ void NNECheckChange(Ai& ai) {
       if (c.change.input) {
         ++changedInputs;
         sh.MiscInt = c.cell;
-        if (brain::TagProgramHas(ai, c.cell, "atmfiic")) AtmfiicAppend(ai);
+        if (c.atmfiic) AtmfiicAppend(ai);
       }
       if (c.change.output) ++changedOutputs;
       const auto [first, end] = MarkSeen(c.codes, c.change);
@@ -188,8 +203,11 @@ void NNECheckChange(Ai& ai) {
 
   sh.EventCount[169] = changedInputs;
   sh.EventCount[170] = changedOutputs;
-  sh.ScroleWords = "NNE: CFC:   changed inputs:" + NumText(changedInputs) + ", changed outputs:" + NumText(changedOutputs) +
-                   ", events:" + NumText(ai.engine.NNEEventTotal);
+  // Built in place: the register keeps its room from one input to the next.
+  std::string& words = sh.ScroleWords;
+  ((words = "NNE: CFC:   changed inputs:") += NumText(changedInputs)) += ", changed outputs:";
+  (words += NumText(changedOutputs)) += ", events:";
+  words += NumText(ai.engine.NNEEventTotal);
   Scrole(ai);
 }
 

@@ -109,6 +109,38 @@ TEST_F(ChangeTest, CellsChangedBeforeTheStoreWasOpenedAreFoundToo) {
   EXPECT_EQ(FileText(t.home() / "NNECCFile.txt"), "");
 }
 
+// Each changed cell's word and tag program are taken with its codes. Cells the store holds only in
+// its file come one after another through the same reader, so each keeps its own word, at any
+// length up to a full field, and its own tag.
+TEST_F(ChangeTest, WordsAndTagsOfCellsReadFromTheFileStayTheirOwn) {
+  const std::string fullWord(brain::kTextSize - 1, 'w');
+  struct Case { int cell; bool input; bool output; std::string word; const char* tags; };
+  const Case table[] = {
+      {2004, true, false, "a word longer than a short string", "<atmfiic>"},
+      {2006, false, true, fullWord, "<atmfiic>"},   // an output change alone adds no atmfiic line
+      {2007, true, true, "ox", ""},
+      {2009, true, false, "gnu", "x<atmfiic>"},
+  };
+  for (const Case& c : table) PutCodes(c.cell, c.input, c.output, c.word, c.tags);
+  brain::CloseBrainFile(ai());
+  ASSERT_TRUE(brain::OpenBrainFile(ai()));
+  NNECheckChange(ai());
+
+  std::string list;
+  for (const Case& c : table) {
+    if (c.input) list += "changed input: " + std::to_string(c.cell) + " " + c.word + "\r\n";
+    if (c.output) list += "changed output: " + std::to_string(c.cell) + " " + c.word + "\r\n";
+  }
+  EXPECT_EQ(FileText(t.home() / "NNECCFile.txt"), list);
+  EXPECT_EQ(FileText(t.home() / "weights/atmfiic.txt"), "2004\r\n2009\r\n");
+  EXPECT_EQ(ai().shell.MiscInt, 2009) << "the last cell whose input changed";
+  EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), "gnu") << "the last marked cell";
+  for (const Case& c : table) {
+    EXPECT_EQ(t.Cell(c.cell).PreviousInputCode.str(), "000000011") << c.cell;
+    EXPECT_EQ(t.Cell(c.cell).PreviousOutputCode.str(), "000000110") << c.cell;
+  }
+}
+
 // The list file is left as it is when it holds the new list already (the same cells changed again,
 // the cells are marked all the same), and written whenever the list differs from what it holds.
 TEST_F(ChangeTest, TheListFileAlwaysHoldsTheLatestList) {
