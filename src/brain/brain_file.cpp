@@ -240,7 +240,9 @@ bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char>
     record = bytes.data();
   }
   if (TouchesIndexedFields(n, from, end)) {
-    BrainCell cell;
+    // Decoding sets every field: the cell is kept from write to write rather than cleared for each
+    // (the header's last cell number is written for every new cell).
+    static thread_local BrainCell cell;
     DecodeCell(record, cell);
     ai.brain.TFWordIndex.Update(n, cell);
     ai.brain.TFKindIndex.Update(n, cell);

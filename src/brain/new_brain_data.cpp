@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,32 +44,41 @@ std::vector<std::string> CellBlockLines(int n, const BrainCell& cell) {
 
 namespace {
 
-// Adds the number as NumText writes it: a blank where the sign would be when it is not negative.
-void AppendNumText(std::string& text, std::int64_t n) {
-  char digits[24];
-  digits[0] = ' ';
-  char* const from = n < 0 ? digits + 1 : digits;
-  char* const end = std::to_chars(digits + 1, digits + sizeof digits, n).ptr;
-  text.append(from, end);
+// Puts the number as NumText writes it at `to`: a blank where the sign would be when it is not
+// negative. Gives the end of what was put.
+char* PutNumText(char* to, std::int64_t n) {
+  if (n >= 0) *to++ = ' ';
+  return std::to_chars(to, to + 21, n).ptr;
 }
+
+char* Put(char* to, std::string_view text) {
+  std::memcpy(to, text.data(), text.size());
+  return to + text.size();
+}
+
+// The longest block: every line its longest tag, a whole field or the longest number, and CR LF.
+constexpr std::size_t kMostTag = 8;
+constexpr std::size_t kMostBlockBytes = (kBlockLines.size() + 1) * (kMostTag + kTextSize + 2);
+static_assert(kBlockEntryTag.size() <= kMostTag && [] {
+  for (const BlockLine& line : kBlockLines)
+    if (line.tag.size() > kMostTag) return false;
+  return true;
+}());
 
 }  // namespace
 
 std::string CellBlockText(int n, const BrainCell& cell) {
-  std::string text;
-  text.reserve(512);
-  text += kBlockEntryTag;
-  AppendNumText(text, n);
-  text += "\r\n";
+  // Made in a buffer of the longest block and copied out once: a block is logged for every new cell.
+  char block[kMostBlockBytes];
+  char* at = Put(block, kBlockEntryTag);
+  at = PutNumText(at, n);
+  at = Put(at, "\r\n");
   for (const BlockLine& line : kBlockLines) {
-    text += line.tag;
-    if (line.intField != 0)
-      AppendNumText(text, IntValue(cell, line.intField));
-    else
-      text += (cell.*line.textField).view();
-    text += "\r\n";
+    at = Put(at, line.tag);
+    at = line.intField != 0 ? PutNumText(at, IntValue(cell, line.intField)) : Put(at, (cell.*line.textField).view());
+    at = Put(at, "\r\n");
   }
-  return text;
+  return std::string(block, at);
 }
 
 namespace {

@@ -58,7 +58,8 @@ TEST(NewTFToText, AnUnwritableFileGivesAStatusLine) {
             "OUT:        problem writing file: " + (t.home() / "data/NewBrainData.txt").string());
 }
 
-// The block appended for a new cell and the lines "bulkwrite" writes are the same text.
+// The block appended for a new cell and the lines "bulkwrite" writes are the same text, the
+// longest block too: every text field stored without a closing zero, every number its longest.
 TEST(NewTFToText, TheBlockTextIsTheLinesWithLineEnds) {
   BrainCell cell;
   cell.Translation1 = -7;
@@ -67,9 +68,14 @@ TEST(NewTFToText, TheBlockTextIsTheLinesWithLineEnds) {
   cell.Translation6 = "word";
   cell.Translation12 = std::string(254, 'x');
   cell.WeightsMiscVar04 = "<f:1>";
-  for (const int n : {1, 2001, -3}) {
-    std::string lines;
-    for (const std::string& line : CellBlockLines(n, cell)) lines += line + "\r\n";
-    EXPECT_EQ(CellBlockText(n, cell), lines) << n;
-  }
+  BrainCell longest;
+  for (int k = 1; k <= 4; ++k) longest.IntField(k) = -2147483647 - 1;
+  for (const BlockLine& line : kBlockLines)
+    if (line.intField == 0) (longest.*line.textField).bytes().fill('y');
+  for (const BrainCell* c : {&cell, &longest})
+    for (const int n : {1, 2001, -3, -2147483647 - 1}) {
+      std::string lines;
+      for (const std::string& line : CellBlockLines(n, *c)) lines += line + "\r\n";
+      EXPECT_EQ(CellBlockText(n, *c), lines) << n;
+    }
 }
