@@ -1,6 +1,8 @@
 // The real program on the terminal front end, on stores of 10,000, 100,000 and 1,000,000 cells:
 // - start-up to the first answer with an unchanged store (and, the input ending with its one line,
-//   the time from that answer to the program's end), after 1,000 taught nouns (new cells of
+//   the time from that answer to the program's end); the first start after a sort (which gives
+//   every cell from 1999 up its own training-file name back: a pass over the store), after 1,000
+//   taught nouns (new cells of
 //   the last group: nothing moves), and after 1,000 new sentence-code cells (the first group:
 //   every cell above them moves); and the start after 20,000 nouns taught by the program into a
 //   fresh store;
@@ -222,10 +224,12 @@ Run RunProgram(const std::filesystem::path& home, const std::string& input, int 
 
 std::string Questions(int count);
 
-// A start folder whose store has `cells` cells, started once so that its first sort is done.
+// A start folder whose store has `cells` cells, started once so that its first sort is done and,
+// when `settled`, twice more: the first gives the cells their own training-file names back, the
+// second brings the backup up to date with those names, so a start after it has nothing to do.
 class ProgramStore {
  public:
-  explicit ProgramStore(int cells) : cells_(cells) {
+  explicit ProgramStore(int cells, bool settled = true) : cells_(cells) {
     const auto data = h_.home / "ai/data";
     std::filesystem::create_directories(data);
     {
@@ -245,6 +249,10 @@ class ProgramStore {
     // whole, as a user's first session would, so that the runs measured start from a whole backup.
     RunProgram(h_.home, Questions(1), 0, true);
     if (HeaderLast(h_.home / "ai") != cells) throw std::runtime_error("the store's header does not cover its cells");
+    if (settled) {
+      RunProgram(h_.home, "");
+      RunProgram(h_.home, "");
+    }
     // The fixture's gigabyte of writes reaches the disk now, not while a run is measured.
     ::sync();
   }
@@ -278,9 +286,17 @@ void BM_StartUpUnchanged(benchmark::State& state) {
   for (auto _ : state) Report(state, RunProgram(store.Home(), Questions(1)));
 }
 
+// The start right after a sort: every cell holds the full path of its training file, and the
+// start renames them all to their own names.
+void BM_StartUpAfterSort(benchmark::State& state) {
+  ProgramStore store(int(state.range(0)), false);
+  for (auto _ : state) Report(state, RunProgram(store.Home(), Questions(1)));
+}
+
 // After `added` cells of a type were taught since the last sort: the first start sorts them in.
+// The store was sorted by the start before (as when each session teaches new sentence codes).
 void StartUpAfter(benchmark::State& state, int type) {
-  ProgramStore store(int(state.range(0)));
+  ProgramStore store(int(state.range(0)), false);
   for (auto _ : state) {
     state.PauseTiming();
     const int last = store.Last();
@@ -384,6 +400,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_StartUpUnchanged)->Apply(Sizes);
+BENCHMARK(BM_StartUpAfterSort)->Apply(Sizes);
 BENCHMARK(BM_StartUpAfterNouns)->Apply(Sizes);
 BENCHMARK(BM_StartUpAfterSentenceCodes)->Apply(Sizes);
 BENCHMARK(BM_StartUpAfterTeaching)->Arg(20'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
