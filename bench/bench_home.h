@@ -1,5 +1,6 @@
 // A start folder for a benchmark: made under AI_BENCH_DIR (or the system's temporary folder) with
-// its data folder, and removed at the end; it holds the headless platform the Ai runs on.
+// its data folder, and removed at the end (kept, for a look or a profile, with AI_BENCH_KEEP=1); it
+// holds the headless platform the Ai runs on.
 #pragma once
 
 #include <stdlib.h>
@@ -26,6 +27,7 @@ class BenchHome {
   }
   ~BenchHome() {
     ai.reset();
+    if (const char* keep = std::getenv("AI_BENCH_KEEP"); keep && std::string(keep) == "1") return;
     std::error_code ec;
     std::filesystem::remove_all(home, ec);
   }
