@@ -32,11 +32,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench_home.h"
+#include "brain/backup_info.h"
 #include "brain/brain_file.h"
 #include "brain/reserved_cells.h"
 #include "brain/word_index.h"
@@ -225,8 +227,9 @@ Run RunProgram(const std::filesystem::path& home, const std::string& input, int 
 std::string Questions(int count);
 
 // A start folder whose store has `cells` cells, started once so that its first sort is done and,
-// when `settled`, twice more: the first gives the cells their own training-file names back, the
-// second brings the backup up to date with those names, so a start after it has nothing to do.
+// when `settled`, again: the first start after the sort gives the cells their own training-file
+// names back, the next bring the backup up to date with those names, so a start after them has
+// nothing to do.
 class ProgramStore {
  public:
   explicit ProgramStore(int cells, bool settled = true) : cells_(cells) {
@@ -251,7 +254,14 @@ class ProgramStore {
     if (HeaderLast(h_.home / "ai") != cells) throw std::runtime_error("the store's header does not cover its cells");
     if (settled) {
       RunProgram(h_.home, "");
-      RunProgram(h_.home, "");
+      // The backup takes the renamed cells over the next starts (a short session stops its copy
+      // and the next goes on with it): until what is left is the few cells a start writes.
+      const auto info = h_.home / "ai/data/BrainDatabase.bak.info";
+      for (int start = 0; start < 1000; ++start) {
+        RunProgram(h_.home, "");
+        const std::optional<brain::BackupInfo> left = brain::ReadBackupInfo(info);
+        if (left && left->whole && !left->intoTemporary && left->pending.Bytes() < 64 * std::int64_t(brain::kCellSize)) break;
+      }
     }
     // The fixture's gigabyte of writes reaches the disk now, not while a run is measured.
     ::sync();
