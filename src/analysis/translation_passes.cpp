@@ -36,19 +36,27 @@ void InsertPattern(Ai& ai, int cell) {
 }
 
 // The cells whose word is a part of the sentence code (sentence-code and pattern cells): only
-// these can meet the tests of TFsub01.
+// these can meet the tests of TFsub01. Each distinct part is looked up once, in no set order (the
+// caller sorts the cells). The parts are the starts of the code's tails; in sorted order a tail
+// shares with the one before it exactly the starts already looked up, so only the longer ones are.
 std::vector<int> SentenceCodeCells(Ai& ai, const brain::WordIndex& index, int last) {
-  const std::string& code = ai.pipeline.SentenceCode;
-  std::vector<std::string_view> parts;
-  parts.reserve(code.size() * (code.size() + 1) / 2);
-  for (std::size_t i = 0; i < code.size(); ++i)
-    for (std::size_t len = 1; i + len <= code.size(); ++len) parts.push_back(std::string_view(code).substr(i, len));
-  std::sort(parts.begin(), parts.end());
-  parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
+  const std::string_view code = ai.pipeline.SentenceCode;
+  std::vector<std::string_view> tails;
+  tails.reserve(code.size());
+  for (std::size_t i = 0; i < code.size(); ++i) tails.push_back(code.substr(i));
+  std::sort(tails.begin(), tails.end());
   std::vector<int> cells;
-  for (std::string_view part : parts)
-    for (int n = index.First(part, kFirstScanCell, last); n != 0; n = n < last ? index.First(part, n + 1, last) : 0)
-      cells.push_back(n);
+  std::string_view before;
+  for (const std::string_view tail : tails) {
+    const std::size_t shared =
+        std::size_t(std::mismatch(before.begin(), before.end(), tail.begin(), tail.end()).first - before.begin());
+    for (std::size_t len = shared + 1; len <= tail.size(); ++len) {
+      const std::string_view part = tail.substr(0, len);
+      for (int n = index.First(part, kFirstScanCell, last); n != 0; n = n < last ? index.First(part, n + 1, last) : 0)
+        cells.push_back(n);
+    }
+    before = tail;
+  }
   return cells;
 }
 

@@ -338,7 +338,7 @@ void StoreBackup::Run() {
   if (ended_) ended_(ok ? std::string() : error);
 }
 
-void StoreBackup::BeforeWrite(std::int64_t at, std::int64_t size) {
+void StoreBackup::BeforeWriteAnyRange(std::int64_t at, std::int64_t size) {
   MarkWritten(at, size);
   if (!running_.load(std::memory_order_acquire)) return;
   const std::int64_t end = std::min(at + size, size_);

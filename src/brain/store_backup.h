@@ -77,7 +77,18 @@ class StoreBackup {
   // Called on the thread that writes the store before its bytes [at, at + size) are written:
   // notes the cells as written; bytes the copier has not copied yet are copied first; bytes it is
   // copying now are waited for.
-  void BeforeWrite(std::int64_t at, std::int64_t size);
+  // Inline for the usual write, of one cell while no copy runs: it only sets the cell's bit.
+  void BeforeWrite(std::int64_t at, std::int64_t size) {
+    if (at >= 0 && size > 0) {
+      const std::uint64_t r = std::uint64_t(at / kRecordBytes);
+      if (r == std::uint64_t((at + size - 1) / kRecordBytes) && r / 64 < written_.size() &&
+          !running_.load(std::memory_order_acquire)) {
+        written_[r / 64] |= std::uint64_t(1) << (r % 64);
+        return;
+      }
+    }
+    BeforeWriteAnyRange(at, size);
+  }
   // Waits for the copy and gives its result once: kDone when the target now holds the whole copy,
   // kFailed when it failed (Error() says why), kStopped when Stop ended it, kNone when no copy was
   // started since the last call.
@@ -99,6 +110,7 @@ class StoreBackup {
   bool CopyAhead(std::int64_t from, std::int64_t to);   // under the lock, from BeforeWrite
   void CloseFiles();
   void MarkWritten(std::int64_t at, std::int64_t size);
+  void BeforeWriteAnyRange(std::int64_t at, std::int64_t size);   // BeforeWrite for any bytes, a copy running or not
   ByteRanges WrittenRanges() const;
   // The side file's pending bytes when they may be trusted for target and a store of storeBytes.
   std::optional<BackupInfo> TrustedInfo(const std::filesystem::path& target, std::int64_t storeBytes);

@@ -165,6 +165,20 @@ TEST_F(TFPassTest, ThePassListsThePatternCellsOfTheStoreInCellOrderForEveryWord)
   EXPECT_EQ(ai().shell.EventCount[9], 3);     // sentence-code matches
 }
 
+TEST_F(TFPassTest, ACodeWithARepeatedPartFindsEveryPartOfItOnce) {
+  Put(950, Word("dog", 2));
+  Put(951, Word("cat", 2));
+  Put(952, Word("eats", 4));
+  // The parts of "%%'": "%" twice, "%%", "%'", "%%'" and "'"; "'%" and "%%%" are not parts.
+  const char* patterns[] = {"%", "%%", "%'", "%%'", "'", "'%", "%%%"};   // 900..906
+  for (int k = 0; k < 7; ++k) Put(900 + k, Word(patterns[k], 60));
+  Pass("dog cat eats");
+  ASSERT_EQ(ai().pipeline.SentenceCode, "%%'");
+  // Each word scan meets the five parts once, in cell order: the last one is the code itself.
+  EXPECT_EQ(ai().shell.EventCount[10], 15);
+  EXPECT_EQ(ai().shell.EventCount[9], 3);
+}
+
 TEST_F(TFPassTest, TheFirstKeywordCellIsQueuedAndTheLastACCellKept) {
   brain::BrainCell beta = Word("beta", 9);
   beta.Translation5 = "KWB";

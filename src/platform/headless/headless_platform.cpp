@@ -105,7 +105,14 @@ void HeadlessUi::KeepNoText(WindowId w, int control) {
 bool HeadlessUi::HasControl(WindowId w, int control) const { return FindControl(w, control) != nullptr; }
 
 void HeadlessUi::SetText(WindowId w, int control, std::string_view text) {
-  if (ControlState* c = FindControl(w, control)) {
+  // Found here without a call for the status bars, which take several notices on every input.
+  ControlState* c = nullptr;
+  const WindowState* win = std::size_t(w) < windowAt_.size() ? windowAt_[std::size_t(w)] : nullptr;
+  if (win && control >= 0 && control < WindowState::kIndexedControls)
+    c = std::size_t(control) < win->controlAt.size() ? win->controlAt[std::size_t(control)] : nullptr;
+  else if (win)
+    c = FindControl(w, control);
+  if (c) {
     // A control set to the text it holds (a status bar given the same notice) keeps it as it is.
     if (c->keepsText && std::string_view(c->text) != text) CopyInto(c->text, text);   // the room is used again
     if (onSetText) onSetText(w, control, text);
