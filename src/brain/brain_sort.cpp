@@ -548,8 +548,12 @@ bool SortRun::Commit() {
 }  // namespace
 
 bool IsOwnTrainingFile(std::string_view name, int cell) {
-  const std::size_t slash = name.find_last_of("/\\");
-  const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  std::string_view base = name;
+  for (std::size_t i = name.size(); i > 0; --i)
+    if (name[i - 1] == '/' || name[i - 1] == '\\') {
+      base = name.substr(i);
+      break;
+    }
   // WordIndex::OwnTrainingFileName(cell), made without a string: the sort asks it of every cell.
   char own[16];
   char* const end = std::to_chars(own, own + 11, cell).ptr;
