@@ -469,6 +469,7 @@ bool SortRun::Build() {
   ai_.brain.TFWordIndex.Clear();
   ai_.brain.TFKindIndex.Clear();
   ai_.brain.TFCheckIndex.Clear();
+  built_.checks.SetTrainingFolder(weights_);
   built_.BeginBuild(records);
 
   CellBytes bytes{};

@@ -174,7 +174,9 @@ void CellCheckIndex::Set(int n, const unsigned char* record, std::size_t from, s
     const std::string_view base = BaseName(name);
     char own[16];
     const std::string_view number(own, std::size_t(std::to_chars(own, own + sizeof own, n).ptr - own));
-    put(kOwnTrainingFile, base.size() == number.size() + 4 && base.starts_with(number) && base.ends_with(".nnt"));
+    const bool ownFile = base.size() == number.size() + 4 && base.starts_with(number) && base.ends_with(".nnt");
+    put(kOwnTrainingFile, ownFile);
+    put(kFullOwnName, ownFile && !folder_.empty() && name.size() == folder_.size() + base.size() && name.starts_with(folder_));
   }
   if (touched(offset::InputCode, 4 * kTextSize)) {
     put(kCodesChanged, !SameText(record + offset::InputCode, record + offset::PreviousInputCode) ||

@@ -146,7 +146,12 @@ void NameTrainingFiles(Ai& ai, int first, int last, bool fullNamesStay) {
   CellBytes before{}, after{};
   BrainCell cell;
   std::array<unsigned char, kTextSize> name;
+  // A cell whose name is its file's full path in that folder is known from the check index (kept
+  // in step with every write): after a sort that is nearly every cell, and none of them is read.
+  const CellCheckIndex& checks = ai.brain.TFCheckIndex;
+  const bool fullNamesKnown = fullNamesStay && checks.ready() && checks.TrainingFolder() == folder;
   for (int n : StoreWordIndex(ai).CellsWithoutOwnTrainingFileName(first, last)) {
+    if (fullNamesKnown && n > kFirstTFCell && checks.HoldsFullOwnName(n)) continue;
     const std::string own = WordIndex::OwnTrainingFileName(n);
     // Most cells keep their names: only the name is read of each, the whole record of a cell renamed.
     if (inRuns && n < stored && ai.brain.BrainFile.ReadPart(n, offset::WeightsFile, name)) {
