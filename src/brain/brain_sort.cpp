@@ -14,6 +14,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/cell_check_index.h"
+#include "brain/record_scan.h"
 #include "brain/sort_commit.h"
 #include "brain/word_index.h"
 #include "core/shell_services.h"
@@ -198,10 +199,12 @@ class SortRun {
   }
   void Discard();
   void Renumber(BrainCell& cell) const;
+  // The same, done on the record where it lies: the links and the tagged texts.
+  void RenumberRecord(unsigned char* record) const;
   // A cell named after its own training file takes the full name of the file of its new number;
   // the file follows it there (a training file copied first to a staging name, old.nntx, is put
   // in place, to.nnt, once the sorted store has replaced the old one).
-  bool MoveTrainingFile(BrainCell& cell, int old, int to);
+  bool MoveTrainingFile(TextField& name, int old, int to);
   // The same for a cell that keeps its number in a sort that moves none: its file, when not in
   // weights/ already, is copied there at once.
   bool NameTrainingFileInPlace(BrainCell& cell, int n);
@@ -299,12 +302,32 @@ void SortRun::Renumber(BrainCell& cell) const {
   }
 }
 
-bool SortRun::MoveTrainingFile(BrainCell& cell, int old, int to) {
-  if (!IsOwnTrainingFile(cell.WeightsFile.view(), old)) return true;
+void SortRun::RenumberRecord(unsigned char* record) const {
+  for (int k = 1; k <= kNodes; ++k) {
+    const std::size_t at = offset::NodeCell(k);
+    const std::int32_t link = RecordInt(record, at);
+    if (link == 0) continue;
+    const std::uint32_t to = std::uint32_t(NewNumber(plan_, link));
+    for (int i = 0; i < 4; ++i) record[at + std::size_t(i)] = static_cast<unsigned char>(to >> (8 * i));
+  }
+  // A text field is held in the record as in the cell: its 255 bytes.
+  TextField text;
+  for (std::size_t at : kTaggedTexts) {
+    if (record[at] == 0) continue;
+    const std::string_view now = TextIn(record + at);
+    if (now.find('<') == std::string_view::npos || FindCellTag(now).empty()) continue;
+    std::memcpy(text.bytes().data(), record + at, kTextSize);
+    text = RenumberCellTags(text.view(), plan_.table);
+    std::memcpy(record + at, text.bytes().data(), kTextSize);
+  }
+}
+
+bool SortRun::MoveTrainingFile(TextField& name, int old, int to) {
+  if (!IsOwnTrainingFile(name.view(), old)) return true;
   // The paths are made in buffers kept from cell to cell: a sort that moves every cell of a large
   // store names one for each, and a string made for each costs more than the rest of the move.
-  TrainingFilePathInto(cell.WeightsFile.view(), source_);
-  cell.WeightsFile = OwnFilePath(to);
+  TrainingFilePathInto(name.view(), source_);
+  name = OwnFilePath(to);
   // Without a file of its own the cell takes whatever lies under its new number, as it is.
   if ((to == old && source_ == OwnFilePath(old)) || !WasThere(source_)) return true;
   const std::string source = source_;
@@ -410,29 +433,34 @@ bool SortRun::Build() {
     return Fail("Can't open temp database file");
   }
 
-  // The work file is written from start to end: cells go to it in runs.
-  std::vector<unsigned char> run;
-  run.reserve(std::size_t(kWrittenTogether) * kCellSize);
+  // The work file is written from start to end: cells go to it in runs. Each record is read
+  // straight into its place in the run and changed there.
+  std::vector<unsigned char> buffer(std::size_t(kWrittenTogether) * kCellSize);
+  std::size_t used = 0;   // bytes of the run in the buffer
   std::int64_t runFirst = 1;
   // The records written go to the disk as the work file grows, so that the flush before it takes
   // the store's place waits only for the last of them.
   std::int64_t writtenBackTo = 0;
   const auto putRest = [&] {
-    const std::int64_t last = runFirst + std::int64_t(run.size() / kCellSize) - 1;
-    const bool written = run.empty() || work_.WriteRecords(runFirst, run);
-    if (written && !run.empty() && last - writtenBackTo >= kWrittenBackEvery) {
+    const std::int64_t last = runFirst + std::int64_t(used / kCellSize) - 1;
+    const bool written = used == 0 || work_.WriteRecords(runFirst, std::span<const unsigned char>(buffer.data(), used));
+    if (written && used != 0 && last - writtenBackTo >= kWrittenBackEvery) {
       work_.StartWriteBack(writtenBackTo + 1, last);
       writtenBackTo = last;
     }
-    run.clear();
+    used = 0;
     return written;
   };
-  const auto put = [&](std::int64_t n, const CellBytes& cell) {
-    if (!run.empty() && n != runFirst + std::int64_t(run.size() / kCellSize) && !putRest()) return false;
-    if (run.empty()) runFirst = n;
-    run.insert(run.end(), cell.begin(), cell.end());
-    return run.size() < std::size_t(kWrittenTogether) * kCellSize || putRest();
+  // The place of record n at the end of the run (the run written first when n does not follow it);
+  // null when that write failed.
+  const auto place = [&](std::int64_t n) -> unsigned char* {
+    if (used != 0 && n != runFirst + std::int64_t(used / kCellSize) && !putRest()) return nullptr;
+    if (used == 0) runFirst = n;
+    used += kCellSize;
+    return buffer.data() + used - kCellSize;
   };
+  // Record n is complete in its place.
+  const auto placed = [&] { return used < buffer.size() || putRest(); };
 
   // The store's indexes are built anew from the records of the work file as they go to it: the
   // sorted store then needs no scan when it is opened. Those of the old store go first, so that
@@ -441,27 +469,42 @@ bool SortRun::Build() {
   ai_.brain.TFWordIndex.Clear();
   ai_.brain.TFKindIndex.Clear();
   ai_.brain.TFCheckIndex.Clear();
+  built_.checks.SetTrainingFolder(weights_);
   built_.BeginBuild(records);
 
   CellBytes bytes{};
   BrainCell cell;
+  TextField name;
   std::size_t nextGroup = 0;
   for (int to = 1; to <= plan_.newLast; ++to) {
     const int old = plan_.order[std::size_t(to)];
-    store.Read(old, bytes);
-    DecodeCell(bytes, cell);
-    cell.OwnNumberStamp = old;
+    unsigned char* record = place(to);
+    if (!record) return Fail("Can't write temp database file");
     if (to == kHeaderCell) {
+      store.Read(old, bytes);
+      DecodeCell(bytes, cell);
+      cell.OwnNumberStamp = old;
       for (std::size_t g = 0; g < kSortGroups.size(); ++g)
         if (kSortGroups[g].headerNode != 0) cell.NodeToCell[std::size_t(kSortGroups[g].headerNode - 1)] = plan_.groupEnd[g];
       cell.NodeToCell[0] = cell.NodeToNode[0] = plan_.newLast;
+      EncodeCell(cell, bytes);
+      std::memcpy(record, bytes.data(), kCellSize);
     } else {
-      Renumber(cell);
-      if (old > kFirstTFCell && !MoveTrainingFile(cell, old, to)) return false;
+      // Only the stamp, the links, the tagged texts and the training-file name change: the rest of
+      // the record goes to the work file as it lies in the store.
+      store.Read(old, std::span<unsigned char>(record, kCellSize));
+      const std::uint32_t stamp = std::uint32_t(old);
+      for (int i = 0; i < 4; ++i)
+        record[offset::OwnNumberStamp + std::size_t(i)] = static_cast<unsigned char>(stamp >> (8 * i));
+      RenumberRecord(record);
+      if (old > kFirstTFCell) {
+        std::memcpy(name.bytes().data(), record + offset::WeightsFile, kTextSize);
+        if (!MoveTrainingFile(name, old, to)) return false;
+        std::memcpy(record + offset::WeightsFile, name.bytes().data(), kTextSize);
+      }
     }
-    EncodeCell(cell, bytes);
-    built_.AddRecord(to, bytes.data());
-    if (!put(to, bytes)) return Fail("Can't write temp database file");
+    built_.AddRecord(to, record);
+    if (!placed()) return Fail("Can't write temp database file");
     if (to % kLeaveMappedEvery == 0) store.LeaveMapped(1, store.MappedRecords());
     for (; nextGroup < kSortGroups.size() && to >= plan_.groupEnd[nextGroup] && to > kFirstTFCell; ++nextGroup)
       Progress(ai_, startUp_, kSortGroups[nextGroup].progress);
@@ -470,9 +513,11 @@ bool SortRun::Build() {
 
   // Records above the new last cell keep what they held: the file is never shortened.
   for (std::int64_t r = plan_.newLast + 1; r <= records; ++r) {
-    store.Read(r, bytes);
-    built_.AddRecord(int(r), bytes.data());
-    if (!put(r, bytes)) return Fail("Can't write temp database file");
+    unsigned char* record = place(r);
+    if (!record) return Fail("Can't write temp database file");
+    store.Read(r, std::span<unsigned char>(record, kCellSize));
+    built_.AddRecord(int(r), record);
+    if (!placed()) return Fail("Can't write temp database file");
   }
   if (!putRest()) return Fail("Can't write temp database file");
   built_.EndBuild();
@@ -504,8 +549,12 @@ bool SortRun::Commit() {
 }  // namespace
 
 bool IsOwnTrainingFile(std::string_view name, int cell) {
-  const std::size_t slash = name.find_last_of("/\\");
-  const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  std::string_view base = name;
+  for (std::size_t i = name.size(); i > 0; --i)
+    if (name[i - 1] == '/' || name[i - 1] == '\\') {
+      base = name.substr(i);
+      break;
+    }
   // WordIndex::OwnTrainingFileName(cell), made without a string: the sort asks it of every cell.
   char own[16];
   char* const end = std::to_chars(own, own + 11, cell).ptr;

@@ -47,10 +47,18 @@ void ForTouchedTexts(std::size_t from, std::size_t end, Visit visit) {
   }
 }
 
-bool IsTaggedText(std::size_t at) {
-  for (std::size_t tagged : kTaggedTexts)
-    if (tagged == at) return true;
-  return false;
+constexpr bool IsTaggedText(std::size_t at) {
+  return at == kTaggedTexts[0] || at == kTaggedTexts[1] || at == kTaggedTexts[2] || at == kTaggedTexts[3] ||
+         at == kTaggedTexts[4];
+}
+static_assert(kTaggedTexts.size() == 5);
+
+// The part of a training-file name after its last slash or backslash (a name is mostly a full
+// path: a set of two characters looked for at every place costs more than the rest of the check).
+std::string_view BaseName(std::string_view name) {
+  for (std::size_t i = name.size(); i > 0; --i)
+    if (name[i - 1] == '/' || name[i - 1] == '\\') return name.substr(i);
+  return name;
 }
 
 bool HoldsCellTag(std::string_view text) {
@@ -163,11 +171,12 @@ void CellCheckIndex::Set(int n, const unsigned char* record, std::size_t from, s
     put(kUserWindowTag, RecordText(record, offset::WeightsMiscVar04).find("uw") != std::string_view::npos);
   if (touched(offset::WeightsFile, kTextSize)) {
     const std::string_view name = RecordText(record, offset::WeightsFile);
-    const std::size_t slash = name.find_last_of("/\\");
-    const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    const std::string_view base = BaseName(name);
     char own[16];
     const std::string_view number(own, std::size_t(std::to_chars(own, own + sizeof own, n).ptr - own));
-    put(kOwnTrainingFile, base.size() == number.size() + 4 && base.starts_with(number) && base.ends_with(".nnt"));
+    const bool ownFile = base.size() == number.size() + 4 && base.starts_with(number) && base.ends_with(".nnt");
+    put(kOwnTrainingFile, ownFile);
+    put(kFullOwnName, ownFile && !folder_.empty() && name.size() == folder_.size() + base.size() && name.starts_with(folder_));
   }
   if (touched(offset::InputCode, 4 * kTextSize)) {
     put(kCodesChanged, !SameText(record + offset::InputCode, record + offset::PreviousInputCode) ||

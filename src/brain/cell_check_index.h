@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "brain/brain_cell.h"
@@ -43,6 +45,14 @@ class CellCheckIndex {
 
   void Clear();
   bool ready() const { return ready_; }
+  // The training-files folder of the store (ending in '/'): a cell whose name is its own file's full
+  // path there is known as such (HoldsFullOwnName). Kept through Clear; set before a build or a Load.
+  void SetTrainingFolder(std::string folder) { folder_ = std::move(folder); }
+  const std::string& TrainingFolder() const { return folder_; }
+  // Whether cell n's training-file name is exactly the folder followed by n.nnt.
+  bool HoldsFullOwnName(int n) const {
+    return ready_ && !folder_.empty() && n >= 1 && n <= count_ && (flags_[std::size_t(n)] & kFullOwnName) != 0;
+  }
   // A build from the store scan: BeginBuild, every record in order, then EndBuild.
   void BeginBuild(std::int64_t records);
   void AddRecord(int cell, const unsigned char* record);
@@ -76,10 +86,12 @@ class CellCheckIndex {
     kTextFault = 0x800,    // a checked text over 250 characters
     kAnyFault = 0xf00,
   };
+  static constexpr std::uint16_t kFullOwnName = 0x1000;   // see HoldsFullOwnName
   void Set(int n, const unsigned char* record, std::size_t from, std::size_t end);
 
   bool ready_ = false;
   int count_ = 0;
+  std::string folder_;   // the training-files folder ("": no name is known as a full one)
   std::vector<std::uint16_t> flags_;         // per cell (index 0 unused): Flag bits and Fault bits
   std::vector<std::int32_t> highestLink_;    // per cell: the highest node link
   std::vector<int> changedCodes_;           // sorted: a few dozen, marked and cleared on every input

@@ -17,8 +17,9 @@ namespace brain {
 namespace {
 
 // "AiIndex" and a format number; read in another byte order it no longer matches.
-constexpr std::uint64_t kMagic = 0x0258'6564'6e49'6941ull;
+constexpr std::uint64_t kMagic = 0x0358'6564'6e49'6941ull;
 constexpr std::size_t kLongestBootId = 64;
+constexpr std::size_t kLongestFolder = 4096;   // the longest path a folder may have
 
 std::int64_t RecordsOf(std::int64_t bytes) { return (bytes + std::int64_t(kCellSize) - 1) / std::int64_t(kCellSize); }
 
@@ -297,6 +298,7 @@ void CellCheckIndex::Save(IndexWriter& out) const {
   out.PutArray(flags_);
   out.PutArray(highestLink_);
   out.PutArray(changedCodes_);
+  out.PutText(folder_);   // the folder the full names were known in
 }
 
 bool CellCheckIndex::Load(IndexReader& in, std::int64_t records) {
@@ -306,6 +308,8 @@ bool CellCheckIndex::Load(IndexReader& in, std::int64_t records) {
             highestLink_.size() == size && in.GetArray(changedCodes_, std::uint64_t(records));
   for (std::size_t k = 0; ok && k < changedCodes_.size(); ++k)
     ok = changedCodes_[k] >= 1 && changedCodes_[k] <= records && (k == 0 || changedCodes_[k - 1] < changedCodes_[k]);
+  std::string_view folder;
+  ok = ok && in.GetText(folder, kLongestFolder);
   if (!ok) {
     in.Failed();
     Clear();
@@ -313,6 +317,9 @@ bool CellCheckIndex::Load(IndexReader& in, std::int64_t records) {
   }
   flags_[0] = 0;
   highestLink_[0] = 0;
+  // Kept in another folder (the start folder was moved): no name is known as a full one here.
+  if (folder != folder_)
+    for (std::uint16_t& f : flags_) f = std::uint16_t(f & ~kFullOwnName);
   count_ = int(records);
   ready_ = true;
   return true;

@@ -145,11 +145,20 @@ void NameTrainingFiles(Ai& ai, int first, int last, bool fullNamesStay) {
   CellRunWriter cells(ai);
   CellBytes before{}, after{};
   BrainCell cell;
+  std::array<unsigned char, kTextSize> name;
+  // A cell whose name is its file's full path in that folder is known from the check index (kept
+  // in step with every write): after a sort that is nearly every cell, and none of them is read.
+  const CellCheckIndex& checks = ai.brain.TFCheckIndex;
+  const bool fullNamesKnown = fullNamesStay && checks.ready() && checks.TrainingFolder() == folder;
   for (int n : StoreWordIndex(ai).CellsWithoutOwnTrainingFileName(first, last)) {
+    if (fullNamesKnown && n > kFirstTFCell && checks.HoldsFullOwnName(n)) continue;
     const std::string own = WordIndex::OwnTrainingFileName(n);
-    if (inRuns && n < stored && ai.brain.BrainFile.Read(n, before)) {
-      const std::string_view now = TextIn(before.data() + offset::WeightsFile);
+    // Most cells keep their names: only the name is read of each, the whole record of a cell renamed.
+    if (inRuns && n < stored && ai.brain.BrainFile.ReadPart(n, offset::WeightsFile, name)) {
+      const std::string_view now = TextIn(name.data());
       if (now == own || (fullNamesStay && n > kFirstTFCell && isFullName(now, own))) continue;
+    }
+    if (inRuns && n < stored && ai.brain.BrainFile.Read(n, before)) {
       after = before;
       SetTextIn(after.data() + offset::WeightsFile, own);
       DecodeCell(after, cell);
@@ -157,7 +166,6 @@ void NameTrainingFiles(Ai& ai, int first, int last, bool fullNamesStay) {
       continue;
     }
     cells.Flush();   // the cells before it are written first, as they were given
-    std::array<unsigned char, kTextSize> name;
     if (n > stored || !ReadCellPart(ai, n, offset::WeightsFile, name)) {
       RewriteCell(ai, n, [&own](BrainCell& c) { c.WeightsFile = own; });
       continue;

@@ -139,6 +139,48 @@ TEST(SortBrain, RenumbersLinksAndEveryCellNumberTag) {
   EXPECT_EQ(reserved.Translation7.str(), "say <i=cell:2011>");
 }
 
+TEST(SortBrain, AMovedRecordKeepsEveryByteTheSortDoesNotChange) {
+  TestAi t;
+  MixedStore(t);
+  // Cell 2005 ("cat", to 2010) with bytes after the closing zero of its texts, a reserved byte and
+  // weights: only its stamp, links, tags and training-file name may change.
+  BrainCell cat = t.Cell(2005);
+  const auto trail = [](TextField& field, std::string_view text, char fill) {
+    field = text;
+    std::fill(field.bytes().begin() + std::ptrdiff_t(text.size()) + 1, field.bytes().end(), fill);
+  };
+  trail(cat.Translation12, "purrs", 'q');
+  trail(cat.PreviousOutputCode, "000000007", '7');
+  trail(cat.WeightsFile, "2005.nnt", 'w');
+  std::array<char, kTextSize> program = cat.WeightsMiscVar04.bytes();
+  std::fill(program.begin() + std::ptrdiff_t(cat.WeightsMiscVar04.size()) + 1, program.end(), 't');
+  cat.WeightsMiscVar04.bytes() = program;
+  trail(cat.Translation8, "<i=cell:2006>", 'e');
+  cat.Reserved = 7;
+  for (int i = 0; i < kWeights; ++i) cat.CellWeights[std::size_t(i)] = 0.25f * float(i % 13) - 1.0f;
+  cat.NodeToNode[5] = 6;
+  t.PutCell(2005, cat);
+  WriteFile(t.home() / "weights/2005.nnt", "cat's pairs");
+  SortBrain(t.ai(), "Keyword");
+
+  BrainCell expected = cat;
+  expected.OwnNumberStamp = 2005;
+  expected.NodeToCell[0] = 2001;
+  expected.NodeToCell[1] = expected.NodeToCell[2] = 0;
+  expected.WeightsMiscVar04 =
+      "<i=cell:2002><activate-cell:2003> x <i=cell:2002> <f7-cell:2005><activate cell:2011>"
+      "<o-udp-cell:2007><ifpi=i-ac:abc>";
+  expected.Translation8 = "<i=cell:2005>";
+  expected.WeightsFile = (t.home() / "weights/2010.nnt").string();
+  CellBytes want{};
+  EncodeCell(expected, want);
+  const std::string store = StoreBytes(t);
+  ASSERT_GE(store.size(), 2010 * kCellSize);
+  const std::string got = store.substr(2009 * kCellSize, kCellSize);
+  for (std::size_t i = 0; i < kCellSize; ++i) ASSERT_EQ(std::uint8_t(got[i]), want[i]) << "byte " << i;
+  EXPECT_EQ(FileBytes(t.home() / "weights/2010.nnt"), "cat's pairs");
+}
+
 TEST(SortBrain, WordLookUpFindsCellsAtTheirNewNumbers) {
   TestAi t;
   MixedStore(t);

@@ -1,11 +1,15 @@
 #include "brain/cell_check_index.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "brain/index_stream.h"
 
 using brain::BrainCell;
 using brain::CellBytes;
@@ -18,9 +22,21 @@ const std::array<std::string, 7> kTexts{"", "dog", std::string(251, 'x'), std::s
                                         "say <activate cell:12>", "<uw:button>", "010100010"};
 const std::array<std::int32_t, 6> kNumbers{0, 1, 7, 10, -3, 2'000'000'000};
 
+constexpr const char* kFolder = "/home/ai/weights/";
+
+// Training-file names: the cell's own file by its full path in kFolder, or not quite.
+std::string TrainingFileName(int n, std::mt19937& random) {
+  const std::string own = std::to_string(n) + ".nnt";
+  const std::array<std::string, 7> names{"", own, kFolder + own, "/home/ai/weight/" + own,
+                                         std::string(kFolder) + "sub/" + own, kFolder + std::to_string(n + 1) + ".nnt",
+                                         "C:\\ai\\weights\\" + own};
+  return names[random() % names.size()];
+}
+
 void Change(BrainCell& cell, int n, std::mt19937& random) {
   const auto pick = [&](const auto& values) { return values[random() % values.size()]; };
-  switch (random() % 8) {
+  switch (random() % 9) {
+    case 8: cell.WeightsFile = TrainingFileName(n, random); break;
     case 0: cell.NodeToCell[random() % brain::kNodes] = random() % 3 == 0 ? n : pick(kNumbers); break;
     case 1: cell.NodeToNode[random() % brain::kNodes] = pick(kNumbers); break;
     case 2: cell.OwnNumberStamp = random() % 2 ? n : pick(kNumbers); break;
@@ -51,6 +67,7 @@ TEST(CellCheckIndex, AWriteOfChangedBytesLeavesTheFlagsAWholeLookGives) {
   std::vector<BrainCell> cells(kCells + 1);
   std::vector<CellBytes> bytes(kCells + 1);
   CellCheckIndex index;
+  index.SetTrainingFolder(kFolder);
   index.BeginBuild(kCells);
   for (int n = 1; n <= kCells; ++n) {
     cells[n].OwnNumberStamp = n;
@@ -69,12 +86,15 @@ TEST(CellCheckIndex, AWriteOfChangedBytesLeavesTheFlagsAWholeLookGives) {
     index.Update(n, next.data(), from, end);
 
     CellCheckIndex whole;
+    whole.SetTrainingFolder(kFolder);
     whole.BeginBuild(kCells);
     for (int c = 1; c <= kCells; ++c) whole.AddRecord(c, bytes[c].data());
     whole.EndBuild(true);
     for (int c = 1; c <= kCells; ++c) {
       ASSERT_EQ(index.Flags(c), whole.Flags(c)) << "cell " << c << " after step " << step;
       ASSERT_EQ(index.HighestLink(c), whole.HighestLink(c)) << "cell " << c << " after step " << step;
+      ASSERT_EQ(index.HoldsFullOwnName(c), cells[c].WeightsFile.str() == kFolder + std::to_string(c) + ".nnt")
+          << "cell " << c << " after step " << step;
     }
     ASSERT_EQ(index.CellsWithChangedCodes(), whole.CellsWithChangedCodes()) << "after step " << step;
   }
@@ -156,5 +176,58 @@ TEST(CellCheckIndex, CodesCountAsChangedWhenTheirTextsDiffer) {
       EXPECT_EQ((index.Flags(1) & CellCheckIndex::kCodesChanged) != 0, c.changed)
           << (output ? "output" : "input") << " code " << c.b.substr(0, 20) << " against " << c.a.substr(0, 20);
     }
+  }
+}
+
+// Which names are full ones is kept with the index, for the folder it was known in: taken back in
+// another folder (the start folder was moved), no name is known as a full one.
+TEST(CellCheckIndex, FullNamesAreKnownOnlyInTheFolderTheyWereKeptIn) {
+  constexpr int kCells = 3;
+  CellCheckIndex index;
+  index.SetTrainingFolder(kFolder);
+  index.BeginBuild(kCells);
+  for (int n = 1; n <= kCells; ++n) {
+    BrainCell cell;
+    cell.OwnNumberStamp = n;
+    cell.WeightsFile = n == 2 ? std::to_string(n) + ".nnt" : kFolder + std::to_string(n) + ".nnt";
+    CellBytes bytes{};
+    brain::EncodeCell(cell, bytes);
+    index.AddRecord(n, bytes.data());
+  }
+  ASSERT_TRUE(index.EndBuild(true));
+  EXPECT_TRUE(index.HoldsFullOwnName(1));
+  EXPECT_FALSE(index.HoldsFullOwnName(2));
+
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  brain::IndexWriter out(::fileno(file));
+  index.Save(out);
+  ASSERT_TRUE(out.Flush());
+  std::string kept(std::size_t(::lseek(::fileno(file), 0, SEEK_END)), '\0');
+  ASSERT_EQ(::pread(::fileno(file), kept.data(), kept.size(), 0), ssize_t(kept.size()));
+  std::fclose(file);
+
+  struct Case {
+    const char* folder;
+    bool known;
+  };
+  for (const Case& c : {Case{kFolder, true}, Case{"/moved/ai/weights/", false}, Case{"", false}}) {
+    CellCheckIndex taken;
+    taken.SetTrainingFolder(c.folder);
+    brain::IndexReader in(kept.data(), kept.size());
+    ASSERT_TRUE(taken.Load(in, kCells)) << c.folder;
+    EXPECT_TRUE(in.AtEnd()) << c.folder;
+    EXPECT_EQ(taken.HoldsFullOwnName(1), c.known) << c.folder;
+    EXPECT_EQ(taken.HoldsFullOwnName(3), c.known) << c.folder;
+    EXPECT_FALSE(taken.HoldsFullOwnName(2)) << c.folder;
+    EXPECT_EQ(taken.Flags(1), index.Flags(1)) << c.folder;
+    // Once taken in another folder, a name written there again is known as a full one.
+    BrainCell cell;
+    cell.OwnNumberStamp = 1;
+    cell.WeightsFile = std::string(c.folder) + "1.nnt";
+    CellBytes bytes{};
+    brain::EncodeCell(cell, bytes);
+    taken.Update(1, bytes.data(), brain::offset::WeightsFile, brain::offset::WeightsFile + brain::kTextSize);
+    EXPECT_EQ(taken.HoldsFullOwnName(1), *c.folder != 0) << c.folder;
   }
 }
