@@ -10,6 +10,7 @@
 #include "replies/six_points.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 
 namespace replies {
 
@@ -140,10 +141,11 @@ void New6pMethod(Ai& ai) {
     p.OutputRQ[kSixPSlot] = weight;
   }
   if (!TrimTrailingBlanks(output).empty()) {
-    ai.shell.ScroleWords = ai_text::Cut254("6P2: OR: " + std::string(direction) + " SC: " + letters + " output: " + output);
+    ai_text::SetCut254(ai.shell.ScroleWords,
+                       "6P2: OR: " + std::string(direction) + " SC: " + letters + " output: " + output);
     Scrole(ai);
     if (!excluded.empty()) {
-      ai.shell.ScroleWords = ai_text::Cut254("6P2: EX:    " + excluded);
+      ai_text::SetCut254(ai.shell.ScroleWords, "6P2: EX:    " + excluded);
       Scrole(ai);
     }
   } else {
