@@ -10,6 +10,7 @@
 #include "pipeline/show_pass.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 
 namespace analysis {
 
@@ -43,8 +44,8 @@ void LearnSentenceCode(Ai& ai, const std::string& code, const std::string& sente
   b.StagingInts = {0, 0, 0, 0, kSentenceCodeCellType};
   for (auto& f : b.StagingFields) f.clear();
   b.StagingFields[2] = code;
-  b.StagingFields[7] = Cut254(code + "  is the sentence code for, " + sentence);
-  b.StagingFields[8] = Cut254(sentence);
+  ai_text::SetCut254(b.StagingFields[7], code + "  is the sentence code for, " + sentence);
+  ai_text::SetCut254(b.StagingFields[8], sentence);
   b.IsItInTF = 10;   // just looked up: not there
   brain::PutInTF(ai);
 }
@@ -79,7 +80,7 @@ void Flush(Ai& ai) {
       note = "not added to BD: " + code + " SC learning OFF";
     }
   }
-  ai.shell.ScroleWords = Cut254(status + " " + note);
+  ai_text::SetCut254(ai.shell.ScroleWords, status + " " + note);
   Scrole(ai);
   an.SDLengthTemp = 2;
 }
@@ -97,12 +98,12 @@ void PutInDataStore(Ai& ai) {
   }
   an.SDLengthTemp = std::clamp(an.SDLengthTemp + 1, 1, int(kSTMEntries) - 1);
   const auto e = std::size_t(an.SDLengthTemp);
-  an.STMCode[e] = Cut254(an.STMSentenceCode);
-  an.STMInput[e] = Cut254(ai.pipeline.LastInputSeen);
-  an.STMOutput[e] = Cut254(an.STMOutputText);
+  ai_text::SetCut254(an.STMCode[e], an.STMSentenceCode);
+  ai_text::SetCut254(an.STMInput[e], ai.pipeline.LastInputSeen);
+  ai_text::SetCut254(an.STMOutput[e], an.STMOutputText);
   an.STMCount[e] = 0;
   an.STMRQ[e] = std::uint8_t(ai.pipeline.ReplyQuality & 0xFF);
-  an.STMInputBox[e] = Cut254(ai.platform.ui().GetText(ai.shell.AiWin, pipeline::kOutputBox));
+  ai_text::SetCut254(an.STMInputBox[e], ai.platform.ui().GetText(ai.shell.AiWin, pipeline::kOutputBox));
   pipeline::ShowPass(ai);
 }
 
@@ -191,7 +192,7 @@ void PTTISTMOTPTOM(Ai& ai) {
     if (!found) continue;
     ai.shell.EventCount[kIdlePending] += 1;
     an.STMOutputText = ai.brain.From8TF;
-    an.STMCode[e] = Cut254(an.STMSentenceCode);
+    ai_text::SetCut254(an.STMCode[e], an.STMSentenceCode);
     an.STMOutput[e] = an.STMOutputText;
     an.STMCount[e] = 0;
     an.STMRQ[e] = 0;

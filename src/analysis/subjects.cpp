@@ -11,6 +11,7 @@
 #include "pipeline/show_pass.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 
 namespace analysis {
 
@@ -31,7 +32,7 @@ constexpr std::string_view kPendingNodeSeven = "LMAdd_n7q";
 int Weight(const Ai& ai, int n) { return ai.shell.RQWeights[std::size_t(10 + n)]; }
 
 void Status(Ai& ai, std::string_view text) {
-  ai.shell.ScroleWords = Cut254(text);
+  ai_text::SetCut254(ai.shell.ScroleWords, text);
   Scrole(ai);
 }
 
@@ -134,7 +135,7 @@ std::string KnownWordReply(Ai& ai, const std::string& subject, std::string& plai
     }
   }
   if (foundF11 == "NoSTM")
-    reply = Cut254("Are we taliking about,  '" + an.STMPreviousMatch + "' ");
+    ai_text::SetCut254(reply, "Are we taliking about,  '" + an.STMPreviousMatch + "' ");
   else if (!foundF11.empty())
     reply = foundF11;
 
@@ -181,7 +182,7 @@ void ScanDataStore(Ai& ai) {
         const auto& cell = ai.brain.NNExpandedFields;
         reply = Quoted(cell.Translation8.view(), subject, cell.Translation9.view());
         if (ai.shell.Switches[kLMSwitch] == 1) {
-          reply = Cut254(reply + " " + cell.Translation10.str());
+          ai_text::SetCut254(reply, reply + " " + cell.Translation10.str());
           ai.replies.LMState = subject;
           p.ReplyQuality = Weight(ai, 16);
         } else {
@@ -246,7 +247,7 @@ void SubjectFileRead(Ai& ai) {
     if (close == std::string::npos) return true;
     if (!Contains(std::string_view(line).substr(0, close), an.SubjectWord)) return true;
     if (an.SubjectWord == an.SubjectFileLastWord) return true;
-    p.ToPrint = Cut254(line.substr(close + 1));
+    ai_text::SetCut254(p.ToPrint, line.substr(close + 1));
     p.ReplyQuality = Weight(ai, 14);
     an.SubjectFileLastWord = an.SubjectWord;
     return false;   // the first matching line answers
@@ -296,7 +297,7 @@ void SubjectNew(Ai& ai) {
     if (!p.ToPrint.empty()) {
       const bool slot8Free = p.OutPutFiltre[8].empty();
       const std::size_t slot = slot8Free ? 8 : 6;
-      p.OutPutFiltre[slot] = Cut254(p.ToPrint);
+      ai_text::SetCut254(p.OutPutFiltre[slot], p.ToPrint);
       p.OutputRQ[slot] = p.ReplyQuality;
       Status(ai, "SJN: RQ:" + NumText(p.ReplyQuality) + (slot8Free ? "  " : ", ") + p.OutPutFiltre[slot]);
     }

@@ -11,6 +11,7 @@
 #include "replies/emotion.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 #include "core/text_compare.h"
 
 namespace pipeline {
@@ -195,14 +196,14 @@ void ChooseAnswer(Ai& ai) {
   p.PreviousAnswers[p.PreviousAnswerIndex] = p.ToPrint;
 
   if (repeats == 0 && (p.ToPrint.empty() || p.ReplyQuality == 0)) {
-    p.ToPrint = ai_text::Cut254(replies::EmotionResponse(ai, "ChooseAnswer"));
+    ai_text::SetCut254(p.ToPrint, replies::EmotionResponse(ai, "ChooseAnswer"));
     Say(ai, "OUT: RQ:" + NumText(p.ReplyQuality) + "  OU: EM, Emotion, " + p.ToPrint);
   }
 
   if (sh.ScroleWords.empty()) {
     std::string line = "OUT: RQ:" + NumText(p.ReplyQuality) + "  RQW:" + NumText(p.SlotWeight) + ", OUT: " + p.ToPrint;
     if (p.InputSentence == p.ToPrint) {
-      p.ToPrint = ai_text::Cut254(replies::EmotionResponse(ai, "ChooseAnswer"));
+      ai_text::SetCut254(p.ToPrint, replies::EmotionResponse(ai, "ChooseAnswer"));
       line = "OUT: RQ:" + NumText(p.ReplyQuality) + "  OU: EM, Emotion, " + p.ToPrint;
     }
     sh.LogFields[1] = line;

@@ -18,6 +18,7 @@
 #include "core/help_page.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 
 namespace pipeline {
 
@@ -207,7 +208,7 @@ void DisectInput(Ai& ai) {
     } else {
       p.SentenceCode += 'B';
       if (p.InputWordList.size() > 30) p.InputWordList.clear();
-      p.InputWordList = ai_text::Cut254(p.InputWordList + w + " ");
+      ai_text::SetCut254(p.InputWordList, p.InputWordList + w + " ");
     }
   }
 

@@ -28,6 +28,7 @@
 #include "core/put_in_input.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 
 namespace pipeline {
 
@@ -55,11 +56,11 @@ void Reset(Ai& ai) {
 }
 
 void NoOutput(Ai& ai, std::string_view tag) {
-  ai.pipeline.NoOutputList = Cut254(ai.pipeline.NoOutputList + std::string(tag));
+  ai_text::SetCut254(ai.pipeline.NoOutputList, ai.pipeline.NoOutputList + std::string(tag));
 }
 
 void Say(Ai& ai, std::string_view line) {
-  ai.shell.ScroleWords = Cut254(line);
+  ai_text::SetCut254(ai.shell.ScroleWords, line);
   Scrole(ai);
 }
 
@@ -101,7 +102,7 @@ bool SentenceTypeStage(Ai& ai, std::string_view) {
   ShowPass(ai);
   p.ToPrint = p.InputSentence;
   p.ReplyQuality = 0;
-  p.OutPutFiltre[22] = Cut254(analysis::SentenceType(ai, p.InputSentence, "ProcessInput"));
+  ai_text::SetCut254(p.OutPutFiltre[22], analysis::SentenceType(ai, p.InputSentence, "ProcessInput"));
   p.OutputRQ[22] = p.OutPutFiltre[22].empty() ? 0 : p.ReplyQuality;
   if (!p.OutPutFiltre[22].empty()) Scrole(ai);
   else NoOutput(ai, "ST ");
@@ -147,7 +148,7 @@ bool TranslationFile(Ai& ai, std::string_view) {
   ShowPass(ai);
   ai.analysis.OneAndHalfCell = 0;
   analysis::TransInputUsingTF(ai);
-  p.OutPutFiltre[2] = Cut254(p.ToPrint);
+  ai_text::SetCut254(p.OutPutFiltre[2], p.ToPrint);
   ApplyTagQuality(ai);
   if (!p.ToPrint.empty()) p.OutputRQ[2] = p.ReplyQuality;
   if (ai.analysis.QNVFound != 1) StageLine(ai, "BD:  RQ:", "  ", !p.ToPrint.empty());
@@ -159,7 +160,7 @@ bool Keywords(Ai& ai, std::string_view) {
   auto& p = ai.pipeline;
   keywords::KeywordCall(ai);
   if (!p.ToPrint.empty()) {
-    p.OutPutFiltre[4] = Cut254(ai_text::Trim(p.ToPrint));
+    ai_text::SetCut254(p.OutPutFiltre[4], ai_text::Trim(p.ToPrint));
     p.OutputRQ[4] = p.ReplyQuality;
   }
   ai.replies.FallBackNNEWord = p.LastInputWordCell;
@@ -237,14 +238,14 @@ bool ShortTermMemory(Ai& ai, std::string_view) {
   if (scan) {
     analysis::ScanDataStore(ai);
     if (ai.replies.LMState == "LMAdd_n7q" && ai.analysis.STMMatchFlag != 1) {
-      ai.shell.ScroleWords = Cut254("LM:  RQ:" + NumText(Weight(ai, 2)) + "  " + TrimLeadingBlanks(p.ToPrint));
+      ai_text::SetCut254(ai.shell.ScroleWords, "LM:  RQ:" + NumText(Weight(ai, 2)) + "  " + TrimLeadingBlanks(p.ToPrint));
     } else if (!TrimLeadingBlanks(p.ToPrint).empty() && !ai_text::Contains(p.ToPrint, "<") &&
                !ai_text::Contains(p.ToPrint, ":")) {
-      ai.shell.ScroleWords = Cut254("STM2:RQ:" + NumText(p.ReplyQuality) + "  " + p.ToPrint);
+      ai_text::SetCut254(ai.shell.ScroleWords, "STM2:RQ:" + NumText(p.ReplyQuality) + "  " + p.ToPrint);
       p.OutputRQ[16] = p.ReplyQuality;
     }
     if (!p.ToPrint.empty()) {
-      p.OutPutFiltre[16] = Cut254(p.ToPrint);
+      ai_text::SetCut254(p.OutPutFiltre[16], p.ToPrint);
       Scrole(ai);
     }
   } else if (!TrimLeadingBlanks(p.ToPrint).empty()) {
@@ -258,7 +259,7 @@ bool PatternReplies(Ai& ai, std::string_view) {
   auto& p = ai.pipeline;
   ShowPass(ai);
   if (ai.analysis.PatternCount != 0) analysis::PattenRecognition(ai);
-  p.OutPutFiltre[5] = Cut254(ai_text::Trim(p.ToPrint));
+  ai_text::SetCut254(p.OutPutFiltre[5], ai_text::Trim(p.ToPrint));
   p.OutputRQ[5] = p.ReplyQuality;
   if (p.OutPutFiltre[5].empty()) {
     p.OutputRQ[5] = 0;
@@ -281,7 +282,7 @@ bool SubjectFile(Ai& ai, std::string_view) {
   analysis::SubjectFileRead(ai);
   CopyIntoSlot(ai, 8);
   const std::string reply = TrimLeadingBlanks(p.ToPrint);
-  ai.shell.ScroleWords = Cut254("SJ:  RQ:" + NumText(p.ReplyQuality) + ", " + reply);
+  ai_text::SetCut254(ai.shell.ScroleWords, "SJ:  RQ:" + NumText(p.ReplyQuality) + ", " + reply);
   if (!reply.empty()) Scrole(ai);
   Reset(ai);
   return true;
@@ -475,7 +476,7 @@ void TransInputUsingField3(Ai& ai) {
     if (ai_text::Contains(text, "<") && ai_text::Contains(text, ">")) {
       ai.shell.MiscVar = text;
       analysis::PRTags(ai);
-      if (!p.ToPrint.empty()) ai.analysis.TFReply = Cut254(p.ToPrint);
+      if (!p.ToPrint.empty()) ai_text::SetCut254(ai.analysis.TFReply, p.ToPrint);
     }
   }
 }
@@ -506,7 +507,7 @@ void WSBToOutput(Ai& ai) {
   auto& p = ai.pipeline;
   const std::string& text = ai.replies.WSBText;
   if (text.empty()) return;
-  p.ToPrint = Cut254(text);
+  ai_text::SetCut254(p.ToPrint, text);
   p.ReplyQuality = text == p.PreviousWSBText ? Weight(ai, 20) / 2 : Weight(ai, 20);
   p.PreviousWSBText = text;
   Say(ai, "WSB: RQ:" + NumText(p.ReplyQuality) + "  control:" + NumText(ai.replies.WSBMode) + ", " + text);

@@ -13,6 +13,7 @@
 #include "replies/learning_mode.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 
 namespace pipeline {
 
@@ -34,7 +35,7 @@ std::string WordAt(const Ai& ai, char letter) {
 }
 
 void Say(Ai& ai, std::string_view line) {
-  ai.shell.ScroleWords = Cut254(line);
+  ai_text::SetCut254(ai.shell.ScroleWords, line);
   Scrole(ai);
 }
 
@@ -73,7 +74,7 @@ void TeachingSentence(Ai& ai) {
   if (!Contains(p.LastInputSeen, "4=")) {
     const std::string sentence = p.LastInputSeen;   // the words as typed, before any marker
     for (const TypeWord& type : kTypeWords) {
-      if (NamesType(sentence, type)) p.LastInputSeen = Cut254(p.LastInputSeen + std::string(type.marker));
+      if (NamesType(sentence, type)) ai_text::SetCut254(p.LastInputSeen, p.LastInputSeen + std::string(type.marker));
     }
   }
   const std::size_t marker = p.LastInputSeen.find("4=");
@@ -87,7 +88,7 @@ void TeachingSentence(Ai& ai) {
   b.StagingFields[1].clear();
   b.StagingFields[2] = p.string5[1];
   for (int k = 3; k <= 7; ++k) b.StagingFields[std::size_t(k)].clear();
-  b.StagingFields[8] = Cut254(p.LastInputSeen);
+  ai_text::SetCut254(b.StagingFields[8], p.LastInputSeen);
   brain::PutInTF(ai);
 }
 
@@ -208,7 +209,7 @@ int ChangeF7(Ai& ai, const std::string& left, const std::string& right, int last
     brain::WriteCell(ai, n);
     Trace(ai, "SpecialSCFunctions...f7 changed...entry:" + NumText(n) + " from: " + left + " to: " + right);
     brain::ReadCell(ai, kSwopSummaryCell);
-    ai.pipeline.ToPrint = Cut254(cell.Translation8.str() + " " + left + " to " + right);
+    ai_text::SetCut254(ai.pipeline.ToPrint, cell.Translation8.str() + " " + left + " to " + right);
     Say(ai, "SWOP:       " + ai.pipeline.ToPrint);
     return 0;
   }
@@ -275,7 +276,7 @@ int CellFunction(Ai& ai, int result) {
   brain::WriteCell(ai, kSwopSummaryCell);
   Scrole(ai);
   if (activate) engine::NNActivateCell(ai, kSwopSummaryCell, "SpecialSCFunctions");
-  ai.pipeline.InputSentence = Cut254(left + " " + right);
+  ai_text::SetCut254(ai.pipeline.InputSentence, left + " " + right);
   query.clear();
   return result;
 }
@@ -294,7 +295,7 @@ int SpecialSCFunctions(Ai& ai) {
   WordToLearn(ai);
   if (Has(p.SentenceCode, 'B') || Has(p.SentenceCode, 'A')) result = CellFunction(ai, result);
   if (Has(p.SentenceCode, '#') && ai.shell.Switches[11] == 1) replies::LMDescribeWord(ai);
-  p.ToPrint = Cut254(p.ToPrint);
+  ai_text::SetCut254(p.ToPrint, p.ToPrint);
   return result;
 }
 

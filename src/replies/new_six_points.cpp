@@ -10,6 +10,7 @@
 #include "replies/six_points.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 
 namespace replies {
 
@@ -26,8 +27,21 @@ constexpr std::array<std::string_view, 7> kDirectionText{"  ", "NW", "SW", "S ",
 // The first cell after ring k around a. Cell numbers come from the store, so the sum is taken wide.
 std::int64_t EndMark(int a, int k) { return std::int64_t(a) + 3 * k * (k + 1) + 1; }
 
+// The cell of ring k that a walk in the place's ring and direction visits.
+std::int64_t RingCell(int a, RingPlace place, int k) { return EndMark(a, k) - place.ring * place.direction; }
+
+// Looked at character by character: a search for any of a few characters looks for each of
+// them at every place of the word.
 bool UnfitWord(std::string_view word) {
-  return word.empty() || word.find_first_of("_-*") != std::string_view::npos;
+  if (word.empty()) return true;
+  for (const char c : word)
+    if (c == '_' || c == '-' || c == '*') return true;
+  return false;
+}
+
+// Cuts a text to what a 255-byte text register holds, where it lies.
+void CutTo254(std::string& text) {
+  if (text.size() > ai_text::kMaxText) text.resize(ai_text::kMaxText);
 }
 
 std::string TrimTrailingBlanks(const std::string& text) {
@@ -55,7 +69,7 @@ RingPlace FindRingPlace(int a, int b) {
 std::vector<int> RingWalk(int a, RingPlace place) {
   std::vector<int> cells;
   for (int k = 1; k <= place.ring; ++k) {
-    const std::int64_t cell = EndMark(a, k) - place.ring * place.direction;
+    const std::int64_t cell = RingCell(a, place, k);
     if (cell <= std::numeric_limits<int>::max()) cells.push_back(int(cell));
   }
   return cells;
@@ -101,8 +115,11 @@ void New6pMethod(Ai& ai) {
     }
     return lastExcluded;
   };
-  for (int visited : RingWalk(a, place)) {
-    if (!scan.Read(visited)) continue;
+  // The cells of RingWalk(a, place), visited as they are worked out.
+  for (int k = 1; k <= place.ring; ++k) {
+    const std::int64_t cell = RingCell(a, place, k);
+    if (cell > std::numeric_limits<int>::max()) continue;
+    if (!scan.Read(int(cell))) continue;
     const std::string_view word = scan.Text(brain::offset::Translation(6));
     const std::int32_t type = scan.Int(brain::offset::Translation(4));
     if (UnfitWord(word) || excludedType(type) || Contains(output, word)) continue;
@@ -116,18 +133,19 @@ void New6pMethod(Ai& ai) {
     }
     if (output.size() > kMaxOutput) break;
   }
-  output = ai_text::Cut254(output);
-  excluded = ai_text::Cut254(excluded);
+  CutTo254(output);
+  CutTo254(excluded);
 
   if (p.OutPutFiltre[kSixPSlot].empty() && !output.empty()) {
     p.OutPutFiltre[kSixPSlot] = output;
     p.OutputRQ[kSixPSlot] = weight;
   }
   if (!TrimTrailingBlanks(output).empty()) {
-    ai.shell.ScroleWords = ai_text::Cut254("6P2: OR: " + std::string(direction) + " SC: " + letters + " output: " + output);
+    ai_text::SetCut254(ai.shell.ScroleWords,
+                       "6P2: OR: " + std::string(direction) + " SC: " + letters + " output: " + output);
     Scrole(ai);
     if (!excluded.empty()) {
-      ai.shell.ScroleWords = ai_text::Cut254("6P2: EX:    " + excluded);
+      ai_text::SetCut254(ai.shell.ScroleWords, "6P2: EX:    " + excluded);
       Scrole(ai);
     }
   } else {

@@ -7,6 +7,7 @@
 
 #include "core/text_compare.h"
 #include "core/text_file.h"
+#include "core/text_register.h"
 #include "support/test_ai.h"
 
 using namespace ai_text;
@@ -40,6 +41,28 @@ TEST(Text, CutLowerTrimFind) {
   EXPECT_EQ(InStr("dog dog", "dog", 2), 5u);
   EXPECT_EQ(InStr("dog", ""), 0u) << "an empty text is never found";
   EXPECT_EQ(InStr("dog", "cat"), 0u);
+}
+
+// SetCut254 leaves a register as `reg = Cut254(text)` does, for every kind of text it is given,
+// the register's own text among them.
+TEST(Text, SetCut254LeavesWhatCut254Gives) {
+  const std::string longText(300, 'a'), atLimit(254, 'b');
+  for (const std::string& text : {std::string(), std::string("short"), atLimit, atLimit + "c", longText}) {
+    SCOPED_TRACE(text.size());
+    std::string fromView = "old", fromTemporary = "old", own = text;
+    SetCut254(fromView, std::string_view(text));
+    SetCut254(fromTemporary, std::string(text));
+    SetCut254(own, own);
+    EXPECT_EQ(fromView, Cut254(text));
+    EXPECT_EQ(fromTemporary, Cut254(text));
+    EXPECT_EQ(own, Cut254(text));
+  }
+  std::string tail = "0123456789";
+  SetCut254(tail, std::string_view(tail).substr(4));
+  EXPECT_EQ(tail, "456789") << "a part of the register itself";
+  std::string literal;
+  SetCut254(literal, "a literal");
+  EXPECT_EQ(literal, "a literal");
 }
 
 TEST(Text, SameLowerCaseAgreesWithComparingLowerCaseCopies) {

@@ -173,6 +173,34 @@ TEST_F(New6pTest, BufferEndsHoldingTheHistoryCellOrTheLastRingCell) {
   EXPECT_EQ(t.Cell(1041).Translation7.str(), "red ");
 }
 
+// The output and the excluded words are each cut to what a text register holds (254 characters).
+TEST_F(New6pTest, LongOutputAndExcludedWordsAreCutTo254Characters) {
+  const std::string a(200, 'a'), b(200, 'b'), c(200, 'c');
+  struct Case {
+    std::string first;
+    int firstType;
+    std::string output, excluded;
+  };
+  const Case cases[] = {
+      // Two words of the first word's type set aside: 402 excluded characters.
+      {"red", 3, "red ", b + " " + c.substr(0, 53)},
+      // Two types: the output passes 230 characters at the second word and the walk stops there.
+      {a, 2, a + " " + b.substr(0, 53), ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.firstType);
+    Word(1989, k.first, k.firstType);
+    Word(2001, b, 3);
+    Word(2019, c, 3);
+    ai().pipeline.OutPutFiltre[14].clear();
+    Pair(2000, 2019);   // walks 1989, 2001, 2019
+    replies::New6pMethod(ai());
+    EXPECT_EQ(ai().pipeline.OutPutFiltre[14], k.output);
+    EXPECT_EQ(t.Cell(1041).Translation7.str(), k.output);
+    EXPECT_EQ(t.Cell(1041).Translation11.str(), k.excluded);
+  }
+}
+
 TEST_F(New6pTest, WeightZeroDoesNothing) {
   SetWeight(23, 0);
   Word(2005, "cat", 2);

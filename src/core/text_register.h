@@ -1,0 +1,23 @@
+// Setting a text register (a 255-byte text field's text: at most 254 characters) from a text, as
+// `reg = Cut254(text)` does, without making a copy of the text first.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/text.h"
+
+namespace ai_text {
+
+// The text's first 254 characters into the register's own room. A text that views the register
+// itself is taken as it is.
+inline void SetCut254(std::string& reg, std::string_view text) { reg.assign(text.substr(0, kMaxText)); }
+inline void SetCut254(std::string& reg, const char* text) { SetCut254(reg, std::string_view(text)); }
+// A text made for the register is cut where it lies and moved in.
+inline void SetCut254(std::string& reg, std::string&& text) {
+  if (text.size() > kMaxText) text.resize(kMaxText);
+  reg = std::move(text);
+}
+
+}  // namespace ai_text
