@@ -254,7 +254,7 @@ class ProgramStore {
     if (HeaderLast(h_.home / "ai") != cells) throw std::runtime_error("the store's header does not cover its cells");
     if (settled) {
       RunProgram(h_.home, "");
-      // The backup takes the renamed cells over the next starts (a short session stops its copy
+      // The backup takes the renamed cells over the next starts (a short run stops its copy
       // and the next goes on with it): until what is left is the few cells a start writes.
       const auto info = h_.home / "ai/data/BrainDatabase.bak.info";
       for (int start = 0; start < 1000; ++start) {
@@ -304,7 +304,7 @@ void BM_StartUpAfterSort(benchmark::State& state) {
 }
 
 // After `added` cells of a type were taught since the last sort: the first start sorts them in.
-// The store was sorted by the start before (as when each session teaches new sentence codes).
+// The store was sorted by the start before (as when each run of the program teaches new sentence codes).
 void StartUpAfter(benchmark::State& state, int type) {
   ProgramStore store(int(state.range(0)), false);
   for (auto _ : state) {
