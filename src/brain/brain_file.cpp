@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "brain/brain_sort.h"
 #include "brain/kept_index.h"
 #include "brain/record_file.h"
 #include "brain/sort_commit.h"
@@ -40,7 +41,7 @@ bool OpenStore(Ai& ai, StoreIndexes* built) {
   ai.brain.StoreCopy.StoreOpening(ai.brain.BrainFileName);
   // The store as it lies before opening it: the indexes kept at the last close are of this file.
   const std::optional<FileStamp> found = StampOf(ai.brain.BrainFileName);
-  ai.brain.TFCheckIndex.SetTrainingFolder(HomePath(ai, "weights/").string());   // as TrainingFilesFolder
+  ai.brain.TFCheckIndex.SetTrainingFolder(TrainingFilesFolder(ai));
   bool opened = ai.brain.BrainFile.Open(ai.brain.BrainFileName);
   ai.brain.BrainFileError = opened ? 0 : errno;
   // A store that may be read but not written (a read-only file or disk) still answers.

@@ -549,17 +549,7 @@ bool SortRun::Commit() {
 }  // namespace
 
 bool IsOwnTrainingFile(std::string_view name, int cell) {
-  std::string_view base = name;
-  for (std::size_t i = name.size(); i > 0; --i)
-    if (name[i - 1] == '/' || name[i - 1] == '\\') {
-      base = name.substr(i);
-      break;
-    }
-  // WordIndex::OwnTrainingFileName(cell), made without a string: the sort asks it of every cell.
-  char own[16];
-  char* const end = std::to_chars(own, own + 11, cell).ptr;
-  std::memcpy(end, ".nnt", 4);
-  return base == std::string_view(own, std::size_t(end + 4 - own));
+  return WordIndex::IsOwnTrainingFileName(WordIndex::TrainingFileBaseName(name), cell);
 }
 
 std::string FindCellTag(std::string_view text) {

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "brain/record_scan.h"
+#include "brain/word_index.h"
 
 namespace brain {
 
@@ -52,14 +51,6 @@ constexpr bool IsTaggedText(std::size_t at) {
          at == kTaggedTexts[4];
 }
 static_assert(kTaggedTexts.size() == 5);
-
-// The part of a training-file name after its last slash or backslash (a name is mostly a full
-// path: a set of two characters looked for at every place costs more than the rest of the check).
-std::string_view BaseName(std::string_view name) {
-  for (std::size_t i = name.size(); i > 0; --i)
-    if (name[i - 1] == '/' || name[i - 1] == '\\') return name.substr(i);
-  return name;
-}
 
 bool HoldsCellTag(std::string_view text) {
   if (text.find('<') == std::string_view::npos) return false;
@@ -171,12 +162,9 @@ void CellCheckIndex::Set(int n, const unsigned char* record, std::size_t from, s
     put(kUserWindowTag, RecordText(record, offset::WeightsMiscVar04).find("uw") != std::string_view::npos);
   if (touched(offset::WeightsFile, kTextSize)) {
     const std::string_view name = RecordText(record, offset::WeightsFile);
-    const std::string_view base = BaseName(name);
-    char own[16];
-    const std::string_view number(own, std::size_t(std::to_chars(own, own + sizeof own, n).ptr - own));
-    const bool ownFile = base.size() == number.size() + 4 && base.starts_with(number) && base.ends_with(".nnt");
-    put(kOwnTrainingFile, ownFile);
-    put(kFullOwnName, ownFile && !folder_.empty() && name.size() == folder_.size() + base.size() && name.starts_with(folder_));
+    put(kOwnTrainingFile, WordIndex::IsOwnTrainingFileName(WordIndex::TrainingFileBaseName(name), n));
+    put(kFullOwnName, !folder_.empty() && name.starts_with(folder_) &&
+                          WordIndex::IsOwnTrainingFileName(name.substr(folder_.size()), n));
   }
   if (touched(offset::InputCode, 4 * kTextSize)) {
     put(kCodesChanged, !SameText(record + offset::InputCode, record + offset::PreviousInputCode) ||

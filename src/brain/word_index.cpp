@@ -18,18 +18,20 @@ constexpr std::uint32_t kEmptyWord = 0;   // id of the empty word, interned firs
 
 std::string WordIndex::OwnTrainingFileName(int n) { return std::to_string(n) + ".nnt"; }
 
-namespace {
-
-// Whether name is exactly OwnTrainingFileName(n), made without a string: asked of every record
-// an index build takes.
-bool IsOwnName(std::string_view name, int n) {
+bool WordIndex::IsOwnTrainingFileName(std::string_view name, int n) {
   char own[16];
   char* const end = std::to_chars(own, own + 11, n).ptr;
   std::memcpy(end, ".nnt", 4);
   return name == std::string_view(own, std::size_t(end + 4 - own));
 }
 
-}  // namespace
+std::string_view WordIndex::TrainingFileBaseName(std::string_view name) {
+  // A name is mostly a full path: looking for a set of two characters at every place would cost
+  // more than the rest of a check.
+  for (std::size_t i = name.size(); i > 0; --i)
+    if (name[i - 1] == '/' || name[i - 1] == '\\') return name.substr(i);
+  return name;
+}
 
 void WordIndex::Clear() {
   ready_ = false;
@@ -207,7 +209,7 @@ void WordIndex::BeginBuild(std::int64_t records) {
 }
 
 void WordIndex::AddRecord(int cell, const unsigned char* record) {
-  Set(cell, RecordText(record, offset::Translation(6)), IsOwnName(RecordText(record, offset::WeightsFile), cell));
+  Set(cell, RecordText(record, offset::Translation(6)), IsOwnTrainingFileName(RecordText(record, offset::WeightsFile), cell));
   if (cell == 1) {
     for (int k = 1; k <= kNodes; ++k) header_.NodeToCell[std::size_t(k - 1)] = RecordInt(record, offset::NodeCell(k));
     header_.Node1ToNode = RecordInt(record, offset::NodeToNode(1));
@@ -230,7 +232,7 @@ bool WordIndex::Build(const std::filesystem::path& store) {
 void WordIndex::Update(int n, const BrainCell& cell) {
   if (!ready_ || n < 1) return;
   ++writes_;
-  Set(n, cell.Translation6.view(), IsOwnName(cell.WeightsFile.view(), n));
+  Set(n, cell.Translation6.view(), IsOwnTrainingFileName(cell.WeightsFile.view(), n));
   if (n == 1) {
     if (header_.NodeToCell[0] != cell.NodeToCell[0] || header_.NodeToCell[1] != cell.NodeToCell[1]) NoteWordChange(-1);
     header_.NodeToCell = cell.NodeToCell;

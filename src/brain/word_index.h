@@ -81,6 +81,11 @@ class WordIndex {
 
   // The training-file name made of a cell's number: 2345 -> "2345.nnt".
   static std::string OwnTrainingFileName(int n);
+  // Whether name is exactly OwnTrainingFileName(n) (compared without making it: asked of every
+  // record an index build or a sort takes).
+  static bool IsOwnTrainingFileName(std::string_view name, int n);
+  // The part of a training-file name after its last slash or backslash (all of it without one).
+  static std::string_view TrainingFileBaseName(std::string_view name);
 
  private:
   // A word: its text, kept with every other word's in one block, and its cells, ascending: one
