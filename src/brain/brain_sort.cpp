@@ -307,8 +307,7 @@ void SortRun::RenumberRecord(unsigned char* record) const {
     const std::size_t at = offset::NodeCell(k);
     const std::int32_t link = RecordInt(record, at);
     if (link == 0) continue;
-    const std::uint32_t to = std::uint32_t(NewNumber(plan_, link));
-    for (int i = 0; i < 4; ++i) record[at + std::size_t(i)] = static_cast<unsigned char>(to >> (8 * i));
+    SetRecordInt(record, at, NewNumber(plan_, link));
   }
   // A text field is held in the record as in the cell: its 255 bytes.
   TextField text;
@@ -493,9 +492,7 @@ bool SortRun::Build() {
       // Only the stamp, the links, the tagged texts and the training-file name change: the rest of
       // the record goes to the work file as it lies in the store.
       store.Read(old, std::span<unsigned char>(record, kCellSize));
-      const std::uint32_t stamp = std::uint32_t(old);
-      for (int i = 0; i < 4; ++i)
-        record[offset::OwnNumberStamp + std::size_t(i)] = static_cast<unsigned char>(stamp >> (8 * i));
+      SetRecordInt(record, offset::OwnNumberStamp, old);
       RenumberRecord(record);
       if (old > kFirstTFCell) {
         std::memcpy(name.bytes().data(), record + offset::WeightsFile, kTextSize);

@@ -20,6 +20,11 @@ inline std::int32_t RecordInt(const unsigned char* record, std::size_t at) {
   for (int i = 0; i < 4; ++i) u |= std::uint32_t(record[at + i]) << (8 * i);
   return static_cast<std::int32_t>(u);
 }
+// Puts value into the 32-bit integer field at `at`, little-endian as RecordInt reads it.
+inline void SetRecordInt(unsigned char* record, std::size_t at, std::int32_t value) {
+  const std::uint32_t u = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) record[at + std::size_t(i)] = static_cast<unsigned char>(u >> (8 * i));
+}
 
 // Reads every record of the store in cell order, in large chunks (one read call per chunk), and
 // hands each to visit; a partial last record reads as zero bytes after the file end. onCount gets
