@@ -15,6 +15,7 @@
 #include "brain/word_index.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_put.h"
 #include "engine/activation.h"
 #include "keywords/keywords.h"
 
@@ -284,12 +285,6 @@ void StageSentenceCell(Ai& ai, int type, const std::string& f6, const std::strin
   b.StagingFields[8] = f12;
 }
 
-// NumText(n) written at out (at most 12 characters); returns its end.
-char* PutNumText(char* out, std::int32_t n) {
-  if (n >= 0) *out++ = ' ';
-  return std::to_chars(out, out + 11, n).ptr;
-}
-
 // Cell 1606 keeps the subjects and objects of the conversation, newest first.
 void UpdateSentenceMemory(Ai& ai, const SubjectObject& found) {
   constexpr int kSentenceMemoryCell = 1606;
@@ -299,13 +294,13 @@ void UpdateSentenceMemory(Ai& ai, const SubjectObject& found) {
   cell.Translation10 = an.STOutputCodes;
   // The number texts of the links, last first, joined: a cell is linked when its number text is a
   // part of them.
-  char linkedText[brain::kNodes * 12];
+  char linkedText[brain::kNodes * 21];
   char* linkedEnd = linkedText;
-  for (int k = brain::kNodes; k >= 1; --k) linkedEnd = PutNumText(linkedEnd, cell.NodeToCell[std::size_t(k - 1)]);
+  for (int k = brain::kNodes; k >= 1; --k) linkedEnd = ai_text::PutNumText(linkedEnd, cell.NodeToCell[std::size_t(k - 1)]);
   const std::string_view linked(linkedText, std::size_t(linkedEnd - linkedText));
   const auto isLinked = [&linked](int n) {
-    char text[12];
-    return Contains(linked, std::string_view(text, std::size_t(PutNumText(text, n) - text)));
+    char text[21];
+    return Contains(linked, std::string_view(text, std::size_t(ai_text::PutNumText(text, n) - text)));
   };
   auto shiftDown = [&] {
     for (int k = brain::kNodes; k >= 2; --k) cell.NodeToCell[std::size_t(k - 1)] = cell.NodeToCell[std::size_t(k - 2)];

@@ -1,6 +1,5 @@
 #include "brain/new_brain_data.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_put.h"
 #include "core/text_file.h"
 #include "core/unchanged_file.h"
 
@@ -44,13 +44,6 @@ std::vector<std::string> CellBlockLines(int n, const BrainCell& cell) {
 
 namespace {
 
-// Puts the number as NumText writes it at `to`: a blank where the sign would be when it is not
-// negative. Gives the end of what was put.
-char* PutNumText(char* to, std::int64_t n) {
-  if (n >= 0) *to++ = ' ';
-  return std::to_chars(to, to + 21, n).ptr;
-}
-
 char* Put(char* to, std::string_view text) {
   std::memcpy(to, text.data(), text.size());
   return to + text.size();
@@ -71,11 +64,11 @@ std::string CellBlockText(int n, const BrainCell& cell) {
   // Made in a buffer of the longest block and copied out once: a block is logged for every new cell.
   char block[kMostBlockBytes];
   char* at = Put(block, kBlockEntryTag);
-  at = PutNumText(at, n);
+  at = ai_text::PutNumText(at, n);
   at = Put(at, "\r\n");
   for (const BlockLine& line : kBlockLines) {
     at = Put(at, line.tag);
-    at = line.intField != 0 ? PutNumText(at, IntValue(cell, line.intField)) : Put(at, (cell.*line.textField).view());
+    at = line.intField != 0 ? ai_text::PutNumText(at, IntValue(cell, line.intField)) : Put(at, (cell.*line.textField).view());
     at = Put(at, "\r\n");
   }
   return std::string(block, at);

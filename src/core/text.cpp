@@ -1,4 +1,5 @@
 #include "core/text.h"
+#include "core/text_put.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,10 +11,7 @@ namespace ai_text {
 
 std::string NumText(std::int64_t n) {
   char digits[24];
-  digits[0] = ' ';   // a number that is not negative has a blank where the sign would be
-  char* const from = n < 0 ? digits + 1 : digits;
-  char* const end = std::to_chars(digits + 1, digits + sizeof digits, n).ptr;
-  return std::string(from, end);
+  return std::string(digits, PutNumText(digits, n));
 }
 
 std::string RealText(double value, int decimals) {

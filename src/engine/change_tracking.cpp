@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -11,6 +10,7 @@
 #include "brain/brain_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_put.h"
 #include "core/home_file.h"
 #include "core/text_file.h"
 #include "core/unchanged_file.h"
@@ -165,10 +165,9 @@ void NNECheckChange(Ai& ai) {
   for (const Changed& c : changes) {
     for (const auto& [changedOne, what] : {std::pair{c.change.input, "changed input:"}, std::pair{c.change.output, "changed output:"}}) {
       if (!changedOne) continue;
-      // The cell number as NumText writes it (a listed cell is never below 2), straight into the list.
-      char number[16];
-      number[0] = ' ';
-      (list += what).append(number, std::to_chars(number + 1, number + sizeof number, c.cell).ptr) += ' ';
+      // The cell number as NumText writes it, straight into the list.
+      char number[21];
+      (list += what).append(number, ai_text::PutNumText(number, c.cell)) += ' ';
       (list += c.word) += "\r\n";
     }
   }
