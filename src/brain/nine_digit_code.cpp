@@ -25,7 +25,17 @@ char DigitAt(std::string_view code, int position) {   // position from 1
 
 }  // namespace
 
-std::string ConvertToBinary09(int value) { return Digits(std::clamp(value, 0, kMaxNineDigitValue), 9); }
+std::array<char, 9> NineDigits(int value) {
+  value = std::clamp(value, 0, kMaxNineDigitValue);
+  std::array<char, 9> code;
+  for (auto digit = code.rbegin(); digit != code.rend(); ++digit, value >>= 1) *digit = char('0' + (value & 1));
+  return code;
+}
+
+std::string ConvertToBinary09(int value) {
+  const std::array<char, 9> code = NineDigits(value);
+  return std::string(code.begin(), code.end());
+}
 
 int Convert9bitBase2ToB10(std::string_view code) { return Numeral(code.substr(0, 9)); }
 

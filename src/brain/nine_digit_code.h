@@ -3,6 +3,7 @@
 // rightmost digit), in selection numbering character n (node 1 is the leftmost digit).
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ inline constexpr int kMaxNineDigitValue = 511;
 
 // Value clamped to 0..511, as nine digits.
 std::string ConvertToBinary09(int value);
+// The same digits without taking memory (the event counters make 175 of them on every tick).
+std::array<char, 9> NineDigits(int value);
 // Value of the first nine characters read as a base-2 numeral; any character but "1" counts as 0.
 int Convert9bitBase2ToB10(std::string_view code);
 // Value of a base-2 numeral of any length (its last 31 digits); any character but "1" counts as 0.

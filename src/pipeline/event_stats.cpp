@@ -26,12 +26,6 @@ void CountWordType(Ai& ai, int type) {
   ai.shell.EventCount[std::size_t(std::clamp(position, 0, shell::kEventCountSize - 1))] += 1;
 }
 
-std::array<char, 9> CounterCode(int value) {
-  std::array<char, 9> code;
-  for (auto digit = code.rbegin(); digit != code.rend(); ++digit, value >>= 1) *digit = char('0' + (value & 1));
-  return code;
-}
-
 namespace {
 
 // Whether a text field holds the code and nothing more (TextIn of it equals the code).
@@ -51,7 +45,7 @@ bool MirrorCounter(Ai& ai, int k) {
   const std::size_t at = std::size_t(k);
   const int n = kFirstCounterCell + k;
   seen.MirroredVersions[at] = 0;
-  const std::array<char, 9> digits = CounterCode(counts[at]);
+  const std::array<char, 9> digits = brain::NineDigits(counts[at]);
   const std::string_view code(digits.data(), digits.size());
   // The two codes lie next to each other in the record: one part read gives both.
   static_assert(brain::offset::PreviousInputCode == brain::offset::InputCode + brain::kTextSize);

@@ -2,8 +2,6 @@
 // mirrored into cells 1001 to 1175 as nine-digit codes; the whole array can be drawn as a graph.
 #pragma once
 
-#include <array>
-
 #include "core/ai.h"
 #include "pipeline/event_count_registers.h"
 
@@ -15,8 +13,6 @@ inline constexpr int kGraphCounters = 495;
 // Counts an input word of type value t: position 200 + t for t below 256, 256 for larger types,
 // kept inside the array for any t.
 void CountWordType(Ai& ai, int type);
-// The nine-digit code of a count in 0..511 (engine::ConvertToBinary09's), made without taking memory.
-std::array<char, 9> CounterCode(int value);
 // Mirrors counters 1 to 175 into their cells (clamping them to 0..511); a cell is written only
 // when that changes it, and a counter whose value is the one its cell was last seen to hold in
 // both code fields (the cell not written since) is not looked at again.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,15 @@ TEST(NineDigitCode, ConvertsBothWays) {
                                     Case{256, "100000000"}, Case{372, "101110100"}, Case{511, "111111111"}}) {
     EXPECT_EQ(ConvertToBinary09(value), code) << value;
     EXPECT_EQ(Convert9bitBase2ToB10(code), value) << code;
+  }
+}
+
+// Every value's digits are its base-2 numeral, read back to the value.
+TEST(NineDigitCode, EveryValueIsItsNumeral) {
+  for (int value = 0; value <= kMaxNineDigitValue; ++value) {
+    const std::array<char, 9> digits = NineDigits(value);
+    EXPECT_EQ(std::string(digits.begin(), digits.end()), std::bitset<9>(unsigned(value)).to_string()) << value;
+    EXPECT_EQ(Convert9bitBase2ToB10(ConvertToBinary09(value)), value);
   }
 }
 

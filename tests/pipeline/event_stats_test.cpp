@@ -54,13 +54,6 @@ TEST(StoreEventCounts, CellsHoldTheCodeAndTheOneBeforeAsEveryTickWouldLeaveThem)
   }
 }
 
-TEST(StoreEventCounts, CounterCodesAreTheNineDigitCodes) {
-  for (int value = 0; value <= engine::kMaxNineDigitValue; ++value) {
-    const auto code = pipeline::CounterCode(value);
-    EXPECT_EQ(std::string(code.begin(), code.end()), engine::ConvertToBinary09(value)) << value;
-  }
-}
-
 // A field is the counter's code only when the code ends it: a longer text that begins with the
 // code, or the code without its end, is written over.
 TEST(StoreEventCounts, AFieldThatOnlyBeginsWithTheCodeIsWrittenOver) {
