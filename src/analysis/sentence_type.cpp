@@ -16,6 +16,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_put.h"
+#include "core/text_register.h"
 #include "engine/activation.h"
 #include "keywords/keywords.h"
 
@@ -60,7 +61,7 @@ void AppendUnit(std::string& codes, std::string_view code, std::size_t position)
   char digits[24];
   const char* const end = std::to_chars(digits, digits + sizeof digits, position).ptr;
   codes.append(code).append(digits, std::size_t(end - digits)) += ':';
-  if (codes.size() > ai_text::kMaxText) codes.resize(ai_text::kMaxText);
+  ai_text::CutTo254(codes);
 }
 
 // Adds the codes the word-type letters of the sentence code give.
@@ -154,8 +155,7 @@ void ReorderCodes(Ai& ai) {
     (rebuilt += char('0' + unit.position % 10)) += ':';
   }
   if (Tracing(ai)) Trace(ai, "SentenceType...codes before reorganizing and after: " + codes + "  " + rebuilt);
-  if (rebuilt.size() > ai_text::kMaxText) rebuilt.resize(ai_text::kMaxText);
-  codes = std::move(rebuilt);
+  ai_text::SetCut254(codes, std::move(rebuilt));
 }
 
 // The codes of STOutputCodes in order, each with its colon, without positions.

@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 #include "shell/main_window_registers.h"
 #include "core/text.h"
+#include "core/text_register.h"
 
 namespace core {
 
@@ -107,7 +108,7 @@ bool AppendToDailyLog(Ai& ai, const std::vector<std::string>& lines) {
 void SetJoined(std::string& text, std::initializer_list<std::string_view> parts) {
   text.clear();
   for (std::string_view part : parts) text.append(part);
-  if (text.size() > ai_text::kMaxText) text.resize(ai_text::kMaxText);
+  ai_text::CutTo254(text);
 }
 
 // Whether a view lies in a string's room.

@@ -14,9 +14,13 @@ namespace ai_text {
 // itself is taken as it is.
 inline void SetCut254(std::string& reg, std::string_view text) { reg.assign(text.substr(0, kMaxText)); }
 inline void SetCut254(std::string& reg, const char* text) { SetCut254(reg, std::string_view(text)); }
+// Cuts a text to what a register holds, where it lies.
+inline void CutTo254(std::string& text) {
+  if (text.size() > kMaxText) text.resize(kMaxText);
+}
 // A text made for the register is cut where it lies and moved in.
 inline void SetCut254(std::string& reg, std::string&& text) {
-  if (text.size() > kMaxText) text.resize(kMaxText);
+  CutTo254(text);
   reg = std::move(text);
 }
 

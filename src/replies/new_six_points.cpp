@@ -39,11 +39,6 @@ bool UnfitWord(std::string_view word) {
   return false;
 }
 
-// Cuts a text to what a 255-byte text register holds, where it lies.
-void CutTo254(std::string& text) {
-  if (text.size() > ai_text::kMaxText) text.resize(ai_text::kMaxText);
-}
-
 std::string TrimTrailingBlanks(const std::string& text) {
   const std::size_t end = text.find_last_not_of(' ');
   return end == std::string::npos ? std::string() : text.substr(0, end + 1);
@@ -133,8 +128,8 @@ void New6pMethod(Ai& ai) {
     }
     if (output.size() > kMaxOutput) break;
   }
-  CutTo254(output);
-  CutTo254(excluded);
+  ai_text::CutTo254(output);
+  ai_text::CutTo254(excluded);
 
   if (p.OutPutFiltre[kSixPSlot].empty() && !output.empty()) {
     p.OutPutFiltre[kSixPSlot] = output;
