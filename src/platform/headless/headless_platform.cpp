@@ -14,21 +14,13 @@ namespace platform {
 
 WindowState* HeadlessUi::Find(WindowId w) { return const_cast<WindowState*>(std::as_const(*this).Window(w)); }
 
-const WindowState* HeadlessUi::Window(WindowId w) const {
-  return std::size_t(w) < windowAt_.size() ? windowAt_[std::size_t(w)] : nullptr;   // w below 0 wraps round
-}
-
 ControlState* HeadlessUi::FindControl(WindowId w, int control) {
   return const_cast<ControlState*>(std::as_const(*this).FindControl(w, control));
 }
 
-const ControlState* HeadlessUi::FindControl(WindowId w, int control) const {
-  const WindowState* win = Window(w);
-  if (!win) return nullptr;
-  if (control >= 0 && control < WindowState::kIndexedControls)
-    return std::size_t(control) < win->controlAt.size() ? win->controlAt[std::size_t(control)] : nullptr;
-  auto it = win->controls.find(control);
-  return it == win->controls.end() ? nullptr : &it->second;
+const ControlState* HeadlessUi::MappedControl(const WindowState& win, int control) {
+  auto it = win.controls.find(control);
+  return it == win.controls.end() ? nullptr : &it->second;
 }
 
 WindowId HeadlessUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
@@ -105,14 +97,7 @@ void HeadlessUi::KeepNoText(WindowId w, int control) {
 bool HeadlessUi::HasControl(WindowId w, int control) const { return FindControl(w, control) != nullptr; }
 
 void HeadlessUi::SetText(WindowId w, int control, std::string_view text) {
-  // Found here without a call for the status bars, which take several notices on every input.
-  ControlState* c = nullptr;
-  const WindowState* win = std::size_t(w) < windowAt_.size() ? windowAt_[std::size_t(w)] : nullptr;
-  if (win && control >= 0 && control < WindowState::kIndexedControls)
-    c = std::size_t(control) < win->controlAt.size() ? win->controlAt[std::size_t(control)] : nullptr;
-  else if (win)
-    c = FindControl(w, control);
-  if (c) {
+  if (ControlState* c = FindControl(w, control)) {
     // A control set to the text it holds (a status bar given the same notice) keeps it as it is.
     if (c->keepsText && std::string_view(c->text) != text) CopyInto(c->text, text);   // the room is used again
     if (onSetText) onSetText(w, control, text);

@@ -177,7 +177,9 @@ class HeadlessUi final : public Ui {
   const std::vector<RequesterRecord>& Requesters() const { return requesters_; }
   const std::vector<MenuRecord>& Menus() const { return menus_; }
   const std::vector<MessageBoxRecord>& MessageBoxes() const { return boxes_; }
-  const WindowState* Window(WindowId w) const;
+  const WindowState* Window(WindowId w) const {
+    return std::size_t(w) < windowAt_.size() ? windowAt_[std::size_t(w)] : nullptr;   // w below 0 wraps round
+  }
   std::vector<WindowId> Windows() const;
   int FocusedControl(WindowId w) const;
 
@@ -207,7 +209,14 @@ class HeadlessUi final : public Ui {
   WindowState* Find(WindowId w);
   ControlState* FindControl(WindowId w, int control);
   Looks* FindLooks(WindowId w, int control);   // control 0: the window's own
-  const ControlState* FindControl(WindowId w, int control) const;
+  // In line for the indexed controls: the status bars and scroll box take several texts on every
+  // input. Others are looked up in the window's map.
+  const ControlState* FindControl(WindowId w, int control) const {
+    const WindowState* win = Window(w);
+    if (!win || control < 0 || control >= WindowState::kIndexedControls) return win ? MappedControl(*win, control) : nullptr;
+    return std::size_t(control) < win->controlAt.size() ? win->controlAt[std::size_t(control)] : nullptr;
+  }
+  static const ControlState* MappedControl(const WindowState& win, int control);
 
   std::map<WindowId, WindowState> windows_;
   // The open windows by id (nullptr: closed), for finding them without a search: ids are given
