@@ -91,11 +91,12 @@ std::unordered_map<std::string, Seen>& SeenFiles() {
   return seen;
 }
 
-// True when the file was last seen holding these bytes (it may have been changed since).
-bool LastSeenHolding(const std::filesystem::path& path, std::string_view bytes) {
+// True when the file's watch mark may tell what it holds: it was last seen holding these bytes,
+// or it is kept open (written again and again: by its mark it is written without a stat).
+bool WatchWanted(const std::filesystem::path& path, std::string_view bytes) {
   std::lock_guard lock(seenLock);
   const auto it = SeenFiles().find(path.native());
-  return it != SeenFiles().end() && it->second.bytes == bytes;
+  return it != SeenFiles().end() && (it->second.fd >= 0 || it->second.bytes == bytes);
 }
 
 // True when the file is, by its watch mark, the one last seen holding these bytes.
@@ -208,6 +209,40 @@ int TakeKeptFile(const std::filesystem::path& path, const struct stat& st) {
   return fd;
 }
 
+// Writes the bytes over a file kept open that is, by its watch mark, the one last seen holding
+// other bytes: still the file at the path, as long as they were, nothing else done to it since.
+// Nothing is asked of the file: the bytes go through the kept descriptor, and the file is cut
+// only when the bytes it held were longer. Nothing (and the file is left to the look of a stat)
+// when the mark does not tell so.
+std::optional<Rewrite> WriteWatched(const std::filesystem::path& path, std::string_view bytes, std::uint64_t mark) {
+  if (mark == 0) return std::nullopt;
+  std::lock_guard lock(seenLock);   // the file is this call's alone meanwhile, and what it holds is known
+  const auto it = SeenFiles().find(path.native());
+  if (it == SeenFiles().end()) return std::nullopt;
+  Seen& seen = it->second;
+  if (seen.fd < 0 || seen.mark != mark || seen.bytes == bytes) return std::nullopt;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::pwrite(seen.fd, bytes.data() + done, bytes.size() - done, off_t(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;
+    done += std::size_t(put);
+  }
+  if (done != bytes.size() || (seen.bytes.size() > bytes.size() && ::ftruncate(seen.fd, off_t(bytes.size())) != 0)) {
+    CloseKept(seen);   // it may hold part of the bytes: looked at afresh next time
+    SeenFiles().erase(it);
+    return Rewrite::Failed;
+  }
+  // Its times are unknown: the mark alone tells it holds the bytes.
+  seen.size = off_t(bytes.size());
+  seen.changed = seen.modified = {};
+  seen.settled = false;
+  seen.bytes.assign(bytes);
+  ++seen.writes;
+  platform::OwnWrite(path);
+  return Rewrite::Written;
+}
+
 }  // namespace
 
 bool FileHolds(const std::filesystem::path& path, std::string_view bytes) {
@@ -224,11 +259,12 @@ bool FileHolds(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes) {
-  // The watch is asked only for a file last seen holding these bytes: one that held others is
-  // written over all the same. The mark is taken before the file is looked at, so that a change
-  // after the look changes it.
-  const std::uint64_t mark = LastSeenHolding(path, bytes) ? platform::FileMark(path, platform::WatchFor::Content) : 0;
+  // The watch is asked for a file last seen holding these bytes, and for one kept open: one that
+  // held others is written over all the same, without a stat while its mark shows it untouched.
+  // The mark is taken before the file is looked at, so that a change after the look changes it.
+  const std::uint64_t mark = WatchWanted(path, bytes) ? platform::FileMark(path, platform::WatchFor::Content) : 0;
   if (WatchedToHold(path, bytes, mark)) return Rewrite::Same;
+  if (const std::optional<Rewrite> watched = WriteWatched(path, bytes, mark)) return *watched;
   struct stat st {};
   if (KnownToHold(path, bytes, mark, st)) return Rewrite::Same;
   // A file kept open is written through its descriptor while it is still the file at the path.
@@ -264,6 +300,8 @@ Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes
              result == Rewrite::Written) {
     result = Rewrite::Failed;
     Forget(path);
+  } else if (result == Rewrite::Written) {
+    platform::OwnWrite(path);   // the mark taken before stays that of the file holding the bytes
   }
   return result;
 }

@@ -52,6 +52,8 @@ struct Entry {
   bool valid = false;         // its watches are set and no event has made them stale since
   bool refused = false;       // it is never watched (a link in its path, a shared file system)
   bool fileWatched = false;   // the file itself is watched (WatchFor::Content, and the file was there)
+  bool ownWrites = false;     // this program changed the file since the events were last read
+  int fileWd = -1;            // the file's own watch
   WatchFor what = WatchFor::Name;
 };
 
@@ -102,7 +104,20 @@ class Watcher {
   }
   void EndRound() {
     std::lock_guard lock(mutex_);
-    --rounds_;
+    if (--rounds_ == 0 && ownWrites_) ReadOwnWrites();
+  }
+
+  void OwnWrite(const std::filesystem::path& path) {
+    std::lock_guard lock(mutex_);
+    if (fd_ < 0) return;
+    const std::string& name = path.native();
+    for (Entry& e : entries_)
+      if (e.path == name) {
+        if (!e.valid || !e.fileWatched) return;
+        e.ownWrites = ownWrites_ = true;
+        break;
+      }
+    if (rounds_ == 0 && ownWrites_) ReadOwnWrites();
   }
 
  private:
@@ -115,6 +130,14 @@ class Watcher {
 
   void BumpAll() {
     for (Entry& e : entries_) Bump(e, true);
+  }
+
+  // Reads the events of this program's own writes (and whatever else came meanwhile); from then on
+  // a change of the files is another's again.
+  void ReadOwnWrites() {
+    ReadEvents();
+    for (Entry& e : entries_) e.ownWrites = false;
+    ownWrites_ = false;
   }
 
   void ReadEvents() {
@@ -135,9 +158,13 @@ class Watcher {
         const auto links = links_.find(event->wd);
         if (links == links_.end()) continue;
         const std::string_view name = event->len > 0 ? std::string_view(event->name) : std::string_view();
-        for (const Link& link : links->second)
-          if (link.name.empty() || name.empty() || link.name == name)
-            Bump(entries_[link.entry], (event->mask & kNameEvents) != 0);
+        for (const Link& link : links->second) {
+          if (!link.name.empty() && !name.empty() && link.name != name) continue;
+          Entry& e = entries_[link.entry];
+          // A change of the bytes alone, while this program is known to have written the file.
+          if (e.ownWrites && event->mask == IN_MODIFY && event->wd == e.fileWd) continue;
+          Bump(e, (event->mask & kNameEvents) != 0);
+        }
         if (event->mask & IN_IGNORED) links_.erase(links);   // the watch is gone
       }
       if (all) return;
@@ -170,6 +197,8 @@ class Watcher {
     e.mark = ++lastMark_;
     e.valid = false;
     e.fileWatched = false;
+    e.ownWrites = false;
+    e.fileWd = -1;
     e.what = what;
     std::string folder = "/";
     for (auto part = std::next(path.begin()); part != path.end(); ++part) {
@@ -188,8 +217,10 @@ class Watcher {
       folder = next;
     }
     if (what == WatchFor::Content) {
-      if (Add(folder, kFileEvents, index, std::string()) < 0) return refuse();
+      const int wd = Add(folder, kFileEvents, index, std::string());
+      if (wd < 0) return refuse();
       entries_[index].fileWatched = true;
+      entries_[index].fileWd = wd;
     }
     entries_[index].valid = true;
   }
@@ -198,6 +229,7 @@ class Watcher {
   int fd_ = -1;
   int rounds_ = 0;
   bool readThisRound_ = false;
+  bool ownWrites_ = false;   // some entry's ownWrites is set
   std::uint64_t lastMark_ = 0;
   std::vector<Entry> entries_;
   std::unordered_map<int, std::vector<Link>> links_;
@@ -211,6 +243,8 @@ Watcher& TheWatcher() {
 }  // namespace
 
 std::uint64_t FileMark(const std::filesystem::path& path, WatchFor what) { return TheWatcher().Mark(path, what); }
+
+void OwnWrite(const std::filesystem::path& path) { TheWatcher().OwnWrite(path); }
 
 FileWatchRound::FileWatchRound() { TheWatcher().BeginRound(); }
 FileWatchRound::~FileWatchRound() { TheWatcher().EndRound(); }

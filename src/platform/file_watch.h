@@ -34,6 +34,15 @@ enum class WatchFor {
 // a lexically normal absolute path is watched.
 std::uint64_t FileMark(const std::filesystem::path& path, WatchFor what);
 
+// This program has just changed the file at the path (its bytes or size only) through a descriptor
+// it keeps open, knowing what the file now holds: the change events of such writes leave the mark
+// as it was, so a caller that remembers what it wrote goes on knowing the file without a stat. The
+// events are read at the end of the round (at once outside one): until then a change of the bytes
+// alone, made by another program through a descriptor it has not closed, is taken for this
+// program's own. Any other event (the file closed after a write, its mode or times set, a name in
+// its path changed) changes the mark as ever.
+void OwnWrite(const std::filesystem::path& path);
+
 // While a round lives, the events are read at the first look only. Rounds may nest.
 class FileWatchRound {
  public:

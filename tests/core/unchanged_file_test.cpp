@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/file_watch.h"
 #include "support/test_ai.h"
 
 using namespace ai_text;
@@ -379,4 +380,45 @@ TEST(UnchangedFile, WhatAnotherProgramDoesBetweenTwoLooksIsSeen) {
     EXPECT_EQ(std::filesystem::status(dir.path() / "4.nnt").permissions(), std::filesystem::status(file).permissions())
         << c.command;
   }
+}
+
+// A file rewritten with other bytes after every input is written without a look while its watch
+// shows only this program's writes; whatever another program does to it, before the input or
+// during it, the next rewrite still leaves exactly the new bytes at the path.
+TEST(UnchangedFile, ARewriteWithOtherBytesEndsExactWhateverAnotherProgramDid) {
+  const auto run = [](const std::filesystem::path& folder, const std::string& command) {
+    const std::string line = "cd '" + folder.string() + "' && " + command;
+    ASSERT_EQ(std::system(line.c_str()), 0) << command;
+  };
+  const char* commands[] = {
+      "printf 'a longer text someone else added\\r\\n' >> f.txt",
+      "truncate -s 4096 f.txt",
+      "printf 'X' | dd of=f.txt conv=notrunc status=none",
+      "printf 'changed input: 5\\r\\n' > f.txt",
+      "printf 'other\\r\\n' > n.txt && mv n.txt f.txt",
+      "mv f.txt away.txt",
+      "rm f.txt",
+      "chmod 400 f.txt",
+  };
+  for (const bool duringInput : {false, true})
+    for (const char* command : commands) {
+      TempFolder dir;
+      const auto file = dir.path() / "f.txt";
+      int step = 0;
+      const auto input = [&](const std::string& bytes, bool other) {
+        const platform::FileWatchRound round;   // as an input's work looks at its files
+        ++step;
+        EXPECT_EQ(WriteIfChanged(file, bytes), Rewrite::Written) << command << ", step " << step;
+        EXPECT_EQ(Raw(file), bytes) << command << ", step " << step;
+        if (other) run(dir.path(), command);
+      };
+      for (int i = 0; i < 4; ++i) input("changed input: " + std::to_string(1000 + i) + " \r\n", false);
+      input("changed input: 7 \r\n", duringInput);
+      if (!duringInput) run(dir.path(), command);
+      input("changed input: 8 \r\n", false);   // as long as the last: no cut unless the file is known longer
+      input("9\r\n", false);
+      if (std::filesystem::exists(dir.path() / "away.txt")) {
+        EXPECT_EQ(Raw(dir.path() / "away.txt"), "changed input: 7 \r\n") << "the moved file is left as it was";
+      }
+    }
 }

@@ -2,7 +2,9 @@
 // in its path, so that a caller trusting an unchanged mark never misses what a stat would show.
 #include "platform/file_watch.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -133,4 +135,64 @@ TEST(FileWatch, ARoundReadsTheEventsOnce) {
     ByAnotherProgram(dir.path(), "printf 2006 > 6PMatrix.txt");
     EXPECT_NE(FileMark(file, WatchFor::Content), after) << "read at the round's first look";
   }
+}
+
+// The program's own writes through a descriptor it keeps, told to the watch, leave the mark as it
+// was; anything else done to the file, by another program in the same round or by this one without
+// telling, changes it.
+TEST(FileWatch, AMarkStaysThroughThisProgramsOwnWritesAlone) {
+  const char* others[] = {
+      "printf 'more' >> f.txt",
+      "printf 'x' | dd of=f.txt conv=notrunc status=none",
+      "truncate -s 1 f.txt",
+      "chmod 600 f.txt",
+      "touch -d 2001-01-01 f.txt",
+      "printf 'new\\r\\n' > n.txt && mv n.txt f.txt",
+      "rm f.txt",
+  };
+  for (const bool inRound : {false, true})
+    for (const char* other : others) {
+      TempFolder dir;
+      if (!Watchable(dir)) GTEST_SKIP() << "the temporary folder is not on a watched file system";
+      const auto file = dir.path() / "f.txt";
+      Write(file, "2004\r\n");
+      const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      const std::uint64_t before = FileMark(file, WatchFor::Content);
+      ASSERT_NE(before, 0u);
+      {
+        const platform::FileWatchRound round;
+        if (inRound) {
+          EXPECT_EQ(FileMark(file, WatchFor::Content), before);
+        }
+        ASSERT_EQ(::pwrite(fd, "2011\r\n2012\r\n", 12, 0), 12);
+        platform::OwnWrite(file);
+        ASSERT_EQ(::ftruncate(fd, 6), 0);
+        platform::OwnWrite(file);
+        if (inRound) ByAnotherProgram(dir.path(), other);
+      }
+      if (inRound) {
+        EXPECT_NE(FileMark(file, WatchFor::Content), before) << other << ", in the round of the own write";
+      } else {
+        EXPECT_EQ(FileMark(file, WatchFor::Content), before) << "only the program's own writes";
+        ByAnotherProgram(dir.path(), other);
+        EXPECT_NE(FileMark(file, WatchFor::Content), before) << other;
+      }
+      ::close(fd);
+    }
+
+  // Once the own write's events are read, a change of the bytes is another's again, even through
+  // a descriptor that stays open.
+  TempFolder dir;
+  const auto file = dir.path() / "f.txt";
+  Write(file, "2004\r\n");
+  const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const std::uint64_t before = FileMark(file, WatchFor::Content);
+  ASSERT_EQ(::pwrite(fd, "2005", 4, 0), 4);
+  platform::OwnWrite(file);
+  EXPECT_EQ(FileMark(file, WatchFor::Content), before);
+  ASSERT_EQ(::pwrite(fd, "2006", 4, 0), 4);   // not told
+  EXPECT_NE(FileMark(file, WatchFor::Content), before);
+  ::close(fd);
 }
