@@ -80,18 +80,18 @@ class Watcher {
         return 0;
       }
     }
-    if (rounds_ == 0 || !readThisRound_) {
-      ReadEvents();
-      readThisRound_ = rounds_ > 0;
-    }
     // A few paths are watched, and looked for after every input: a walk over them costs less
     // than hashing the path.
     const std::string& name = path.native();
     std::size_t index = 0;
     while (index < entries_.size() && entries_[index].path != name) ++index;
     if (index == entries_.size()) entries_.emplace_back().path = name;
-    Entry& e = entries_[index];
-    if (e.refused) return 0;
+    if (entries_[index].refused) return 0;   // no events to read for it
+    if (rounds_ == 0 || !readThisRound_) {
+      ReadEvents();
+      readThisRound_ = rounds_ > 0;
+    }
+    const Entry& e = entries_[index];
     if (!e.valid || (what == WatchFor::Content && e.what == WatchFor::Name)) SetUp(index, path, what);
     const Entry& set = entries_[index];
     if (!set.valid || (what == WatchFor::Content && !set.fileWatched)) return 0;

@@ -305,6 +305,8 @@ TEST(UnchangedFile, RewritesFromSeveralThreadsEndWithOneWholeText) {
   const auto openFiles = [] {
     return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
   };
+  // The watch's one descriptor, made at its first use, is none of the files kept open.
+  platform::FileMark(dir.path() / "other.txt", platform::WatchFor::Name);
   const auto before = openFiles();
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
