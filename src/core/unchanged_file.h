@@ -5,7 +5,8 @@
 // it is, and one that does not is written over in place: its content is the same either way.
 // What was last found or written is remembered with the file's identity and times, so that a file
 // nothing has touched since is known to hold its bytes from a stat alone. A file written again and
-// again is kept open and written through that descriptor while its path still names it.
+// again is kept open and written through that descriptor while its path still names it; while its
+// watch shows nothing but this program's own writes, it is written (or left alone) with no stat.
 #pragma once
 
 #include <filesystem>
