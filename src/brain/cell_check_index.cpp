@@ -128,6 +128,20 @@ void CellCheckIndex::Set(int n, const unsigned char* record, std::size_t from, s
   std::uint16_t flags = old;
   const auto put = [&flags](std::uint16_t bits, bool on) { flags = std::uint16_t(on ? flags | bits : flags & ~bits); };
 
+  // Most writes change the four codes alone (an input's codes, their marks as seen): of all the
+  // flags only the long-text fault and the changed codes can follow from them.
+  if (!fresh && from >= offset::InputCode && end <= offset::InputCode + 4 * kTextSize) {
+    bool longText = false;
+    for (std::size_t at = offset::InputCode + (from - offset::InputCode) / kTextSize * kTextSize; at < end; at += kTextSize)
+      longText = longText || LongText(FieldText(record, at));
+    if (!longText && (old & kTextFault) != 0)
+      for (std::size_t at : kCheckedTexts) longText = longText || LongText(FieldText(record, at));
+    put(kTextFault, longText);
+    SetCodesChanged(n, record, old, flags);
+    flags_[std::size_t(n)] = flags;
+    return;
+  }
+
   if (touched(offset::NodeCell(1), offset::OwnNumberStamp)) {
     bool self = false, negative = false, fault = false;
     std::int32_t highest = 0;
@@ -183,22 +197,24 @@ void CellCheckIndex::Set(int n, const unsigned char* record, std::size_t from, s
     put(kFullOwnName, !folder_.empty() && name.starts_with(folder_) &&
                           WordIndex::IsOwnTrainingFileName(name.substr(folder_.size()), n));
   }
-  if (touched(offset::InputCode, 4 * kTextSize)) {
-    put(kCodesChanged, !SameText(record + offset::InputCode, record + offset::PreviousInputCode) ||
-                           !SameText(record + offset::OutputCode, record + offset::PreviousOutputCode));
-    if ((flags ^ old) & kCodesChanged) {
-      // A store is scanned in order (a new mark goes last); an input marks and clears a few dozen.
-      const auto at = changedCodes_.empty() || changedCodes_.back() < n
-                          ? changedCodes_.end()
-                          : std::lower_bound(changedCodes_.begin(), changedCodes_.end(), n);
-      const bool listed = at != changedCodes_.end() && *at == n;
-      if ((flags & kCodesChanged) && !listed)
-        changedCodes_.insert(at, n);
-      else if (!(flags & kCodesChanged) && listed)
-        changedCodes_.erase(at);
-    }
-  }
+  if (touched(offset::InputCode, 4 * kTextSize)) SetCodesChanged(n, record, old, flags);
   flags_[std::size_t(n)] = flags;
+}
+
+void CellCheckIndex::SetCodesChanged(int n, const unsigned char* record, std::uint16_t old, std::uint16_t& flags) {
+  const bool changed = !SameText(record + offset::InputCode, record + offset::PreviousInputCode) ||
+                       !SameText(record + offset::OutputCode, record + offset::PreviousOutputCode);
+  flags = std::uint16_t(changed ? flags | kCodesChanged : flags & ~kCodesChanged);
+  if (((flags ^ old) & kCodesChanged) == 0) return;
+  // A store is scanned in order (a new mark goes last); an input marks and clears a few dozen.
+  const auto at = changedCodes_.empty() || changedCodes_.back() < n
+                      ? changedCodes_.end()
+                      : std::lower_bound(changedCodes_.begin(), changedCodes_.end(), n);
+  const bool listed = at != changedCodes_.end() && *at == n;
+  if (changed && !listed)
+    changedCodes_.insert(at, n);
+  else if (!changed && listed)
+    changedCodes_.erase(at);
 }
 
 void CellCheckIndex::BeginBuild(std::int64_t records) {
