@@ -241,9 +241,13 @@ bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char>
     store.Read(n, bytes);
     record = bytes.data();
   }
-  if (TouchesIndexedFields(n, from, end)) {
-    // Decoding sets every field: the cell is kept from write to write rather than cleared for each
-    // (the header's last cell number is written for every new cell).
+  // A write of the header's links alone (its last cell number is written for every new cell)
+  // leaves every field the indexes take from a cell as it was but the links themselves.
+  const bool headerLinksOnly = n == kHeaderCell && end <= offset::OwnNumberStamp &&
+                               (!ai.brain.TFKindIndex.ready() || ai.brain.TFKindIndex.CellCount() >= 1) &&
+                               ai.brain.TFWordIndex.UpdateHeaderLinks(record);
+  if (!headerLinksOnly && TouchesIndexedFields(n, from, end)) {
+    // Decoding sets every field: the cell is kept from write to write rather than cleared for each.
     static thread_local BrainCell cell;
     DecodeCell(record, cell);
     ai.brain.TFWordIndex.Update(n, cell);

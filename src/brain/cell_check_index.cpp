@@ -9,6 +9,7 @@
 #endif
 
 #include "brain/record_scan.h"
+#include "brain/text_length.h"
 #include "brain/word_index.h"
 
 namespace brain {
@@ -26,15 +27,31 @@ constexpr std::array<std::size_t, 17> kCheckedTexts{
     offset::InputCode,       offset::PreviousInputCode, offset::OutputCode,    offset::PreviousOutputCode,
     offset::WeightsFile,     offset::CellAction,      offset::Emotion,         offset::WeightsMiscVar03,
     offset::WeightsMiscVar04};
+// A run of text fields next to each other; bit k of tagged is set when its field k is one of
+// kTaggedTexts.
 struct TextRun {
   std::size_t first;
   std::size_t count;
+  unsigned tagged;
 };
-constexpr std::array<TextRun, 2> kTextRuns{TextRun{offset::InputCode, 9}, TextRun{offset::Translation(5), 8}};
+constexpr bool IsTaggedText(std::size_t at) {
+  for (std::size_t tagged : kTaggedTexts)
+    if (at == tagged) return true;
+  return false;
+}
+constexpr TextRun Run(std::size_t first, std::size_t count) {
+  unsigned tagged = 0;
+  for (std::size_t k = 0; k < count; ++k)
+    if (IsTaggedText(first + k * kTextSize)) tagged |= 1u << k;
+  return {first, count, tagged};
+}
+constexpr std::array<TextRun, 2> kTextRuns{Run(offset::InputCode, 9), Run(offset::Translation(5), 8)};
 static_assert(offset::WeightsMiscVar04 == offset::InputCode + 8 * kTextSize);
 static_assert(offset::Translation(12) == offset::Translation(5) + 7 * kTextSize);
+static_assert(std::popcount(kTextRuns[0].tagged) + std::popcount(kTextRuns[1].tagged) == int(kTaggedTexts.size()));
 
-// Calls visit(at) for every text field that bytes [from, end) of a record touch, in record order.
+// Calls visit(at, tagged) for every text field that bytes [from, end) of a record touch, in record
+// order; tagged tells whether the field is one of kTaggedTexts.
 template <typename Visit>
 void ForTouchedTexts(std::size_t from, std::size_t end, Visit visit) {
   for (const TextRun& run : kTextRuns) {
@@ -42,15 +59,15 @@ void ForTouchedTexts(std::size_t from, std::size_t end, Visit visit) {
     if (end <= run.first || from >= runEnd) continue;
     const std::size_t last = (std::min(end, runEnd) - 1 - run.first) / kTextSize;
     for (std::size_t k = from > run.first ? (from - run.first) / kTextSize : 0; k <= last; ++k)
-      visit(run.first + k * kTextSize);
+      visit(run.first + k * kTextSize, (run.tagged >> k & 1u) != 0);
   }
 }
 
-constexpr bool IsTaggedText(std::size_t at) {
-  return at == kTaggedTexts[0] || at == kTaggedTexts[1] || at == kTaggedTexts[2] || at == kTaggedTexts[3] ||
-         at == kTaggedTexts[4];
+// A text field's text, its length found in line.
+std::string_view FieldText(const unsigned char* record, std::size_t at) {
+  const char* text = reinterpret_cast<const char*>(record + at);
+  return {text, TextLength(text)};
 }
-static_assert(kTaggedTexts.size() == 5);
 
 bool HoldsCellTag(std::string_view text) {
   if (text.find('<') == std::string_view::npos) return false;
@@ -111,6 +128,20 @@ void CellCheckIndex::Set(int n, const unsigned char* record, std::size_t from, s
   std::uint16_t flags = old;
   const auto put = [&flags](std::uint16_t bits, bool on) { flags = std::uint16_t(on ? flags | bits : flags & ~bits); };
 
+  // Most writes change the four codes alone (an input's codes, their marks as seen): of all the
+  // flags only the long-text fault and the changed codes can follow from them.
+  if (!fresh && from >= offset::InputCode && end <= offset::InputCode + 4 * kTextSize) {
+    bool longText = false;
+    for (std::size_t at = offset::InputCode + (from - offset::InputCode) / kTextSize * kTextSize; at < end; at += kTextSize)
+      longText = longText || LongText(FieldText(record, at));
+    if (!longText && (old & kTextFault) != 0)
+      for (std::size_t at : kCheckedTexts) longText = longText || LongText(FieldText(record, at));
+    put(kTextFault, longText);
+    SetCodesChanged(n, record, old, flags);
+    flags_[std::size_t(n)] = flags;
+    return;
+  }
+
   if (touched(offset::NodeCell(1), offset::OwnNumberStamp)) {
     bool self = false, negative = false, fault = false;
     std::int32_t highest = 0;
@@ -139,49 +170,51 @@ void CellCheckIndex::Set(int n, const unsigned char* record, std::size_t from, s
   // The text fields touched, found by their places. A flag that several texts may raise: while it
   // is down, only the changed texts can raise it; once up, all of them are looked at again.
   bool anyText = false, longText = false, anyTagged = false, tagged = false;
-  ForTouchedTexts(fresh ? 0 : from, fresh ? kCellSize : end, [&](std::size_t at) {
-    const std::string_view text = RecordText(record, at);
+  ForTouchedTexts(fresh ? 0 : from, fresh ? kCellSize : end, [&](std::size_t at, bool isTagged) {
+    const std::string_view text = FieldText(record, at);
     anyText = true;
     longText = longText || LongText(text);
-    if (IsTaggedText(at)) {
+    if (isTagged) {
       anyTagged = true;
       tagged = tagged || HoldsCellTag(text);
     }
   });
   if (anyText) {
     if (!longText && (old & kTextFault) != 0)
-      for (std::size_t at : kCheckedTexts) longText = longText || LongText(RecordText(record, at));
+      for (std::size_t at : kCheckedTexts) longText = longText || LongText(FieldText(record, at));
     put(kTextFault, longText);
   }
   if (anyTagged) {
     if (!tagged && (old & kCellTag) != 0)
-      for (std::size_t at : kTaggedTexts) tagged = tagged || HoldsCellTag(RecordText(record, at));
+      for (std::size_t at : kTaggedTexts) tagged = tagged || HoldsCellTag(FieldText(record, at));
     put(kCellTag, tagged);
   }
   if (touched(offset::WeightsMiscVar04, kTextSize))
-    put(kUserWindowTag, RecordText(record, offset::WeightsMiscVar04).find("uw") != std::string_view::npos);
+    put(kUserWindowTag, FieldText(record, offset::WeightsMiscVar04).find("uw") != std::string_view::npos);
   if (touched(offset::WeightsFile, kTextSize)) {
-    const std::string_view name = RecordText(record, offset::WeightsFile);
+    const std::string_view name = FieldText(record, offset::WeightsFile);
     put(kOwnTrainingFile, WordIndex::IsOwnTrainingFileName(WordIndex::TrainingFileBaseName(name), n));
     put(kFullOwnName, !folder_.empty() && name.starts_with(folder_) &&
                           WordIndex::IsOwnTrainingFileName(name.substr(folder_.size()), n));
   }
-  if (touched(offset::InputCode, 4 * kTextSize)) {
-    put(kCodesChanged, !SameText(record + offset::InputCode, record + offset::PreviousInputCode) ||
-                           !SameText(record + offset::OutputCode, record + offset::PreviousOutputCode));
-    if ((flags ^ old) & kCodesChanged) {
-      // A store is scanned in order (a new mark goes last); an input marks and clears a few dozen.
-      const auto at = changedCodes_.empty() || changedCodes_.back() < n
-                          ? changedCodes_.end()
-                          : std::lower_bound(changedCodes_.begin(), changedCodes_.end(), n);
-      const bool listed = at != changedCodes_.end() && *at == n;
-      if ((flags & kCodesChanged) && !listed)
-        changedCodes_.insert(at, n);
-      else if (!(flags & kCodesChanged) && listed)
-        changedCodes_.erase(at);
-    }
-  }
+  if (touched(offset::InputCode, 4 * kTextSize)) SetCodesChanged(n, record, old, flags);
   flags_[std::size_t(n)] = flags;
+}
+
+void CellCheckIndex::SetCodesChanged(int n, const unsigned char* record, std::uint16_t old, std::uint16_t& flags) {
+  const bool changed = !SameText(record + offset::InputCode, record + offset::PreviousInputCode) ||
+                       !SameText(record + offset::OutputCode, record + offset::PreviousOutputCode);
+  flags = std::uint16_t(changed ? flags | kCodesChanged : flags & ~kCodesChanged);
+  if (((flags ^ old) & kCodesChanged) == 0) return;
+  // A store is scanned in order (a new mark goes last); an input marks and clears a few dozen.
+  const auto at = changedCodes_.empty() || changedCodes_.back() < n
+                      ? changedCodes_.end()
+                      : std::lower_bound(changedCodes_.begin(), changedCodes_.end(), n);
+  const bool listed = at != changedCodes_.end() && *at == n;
+  if (changed && !listed)
+    changedCodes_.insert(at, n);
+  else if (!changed && listed)
+    changedCodes_.erase(at);
 }
 
 void CellCheckIndex::BeginBuild(std::int64_t records) {

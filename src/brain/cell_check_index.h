@@ -88,6 +88,9 @@ class CellCheckIndex {
   };
   static constexpr std::uint16_t kFullOwnName = 0x1000;   // see HoldsFullOwnName
   void Set(int n, const unsigned char* record, std::size_t from, std::size_t end);
+  // Puts kCodesChanged in flags as the record's codes give it (old: the flags before the write)
+  // and keeps the list of such cells in step.
+  void SetCodesChanged(int n, const unsigned char* record, std::uint16_t old, std::uint16_t& flags);
 
   bool ready_ = false;
   int count_ = 0;

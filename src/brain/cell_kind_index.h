@@ -26,6 +26,7 @@ class CellKindIndex {
  public:
   void Clear();
   bool ready() const { return ready_; }
+  int CellCount() const { return count_; }   // cells listed: the records of the file
   bool Build(const std::filesystem::path& store);
   // A build from a scan that also feeds other indexes: BeginBuild, every record in order, then
   // EndBuild with whether the scan read the whole store.

@@ -58,12 +58,9 @@ static_assert(kBlockEntryTag.size() <= kMostTag && [] {
   return true;
 }());
 
-}  // namespace
-
-std::string CellBlockText(int n, const BrainCell& cell) {
-  // Made in a buffer of the longest block and copied out once: a block is logged for every new cell.
-  char block[kMostBlockBytes];
-  char* at = Put(block, kBlockEntryTag);
+// The block of cell n put at `to`, which has room for kMostBlockBytes; returns its end.
+char* PutCellBlock(char* to, int n, const BrainCell& cell) {
+  char* at = Put(to, kBlockEntryTag);
   at = ai_text::PutNumText(at, n);
   at = Put(at, "\r\n");
   for (const BlockLine& line : kBlockLines) {
@@ -71,7 +68,15 @@ std::string CellBlockText(int n, const BrainCell& cell) {
     at = line.intField != 0 ? ai_text::PutNumText(at, IntValue(cell, line.intField)) : Put(at, (cell.*line.textField).view());
     at = Put(at, "\r\n");
   }
-  return std::string(block, at);
+  return at;
+}
+
+}  // namespace
+
+std::string CellBlockText(int n, const BrainCell& cell) {
+  // Made in a buffer of the longest block and copied out once.
+  char block[kMostBlockBytes];
+  return std::string(block, PutCellBlock(block, n, cell));
 }
 
 namespace {
@@ -96,9 +101,15 @@ void NewTFToText(Ai& ai, std::string_view path, std::string_view mode) {
   if (!path.empty()) given = FieldPath(ai, path);
   const std::filesystem::path& name = path.empty() ? NewBrainDataPath(ai) : given;
   const bool append = mode.empty() || mode.front() != 'w';
-  // Appended once per taught cell: the file stays open.
-  const bool written = append ? ai_text::AppendToFile(name, CellBlockText(ai.brain.NNECellNumber, ai.brain.NNExpandedFields))
-                              : ai_text::WriteLines(name, CellBlockLines(ai.brain.NNECellNumber, ai.brain.NNExpandedFields));
+  // Appended once per taught cell (the file stays open), from a buffer of the longest block.
+  bool written = false;
+  if (append) {
+    char block[kMostBlockBytes];
+    const char* end = PutCellBlock(block, ai.brain.NNECellNumber, ai.brain.NNExpandedFields);
+    written = ai_text::AppendToFile(name, std::string_view(block, std::size_t(end - block)));
+  } else {
+    written = ai_text::WriteLines(name, CellBlockLines(ai.brain.NNECellNumber, ai.brain.NNExpandedFields));
+  }
   ai.shell.ScroleWords.assign(written ? "OUT:        writing cell data to file: " : "OUT:        problem writing file: ")
       .append(name.native());
   Scrole(ai);

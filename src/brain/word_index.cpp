@@ -240,6 +240,18 @@ void WordIndex::Update(int n, const BrainCell& cell) {
   }
 }
 
+bool WordIndex::UpdateHeaderLinks(const unsigned char* record) {
+  if (!ready_) return true;
+  if (count_ < 1) return false;
+  ++writes_;
+  Header h;
+  for (int k = 1; k <= kNodes; ++k) h.NodeToCell[std::size_t(k - 1)] = RecordInt(record, offset::NodeCell(k));
+  h.Node1ToNode = RecordInt(record, offset::NodeToNode(1));
+  if (header_.NodeToCell[0] != h.NodeToCell[0] || header_.NodeToCell[1] != h.NodeToCell[1]) NoteWordChange(-1);
+  header_ = h;
+  return true;
+}
+
 int WordIndex::First(std::string_view word, std::int64_t first, std::int64_t last) const {
   first = std::max<std::int64_t>(first, 1);
   if (first > last) return 0;

@@ -52,6 +52,10 @@ class WordIndex {
 
   // Records that cell n now holds cell (called after every successful write).
   void Update(int n, const BrainCell& cell);
+  // Records a write of the header (cell 1) that changed its links alone, record being the header
+  // as written: what Update of the whole header would do. False, with nothing done, when the
+  // index does not hold the header yet (Update then adds it).
+  bool UpdateHeaderLinks(const unsigned char* record);
 
   // The first cell in [first, last] whose word is exactly word; 0 when there is none.
   // Cells below 1 never match.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "brain/brain_file.h"
@@ -84,6 +85,15 @@ int LastCellToScan(Ai& ai, bool& headerInBuffer) {
   return int(std::min<std::int64_t>(last, ai.brain.BrainFile.RecordCount()));
 }
 
+// A cell whose codes differ from their previous ones, as the change check lists and marks it.
+struct ChangedCell {
+  int cell = 0;
+  CodeChange change;
+  bool atmfiic = false;   // a changed input of a cell whose tag program asks for the list
+  Codes codes;            // as read: nothing writes a listed cell before it is marked
+  std::string word;
+};
+
 std::int32_t& Snapshot(Ai& ai, int s, int i) { return ai.engine.NNESnapshots[std::size_t(1000 * s + i)]; }
 
 // The event list, one cell number a line; a message when it cannot be written.
@@ -129,14 +139,24 @@ void NNECheckChange(Ai& ai) {
   const int last = LastCellToScan(ai, headerInBuffer);
   // The check index names the cells whose codes differ; without it every cell is looked at.
   const brain::CellCheckIndex& checks = ai.brain.TFCheckIndex;
-  struct Changed {
-    int cell = 0;
-    CodeChange change;
-    bool atmfiic = false;   // a changed input of a cell whose tag program asks for the list
-    Codes codes;            // as read: nothing writes a listed cell before it is marked
-    std::string word;
-  };
-  std::vector<Changed> changes;
+  // The list and its text are kept from one check to the next (a check runs after every input and
+  // lists about as many cells as the last one did); a check inside another has its own.
+  thread_local std::vector<ChangedCell> keptChanges;
+  thread_local std::string keptList;
+  thread_local bool keptInUse = false;
+  std::vector<ChangedCell> ownChanges;
+  std::string ownList;
+  const bool useKept = !std::exchange(keptInUse, true);
+  struct Release {
+    bool release;
+    ~Release() {
+      if (release) keptInUse = false;
+    }
+  } const release{useKept};
+  std::vector<ChangedCell>& changes = useKept ? keptChanges : ownChanges;
+  std::string& list = useKept ? keptList : ownList;
+  changes.clear();
+  list.clear();
   // Each cell is read once, for its codes, and when they changed for its word and tag program
   // too: the marks below write only code bytes, so what is read here still holds when they run.
   brain::CellFields fields;
@@ -145,24 +165,23 @@ void NNECheckChange(Ai& ai) {
     const unsigned char* record = fields.Bytes();
     const CodeChange change = ChangedIn(record + brain::offset::InputCode);
     if (!change.any()) return;
-    Changed& c = changes.emplace_back();
+    ChangedCell& c = changes.emplace_back();
     c.cell = n;
     c.change = change;
     std::memcpy(c.codes.data(), record + brain::offset::InputCode, c.codes.size());
-    c.word = fields.Text(brain::offset::Translation(6));
+    c.word.assign(fields.Text(brain::offset::Translation(6)));
     c.atmfiic = change.input && ai_text::Contains(fields.Text(brain::offset::WeightsMiscVar04), "atmfiic");
   };
   if (checks.ready()) {
-    const auto& changed = checks.CellsWithChangedCodes();
-    changes.reserve(changed.size());
-    for (auto it = std::lower_bound(changed.begin(), changed.end(), 2); it != changed.end() && *it <= last; ++it)
+    const auto& marked = checks.CellsWithChangedCodes();
+    changes.reserve(marked.size());
+    for (auto it = std::lower_bound(marked.begin(), marked.end(), 2); it != marked.end() && *it <= last; ++it)
       look(*it);
   } else {
     for (int n = 2; n <= last; ++n) look(n);
   }
-  std::string list;
   list.reserve(changes.size() * 64);
-  for (const Changed& c : changes) {
+  for (const ChangedCell& c : changes) {
     for (const auto& [changedOne, what] : {std::pair{c.change.input, "changed input:"}, std::pair{c.change.output, "changed output:"}}) {
       if (!changedOne) continue;
       // The cell number as NumText writes it, straight into the list.
@@ -182,7 +201,7 @@ void NNECheckChange(Ai& ai) {
     // Each code is marked where it lies (the previous code takes the new one): only the bytes the
     // marks may change are written. The record buffer then holds the last marked cell, as after
     // reading and writing each whole.
-    for (Changed& c : changes) {
+    for (ChangedCell& c : changes) {
       if (c.change.input) {
         ++changedInputs;
         sh.MiscInt = c.cell;

@@ -189,6 +189,10 @@ TEST(BrainFile, APartWriteLeavesTheStoreAndItsIndexesAsAWholeWrite) {
     for (const char* word : {"cat", "zebra", "dog"})
       EXPECT_EQ(p.TFWordIndex.First(word, 1, 3000), w.TFWordIndex.First(word, 1, 3000)) << c.name << " " << word;
     EXPECT_EQ(p.TFKindIndex.CellsOfType(32, 1, 3000), w.TFKindIndex.CellsOfType(32, 1, 3000)) << c.name;
+    EXPECT_EQ(p.TFWordIndex.header().NodeToCell, w.TFWordIndex.header().NodeToCell) << c.name;
+    EXPECT_EQ(p.TFWordIndex.header().Node1ToNode, w.TFWordIndex.header().Node1ToNode) << c.name;
+    EXPECT_EQ(p.TFWordIndex.WordChanges(), w.TFWordIndex.WordChanges()) << c.name;
+    EXPECT_EQ(p.TFWordIndex.Writes(), w.TFWordIndex.Writes()) << c.name;
     EXPECT_EQ(p.TFCheckIndex.Flags(c.cell), w.TFCheckIndex.Flags(c.cell)) << c.name;
     EXPECT_EQ(p.TFCheckIndex.CellsWithChangedCodes(), w.TFCheckIndex.CellsWithChangedCodes()) << c.name;
   }
