@@ -7,6 +7,7 @@
 #include "brain/translation_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 #include "engine/activation.h"
 #include "keywords/download.h"
 #include "keywords/text_search.h"
@@ -24,7 +25,7 @@ constexpr int kDefaultNameType = 51;
 int RQWeight(const Ai& ai, int k) { return ai.shell.RQWeights[std::size_t(10 + k)]; }
 
 void Show(Ai& ai, const std::string& line) {
-  ai.shell.ScroleWords = ai_text::Cut254(line);
+  ai_text::SetCut254(ai.shell.ScroleWords, line);
   Scrole(ai);
 }
 

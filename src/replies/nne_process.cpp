@@ -7,6 +7,7 @@
 #include "brain/translation_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 #include "engine/activation.h"
 #include "engine/code_builders.h"
 #include "engine/work_matrix.h"
@@ -31,7 +32,7 @@ constexpr std::array<int, 8> kWordFindTypes{104, 20, 2, 4, 3, 16, 11, 5};
 int Weight(const Ai& ai, int n) { return ai.shell.RQWeights[std::size_t(10 + n)]; }
 
 void Show(Ai& ai, std::string text) {
-  ai.shell.ScroleWords = ai_text::Cut254(text);
+  ai_text::SetCut254(ai.shell.ScroleWords, text);
   Scrole(ai);
 }
 
