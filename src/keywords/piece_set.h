@@ -14,7 +14,7 @@ class PieceSet {
  public:
   // Adds the text unless it is in the set. The view must stay valid while the set holds it.
   void insert(std::string_view piece) {
-    if (2 * (size_ + 1) > slots_.size()) Grow();
+    if (2 * (size_ + 1) > slots_.size()) Grow(2 * (size_ + 1));
     std::string_view& slot = slots_[Find(piece)];
     if (slot.data() != nullptr) return;
     slot = piece.data() != nullptr ? piece : std::string_view(kEmpty, 0);
@@ -26,6 +26,10 @@ class PieceSet {
     return slots_[Find(piece)].data() != nullptr ? 1 : 0;
   }
   bool contains(std::string_view piece) const { return count(piece) != 0; }
+  // Room for `pieces` texts in all without the table growing on the way.
+  void reserve(std::size_t pieces) {
+    if (2 * pieces > slots_.size()) Grow(2 * pieces);
+  }
   void clear() {
     slots_.assign(slots_.size(), std::string_view());
     size_ = 0;
@@ -44,9 +48,12 @@ class PieceSet {
       if (slot.data() == nullptr || slot == piece) return i;
     }
   }
-  // Doubles the table (at least 64 slots) and places every text again.
-  void Grow() {
-    std::vector<std::string_view> old(slots_.empty() ? 64 : 2 * slots_.size());
+  // Makes the table at least `slots` large (a power of two, at least 64 and twice what it was)
+  // and places every text again.
+  void Grow(std::size_t slots) {
+    std::size_t size = slots_.empty() ? 64 : 2 * slots_.size();
+    while (size < slots) size *= 2;
+    std::vector<std::string_view> old(size);
     old.swap(slots_);
     for (const std::string_view piece : old)
       if (piece.data() != nullptr) slots_[Find(piece)] = piece;

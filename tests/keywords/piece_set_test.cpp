@@ -37,7 +37,7 @@ TEST(PieceSetTest, HoldsWhatWasPutInAndNothingElseThroughManyGrowths) {
   }
 }
 
-TEST(PieceSetTest, ATextPutInTwiceIsHeldOnceAndClearEmptiesTheSet) {
+TEST(PieceSetTest, ATextPutInTwiceIsHeldOnceRoomKeepsTheTextsAndClearEmptiesTheSet) {
   const std::string text = "cat dog cat  dog";
   PieceSet set;
   for (std::size_t at = 0; at <= text.size();) {
@@ -46,6 +46,8 @@ TEST(PieceSetTest, ATextPutInTwiceIsHeldOnceAndClearEmptiesTheSet) {
     at = end + 1;
   }
   EXPECT_EQ(set.size(), 3u);   // cat, dog and the empty piece between two blanks
+  set.reserve(5000);           // the texts held are placed again in the larger table
+  EXPECT_EQ(set.size(), 3u);
   EXPECT_TRUE(set.contains("cat"));
   EXPECT_TRUE(set.contains("dog"));
   EXPECT_TRUE(set.contains(""));
