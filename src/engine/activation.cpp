@@ -248,6 +248,7 @@ bool ActivationCycle(Ai& ai, std::string_view callerName, bool& bufferIsRecord) 
   std::string own;
   std::string& activating = notify ? sh.MiscVar : own;
   char number[21];
+  activating.reserve(callerName.size() + 40);
   activating.assign(callerName).append(" activating cell:").append(number, ai_text::PutNumText(number, cell));
   if (notify) Notifications(ai, activating);
   ShowInEditor(ai, kEditorStatusBar, activating);
@@ -359,6 +360,7 @@ void NNActivateCell(Ai& ai, int cell, std::string_view callerName) {
     // Made in MiscVar's room, where it goes.
     std::string& text = ai.shell.MiscVar;
     char number[21];
+    text.reserve(callerName.size() + 50 + ai.pipeline.ToPrint.size());
     text.assign(callerName).append(" activating cell:").append(number, ai_text::PutNumText(number, e.ProcessCellNumber));
     text.append(", output: ").append(ai.pipeline.ToPrint);
     ShowInEditor(ai, kEditorStatusBar, text);
