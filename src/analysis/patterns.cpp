@@ -7,6 +7,8 @@
 #include "brain/translation_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_put.h"
+#include "core/text_register.h"
 #include "engine/activation.h"
 #include "keywords/download.h"
 #include "keywords/text_search.h"
@@ -24,7 +26,7 @@ constexpr int kDefaultNameType = 51;
 int RQWeight(const Ai& ai, int k) { return ai.shell.RQWeights[std::size_t(10 + k)]; }
 
 void Show(Ai& ai, const std::string& line) {
-  ai.shell.ScroleWords = ai_text::Cut254(line);
+  ai_text::SetCut254(ai.shell.ScroleWords, line);
   Scrole(ai);
 }
 
@@ -141,9 +143,12 @@ void LookForPaterns(Ai& ai) {
     an.STMHits += 1;
     auto& count = an.STMCount[std::size_t(k)];
     count = std::uint8_t(count + an.STMHits);   // wraps from 255 to 0
-    const std::string trimmed = code.substr(std::min(code.find_first_not_of(' '), code.size()));
-    an.STMStatusText = "STM: SC:" + ai_text::NumText(count) + "  " + trimmed;
-    ai.shell.TempText = code + " found " + ai_text::NumText(count) + " times in short term memory ";
+    // Both lines are made in their registers' own room: a code may be met many times.
+    const std::string_view trimmed = std::string_view(code).substr(std::min(code.find_first_not_of(' '), code.size()));
+    char number[21];
+    const std::string_view counted(number, std::size_t(ai_text::PutNumText(number, count) - number));
+    an.STMStatusText.assign("STM: SC:").append(counted).append("  ").append(trimmed);
+    ai.shell.TempText.assign(code).append(" found ").append(counted).append(" times in short term memory ");
   }
   if (ai.shell.ScroleWords != an.STMStatusText && an.STMStatusText.size() < 254) ai.shell.ScroleWords = an.STMStatusText;
   Scrole(ai);

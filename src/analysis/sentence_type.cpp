@@ -314,14 +314,14 @@ void UpdateSentenceMemory(Ai& ai, const SubjectObject& found) {
     shiftDown();
     cell.NodeToCell[0] = found.subjectCell;
     cell.Translation7 = an.STSubject;
-    ai.shell.ScroleWords += separator + "subject: " + an.STSubject;
+    ai.shell.ScroleWords.append(separator).append("subject: ").append(an.STSubject);
     linksChanged = true;
   }
   if (found.objectCell != 0 && !isLinked(found.objectCell)) {
     shiftDown();
     cell.NodeToCell[1] = found.objectCell;
     cell.Translation8 = an.STObject;
-    ai.shell.ScroleWords += ", object: " + an.STObject;
+    ai.shell.ScroleWords.append(", object: ").append(an.STObject);
     linksChanged = true;
   }
   using brain::offset::Translation;
@@ -418,14 +418,18 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
   }
 
   ai.shell.ScroleWords = "ST:         ";
-  if (!an.STOutputCodes.empty()) ai.shell.ScroleWords += "code: " + an.STOutputCodes + ", " + codeList;
+  if (!an.STOutputCodes.empty()) ai.shell.ScroleWords.append("code: ").append(an.STOutputCodes).append(", ").append(codeList);
   UpdateSentenceMemory(ai, found);
   if (ai.shell.ScroleWords.size() > 12) Scrole(ai);
 
   p.ReplyQuality = ai.shell.RQWeights[11];
   if (Contains(ai.brain.FromTFTags, "<rq:")) p.ReplyQuality = RQFromTag(ai, p.ReplyQuality);
-  if (!reply.empty())
-    ai.shell.ScroleWords = "ST:  RQ:" + NumText(p.ReplyQuality) + "  " + reply + ", cell:" + NumText(an.STCellNumber);
+  if (!reply.empty()) {
+    std::string& line = ai.shell.ScroleWords;
+    char number[21];
+    line.assign("ST:  RQ:").append(number, ai_text::PutNumText(number, p.ReplyQuality)).append("  ").append(reply);
+    line.append(", cell:").append(number, ai_text::PutNumText(number, an.STCellNumber));
+  }
   if (Tracing(ai)) Trace(ai, "SentenceType...STOutputCodes:" + an.STOutputCodes);
   return reply;
 }

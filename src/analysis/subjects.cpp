@@ -266,6 +266,7 @@ void SubjectNew(Ai& ai) {
   bool scanned = false;
   // The input's words, each with the blank that ends it in a cell's list; the empty ones never match.
   std::vector<std::string> words;
+  words.reserve(std::size_t(std::max(p.NumberOfWords, 0)));
   std::size_t shortest = std::string::npos;
   for (int i = 1; i <= p.NumberOfWords; ++i)
     if (std::string word = Trim(InputWord(ai, i)); !word.empty()) {

@@ -114,10 +114,14 @@ void TransInputUsingTF(Ai& ai) {
   const bool indexed = index.ready();
   const std::vector<int> codeCells = indexed ? SentenceCodeCells(ai, index, last) : std::vector<int>{};
 
+  // The cells and passed runs of each word, in rooms taken once for all the words.
+  std::vector<int> cells;
+  std::vector<Segment> passed;   // runs of cells passed over while detail matching was on
   for (int position = 1; position <= p.NumberOfWords && position <= pipeline::kMaxInputWords; ++position) {
     an.TFWord = p.string5[std::size_t(position)];
     an.TFDetailWord = an.TFWord;
-    std::vector<int> cells;
+    cells.clear();
+    passed.clear();
     if (indexed) {
       cells = codeCells;
       if (!an.TFWord.empty())
@@ -129,7 +133,6 @@ void TransInputUsingTF(Ai& ai) {
       for (int n = kFirstScanCell; n <= last; ++n) cells.push_back(n);
     }
 
-    std::vector<Segment> passed;   // runs of cells passed over while detail matching was on
     int visitedHit = 0;
     std::int64_t next = kFirstScanCell;
     for (const int n : cells) {

@@ -14,6 +14,7 @@
 #include "pipeline/process_input.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_put.h"
 #include "vision/image_scan.h"
 #include "vision/user_window.h"
 #include "vision/vision_windows.h"
@@ -242,13 +243,14 @@ bool ActivationCycle(Ai& ai, std::string_view callerName, bool& bufferIsRecord) 
     }
   }
   if (Tracing(ai)) Trace(ai, std::string(callerName) + " NNActivateCell...ProcessCellNumber:" + NumText(cell));
-  std::string activating;
-  activating.reserve(callerName.size() + 28);
-  (activating.append(callerName) += " activating cell:") += NumText(cell);
-  if (ai.pipeline.InTimerTick == 0) {
-    sh.MiscVar = activating;
-    Notifications(ai, sh.MiscVar);
-  }
+  // The notice is made in MiscVar's room when it goes there (outside the timer tick).
+  const bool notify = ai.pipeline.InTimerTick == 0;
+  std::string own;
+  std::string& activating = notify ? sh.MiscVar : own;
+  char number[21];
+  activating.reserve(callerName.size() + 40);
+  activating.assign(callerName).append(" activating cell:").append(number, ai_text::PutNumText(number, cell));
+  if (notify) Notifications(ai, activating);
   ShowInEditor(ai, kEditorStatusBar, activating);
   e.NextCellNumber = 0;
   e.NNIn.clear();
@@ -355,10 +357,13 @@ void NNActivateCell(Ai& ai, int cell, std::string_view callerName) {
     Trace(ai, "NNActivateCell...EndOfRoutine...RQ:" + NumText(ai.pipeline.ReplyQuality) + ", ToPrint: " +
                   ai.pipeline.ToPrint);
   if (!ai.pipeline.ToPrint.empty()) {
-    const std::string text = std::string(callerName) + " activating cell:" + NumText(e.ProcessCellNumber) +
-                             ", output: " + ai.pipeline.ToPrint;
+    // Made in MiscVar's room, where it goes.
+    std::string& text = ai.shell.MiscVar;
+    char number[21];
+    text.reserve(callerName.size() + 50 + ai.pipeline.ToPrint.size());
+    text.assign(callerName).append(" activating cell:").append(number, ai_text::PutNumText(number, e.ProcessCellNumber));
+    text.append(", output: ").append(ai.pipeline.ToPrint);
     ShowInEditor(ai, kEditorStatusBar, text);
-    ai.shell.MiscVar = text;
     Notifications(ai, text);
   }
   ai.platform.loop().PumpPending();

@@ -4,7 +4,8 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+
+#include "keywords/piece_set.h"
 
 namespace keywords {
 
@@ -25,7 +26,7 @@ struct TextSearchRegisters {
   // The blank-separated pieces of WordStore (views into it), for the known-word test; and the
   // cells WordStore was built from, whether it reached its limit and the cell whose word did not
   // fit (0: none).
-  std::unordered_set<std::string_view> WordStorePieces;
+  PieceSet WordStorePieces;
   int WordStoreFirst = 0, WordStoreLast = 0;
   bool WordStoreFull = false;
   int WordStoreStop = 0;

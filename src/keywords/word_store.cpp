@@ -20,6 +20,7 @@ constexpr const char* kMaxedOut = "OF:  CWBV:  BigVarTwo maxed out";
 // The pieces of the store text from byte `from` on, into the lookup set.
 void AddPieces(KeywordsRegisters& kw, std::size_t from) {
   const std::string& text = kw.WordStore;
+  if (from < text.size()) kw.WordStorePieces.reserve(kw.WordStorePieces.size() + std::size_t(std::count(text.begin() + std::ptrdiff_t(from), text.end(), ' ')) + 1);
   for (std::size_t at = from; at < text.size();) {
     const std::size_t blank = text.find(' ', at);
     const std::size_t end = blank == std::string::npos ? text.size() : blank;

@@ -11,6 +11,7 @@
 #include "replies/emotion.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_put.h"
 #include "core/text_register.h"
 #include "core/text_compare.h"
 
@@ -76,6 +77,19 @@ void Say(Ai& ai, std::string text) {
 constexpr std::size_t kMaxStatusLine = 250;
 
 constexpr std::string_view kNoBoost = "000000000";
+
+// The status line of the best candidate so far, made in the line's own room (it is made again
+// each time a slot beats the others): "OUT: RQ:" quality "  RQW:" weight, the slot's label, ", "
+// and the text, cut to the status line's length.
+void SetChoiceLine(std::string& line, int quality, int weight, std::string_view label, std::string_view text) {
+  char number[21];
+  line.assign("OUT: RQ:");
+  line.append(number, ai_text::PutNumText(number, quality));
+  line.append("  RQW:");
+  line.append(number, ai_text::PutNumText(number, weight));
+  line.append(label).append(", ").append(text);
+  if (line.size() > kMaxStatusLine) line.resize(kMaxStatusLine);
+}
 
 }  // namespace
 
@@ -164,9 +178,7 @@ void ChooseAnswer(Ai& ai) {
       best = text;
       bestQuality = p.OutputRQ[s];
       winner = s;
-      sh.ScroleWords = ai_text::Cut254(
-          ("OUT: RQ:" + NumText(bestQuality) + "  RQW:" + NumText(p.SlotWeight) + std::string(row.label) + ", " + text)
-              .substr(0, kMaxStatusLine));
+      SetChoiceLine(sh.ScroleWords, bestQuality, p.SlotWeight, row.label, text);
       sh.LogFields[1] = sh.ScroleWords;
       if (s == kQNVSlot) ++sh.EventCount[167];
     } else if (p.OutputRQ[s] > 0 && text != best) {

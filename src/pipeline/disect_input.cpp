@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <set>
 #include <vector>
 
 #include "analysis/sentence_codes.h"
@@ -92,13 +91,29 @@ std::vector<int> CandidateCells(Ai& ai, int stored, int last) {
     for (int n = kFirstWordCell; n <= last; ++n) cells.push_back(n);
     return cells;
   }
-  std::set<std::string_view> words;
-  for (int k = 1; k <= stored; ++k) words.insert(ai.pipeline.string5[k]);
-  for (std::string_view word : words)
+  // Each stored word once (a word may stand at several places).
+  std::array<std::string_view, kMaxWords> words;
+  std::size_t distinct = 0;
+  for (int k = 1; k <= stored; ++k) words[distinct++] = ai.pipeline.string5[k];
+  std::sort(words.begin(), words.begin() + distinct);
+  distinct = std::size_t(std::unique(words.begin(), words.begin() + distinct) - words.begin());
+  for (std::size_t i = 0; i < distinct; ++i) {
+    const std::string_view word = words[i];
     for (int n = index.First(word, kFirstWordCell, last); n != 0; n = n < last ? index.First(word, n + 1, last) : 0)
       cells.push_back(n);
+  }
   std::sort(cells.begin(), cells.end());
   return cells;
+}
+
+// Whether the text stands in the sentence followed by a blank or by the sentence's end (as it
+// stands in the sentence with a blank put after it).
+bool EndsAWord(std::string_view sentence, std::string_view text) {
+  for (std::size_t at = sentence.find(text); at != std::string_view::npos; at = sentence.find(text, at + 1)) {
+    const std::size_t end = at + text.size();
+    if (end == sentence.size() || sentence[end] == ' ') return true;
+  }
+  return false;
 }
 
 void StoreNumber(Ai& ai, int number) {
@@ -158,12 +173,11 @@ void DisectInput(Ai& ai) {
   int last = 0;
   if (scan.Read(brain::kHeaderCell)) last = scan.Int(brain::offset::NodeCell(1));
   ai.brain.BrainSize = last;
-  const std::string copy = sentence + " ";
   const auto& cell = ai.brain.NNExpandedFields;
   for (int n : CandidateCells(ai, stored, last)) {
     if (!scan.Read(n)) break;
     const std::string_view word = scan.Text(brain::offset::Translation(6));
-    if (word.empty() || !ai_text::Contains(copy, std::string(word) + " ")) continue;
+    if (word.empty() || !EndsAWord(sentence, word)) continue;
     scan.Settle();   // the buffer holds cell n, as the code collection looks at it
     const std::string_view cellWord = cell.Translation6.view();
     for (int k = 1; k <= stored; ++k) {
@@ -172,7 +186,7 @@ void DisectInput(Ai& ai) {
       type[k] = cell.Translation4;
       rp.SCAsNumber = AddClamped(rp.SCAsNumber, cell.Translation4);
       ai.shell.MiscInt = k;
-      ai.shell.MiscVar = std::string(cellWord) + " ";
+      ai.shell.MiscVar.assign(cellWord) += ' ';
       analysis::CollectSTCodes(ai);
     }
   }

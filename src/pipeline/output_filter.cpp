@@ -11,6 +11,7 @@
 #include "pipeline/show_pass.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 
 namespace pipeline {
 
@@ -39,7 +40,7 @@ std::string TrimTrailingBlanks(std::string_view text) {
 }
 
 void Say(Ai& ai, std::string_view line) {
-  ai.shell.ScroleWords = Cut254(line);
+  ai_text::SetCut254(ai.shell.ScroleWords, line);
   Scrole(ai);
 }
 

@@ -28,6 +28,7 @@
 #include "core/put_in_input.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_put.h"
 #include "core/text_register.h"
 
 namespace pipeline {
@@ -67,8 +68,13 @@ void Say(Ai& ai, std::string_view line) {
 // A stage's status line: prefix + quality + separator + reply. Prepared in any case, shown only
 // when `show` holds (a later Scrole may still show the prepared line).
 void StageLine(Ai& ai, std::string_view prefix, std::string_view separator, bool show) {
-  ai.shell.ScroleWords = Cut254(std::string(prefix) + NumText(ai.pipeline.ReplyQuality) + std::string(separator) +
-                                ai.pipeline.ToPrint);
+  // Made in the line's own room: a stage line is prepared several times on every input.
+  std::string& line = ai.shell.ScroleWords;
+  char number[21];
+  line.assign(prefix);
+  line.append(number, ai_text::PutNumText(number, ai.pipeline.ReplyQuality));
+  line.append(separator).append(ai.pipeline.ToPrint);
+  ai_text::CutTo254(line);
   if (show) Scrole(ai);
 }
 

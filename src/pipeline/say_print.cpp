@@ -27,6 +27,21 @@ std::string TrimRightBlanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
+// Blanks and tabs removed at both ends, as ai_text::Trim gives it, where the text lies.
+void TrimInPlace(std::string& text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t end = text.size();
+  while (end > 0 && blank(text[end - 1])) --end;
+  text.resize(end);
+  std::size_t begin = 0;
+  while (begin < end && blank(text[begin])) ++begin;
+  text.erase(0, begin);
+}
+// The text without the blanks at its end, where it lies.
+std::string_view RightBlanksTrimmed(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
 
 // Ticks during which input is refused after a reply, long enough for the reply to be spoken.
 int SRFilterWait(Ai& ai, std::size_t length) {
@@ -49,7 +64,15 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
   const std::string caller(callerName);
   if (Tracing(ai)) Trace(ai, "SayPrint...ToPrint before " + p.ToPrint + ", from: " + caller);
   // A text register holds 254 characters: the blank of a 254-character reply is cut.
-  if (!text.empty()) p.ToPrint = ai_text::Cut254(std::string(text) + " ");
+  if (!text.empty()) {
+    // The text and a blank, cut to 254 characters, set where ToPrint lies (the text may be it).
+    if (text.size() >= ai_text::kMaxText) {
+      p.ToPrint.assign(text.substr(0, ai_text::kMaxText));
+    } else {
+      p.ToPrint.assign(text);
+      p.ToPrint += ' ';
+    }
+  }
   const std::string entry = p.ToPrint;
 
   if (p.ToPrint.empty()) {
@@ -68,7 +91,7 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
     if (!p.InputSentence.empty()) p.ToPrint = p.InputSentence;
   }
   if (sh.AutoAiSetting != 1) p.ToPrint = FullStop(ai, p.ToPrint);
-  if (TrimRightBlanks(p.ToPrint) == ".") p.ToPrint.clear();
+  if (RightBlanksTrimmed(p.ToPrint) == ".") p.ToPrint.clear();
 
   // A reply that answers the word waiting for a Translation File query is sent at once.
   if (!ai.devices.QTFQuery.empty() && ai_text::LowerCase(p.ToPrint) == ai_text::LowerCase(ai.devices.QTFQuery) &&
@@ -85,7 +108,7 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
   brain::WriteHeldCells(ai);
 
   if (!p.ToPrint.empty()) {
-    p.ToPrint = ai_text::Trim(p.ToPrint);
+    TrimInPlace(p.ToPrint);
     if (sh.NoOutput != 1) {
       ++sh.EventCount[44];
       ai.platform.ui().SetText(sh.AiWin, kOutputBox, p.ToPrint);
@@ -110,7 +133,7 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
 
   if (brain::ReadCell(ai, kLastReplyCell)) {
     auto& cell = ai.brain.NNExpandedFields;
-    cell.Translation7 = ai_text::Contains(TrimRightBlanks(entry), " ") ? "1" : "0";
+    cell.Translation7 = ai_text::Contains(RightBlanksTrimmed(entry), " ") ? "1" : "0";
     cell.Translation8 = entry;
     brain::WriteBufferPart(ai, kLastReplyCell, brain::offset::Translation(7),
                            brain::offset::Translation(8) + brain::kTextSize);

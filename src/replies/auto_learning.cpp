@@ -11,6 +11,7 @@
 #include "core/input_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 #include "engine/activation.h"
 #include "engine/tag_interpreter.h"
 #include "keywords/download.h"
@@ -34,7 +35,7 @@ constexpr const char* kNotMatched = "001100000";
 int RQWeight(const Ai& ai, int k) { return ai.shell.RQWeights[std::size_t(10 + k)]; }
 
 void Show(Ai& ai, const std::string& line) {
-  ai.shell.ScroleWords = ai_text::Cut254(line);
+  ai_text::SetCut254(ai.shell.ScroleWords, line);
   Scrole(ai);
 }
 

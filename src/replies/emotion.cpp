@@ -8,6 +8,7 @@
 #include "brain/cell_kind_index.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 #include "core/text_compare.h"
 #include "engine/activation.h"
 #include "engine/nine_digit_code.h"
@@ -25,7 +26,7 @@ constexpr int kNoun = 2, kVerb = 4;
 int EmotionWeight(const Ai& ai) { return ai.shell.RQWeights[20]; }
 
 void Show(Ai& ai, const std::string& text) {
-  ai.shell.ScroleWords = ai_text::Cut254(text);
+  ai_text::SetCut254(ai.shell.ScroleWords, text);
   Scrole(ai);
 }
 

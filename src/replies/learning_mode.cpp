@@ -6,6 +6,7 @@
 #include "brain/translation_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 #include "engine/activation.h"
 #include "replies/node_upkeep.h"
 
@@ -20,7 +21,7 @@ constexpr int kFirstTFCell = 2000;
 int LMWeight(const Ai& ai) { return ai.shell.RQWeights[12]; }
 
 void Show(Ai& ai, std::string text) {
-  ai.shell.ScroleWords = ai_text::Cut254(text);
+  ai_text::SetCut254(ai.shell.ScroleWords, text);
   Scrole(ai);
 }
 

@@ -7,6 +7,7 @@
 #include "brain/translation_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 #include "pipeline/show_pass.h"
 #include "replies/learning_mode.h"
 
@@ -20,7 +21,7 @@ constexpr int kMaxAnswerWords = 20;
 int LMWeight(const Ai& ai) { return ai.shell.RQWeights[12]; }
 
 void Show(Ai& ai, const std::string& text) {
-  ai.shell.ScroleWords = ai_text::Cut254(text);
+  ai_text::SetCut254(ai.shell.ScroleWords, text);
   Scrole(ai);
 }
 

@@ -7,6 +7,8 @@
 #include "brain/translation_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_put.h"
+#include "core/text_register.h"
 #include "engine/activation.h"
 #include "engine/code_builders.h"
 #include "engine/work_matrix.h"
@@ -31,7 +33,7 @@ constexpr std::array<int, 8> kWordFindTypes{104, 20, 2, 4, 3, 16, 11, 5};
 int Weight(const Ai& ai, int n) { return ai.shell.RQWeights[std::size_t(10 + n)]; }
 
 void Show(Ai& ai, std::string text) {
-  ai.shell.ScroleWords = ai_text::Cut254(text);
+  ai_text::SetCut254(ai.shell.ScroleWords, text);
   Scrole(ai);
 }
 
@@ -120,17 +122,18 @@ void NNEBackward(Ai& ai) {
   const std::string& firstWord = !states[9].empty() ? states[9] : states[14];
   if (!firstWord.empty()) {
     secondStart = FindWordCell(ai, firstWord, "NNEBackward");
-    status += " " + firstWord;
+    status.append(" ").append(firstWord);
   }
   int start = 0;
   if (!states[1].empty()) {
     start = FindWordCell(ai, states[1], "NNEBackward");
-    status += " " + states[1];
+    status.append(" ").append(states[1]);
   } else {
     start = secondStart;
     secondStart = 0;
   }
-  status += ", start number:" + NumText(start);
+  char number[21];
+  status.append(", start number:").append(number, ai_text::PutNumText(number, start));
   if (start != 0) Show(ai, status);
 
   if (start < 2) {
@@ -156,7 +159,7 @@ void NNEBackward(Ai& ai) {
       collected.erase(0, 1);
       p.OutPutFiltre[kNNEBSlot] = collected;
       p.OutputRQ[kNNEBSlot] = weight;
-      status = "NNEB:RQ:" + NumText(weight) + "  " + collected;
+      status.assign("NNEB:RQ:").append(number, ai_text::PutNumText(number, weight)).append("  ").append(collected);
     } else {
       status = kNoBackwardOutput;
     }
@@ -240,8 +243,14 @@ void NNECellNumbersAt1(Ai& ai) {
     p.OutPutFiltre[kNNECSlot] = collected;
     p.OutputRQ[kNNECSlot] = weight;
   }
-  Show(ai, "NNEC:RQ:" + NumText(p.ReplyQuality) + "  input word: " + word +
-               (collected.empty() ? ", NNE output: NOTHING" : ", NNE output: " + collected));
+  // The line is made where it is shown, in the status register's own room.
+  std::string& line = ai.shell.ScroleWords;
+  char number[21];
+  line.assign("NNEC:RQ:").append(number, ai_text::PutNumText(number, p.ReplyQuality));
+  line.append("  input word: ").append(word).append(", NNE output: ");
+  line.append(collected.empty() ? std::string_view("NOTHING") : std::string_view(collected));
+  ai_text::CutTo254(line);
+  Scrole(ai);
 }
 
 }  // namespace replies

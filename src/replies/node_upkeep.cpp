@@ -6,6 +6,7 @@
 #include "brain/brain_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 
 namespace replies {
 
@@ -15,7 +16,7 @@ constexpr int kMatrixScanFrom = 90;   // entries of the input's word-cell list l
 constexpr int kMaxCandidates = 20;
 
 void Show(Ai& ai, const std::string& text) {
-  ai.shell.ScroleWords = ai_text::Cut254(text);
+  ai_text::SetCut254(ai.shell.ScroleWords, text);
   Scrole(ai);
 }
 

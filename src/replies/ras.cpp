@@ -12,6 +12,7 @@
 #include "core/input_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_register.h"
 #include "keywords/keywords.h"
 #include "keywords/text_search.h"
 #include "pipeline/choose_answer.h"
@@ -41,7 +42,7 @@ std::string TrimLeft(std::string_view text) {
 }
 
 void Show(Ai& ai, const std::string& line) {
-  ai.shell.ScroleWords = ai_text::Cut254(line);
+  ai_text::SetCut254(ai.shell.ScroleWords, line);
   Scrole(ai);
 }
 

@@ -1,5 +1,6 @@
 #include "replies/six_points.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string_view>
@@ -260,6 +261,7 @@ void NNE6pWriteMatrixFile(Ai& ai) {
   const auto& rp = ai.replies;
   if (rp.NNE6PMatrixCount > kSixPMatrixLimit) return;
   std::vector<std::string> lines;
+  lines.reserve(std::size_t(std::max(rp.NNE6PMatrixCount, 0)));
   for (int k = 1; k <= rp.NNE6PMatrixCount; ++k) lines.push_back(std::to_string(rp.NNE6PMatrix[k]));
   thread_local HomeFile matrixFile(kMatrixFile);
   const std::filesystem::path& path = matrixFile.Path(ai);

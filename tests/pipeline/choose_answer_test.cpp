@@ -38,6 +38,30 @@ TEST_F(ChooseAnswerTest, TheHighestQualityWinsAndTiesKeepTheLowerSlot) {
   EXPECT_EQ(ai().pipeline.LastOutLine, ai().shell.LogFields[1]);
 }
 
+// The line of the choice: the quality and the slot weight as numbers are written (a blank for the
+// sign of one that is not negative), the slot's label, and the text; the whole cut to 250 characters.
+TEST_F(ChooseAnswerTest, TheChoiceLineCarriesQualityWeightLabelAndTextCutTo250) {
+  struct Case {
+    int quality, weight;
+    std::string text, line;
+  };
+  const std::string label = ", OU: KP,  Keyword & Patten, ";
+  const std::string longText(300, 'k');
+  const Case cases[] = {
+      {12, -3, "short", "OUT: RQ: 12  RQW:-3" + label + "short"},
+      {1234567, 40, "x", "OUT: RQ: 1234567  RQW: 40" + label + "x"},
+      {5, 0, longText, ("OUT: RQ: 5  RQW: 0" + label + longText).substr(0, 250)},
+  };
+  for (const Case& c : cases) {
+    ClearSlots();
+    ai().pipeline.SlotWeight = c.weight;
+    Slot(4, c.text, c.quality);
+    Choose();
+    EXPECT_EQ(ai().shell.LogFields[1], c.line);
+    EXPECT_EQ(ai().pipeline.LastOutLine, c.line);
+  }
+}
+
 TEST_F(ChooseAnswerTest, WinnersLeaveTheirCode) {
   for (int s : {7, 15, 18}) {
     ClearSlots();

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "pipeline/pipeline_fixture.h"
 #include "shell/input_entry.h"
@@ -47,6 +48,30 @@ TEST_F(DisectInputTest, WordsGetTheirCellsAndTheSentenceCodeTheirTypes) {
   EXPECT_EQ(ai().shell.EventCount[200], 1);
   EXPECT_EQ(p.InputWordList, "the ");
   EXPECT_TRUE(Shown("SC:         B%'#"));
+}
+
+// A cell's word marks the places of the input that hold it only where the word stands in the
+// sentence followed by a blank or by the sentence's end: a word followed by a tab (kept in the
+// sentence, trimmed from the stored word) is not found there.
+TEST_F(DisectInputTest, ACellWordCountsWhereItIsFollowedByABlankOrTheEnd) {
+  PutWord(2001, "dog", 2);
+  PutWord(2002, "is", 4);
+  struct Case {
+    std::string text;
+    std::vector<int> cells;   // InputWordCells of each stored word
+  } cases[] = {
+      {"big dog", {0, 2001}},
+      {"dog\t is", {0, 2002}},
+      {"hotdog dog", {0, 2001}},
+      {"dogs dog\t", {0, 0}},
+      {"dog\t dog is", {2001, 2001, 2002}},
+  };
+  for (const Case& c : cases) {
+    Disect(c.text);
+    const auto& p = ai().pipeline;
+    ASSERT_EQ(p.NumberOfWords, int(c.cells.size())) << c.text;
+    for (std::size_t k = 1; k <= c.cells.size(); ++k) EXPECT_EQ(p.InputWordCells[k], c.cells[k - 1]) << c.text << " " << k;
+  }
 }
 
 TEST_F(DisectInputTest, SplittingCases) {

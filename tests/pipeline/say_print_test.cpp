@@ -153,6 +153,31 @@ TEST_F(SayPrintTest, NothingLongerThanATextRegisterIsWritten) {
   EXPECT_EQ(OutputBox(), reply);
 }
 
+// The entry is the reply and a blank, cut to 254 characters; the shown reply loses its blanks and
+// tabs at both ends. A reply given as ToPrint itself is taken the same way.
+TEST_F(SayPrintTest, TheEntryIsTheReplyAndABlankCutTo254AndTheShownReplyIsTrimmed) {
+  ai().shell.AutoAiSetting = 1;   // no full stop
+  struct Case {
+    std::string reply, entry, shown;
+  } cases[] = {
+      {std::string(253, 'a'), std::string(253, 'a') + " ", std::string(253, 'a')},
+      {std::string(300, 'b'), std::string(254, 'b'), std::string(254, 'b')},
+      {"\t hi there\t", "\t hi there\t ", "hi there"},
+  };
+  for (const Case& c : cases) {
+    for (const bool fromToPrint : {false, true}) {
+      ai().pipeline.ToPrint = c.reply;
+      if (fromToPrint)
+        SayPrint(ai(), ai().pipeline.ToPrint, "test");
+      else
+        Say(c.reply);
+      EXPECT_EQ(t.Cell(kLastReplyCell).Translation8.str(), c.entry) << c.reply << fromToPrint;
+      EXPECT_EQ(ai().devices.UDPOut, c.entry) << c.reply << fromToPrint;
+      EXPECT_EQ(OutputBox(), c.shown) << c.reply << fromToPrint;
+    }
+  }
+}
+
 TEST_F(SayPrintTest, NoOutputStillLogsStoresAndPublishes) {
   ai().shell.NoOutput = 1;
   ai().shell.OutputToClipboard = 1;
