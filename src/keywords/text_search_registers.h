@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "keywords/piece_set.h"
+#include "keywords/text_view_set.h"
 
 namespace keywords {
 
@@ -26,7 +26,7 @@ struct TextSearchRegisters {
   // The blank-separated pieces of WordStore (views into it), for the known-word test; and the
   // cells WordStore was built from, whether it reached its limit and the cell whose word did not
   // fit (0: none).
-  PieceSet WordStorePieces;
+  TextViewSet WordStorePieces;
   int WordStoreFirst = 0, WordStoreLast = 0;
   bool WordStoreFull = false;
   int WordStoreStop = 0;

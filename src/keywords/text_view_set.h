@@ -1,4 +1,4 @@
-// A set of texts held as views into a text kept elsewhere (the word store's pieces), in one table
+// A set of texts held as views into a text kept elsewhere (the words of the word store), in one table
 // of slots: no memory is taken for each text, so a store of many thousand words is taken in
 // without a call to the allocator per word.
 #pragma once
@@ -10,25 +10,25 @@
 
 namespace keywords {
 
-class PieceSet {
+class TextViewSet {
  public:
   // Adds the text unless it is in the set. The view must stay valid while the set holds it.
-  void insert(std::string_view piece) {
+  void insert(std::string_view text) {
     if (2 * (size_ + 1) > slots_.size()) Grow(2 * (size_ + 1));
-    std::string_view& slot = slots_[Find(piece)];
+    std::string_view& slot = slots_[Find(text)];
     if (slot.data() != nullptr) return;
-    slot = piece.data() != nullptr ? piece : std::string_view(kEmpty, 0);
+    slot = text.data() != nullptr ? text : std::string_view(kEmpty, 0);
     ++size_;
   }
   // 1 when the text is in the set, else 0.
-  std::size_t count(std::string_view piece) const {
+  std::size_t count(std::string_view text) const {
     if (size_ == 0) return 0;
-    return slots_[Find(piece)].data() != nullptr ? 1 : 0;
+    return slots_[Find(text)].data() != nullptr ? 1 : 0;
   }
-  bool contains(std::string_view piece) const { return count(piece) != 0; }
-  // Room for `pieces` texts in all without the table growing on the way.
-  void reserve(std::size_t pieces) {
-    if (2 * pieces > slots_.size()) Grow(2 * pieces);
+  bool contains(std::string_view text) const { return count(text) != 0; }
+  // Room for that many texts in all without the table growing on the way.
+  void reserve(std::size_t texts) {
+    if (2 * texts > slots_.size()) Grow(2 * texts);
   }
   void clear() {
     slots_.assign(slots_.size(), std::string_view());
@@ -41,11 +41,11 @@ class PieceSet {
   static constexpr char kEmpty[1] = {0};   // where an empty text without data is kept
 
   // The slot that holds the text, or the free slot where it would go (a slot without data is free).
-  std::size_t Find(std::string_view piece) const {
+  std::size_t Find(std::string_view text) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = std::hash<std::string_view>{}(piece) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = std::hash<std::string_view>{}(text) & mask;; i = (i + 1) & mask) {
       const std::string_view slot = slots_[i];
-      if (slot.data() == nullptr || slot == piece) return i;
+      if (slot.data() == nullptr || slot == text) return i;
     }
   }
   // Makes the table at least `slots` large (a power of two, at least 64 and twice what it was)
@@ -55,8 +55,8 @@ class PieceSet {
     while (size < slots) size *= 2;
     std::vector<std::string_view> old(size);
     old.swap(slots_);
-    for (const std::string_view piece : old)
-      if (piece.data() != nullptr) slots_[Find(piece)] = piece;
+    for (const std::string_view text : old)
+      if (text.data() != nullptr) slots_[Find(text)] = text;
   }
 
   std::vector<std::string_view> slots_;   // a power of two in size, at most half full
