@@ -43,6 +43,19 @@ std::string ReadStart(int fd, std::size_t size) {
   return held;
 }
 
+// Writes the bytes over the file from its start, then, when `cut`, cuts it to their length.
+// False when either fails: the file may then hold part of them.
+bool WriteOver(int fd, std::string_view bytes, bool cut) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += std::size_t(put);
+  }
+  return !cut || ::ftruncate(fd, off_t(bytes.size())) == 0;
+}
+
 // True when the open file, whose stat is st, holds exactly the bytes.
 bool Holds(int fd, const struct stat& st, std::string_view bytes) {
   if (!S_ISREG(st.st_mode) || std::size_t(st.st_size) != bytes.size()) return false;
@@ -221,14 +234,7 @@ std::optional<Rewrite> WriteWatched(const std::filesystem::path& path, std::stri
   if (it == SeenFiles().end()) return std::nullopt;
   Seen& seen = it->second;
   if (seen.fd < 0 || seen.mark != mark || seen.bytes == bytes) return std::nullopt;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::pwrite(seen.fd, bytes.data() + done, bytes.size() - done, off_t(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    done += std::size_t(put);
-  }
-  if (done != bytes.size() || (seen.bytes.size() > bytes.size() && ::ftruncate(seen.fd, off_t(bytes.size())) != 0)) {
+  if (!WriteOver(seen.fd, bytes, seen.bytes.size() > bytes.size())) {
     CloseKept(seen);   // it may hold part of the bytes: looked at afresh next time
     SeenFiles().erase(it);
     return Rewrite::Failed;
@@ -281,17 +287,9 @@ Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes
   }
   Rewrite result = Rewrite::Same;
   if (!stated || KnownToDiffer(path, st, bytes, kept) || !Holds(fd, st, bytes)) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) break;
-      done += std::size_t(put);
-    }
     // A file no longer than the bytes is as long as they are once they are written.
     const bool cut = !stated || std::size_t(st.st_size) > bytes.size();
-    result = done == bytes.size() && (!cut || ::ftruncate(fd, off_t(bytes.size())) == 0) ? Rewrite::Written
-                                                                                          : Rewrite::Failed;
+    result = WriteOver(fd, bytes, cut) ? Rewrite::Written : Rewrite::Failed;
   }
   if (result == Rewrite::Failed) {
     Forget(path);
