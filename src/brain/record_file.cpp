@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/mman.h>
+#include <sys/uio.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -128,6 +129,11 @@ bool RecordFile::ReadWindow(std::int64_t n, std::int64_t records) const {
   }
   windowFirst_ = n;
   windowRecords_ = std::int64_t(done / size_);
+  // A record with a copy of its own may hold bytes the file has not taken yet (a held write): the
+  // window takes them, so that it never shows older bytes once that copy is given up.
+  for (std::int64_t k = 0; k < windowRecords_; ++k)
+    if (const auto own = recentAt_.find(n + k); own != recentAt_.end())
+      std::memcpy(window_.data() + std::size_t(k) * size_, recent_[own->second].bytes.get(), size_);
   return windowRecords_ > 0;
 }
 
@@ -174,6 +180,14 @@ unsigned char* RecordFile::RecentSlot(std::int64_t n) const {
   taken.used = true;
   recentAt_[n] = std::size_t(&taken - recent_.data());
   return taken.bytes.get();
+}
+
+void RecordFile::DropRecent(std::int64_t n) const {
+  if (const auto at = recentAt_.find(n); at != recentAt_.end()) {
+    recent_[at->second].n = 0;
+    recent_[at->second].used = false;
+    recentAt_.erase(at);
+  }
 }
 
 unsigned char* RecordFile::HeldCopy(std::int64_t n, unsigned char* kept) {
@@ -387,6 +401,7 @@ bool RecordFile::Read(std::int64_t n, std::span<unsigned char> out) const {
   }
   std::size_t done = 0;
   const off_t at = off_t(n - 1) * off_t(size_);
+  if (ReadWithNext(n, out.data(), done)) return true;
   while (done < size_) {
     const ssize_t got = ::pread(fd_, out.data() + done, size_ - done, at + off_t(done));
     if (got < 0 && errno == EINTR) continue;
@@ -399,6 +414,30 @@ bool RecordFile::Read(std::int64_t n, std::span<unsigned char> out) const {
     Keep(n, out);
     KeepRecent(n, out);
   }
+  return true;
+}
+
+bool RecordFile::ReadWithNext(std::int64_t n, unsigned char* out, std::size_t& done) const {
+  // Outside a pass, a record read on its own comes with the one after it, into a recent copy of
+  // its own: a word's cell is mostly followed by the next word's (the store is in word order), and
+  // one system call for both costs little more than one for either. A record that has a copy
+  // already keeps it (it may hold bytes the file has not taken yet).
+  if (!PassesMapping(n) || passing_ || n >= std::min(mappedRecords_, fileBytes_ / std::int64_t(size_)) ||
+      recentAt_.contains(n + 1))
+    return false;
+  iovec parts[2] = {{out, size_}, {RecentSlot(n + 1), size_}};
+  ssize_t got;
+  do got = ::preadv(fd_, parts, 2, off_t(n - 1) * off_t(size_));
+  while (got < 0 && errno == EINTR);
+  if (got != ssize_t(2 * size_)) {   // the file is not as this object knows it: the record alone
+    DropRecent(n + 1);
+    done = got > 0 ? std::min(std::size_t(got), size_) : 0;
+    return false;
+  }
+  Keep(n, {out, size_});
+  KeepRecent(n, {out, size_});
+  // The next record's copy is the first given up for another unless it is read.
+  if (const auto next = recentAt_.find(n + 1); next != recentAt_.end()) recent_[next->second].used = false;
   return true;
 }
 

@@ -198,6 +198,10 @@ class RecordFile {
   // Reads the window of up to `records` records from n on (whole records the file holds); false
   // when there is none.
   bool ReadWindow(std::int64_t n, std::int64_t records) const;
+  // Reads record n into out together with record n + 1 into a recent copy, when that is how it
+  // should be read; false otherwise, with `done` the bytes of n it read (the rest is read as ever).
+  bool ReadWithNext(std::int64_t n, unsigned char* out, std::size_t& done) const;
+  void DropRecent(std::int64_t n) const;   // gives up the recent copy of n, if any
   // The window's copy of record n (when it holds one) takes bytes [from, end) of in (byte 0 of in
   // is the record's).
   void UpdateWindow(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end) const;

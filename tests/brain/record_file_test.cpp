@@ -916,6 +916,29 @@ TEST(RecordFileHold, HeldWritesBehaveAsThePlainFile) {
   EXPECT_EQ(FileBytes(path), model);
 }
 
+// A record written while a hold is on, then read ahead from the file with the records before it
+// before the hold ends, reads back as written long after: when its own copy has been given up for
+// others, no copy read from the file before the write reached it is shown in its place.
+TEST(RecordFileHold, ARecordHeldWhileReadAheadReadsAsWrittenAfterManyOtherReads) {
+  TempFolder folder;
+  const auto path = folder.path() / "records.dat";
+  constexpr int kRecords = 30000;
+  WriteFileBytes(path, std::string(std::size_t(kRecords) * kSize, '\0'));
+  RecordFile file(kSize, 4);
+  ASSERT_TRUE(file.Open(path));
+  Record r{};
+  ASSERT_TRUE(file.Read(22, r));
+  file.BeginHold();
+  ASSERT_TRUE(file.Write(22, Filled(0x5a)));
+  for (int n : {19, 20, 21}) ASSERT_TRUE(file.Read(n, r));   // a run: the records after it come with it
+  ASSERT_TRUE(file.EndHold());
+  // Far apart, so that none of them is a run: the recent copies go round many times.
+  for (int n = 1000; n + 40 <= kRecords; n += 40) ASSERT_TRUE(file.Read(n, r));
+  ASSERT_TRUE(file.Read(22, r));
+  EXPECT_EQ(r, Filled(0x5a));
+  EXPECT_EQ(FileBytes(path).substr(21 * kSize, kSize), std::string(kSize, char(0x5a)));
+}
+
 // Many more records written, or read, while one hold lasts than are held or kept as recent copies:
 // none is lost, the held ones are never the recent copies given up for others.
 TEST(RecordFileHold, ALongRunOfHeldWritesLosesNone) {
