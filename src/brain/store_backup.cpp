@@ -182,8 +182,14 @@ bool StoreBackup::Start(const std::filesystem::path& store, const std::filesyste
   if (std::optional<BackupInfo> info = TrustedInfo(target, size_)) {
     plan_ = info->intoTemporary ? Plan::kResume : Plan::kUpdate;
     into_ = info->intoTemporary ? temporary_ : target_;
-    pending_ = std::move(info->pending);
-    for (const auto& [from, to] : WrittenRanges()) pending_.Add(from, to);
+    // Whole pages of the file: a write of part of a page that is not in memory reads the rest
+    // from the disk first (a cell is not a whole number of pages, and the .bak is mostly cold),
+    // which costs several times the copy. Around the pending bytes the two files are the same.
+    const auto addPages = [this](const ByteRanges& ranges) {
+      for (const auto& [from, to] : ranges) pending_.Add(from / kPageBytes * kPageBytes, (to + kPageBytes - 1) / kPageBytes * kPageBytes);
+    };
+    addPages(info->pending);
+    addPages(WrittenRanges());
     pending_.Remove(size_, std::numeric_limits<std::int64_t>::max());
     out_ = ::open(into_.c_str(), O_WRONLY | O_CLOEXEC);
   } else {

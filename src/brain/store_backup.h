@@ -51,6 +51,7 @@ class StoreBackup {
  public:
   static constexpr std::int64_t kChunkBytes = 8 << 20;
   static constexpr std::int64_t kRecordBytes = 5108;   // a write marks the whole cells it touches
+  static constexpr std::int64_t kPageBytes = 4096;     // the cells to bring up to date are copied in whole pages
 
   enum class Result { kNone, kDone, kFailed, kStopped };
   // How the last copy began: bringing the .bak up to date, going on with a whole copy left
