@@ -95,12 +95,16 @@ void GapInTime(Ai& ai) {
   int gap = now - SecondOfDay(sh.LastInputTime) - offset;
   const int processTime = now - SecondOfDay(sh.PreviousInputTime);
 
-  if (brain::ReadCell(ai, kGapInTimeCell)) {
-    const auto& cell = ai.brain.NNExpandedFields;
-    const int threshold = cell.Translation2 < 5 ? kDefaultGap : cell.Translation2;
+  // The threshold is read where the record lies. Only a gap that answers reads the cell into the
+  // record buffer, as the put-in or the reply may look there; otherwise the buffer is next read
+  // whole (the tones' cells, or the header at the reset) before it is looked at.
+  if (brain::CellFields gapCell; gapCell.Read(ai, kGapInTimeCell)) {
+    const int stored = gapCell.Int(brain::offset::Translation(2));
+    const int threshold = stored < 5 ? kDefaultGap : stored;
     const bool passedMidnight = gap < kMidnightGap;   // the clock passed midnight
     if (passedMidnight) gap = threshold < std::numeric_limits<int>::max() ? threshold + 1 : threshold;
-    if (passedMidnight || gap > threshold) {
+    if ((passedMidnight || gap > threshold) && brain::ReadCell(ai, kGapInTimeCell)) {
+      const auto& cell = ai.brain.NNExpandedFields;
       const std::string text = cell.Translation8.str();
       if (cell.Translation4 == kPutIntoInput) {
         PutInInput(ai, text);

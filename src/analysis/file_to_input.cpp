@@ -100,7 +100,9 @@ void ReadFileToInput(Ai& ai) {
     counter += 1;
     if (counter != an.FileToInput) return true;
     std::string line = text;
-    pipeline::ReadBrainMode(ai);
+    // The mode cell is read into the record buffer: the line's way on (a put-in, a word check, a
+    // reply said) may look there.
+    if (brain::ReadCell(ai, pipeline::kBrainModeCell)) ai.analysis.BrainMode = ai.brain.NNExpandedFields.Translation1;
     auto& ui = ai.platform.ui();
     if (!ui.GetText(sh.AiWin, pipeline::kInputBox).empty()) {
       PutInInputFromOutside(ai, line);

@@ -415,7 +415,7 @@ const ResetRow kResetRows[] = {
       ai.pipeline.LastInputSeen.clear();
       ai.pipeline.ToPrint.clear();
     },
-    ReadBrainMode,
+    ReadBrainMode,   // leaves the record buffer alone: FindNNELastEntry below reads the header into it
     [](Ai& ai) { ai.pipeline.EI2Input.clear(); },
     [](Ai& ai) { ai.pipeline.HtmlCell = kHtmlPageCell; },
     [](Ai& ai) { ai.analysis.PatternCount = 0; },

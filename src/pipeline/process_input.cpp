@@ -459,7 +459,7 @@ void RefreshPass(Ai& ai) {
 }
 
 void ReadBrainMode(Ai& ai) {
-  if (brain::ReadCell(ai, kBrainModeCell)) ai.analysis.BrainMode = ai.brain.NNExpandedFields.Translation1;
+  if (brain::CellFields mode; mode.Read(ai, kBrainModeCell)) ai.analysis.BrainMode = mode.Int(brain::offset::Translation(1));
 }
 
 void TransInputUsingField3(Ai& ai) {

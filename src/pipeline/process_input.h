@@ -17,7 +17,8 @@ inline constexpr int kLMSetupCell = 931;   // the set-up cell of the Learning Mo
 void ProcessInput(Ai& ai, std::string_view callerName);
 // Handles pending window messages around a ShowPass.
 void RefreshPass(Ai& ai);
-// BrainMode from f1 of cell 832.
+// BrainMode from f1 of cell 832, read where the record lies: the record buffer is left as it was.
+// A caller whose next steps may look at the buffer reads the cell into it itself.
 void ReadBrainMode(Ai& ai);
 // Answers from the cell in the record buffer by its order field (f3): 3 answers with f8, 2 with f7.
 void TransInputUsingField3(Ai& ai);
