@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "analysis/expected_input.h"
+#include "brain/brain_file.h"
+#include "brain/record_scan.h"
 #include "analysis_fixture.h"
 
 namespace {
@@ -132,6 +135,21 @@ TEST_F(GapInTimeTest, ThresholdBelowFiveMeansTwentyAndType68FeedsTheTextIn) {
   At(10, 0, 24);
   Check("10:00:00");
   EXPECT_EQ(ai().shell.PutInText, "wake up");
+}
+
+TEST_F(GapInTimeTest, TheThresholdFollowsTheCellWhileAnInputHoldsItsWrites) {
+  const brain::HeldCellWrites held(ai());
+  At(10, 0, 43);   // a gap of 40 s after the 3 s tick
+  const struct {
+    int threshold;
+    const char* said;
+  } cases[] = {{50, ""}, {39, "You were away."}, {40, ""}, {4, "You were away."}};
+  for (const auto& c : cases) {
+    std::array<unsigned char, 4> field{};
+    brain::SetRecordInt(field.data(), 0, c.threshold);
+    ASSERT_TRUE(brain::WriteCellPart(ai(), analysis::kGapInTimeCell, brain::offset::Translation(2), field));
+    EXPECT_EQ(Check("10:00:00"), c.said) << c.threshold;
+  }
 }
 
 TEST_F(GapInTimeTest, PastMidnightAlwaysReplies) {

@@ -331,6 +331,11 @@ TEST_F(InputDriverTest, ResetVarsReturnsThePerInputRegistersToRest) {
   EXPECT_EQ(board.DigitalOutputs(), 0xF0);   // outputs 1 to 4 cleared
   EXPECT_EQ(a.shell.ClearDigitalPending, 0);
   EXPECT_EQ(a.brain.BDLastEntry, 2004);
+  // The record buffer holds the header after an input, not the mode cell read on the way.
+  brain::CellBytes inBuffer, header;
+  brain::EncodeCell(a.brain.NNExpandedFields, inBuffer);
+  brain::EncodeCell(t.Cell(brain::kHeaderCell), header);
+  EXPECT_TRUE(inBuffer == header);
   EXPECT_TRUE(Traced("Notifications:Processing input...ResetVars..."));
   EXPECT_TRUE(Traced("Notifications:Finished"));
 

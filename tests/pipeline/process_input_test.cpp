@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "brain/brain_file.h"
+#include "brain/record_scan.h"
 #include "pipeline/process_input.h"
 #include "pipeline/sentence_code_functions.h"
 #include "pipeline/stage_fixture.h"
@@ -413,6 +415,17 @@ TEST_F(ProcessInputTest, BrainModeComesFromCell832) {
   t.PutCell(kBrainModeCell, c);
   ReadBrainMode(ai());
   EXPECT_EQ(ai().analysis.BrainMode, 7);
+}
+
+TEST_F(ProcessInputTest, BrainModeFollowsCell832WhileAnInputHoldsItsWrites) {
+  const brain::HeldCellWrites held(ai());
+  for (int mode : {3, 0, 7}) {
+    std::array<unsigned char, 4> field{};
+    brain::SetRecordInt(field.data(), 0, mode);
+    ASSERT_TRUE(brain::WriteCellPart(ai(), kBrainModeCell, brain::offset::Translation(1), field));
+    ReadBrainMode(ai());
+    EXPECT_EQ(ai().analysis.BrainMode, mode);
+  }
 }
 
 }  // namespace
