@@ -120,7 +120,9 @@ void ChooseAnswer(Ai& ai) {
 
   // Boosts: each "1" of a boost cell's input code triples one slot's quality, for this choice only.
   // A cell whose code is all "0" already would be read and written back as it is: it is only
-  // looked at where it lies (the record buffer then holds the last boost cell, as after the update).
+  // looked at where it lies. The record buffer then holds the last boost cell, as after the update,
+  // once it is read at the end: nothing looks at the buffer before, and a history cell read after
+  // it takes its place there.
   bool lastSkipped = false;
   for (int boostCell = kFirstBoostCell; boostCell <= kLastBoostCell; ++boostCell) {
     std::array<unsigned char, brain::kTextSize> code;
@@ -141,10 +143,7 @@ void ChooseAnswer(Ai& ai) {
       c.InputCode = kNoBoost;
     });
   }
-  if (lastSkipped) {
-    brain::ReadCell(ai, kLastBoostCell);
-    bufferCell = 0;
-  }
+  if (lastSkipped) bufferCell = kLastBoostCell;
 
   for (const OutputSlot& row : kOutputSlots) {
     const int s = row.slot;
