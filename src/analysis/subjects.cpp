@@ -176,6 +176,8 @@ void ScanDataStore(Ai& ai) {
     const std::string subjectReply = Subject(ai);
     if (an.SubjectFoundFlag == 0) {
       ai.shell.EventCount[132] += 1;
+      // Subject left the record buffer as it was: the look-up reads the word's cell (or the last
+      // cell scanned) into it before anything looks there.
       if (brain::LookInTFFor(ai, Trim(subject), "ScanDataStore") == 0) {
         ai.shell.EventCount[133] += 1;
         brain::ReadCell(ai, kSubjectQuestionCell);
@@ -232,7 +234,9 @@ std::string Subject(Ai& ai) {
     }
     status = "SJ:  No:" + NumText(hits) + " " + an.SubjectWord;
   }
-  if (scanned) brain::ReadCell(ai, kLastSubjectCell);   // the buffer holds the last cell, as after reading each
+  // After a match the buffer holds the last cell, as after reading each. Without one it is left as
+  // it was: ScanDataStore looks the word up next, which reads a cell into it first.
+  if (scanned && an.SubjectFoundFlag == 1) brain::ReadCell(ai, kLastSubjectCell);
   if (!status.empty()) Status(ai, status);
   if (activate != 0) engine::NNActivateCell(ai, activate, "Subject");
   return reply;

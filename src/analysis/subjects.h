@@ -21,7 +21,9 @@ inline constexpr int kLastSubjectNewCell = 900;
 // is 1 when no reply of its own was made.
 void ScanDataStore(Ai& ai);
 // Looks SubjectWord up in the subject cells 841 to 859; returns the reply of the last cell found
-// (empty when none). Sets SubjectFoundFlag, and activates the last cell found with f2 = 3.
+// (empty when none). Sets SubjectFoundFlag, and activates the last cell found with f2 = 3. When
+// a cell holds the word, the record buffer is left holding cell 859, as after reading each cell;
+// when none does, the buffer is left as it was.
 std::string Subject(Ai& ai);
 // Answers from the subject file: the first line whose subject words hold SubjectWord, unless
 // that subject was the last one answered from the file.
