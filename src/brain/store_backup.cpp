@@ -263,12 +263,16 @@ void StoreBackup::Run() {
       flightTo_ = to;
     }
     const bool ok = CopyFileBytes(in_, out_, from, to);
+    bool waited;
     {
       std::lock_guard lock(mutex_);
       if (!ok) Fail("copying the store");
       flightFrom_ = flightTo_ = 0;
+      waited = writersWaiting_ > 0;
     }
-    progress_.notify_all();
+    // Only a write held up by the copy waits for its progress (a wake-up for every few cells copied
+    // would cost a thread switch each while the end of the run waits for the copy).
+    if (waited || !ok) progress_.notify_all();
     if (ok) Step(2);
     // A big chunk's bytes go to the disk at once, and those of the chunk before are waited for and
     // dropped from memory: a copy of gigabytes left to the kernel's own pace would fill memory with
@@ -350,7 +354,12 @@ void StoreBackup::BeforeWriteAnyRange(std::int64_t at, std::int64_t size) {
   const std::int64_t end = std::min(at + size, size_);
   if (at < 0 || at >= end) return;   // bytes the store did not hold at the start
   std::unique_lock lock(mutex_);
-  progress_.wait(lock, [&] { return !running_ || failed_ || (targetReady_ && (at >= flightTo_ || end <= flightFrom_)); });
+  const auto canGoOn = [&] { return !running_ || failed_ || (targetReady_ && (at >= flightTo_ || end <= flightFrom_)); };
+  if (!canGoOn()) {
+    ++writersWaiting_;
+    progress_.wait(lock, canGoOn);
+    --writersWaiting_;
+  }
   if (!running_ || failed_) return;
   // Not reached by the copier yet: the bytes as they are now go into the copy first, once, from
   // file to file in the kernel where it can (a sort rewrites many cells while the copy is young).

@@ -138,6 +138,7 @@ class StoreBackup {
   std::condition_variable progress_;
   ByteRanges pending_;                                   // bytes still to copy
   std::int64_t flightFrom_ = 0, flightTo_ = 0;            // the bytes the copier is copying now
+  int writersWaiting_ = 0;                                // writes waiting for the copier's progress
   bool targetReady_ = false;   // the side file says the target is not whole: it may be written
   bool failed_ = false;
   bool stopping_ = false;
