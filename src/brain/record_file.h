@@ -17,7 +17,9 @@
 // Records above the kept ones, mapped or not, are read with pread and written with pwrite: the
 // cells of an input lie all over the store and are each read and written a few times, and the
 // page fault of touching a page of the mapping first (or of writing to one that writeback made
-// read-only again) costs several system calls. A run of records read one after another comes a
+// read-only again) costs several system calls. A record read on its own comes with the next one in
+// one system call (a word's cell is mostly followed by the next word's), the next one into a recent
+// copy that is the first given up unless it is read. A run of records read one after another comes a
 // window of records at a time: kPassWindow records in a pass (a sort), elsewhere (a word's cell
 // and its neighbours, a walk over the newest cells) a few records first, twice as many each time
 // the run goes on, up to kPassWindow. A few hundred of the last
