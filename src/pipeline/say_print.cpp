@@ -23,10 +23,6 @@ namespace {
 constexpr int kDefaultTimerLength = 3000;
 constexpr int kDefaultSpeechDivisor = 40;
 
-std::string TrimRightBlanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 // Blanks and tabs removed at both ends, as ai_text::Trim gives it, where the text lies.
 void TrimInPlace(std::string& text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -174,7 +170,7 @@ std::string FullStop(Ai& ai, std::string_view sentence) {
   if (sentence.find('.') != std::string_view::npos) return std::string(sentence);
   std::string out(sentence);
   if (!out.empty()) out[0] = ai_text::Upper1252(out[0]);
-  out = TrimRightBlanks(std::move(out));
+  out.resize(RightBlanksTrimmed(out).size());
   out.erase(0, out.find_first_not_of(' ') == std::string::npos ? out.size() : out.find_first_not_of(' '));
   out += '.';
   if (Tracing(ai)) Trace(ai, "FullStop out: " + out);
