@@ -104,7 +104,7 @@ class Watcher {
   }
   void EndRound() {
     std::lock_guard lock(mutex_);
-    if (--rounds_ == 0 && ownWrites_) ReadOwnWrites();
+    --rounds_;
   }
 
   void OwnWrite(const std::filesystem::path& path) {
@@ -114,10 +114,9 @@ class Watcher {
     for (Entry& e : entries_)
       if (e.path == name) {
         if (!e.valid || !e.fileWatched) return;
-        e.ownWrites = ownWrites_ = true;
+        e.ownWrites = true;
         break;
       }
-    if (rounds_ == 0 && ownWrites_) ReadOwnWrites();
   }
 
  private:
@@ -132,15 +131,14 @@ class Watcher {
     for (Entry& e : entries_) Bump(e, true);
   }
 
-  // Reads the events of this program's own writes (and whatever else came meanwhile); from then on
-  // a change of the files is another's again.
-  void ReadOwnWrites() {
-    ReadEvents();
+  // Reads the events that came since the last read: those of this program's own writes told since
+  // then, and whatever else. From then on a change of the files' bytes is another's again.
+  void ReadEvents() {
+    ReadWaitingEvents();
     for (Entry& e : entries_) e.ownWrites = false;
-    ownWrites_ = false;
   }
 
-  void ReadEvents() {
+  void ReadWaitingEvents() {
     alignas(inotify_event) char buffer[16384];
     for (;;) {
       const ssize_t got = ::read(fd_, buffer, sizeof buffer);
@@ -229,7 +227,6 @@ class Watcher {
   int fd_ = -1;
   int rounds_ = 0;
   bool readThisRound_ = false;
-  bool ownWrites_ = false;   // some entry's ownWrites is set
   std::uint64_t lastMark_ = 0;
   std::vector<Entry> entries_;
   std::unordered_map<int, std::vector<Link>> links_;

@@ -37,10 +37,11 @@ std::uint64_t FileMark(const std::filesystem::path& path, WatchFor what);
 // This program has just changed the file at the path (its bytes or size only) through a descriptor
 // it keeps open, knowing what the file now holds: the change events of such writes leave the mark
 // as it was, so a caller that remembers what it wrote goes on knowing the file without a stat. The
-// events are read at the end of the round (at once outside one): until then a change of the bytes
-// alone, made by another program through a descriptor it has not closed, is taken for this
-// program's own. Any other event (the file closed after a write, its mode or times set, a name in
-// its path changed) changes the mark as ever.
+// events are read at the next look at any watched path (the next input's first, after the writes
+// at the end of one: no read of its own): until then a change of the bytes alone, made by another
+// program through a descriptor it has not closed, is taken for this program's own. Any other event
+// (the file closed after a write, its mode or times set, a name in its path changed) changes the
+// mark as ever.
 void OwnWrite(const std::filesystem::path& path);
 
 // While a round lives, the events are read at the first look only. Rounds may nest.

@@ -181,8 +181,31 @@ TEST(FileWatch, AMarkStaysThroughThisProgramsOwnWritesAlone) {
       ::close(fd);
     }
 
-  // Once the own write's events are read, a change of the bytes is another's again, even through
-  // a descriptor that stays open.
+  // The events of a round's own writes are read with the next round's: what it finds is the
+  // program's own, and once they are read a change of the bytes is another's again, even through a
+  // descriptor that stays open.
+  {
+    TempFolder dir;
+    const auto file = dir.path() / "f.txt";
+    Write(file, "2004\r\n");
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::uint64_t before = FileMark(file, WatchFor::Content);
+    for (const char* bytes : {"2005", "2006"}) {
+      const platform::FileWatchRound round;
+      EXPECT_EQ(FileMark(file, WatchFor::Content), before) << "before " << bytes;
+      ASSERT_EQ(::pwrite(fd, bytes, 4, 0), 4);
+      platform::OwnWrite(file);
+    }
+    {
+      const platform::FileWatchRound round;
+      EXPECT_EQ(FileMark(file, WatchFor::Content), before) << "after the last round's own write";
+      ASSERT_EQ(::pwrite(fd, "2007", 4, 0), 4);   // not told
+    }
+    const platform::FileWatchRound round;
+    EXPECT_NE(FileMark(file, WatchFor::Content), before) << "a write not told, in the round before";
+    ::close(fd);
+  }
   TempFolder dir;
   const auto file = dir.path() / "f.txt";
   Write(file, "2004\r\n");
