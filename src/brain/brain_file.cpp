@@ -220,12 +220,14 @@ bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char>
   // indexes to follow. A record the store knows lies in the file, so (the store being writable)
   // a write of it is allowed; only another needs the checks of its number and of the store.
   const unsigned char* known = n >= 1 && !store.ReadOnly() ? store.KnownRecord(n) : nullptr;
+  // The backup learns of the bytes the part covers: a part write changes no others.
+  const std::int64_t partAt = std::int64_t(n - 1) * std::int64_t(kCellSize) + std::int64_t(at);
   if (known && (part.empty() || std::memcmp(known + at, part.data(), part.size()) == 0)) {
-    ai.brain.StoreCopy.BeforeWrite(std::int64_t(n - 1) * std::int64_t(kCellSize), std::int64_t(kCellSize));
+    ai.brain.StoreCopy.BeforeWrite(partAt, std::int64_t(part.size()));
     return true;
   }
   if (!known && !MayWrite(ai, n)) return false;
-  ai.brain.StoreCopy.BeforeWrite(std::int64_t(n - 1) * std::int64_t(kCellSize), std::int64_t(kCellSize));
+  ai.brain.StoreCopy.BeforeWrite(partAt, std::int64_t(part.size()));
   if (!store.WritePart(n, at, part)) {
     ReportCellError(ai, "BD:         ERROR writing cell" + NumText(n));
     return false;

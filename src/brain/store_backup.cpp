@@ -126,7 +126,7 @@ void StoreBackup::StoreOpening(const std::filesystem::path& store) {
 
 void StoreBackup::MarkWritten(std::int64_t at, std::int64_t size) {
   if (at < 0 || size <= 0) return;
-  const std::uint64_t first = std::uint64_t(at / kRecordBytes), last = std::uint64_t((at + size - 1) / kRecordBytes);
+  const std::uint64_t first = std::uint64_t(at / kPageBytes), last = std::uint64_t((at + size - 1) / kPageBytes);
   if (written_.size() <= last / 64) written_.resize(std::max<std::size_t>(last / 64 + 1, written_.size() * 2));
   for (std::uint64_t r = first; r <= last; ++r) written_[r / 64] |= std::uint64_t(1) << (r % 64);
 }
@@ -136,7 +136,7 @@ ByteRanges StoreBackup::WrittenRanges() const {
   for (std::size_t w = 0; w < written_.size(); ++w)
     for (std::uint64_t bits = written_[w]; bits != 0; bits &= bits - 1) {
       const std::int64_t r = std::int64_t(w * 64 + std::size_t(std::countr_zero(bits)));
-      ranges.Add(r * kRecordBytes, (r + 1) * kRecordBytes);
+      ranges.Add(r * kPageBytes, (r + 1) * kPageBytes);
     }
   return ranges;
 }
@@ -182,9 +182,10 @@ bool StoreBackup::Start(const std::filesystem::path& store, const std::filesyste
   if (std::optional<BackupInfo> info = TrustedInfo(target, size_)) {
     plan_ = info->intoTemporary ? Plan::kResume : Plan::kUpdate;
     into_ = info->intoTemporary ? temporary_ : target_;
-    // Whole pages of the file: a write of part of a page that is not in memory reads the rest
-    // from the disk first (a cell is not a whole number of pages, and the .bak is mostly cold),
-    // which costs several times the copy. Around the pending bytes the two files are the same.
+    // Whole pages of the file (the side file of an older program notes whole cells): a write of
+    // part of a page that is not in memory reads the rest from the disk first (the .bak is mostly
+    // cold), which costs several times the copy. Around the pending bytes the two files are the
+    // same.
     const auto addPages = [this](const ByteRanges& ranges) {
       for (const auto& [from, to] : ranges) pending_.Add(from / kPageBytes * kPageBytes, (to + kPageBytes - 1) / kPageBytes * kPageBytes);
     };

@@ -2,11 +2,13 @@
 // start of the run. It is made on a thread of its own, so the first input need not wait for it,
 // and it copies only what it must:
 //
-// - Every write of a cell is told to BeforeWrite, which notes the cell as written in this run. At
-//   the end of the run (Leave) the cells written since the backup was started, with what the
-//   backup had not taken yet, are noted in the side file (BrainDatabase.bak.info) together with
-//   the stamps of the store and of the backup as they were left. The next start (Start) copies
-//   just those cells, from the store as it then is, into the backup where it lies.
+// - Every write to the store is told to BeforeWrite, which notes the pages of the file it touches
+//   as written in this run (a question changes a few fields of its word's cell: a page or two,
+//   not the cell's whole). At the end of the run (Leave) the pages written since the backup was
+//   started, with what the backup had not taken yet, are noted in the side file
+//   (BrainDatabase.bak.info) together with the stamps of the store and of the backup as they were
+//   left. The next start (Start) copies just those pages, from the store as it then is, into the
+//   backup where it lies.
 // - A whole copy, into BrainDatabase.bak.new that takes the .bak's name once it is whole and on
 //   the disk, is made when that cannot be proven sound: no side file or a damaged one, a store or
 //   a backup that no longer carries its stamp (changed by another program, or a run that ended
@@ -50,8 +52,8 @@ bool CopyFileBytes(int in, int out, std::int64_t from, std::int64_t to);
 class StoreBackup {
  public:
   static constexpr std::int64_t kChunkBytes = 8 << 20;
-  static constexpr std::int64_t kRecordBytes = 5108;   // a write marks the whole cells it touches
-  static constexpr std::int64_t kPageBytes = 4096;     // the cells to bring up to date are copied in whole pages
+  // A write marks the pages it touches, and what is brought up to date is copied in whole pages.
+  static constexpr std::int64_t kPageBytes = 4096;
 
   enum class Result { kNone, kDone, kFailed, kStopped };
   // How the last copy began: bringing the .bak up to date, going on with a whole copy left
@@ -76,13 +78,13 @@ class StoreBackup {
   bool Start(const std::filesystem::path& store, const std::filesystem::path& target, Ended ended = {},
              std::int64_t chunkBytes = kChunkBytes);
   // Called on the thread that writes the store before its bytes [at, at + size) are written:
-  // notes the cells as written; bytes the copier has not copied yet are copied first; bytes it is
-  // copying now are waited for.
-  // Inline for the usual write, of one cell while no copy runs: it only sets the cell's bit.
+  // notes their pages as written; bytes the copier has not copied yet are copied first; bytes it
+  // is copying now are waited for.
+  // Inline for the usual write, within one page while no copy runs: it only sets the page's bit.
   void BeforeWrite(std::int64_t at, std::int64_t size) {
     if (at >= 0 && size > 0) {
-      const std::uint64_t r = std::uint64_t(at / kRecordBytes);
-      if (r == std::uint64_t((at + size - 1) / kRecordBytes) && r / 64 < written_.size() &&
+      const std::uint64_t r = std::uint64_t(at / kPageBytes);
+      if (r == std::uint64_t((at + size - 1) / kPageBytes) && r / 64 < written_.size() &&
           !running_.load(std::memory_order_acquire)) {
         written_[r / 64] |= std::uint64_t(1) << (r % 64);
         return;
@@ -120,7 +122,7 @@ class StoreBackup {
   bool opened_ = false;
   std::optional<FileStamp> foundStore_, currentStore_;
   bool replaced_ = false;            // another file was put in place of the store since
-  std::vector<std::uint64_t> written_;   // a bit per cell written since the start of the run or of the copy
+  std::vector<std::uint64_t> written_;   // a bit per page written since the start of the run or of the copy
 
   int in_ = -1, out_ = -1;
   std::int64_t size_ = 0;

@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "brain/backup_info.h"
 #include "brain/brain_file.h"
@@ -97,6 +98,21 @@ std::string TeachingRun(const fs::path& home, unsigned seed, Plan expected) {
   const int last = int(fs::file_size(run.Path("BrainDatabase.dat")) / 5108);
   for (int k = 0; k < 60; ++k)
     run.Put(k % 10 == 0 ? last + 1 + k / 10 : 1 + int(rng() % unsigned(last)), Named("s", seed, "k", k));
+  // A few code digits written where they lie (an answered word's codes are): the backup learns of
+  // those bytes alone. Every other one ends on the first byte of a page of the file.
+  for (int k = 0; k < 40; ++k) {
+    const int n = 1 + int(rng() % unsigned(last));
+    const std::size_t size = 1 + rng() % 40;
+    const std::int64_t cellAt = std::int64_t(n - 1) * 5108;
+    std::size_t at = brain::offset::InputCode + rng() % (4 * 255 - size);
+    const std::int64_t pageEnd = (cellAt + std::int64_t(at) + 4095) / 4096 * 4096;
+    if (k % 2 == 0 && pageEnd + 1 - std::int64_t(size) >= cellAt + std::int64_t(brain::offset::InputCode) &&
+        pageEnd + 1 <= cellAt + std::int64_t(brain::offset::InputCode + 4 * 255))
+      at = std::size_t(pageEnd + 1 - std::int64_t(size) - cellAt);
+    std::vector<unsigned char> digits(size);
+    for (unsigned char& d : digits) d = (rng() & 1) ? '1' : '0';
+    EXPECT_TRUE(brain::WriteCellPart(run.ai(), n, at, digits)) << "seed " << seed << " cell " << n;
+  }
   run.End();
   EXPECT_EQ(run.backup().LastPlan(), expected) << "seed " << seed;
   EXPECT_TRUE(run.Bytes("BrainDatabase.bak") == atStart) << "seed " << seed << ": the .bak is the store at the start";
