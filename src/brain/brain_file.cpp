@@ -216,26 +216,27 @@ bool WriteCell(Ai& ai, int n) {
 bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char> part) {
   if (at > kCellSize || part.size() > kCellSize - at) return false;
   RecordFile& store = ai.brain.BrainFile;
-  // Most part writes give the bytes the cell holds already: nothing to write and nothing for the
-  // indexes to follow. A record the store knows lies in the file, so (the store being writable)
-  // a write of it is allowed; only another needs the checks of its number and of the store.
-  const unsigned char* known = n >= 1 && !store.ReadOnly() ? store.KnownRecord(n) : nullptr;
-  // The backup learns of the bytes the part covers: a part write changes no others.
-  const std::int64_t partAt = std::int64_t(n - 1) * std::int64_t(kCellSize) + std::int64_t(at);
-  if (known && (part.empty() || std::memcmp(known + at, part.data(), part.size()) == 0)) {
-    ai.brain.StoreCopy.BeforeWrite(partAt, std::int64_t(part.size()));
-    return true;
-  }
+  // A record the store knows lies in the file, so (the store being writable) a write of it is
+  // allowed; only another needs the checks of its number and of the store.
+  const bool known = n >= 1 && !store.ReadOnly() && store.KnownRecord(n) != nullptr;
   if (!known && !MayWrite(ai, n)) return false;
-  ai.brain.StoreCopy.BeforeWrite(partAt, std::int64_t(part.size()));
+  // The backup learns of the bytes the part covers: a part write changes no others.
+  ai.brain.StoreCopy.BeforeWrite(std::int64_t(n - 1) * std::int64_t(kCellSize) + std::int64_t(at), std::int64_t(part.size()));
+  // Most part writes give the bytes the cell holds already: the store's one compare of the part
+  // finds that, and there is nothing to write and nothing for the indexes to follow.
   if (!store.WritePart(n, at, part)) {
     ReportCellError(ai, "BD:         ERROR writing cell" + NumText(n));
     return false;
   }
   const std::size_t from = store.LastWriteFirst(), end = store.LastWriteEnd();
+  if (from >= end) {
+    // A known record found unchanged is no write at all; another is counted as WriteCell counts
+    // a write that changes nothing.
+    if (!known) ai.brain.TFWordIndex.CountWrite();
+    return true;
+  }
   // Counted as WriteCell counts a write that leaves the indexed fields alone.
   if (!TouchesIndexedFields(n, from, end)) ai.brain.TFWordIndex.CountWrite();
-  if (from >= end) return true;
   // The record as written, where the store keeps it (a kept, mapped or recent record) when it can.
   CellBytes bytes;
   const unsigned char* record = store.KnownRecord(n);

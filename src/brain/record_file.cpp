@@ -254,6 +254,11 @@ std::int64_t FileBytes(int fd) {
 std::size_t SameFrom(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t end) {
 #if defined(__SSE2__)
   const std::size_t start = from;
+  // A part write mostly changes a text's first bytes (a code, a word): they are looked at first.
+  if (end - from >= 16) {
+    if (const unsigned differ = Differ16(a + from, b + from)) return from + std::size_t(std::countr_zero(differ));
+    from += 16;
+  }
   // Long equal stretches (the untouched fields of a whole record) go by the library's compare,
   // which uses the widest instructions the processor has.
   while (end - from >= 256 && std::memcmp(a + from, b + from, 256) == 0) from += 256;
@@ -277,6 +282,12 @@ std::size_t SameFrom(const unsigned char* a, const unsigned char* b, std::size_t
 std::size_t SameUpTo(const unsigned char* a, const unsigned char* b, std::size_t from, std::size_t end) {
 #if defined(__SSE2__)
   const std::size_t stop = end;
+  // Mostly a text's first bytes changed and the rest of the part (the text's end, the zeros after
+  // it, a second field) is as it was: one compare of the rest with the library's widest
+  // instructions settles it. Where the rest differs the compare stops at its first difference,
+  // before the last one that the walk back from the end finds.
+  if (end - from > 16 && std::memcmp(a + from + 16, b + from + 16, end - from - 16) == 0)
+    return from + std::size_t(std::bit_width(Differ16(a + from, b + from)));
   while (end - from >= 256 && std::memcmp(a + end - 256, b + end - 256, 256) == 0) end -= 256;
   while (end - from >= 64 && Same64(a + end - 64, b + end - 64)) end -= 64;
   for (; end - from >= 16; end -= 16)

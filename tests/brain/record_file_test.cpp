@@ -978,8 +978,18 @@ TEST(RecordFileHold, ALongRunOfHeldWritesLosesNone) {
 // length and wherever they lie; it reads nothing outside the range (each side is a buffer of
 // exactly that range, so the sanitizer build sees a read past it).
 TEST(RecordFile, TheCompareFindsTheChangedBytesOfAnyRange) {
+  // Every length up to 150 with every first byte; the lengths of text fields, of two and four of
+  // them and of a whole record with first bytes at the edges of the 16-byte blocks.
+  std::vector<std::pair<std::size_t, std::vector<std::size_t>>> ranges;
   for (std::size_t length = 1; length <= 150; ++length) {
-    for (std::size_t first = 0; first < length; ++first) {
+    std::vector<std::size_t> firsts(length);
+    for (std::size_t first = 0; first < length; ++first) firsts[first] = first;
+    ranges.push_back({length, firsts});
+  }
+  for (const std::size_t length : {255, 256, 510, 520, 1020, 5108})
+    ranges.push_back({length, {0, 1, 9, 15, 16, 17, 31, 100, length / 2, length - 17, length - 16, length - 1}});
+  for (const auto& [length, firsts] : ranges) {
+    for (const std::size_t first : firsts) {
       for (const std::size_t last : {first, (first + length) / 2 > first ? (first + length) / 2 : first, length - 1}) {
         std::vector<unsigned char> a(length, 0x5A), b(length, 0x5A);
         b[first] ^= 1;
