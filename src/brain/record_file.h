@@ -152,12 +152,37 @@ class RecordFile {
   // write that changes it (and with every opening); 0 for a record not kept, which may change
   // at any time. Lets a caller that compared a kept record skip comparing it again.
   // Asked for many records on every tick: kept here, in the header.
-  std::uint64_t Version(std::int64_t n) const {
-    const std::size_t at = std::size_t(n - 1);   // n below 1 wraps round to a large number
-    if (at >= versions_.size()) return 0;          // none when closed
-    // Every record up to versions_.size() that is mapped is kept there; another when it has a copy.
-    if (n > mappedRecords_ && (at >= kept_.size() || !kept_[at])) return 0;
-    return (epoch_ << 32) | versions_[at];
+  std::uint64_t Version(std::int64_t n) const { return Versions()(n); }
+  // Version of many records asked for one after another, in a walk that writes no record: what
+  // it reads of this object is read once. It stands until the next write, open or close.
+  class VersionWalk {
+   public:
+    std::uint64_t operator()(std::int64_t n) const {
+      const std::size_t at = std::size_t(n - 1);   // n below 1 wraps round to a large number
+      if (at >= count_) return 0;                   // none when closed
+      // Every record up to count_ that is mapped is kept there; another when it has a copy.
+      if (n > mapped_ && (at >= keptCount_ || !kept_[at])) return 0;
+      return epoch_ | versions_[at];
+    }
+
+   private:
+    friend class RecordFile;
+    const std::uint32_t* versions_;
+    std::size_t count_;
+    std::int64_t mapped_;
+    const std::unique_ptr<unsigned char[]>* kept_;
+    std::size_t keptCount_;
+    std::uint64_t epoch_;
+  };
+  VersionWalk Versions() const {
+    VersionWalk walk;
+    walk.versions_ = versions_.data();
+    walk.count_ = versions_.size();
+    walk.mapped_ = mappedRecords_;
+    walk.kept_ = kept_.data();
+    walk.keptCount_ = kept_.size();
+    walk.epoch_ = epoch_ << 32;
+    return walk;
   }
 
  private:

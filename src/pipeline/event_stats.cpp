@@ -85,26 +85,34 @@ bool MirrorCounter(Ai& ai, int k) {
   return false;
 }
 
-}  // namespace
-
-void StoreEventCounts(Ai& ai) {
+// Clamps counters k, k + 1, ... into range up to the first whose cell is not known to hold its
+// count, and returns that one (kMirroredCounters + 1 when there is none). The walk writes no
+// cell: the store's versions are read without asking the store for each.
+int NextToMirror(Ai& ai, int k) {
   auto& counts = ai.shell.EventCount;
   const auto& seen = ai.pipeline;
-  const auto& store = ai.brain.BrainFile;
-  // False when the record buffer holds the last counter cell (read and written whole), true when
-  // that cell was only looked at or written where it lies: the buffer is then filled at the end.
-  bool readLast = false;
-  for (int k = 1; k <= kMirroredCounters; ++k) {
+  const brain::RecordFile::VersionWalk version = ai.brain.BrainFile.Versions();
+  for (; k <= kMirroredCounters; ++k) {
     const std::size_t at = std::size_t(k);
     // Most counts are in range and unchanged: this walk writes nothing for them.
     if (static_cast<unsigned>(counts[at]) > unsigned(engine::kMaxNineDigitValue))
       counts[at] = std::clamp(counts[at], 0, engine::kMaxNineDigitValue);
     // Unchanged since its cell was last seen holding it: nothing to compare or write. The cell's
     // version is asked for only when the count is the one it held.
-    const std::uint64_t version = seen.MirroredVersions[at];
-    readLast = (seen.MirroredCounts[at] == counts[at] && version != 0 && version == store.Version(kFirstCounterCell + k)) ||
-               MirrorCounter(ai, k);
+    const std::uint64_t held = seen.MirroredVersions[at];
+    if (seen.MirroredCounts[at] != counts[at] || held == 0 || held != version(kFirstCounterCell + k)) break;
   }
+  return k;
+}
+
+}  // namespace
+
+void StoreEventCounts(Ai& ai) {
+  // False when the record buffer holds the last counter cell (read and written whole), true when
+  // that cell was only looked at or written where it lies: the buffer is then filled at the end.
+  bool readLast = true;
+  for (int k = NextToMirror(ai, 1); k <= kMirroredCounters; k = NextToMirror(ai, k + 1))
+    readLast = MirrorCounter(ai, k) || k < kMirroredCounters;
   // The buffer holds the last counter cell, as after reading every one of them.
   if (readLast) brain::ReadCell(ai, kFirstCounterCell + kMirroredCounters);
 }
