@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/cp1252.h"
 #include "shell/main_window_handler.h"
+#include "vision/user_window.h"
 #include "core/text.h"
 
 namespace shell {
@@ -105,16 +107,23 @@ TerminalSession::TerminalSession(Ai& ai, platform::HeadlessUi& ui, std::ostream&
   };
 }
 
-// The main window's status bar and scroll box are not shown here (the scroll box's lines go to the
-// error stream one by one) and the Ai never reads them back: the texts set into them, several for
-// every input, are not kept. They are made again when the window changes between its sizes.
-void TerminalSession::KeepNoHiddenTexts() {
+// The status bars of the main window and the user window and the main window's scroll box are not
+// shown here (the scroll box's lines go to the error stream one by one) and the Ai never reads them
+// back: the texts set into them, many for every input, go nowhere. Nor is what is drawn on the
+// main window (the pass counter, drawn many times for every input) shown. The windows and controls
+// are made again when the main window changes between its sizes and when cells build the user
+// window anew.
+void TerminalSession::DropWhatIsNotShown() {
   const platform::WindowId w = ai_.shell.AiWin;
   if (w == 0) return;
-  for (const int control : {kStatusBar, kScrollBox}) {
-    const platform::ControlState* c = ui_.Control(w, control);
-    if (c && c->keepsText) ui_.KeepNoText(w, control);
+  const platform::WindowId user = ai_.vision.UserWin;
+  using Hidden = std::pair<platform::WindowId, int>;
+  for (const auto& [window, control] : {Hidden{w, kStatusBar}, Hidden{w, kScrollBox}, Hidden{user, vision::kUserStatusBar}}) {
+    const platform::ControlState* c = window != 0 ? ui_.Control(window, control) : nullptr;
+    if (c && c->passesTextOn) ui_.DropTexts(window, control);
   }
+  const platform::WindowState* win = ui_.Window(w);
+  if (win && win->keepsDrawings) ui_.KeepNoDrawings(w);
 }
 
 TerminalSession::~TerminalSession() {
@@ -166,7 +175,7 @@ bool TerminalSession::Ready() const {
 
 void TerminalSession::Poll() {
   FlushUnlessMoreWait();
-  KeepNoHiddenTexts();
+  DropWhatIsNotShown();
   // An input given on the command line is waiting as the first put-in text: it is typed first,
   // before any line read from the terminal, as soon as the Ai can take it.
   auto& sh = ai_.shell;

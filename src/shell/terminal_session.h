@@ -44,7 +44,7 @@ class TerminalSession {
  private:
   void Flush();
   void FlushUnlessMoreWait();
-  void KeepNoHiddenTexts();
+  void DropWhatIsNotShown();
 
   static constexpr std::size_t kGatherBytes = 32 * 1024;
   static constexpr std::int64_t kGatherMs = 200;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <utility>
@@ -119,6 +121,76 @@ TEST(Headless, AControlThatKeepsNoTextStillPassesItsTextsOn) {
   ui.AddControl(w, {10, ControlKind::StatusBar, {}, "Status..."});   // a new control keeps its texts
   ui.SetText(w, 10, "kept");
   EXPECT_EQ(ui.GetText(w, 10), "kept");
+}
+
+// Controls whose texts go nowhere: SetText neither keeps the text nor passes it on, whether the
+// control is found by index or in the map, while the other controls of the window keep theirs and
+// pass them on. A control changed in place still drops its texts; one made anew keeps them.
+TEST(Headless, AControlWhoseTextsAreDroppedNeitherKeepsNorPassesThemOn) {
+  HeadlessPlatform p;
+  auto& ui = p.headlessUi();
+  std::vector<std::pair<int, std::string>> seen;
+  ui.onSetText = [&](WindowId, int control, std::string_view text) { seen.emplace_back(control, std::string(text)); };
+  const WindowId w = ui.OpenWindow({"Ai"}, nullptr);
+  struct Row {
+    int control;
+    bool dropped, keepNoText;
+  };
+  const Row rows[] = {{10, true, false}, {2000, true, false}, {16, false, true}, {1, false, false}};
+  for (const Row& row : rows) ui.AddControl(w, {row.control, ControlKind::Edit, {}, "made"});
+  for (const Row& row : rows) {
+    if (row.dropped) ui.DropTexts(w, row.control);
+    if (row.keepNoText) ui.KeepNoText(w, row.control);
+  }
+  ui.DropTexts(w, 7);   // no such control: nothing happens
+  EXPECT_FALSE(ui.HasControl(w, 7));
+  for (const Row& row : rows) ui.SetText(w, row.control, "shown " + std::to_string(row.control));
+  EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{{16, "shown 16"}, {1, "shown 1"}}));
+  for (const Row& row : rows)
+    EXPECT_EQ(ui.GetText(w, row.control), row.dropped || row.keepNoText ? "" : "shown " + std::to_string(row.control))
+        << row.control;
+
+  seen.clear();
+  ui.AddControl(w, {10, ControlKind::StatusBar, {}, "Status..."});   // changed in place: still drops them
+  ui.SetText(w, 10, "again");
+  EXPECT_EQ(ui.GetText(w, 10), "");
+  EXPECT_TRUE(seen.empty());
+  ui.RemoveControl(w, 10);
+  ui.AddControl(w, {10, ControlKind::StatusBar, {}, "Status..."});   // a new control keeps and passes on
+  ui.SetText(w, 10, "kept");
+  EXPECT_EQ(ui.GetText(w, 10), "kept");
+  EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{{10, "kept"}}));
+}
+
+// A window that keeps no drawings lets every text and picture drawn on it go, and lets go of what
+// it held; other windows, and a window opened anew, keep theirs.
+TEST(Headless, AWindowThatKeepsNoDrawingsLetsThemGo) {
+  HeadlessPlatform p;
+  auto& ui = p.headlessUi();
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "headless_drawings.bmp";
+  std::ofstream(file) << "BM";
+  const PictureId picture = ui.LoadPicture(file);
+  ASSERT_NE(picture, 0);
+  const WindowId w = ui.OpenWindow({"Ai"}, nullptr);
+  const WindowId other = ui.OpenWindow({"Other"}, nullptr);
+  const auto drawOn = [&](WindowId window) {
+    ui.DrawText(window, 70, 0, " Pass: 1");
+    ui.DrawText(window, 0, 20, "elsewhere");
+    ui.DrawPicture(window, picture, 5, 32);
+  };
+  drawOn(w);
+  ASSERT_EQ(ui.Window(w)->drawings.size(), 3u);
+  ui.KeepNoDrawings(w);
+  EXPECT_TRUE(ui.Window(w)->drawings.empty()) << "what it held goes";
+  drawOn(w);
+  drawOn(other);
+  EXPECT_TRUE(ui.Window(w)->drawings.empty());
+  EXPECT_EQ(ui.Window(other)->drawings.size(), 3u);
+  ui.CloseWindow(w);
+  const WindowId again = ui.OpenWindow({"Ai"}, nullptr);
+  drawOn(again);
+  EXPECT_EQ(ui.Window(again)->drawings.size(), 3u);
+  std::filesystem::remove(file);
 }
 
 TEST(Headless, TimersFireAsVirtualTimeAdvances) {

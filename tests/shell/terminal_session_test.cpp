@@ -6,6 +6,8 @@
 #include "shell/running_ai.h"
 #include "core/status_line.h"
 #include "shell/terminal_session.h"
+#include "pipeline/show_pass.h"
+#include "vision/user_window.h"
 
 namespace {
 
@@ -132,6 +134,32 @@ TEST_F(TerminalSessionTest, TheHiddenStatusBarAndScrollBoxKeepNoTexts) {
     ui.RemoveControl(w, shell::kStatusBar);
     ui.AddControl(w, {shell::kStatusBar, platform::ControlKind::StatusBar, {}, "Status..."});
     EXPECT_EQ(ui.GetText(w, shell::kStatusBar), "Status...") << "made anew, until the session looks again";
+    session.Poll();
+  }
+  EXPECT_EQ(err.str(), "GO:         round 0\nGO:         round 1\n");
+  EXPECT_EQ(out.str(), "Dog is a noun.\nDog is a noun.\n");
+}
+
+// Nor does anything show the user window's status bar, or what is drawn on the main window (the
+// pass counter): those are let go too, while every reply and status line still goes out. A user
+// window built anew keeps its status bar's texts until the session looks again.
+TEST_F(TerminalSessionTest, TheUserWindowsStatusBarAndTheMainWindowsDrawingsAreNotKept) {
+  auto& ui = t.platform().headlessUi();
+  ASSERT_NE(ai().vision.UserWin, 0);
+  session.Poll();
+  err.str("");
+  const auto w = ai().shell.AiWin;
+  for (int round = 0; round < 2; ++round) {
+    Notifications(ai(), "Processing input...ChooseAnswer...");
+    EXPECT_EQ(ui.GetText(ai().vision.UserWin, vision::kUserStatusBar), "") << round;
+    pipeline::ShowPass(ai());
+    EXPECT_TRUE(ui.Window(w)->drawings.empty()) << round;
+    ai().shell.ScroleWords = "GO:         round " + std::to_string(round);
+    Scrole(ai());
+    ui.SetText(w, shell::kOutputLine, "Dog is a noun.");
+    vision::CreateUserWindow(ai());
+    Notifications(ai(), "Finished");
+    EXPECT_EQ(ui.GetText(ai().vision.UserWin, vision::kUserStatusBar), "Finished") << "built anew, until the session looks";
     session.Poll();
   }
   EXPECT_EQ(err.str(), "GO:         round 0\nGO:         round 1\n");

@@ -94,13 +94,25 @@ void HeadlessUi::KeepNoText(WindowId w, int control) {
   }
 }
 
+void HeadlessUi::DropTexts(WindowId w, int control) {
+  KeepNoText(w, control);
+  if (ControlState* c = FindControl(w, control)) c->passesTextOn = false;
+}
+
+void HeadlessUi::KeepNoDrawings(WindowId w) {
+  if (WindowState* win = Find(w)) {
+    win->keepsDrawings = false;
+    std::vector<Drawing>().swap(win->drawings);
+  }
+}
+
 bool HeadlessUi::HasControl(WindowId w, int control) const { return FindControl(w, control) != nullptr; }
 
 void HeadlessUi::SetText(WindowId w, int control, std::string_view text) {
   if (ControlState* c = FindControl(w, control)) {
     // A control set to the text it holds (a status bar given the same notice) keeps it as it is.
     if (c->keepsText && std::string_view(c->text) != text) CopyInto(c->text, text);   // the room is used again
-    if (onSetText) onSetText(w, control, text);
+    if (c->passesTextOn && onSetText) onSetText(w, control, text);
   }
 }
 
@@ -231,13 +243,13 @@ void HeadlessUi::Draw(WindowState& win, Drawing drawing) {
 
 void HeadlessUi::DrawPicture(WindowId w, PictureId picture, int x, int y) {
   WindowState* win = Find(w);
-  if (!win || pictures_.count(picture) == 0) return;   // a null picture draws nothing
+  if (!win || !win->keepsDrawings || pictures_.count(picture) == 0) return;   // a null picture draws nothing
   Draw(*win, {picture, x, y, {}, {}, {}});
 }
 
 void HeadlessUi::DrawText(WindowId w, int x, int y, std::string_view text) {
   WindowState* win = Find(w);
-  if (!win) return;
+  if (!win || !win->keepsDrawings) return;
   if (!RedrawNewest(*win, x, y, text)) DrawNewText(*win, x, y, text);
 }
 

@@ -43,6 +43,9 @@ struct ControlState {
   // False once the front end said no one reads this control's text back: the texts set are
   // passed on to onSetText without being kept, and `text` stays empty.
   bool keepsText = true;
+  // False once the front end said the texts set here go nowhere: they are not kept either
+  // (keepsText is false) and not passed on to onSetText.
+  bool passesTextOn = true;
 };
 
 // One thing drawn on a window: a picture (picture != 0) or a text.
@@ -70,6 +73,9 @@ struct WindowState {
   bool wasCleared = false;
   std::vector<Drawing> drawings;
   PictureId icon = 0;
+  // False once the front end said nothing shows what is drawn on this window: texts and pictures
+  // drawn are let go at once, and `drawings` stays empty.
+  bool keepsDrawings = true;
   std::vector<Menu> menuBar;
   int dragRequests = 0;
   bool trayShown = false;
@@ -197,6 +203,12 @@ class HeadlessUi final : public Ui {
   // For a front end that shows a control's texts elsewhere or not at all, where the program never
   // reads that control back.
   void KeepNoText(WindowId w, int control);
+  // The texts set into this control are neither kept nor passed on to onSetText: for a control a
+  // front end shows nowhere, whose texts the program never reads back.
+  void DropTexts(WindowId w, int control);
+  // What is drawn on this window from now on is not kept: for a window whose client area a front
+  // end shows nowhere. The drawings it holds go.
+  void KeepNoDrawings(WindowId w);
   // The file a picture was loaded from (pictures are not decoded here).
   std::filesystem::path PictureFile(PictureId picture) const;
 
