@@ -302,13 +302,26 @@ void ShowMsg(Ai& ai, std::string_view message, std::string_view title) {
   PutToLog(ai);
 }
 
-void Notifications(Ai& ai, std::string_view text) {
+namespace {
+
+// A notice as the status bars show it: the text with the passwords hidden.
+void ShowNotice(Ai& ai, std::string_view text, std::string_view shown) {
   auto& ui = ai.platform.ui();
-  const bool secrets = !ai.shell.UDPRXPassword.empty() || !ai.shell.UDPTXPassword.empty();
-  const std::string hidden = secrets ? HideSecrets(ai, text) : std::string();
-  const std::string_view shown = secrets ? std::string_view(hidden) : text;
   if (ai.shell.AiWin != 0) ui.SetText(ai.shell.AiWin, kStatusBar, shown);
   if (ai.vision.UserWin != 0) ui.SetText(ai.vision.UserWin, kUserStatusBar, shown);
   if (text == "Finished") ai.shell.PendingNotice = " ";
   if (Tracing(ai)) Trace(ai, "Notifications:" + std::string(shown));
+}
+
+}  // namespace
+
+void Notifications(Ai& ai, std::string_view text) {
+  // Notices come many times for every input: the copy with the passwords hidden is made only
+  // when there are passwords.
+  if (!ai.shell.UDPRXPassword.empty() || !ai.shell.UDPTXPassword.empty()) {
+    const std::string hidden = HideSecrets(ai, text);
+    ShowNotice(ai, text, hidden);
+  } else {
+    ShowNotice(ai, text, text);
+  }
 }

@@ -109,11 +109,16 @@ void HeadlessUi::KeepNoDrawings(WindowId w) {
 bool HeadlessUi::HasControl(WindowId w, int control) const { return FindControl(w, control) != nullptr; }
 
 void HeadlessUi::SetText(WindowId w, int control, std::string_view text) {
-  if (ControlState* c = FindControl(w, control)) {
-    // A control set to the text it holds (a status bar given the same notice) keeps it as it is.
-    if (c->keepsText && std::string_view(c->text) != text) CopyInto(c->text, text);   // the room is used again
-    if (c->passesTextOn && onSetText) onSetText(w, control, text);
-  }
+  // A text that goes nowhere (a hidden status bar given a notice, many times for every input) is
+  // done with here, without the set-up the rest needs.
+  ControlState* c = FindControl(w, control);
+  if (c && (c->keepsText || c->passesTextOn)) TakeText(*c, w, control, text);
+}
+
+[[gnu::noinline]] void HeadlessUi::TakeText(ControlState& c, WindowId w, int control, std::string_view text) {
+  // A control set to the text it holds (a status bar given the same notice) keeps it as it is.
+  if (c.keepsText && std::string_view(c.text) != text) CopyInto(c.text, text);   // the room is used again
+  if (c.passesTextOn && onSetText) onSetText(w, control, text);
 }
 
 std::string HeadlessUi::GetText(WindowId w, int control) const {

@@ -213,6 +213,7 @@ class HeadlessUi final : public Ui {
   std::filesystem::path PictureFile(PictureId picture) const;
 
  private:
+  void TakeText(ControlState& c, WindowId w, int control, std::string_view text);
   void Draw(WindowState& win, Drawing drawing);
   // A text drawn again where the window's newest drawing, a text as long, stands (a counter on
   // every input): that drawing takes the new text and looks. False when it is not such a text.
