@@ -203,10 +203,12 @@ void Scrole(Ai& ai) {
   } else {
     const int n = ScroleBoxEntries(clientHeight);
     // The box shows " line" for lines 1 .. n-1, joined by CR LF. With as many entries as last
-    // time, it loses its first line and gains the new one; otherwise it is joined again.
+    // time, it loses its first line and gains the new one; otherwise it is joined again. A box
+    // whose texts go nowhere is given none: it is joined again once it takes them.
+    const bool boxTakesText = haveWindow && ui.TakesText(sh.AiWin, kScrollBox);
     std::string& box = sh.ScroleBoxText;
     std::size_t& start = sh.ScroleBoxStart;
-    const bool same = haveWindow && n >= 3 && sh.ScroleBoxCount == n;
+    const bool same = boxTakesText && n >= 3 && sh.ScroleBoxCount == n;
     if (n >= 2) {
       // Lines 1..n-2 take the places of lines 2..n-1 and the new line becomes line n-1: the ring
       // turns by one, the new line in the place of the oldest.
@@ -224,10 +226,10 @@ void Scrole(Ai& ai) {
     } else {
       sh.ScroleLines[0] = sh.ScroleWords;
     }
-    sh.ScroleBoxCount = haveWindow ? n : 0;
+    sh.ScroleBoxCount = boxTakesText ? n : 0;
     if (same) {
       box.append("\r\n ").append(sh.ScroleWords);
-    } else if (haveWindow) {
+    } else if (boxTakesText) {
       box.clear();
       start = 0;
       for (int i = 1; i <= n - 2; ++i) box.append(" ").append(ScroleLine(sh, i)).append("\r\n");
@@ -235,7 +237,7 @@ void Scrole(Ai& ai) {
     }
     // The box is given its new text at once: emptying it first showed nothing, as nothing
     // repaints it in between.
-    if (haveWindow) ui.SetText(sh.AiWin, kScrollBox, std::string_view(box).substr(start));
+    if (boxTakesText) ui.SetText(sh.AiWin, kScrollBox, std::string_view(box).substr(start));
   }
   sh.LastScroleWords = sh.ScroleWords;
   ui.StatusLineShown(sh.ScroleWords);

@@ -181,6 +181,9 @@ class Ui {
   virtual bool HasControl(WindowId w, int control) const = 0;
   virtual void SetText(WindowId w, int control, std::string_view text) = 0;
   virtual std::string GetText(WindowId w, int control) const = 0;
+  // False when the texts set into this control go nowhere (a front end that shows the control
+  // nowhere, where the program never reads it back): a caller may leave out making them.
+  virtual bool TakesText(WindowId, int) const { return true; }
   virtual void SetChecked(WindowId w, int control, bool checked) = 0;
   virtual bool IsChecked(WindowId w, int control) const = 0;
   virtual void SetValue(WindowId w, int control, int value) = 0;   // sliders, scroll bars, progress

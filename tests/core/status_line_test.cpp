@@ -115,6 +115,26 @@ TEST(Scrole, ScrollBoxStaysTheJoinOfItsLinesAsLinesComeAndTheWindowChanges) {
   }
 }
 
+// A scroll box whose texts go nowhere is given none, but its lines still turn: once it takes texts
+// again (made anew) it shows the latest lines joined afresh, those shown in between included.
+TEST(Scrole, AScrollBoxThatTakesTextsAgainShowsTheLinesShownInBetween) {
+  TestAi t;
+  auto& ui = t.platform().headlessUi();
+  const auto w = OpenMainWindow(t, 630, 200);   // 4 entries: 3 lines shown
+  for (const char* line : {"L1", "L2", "L3", "L4"}) Show(t, line);
+  EXPECT_EQ(ui.GetText(w, 16), " L2\r\n L3\r\n L4");
+  ui.DropTexts(w, 16);
+  for (const char* line : {"L5", "L6"}) Show(t, line);
+  EXPECT_EQ(ui.GetText(w, 16), "");
+  ui.RemoveControl(w, 16);
+  ui.AddControl(w, {16, platform::ControlKind::Edit});
+  Show(t, "L7");
+  EXPECT_EQ(ui.GetText(w, 16), " L5\r\n L6\r\n L7");
+  Show(t, "L8");
+  EXPECT_EQ(ui.GetText(w, 16), " L6\r\n L7\r\n L8");
+  EXPECT_EQ(t.StatusLines(), (std::vector<std::string>{"L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8"}));
+}
+
 TEST(Scrole, BeforeTheWindowExistsTheLineGoesToTheHiddenEntry) {
   TestAi t;
   Show(t, "early");

@@ -144,6 +144,8 @@ TEST(Headless, AControlWhoseTextsAreDroppedNeitherKeepsNorPassesThemOn) {
   }
   ui.DropTexts(w, 7);   // no such control: nothing happens
   EXPECT_FALSE(ui.HasControl(w, 7));
+  EXPECT_FALSE(ui.TakesText(w, 7));
+  for (const Row& row : rows) EXPECT_EQ(ui.TakesText(w, row.control), !row.dropped) << row.control;
   for (const Row& row : rows) ui.SetText(w, row.control, "shown " + std::to_string(row.control));
   EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{{16, "shown 16"}, {1, "shown 1"}}));
   for (const Row& row : rows)

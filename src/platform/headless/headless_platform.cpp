@@ -121,6 +121,11 @@ void HeadlessUi::SetText(WindowId w, int control, std::string_view text) {
   if (c.passesTextOn && onSetText) onSetText(w, control, text);
 }
 
+bool HeadlessUi::TakesText(WindowId w, int control) const {
+  const ControlState* c = FindControl(w, control);
+  return c && (c->keepsText || c->passesTextOn);
+}
+
 std::string HeadlessUi::GetText(WindowId w, int control) const {
   const ControlState* c = FindControl(w, control);
   return c ? c->text : std::string();

@@ -124,6 +124,7 @@ class HeadlessUi final : public Ui {
   bool HasControl(WindowId w, int control) const override;
   void SetText(WindowId w, int control, std::string_view text) override;
   std::string GetText(WindowId w, int control) const override;
+  bool TakesText(WindowId w, int control) const override;
   void SetChecked(WindowId w, int control, bool checked) override;
   bool IsChecked(WindowId w, int control) const override;
   void SetValue(WindowId w, int control, int value) override;
