@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 #include "shell/main_window_registers.h"
 #include "core/text.h"
+#include "core/text_put.h"
 #include "core/text_register.h"
 
 namespace core {
@@ -135,20 +136,26 @@ int ScroleBoxEntries(int clientHeight) {
 }
 
 std::string CompactOutputLine(std::string_view line, int passCount) {
-  std::string t(line);
-  const std::size_t p = InStr(t, "OU:", InStr(t, "OUT: RQ:") + 1);   // counted from 1
-  if (p == 0) return t;
-  if (t.size() > p + 8) t.resize(p + 8);
+  std::string t;
+  PutCompactOutputLine(t, line, passCount);
+  return t;
+}
+
+void PutCompactOutputLine(std::string& t, std::string_view line, int passCount) {
+  const std::size_t p = InStr(line, "OU:", InStr(line, "OUT: RQ:") + 1);   // counted from 1
+  t.assign(line.substr(0, p == 0 ? line.size() : p + 8));
+  if (p == 0) return;
   // Positions p-2 .. p+7 become "," and the four characters after "OU:", padded with blanks.
-  std::string tag = "," + (t.size() >= p + 3 ? t.substr(p + 2, 4) : std::string());
-  tag.resize(10, ' ');
+  char tag[10] = {',', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (t.size() >= p + 3) t.copy(tag + 1, 4, p + 2);
   for (std::size_t i = 0; i < 10; ++i) {
     const std::size_t at = p - 3 + i;   // position p-2+i, counted from 0
     if (at < t.size()) t[at] = tag[i];
   }
   while (!t.empty() && t.back() == ' ') t.pop_back();
   t += (!t.empty() && t.back() == ',') ? " PS:" : ", PS:";
-  return t + NumText(passCount);
+  char number[21];
+  t.append(number, ai_text::PutNumText(number, passCount));
 }
 
 void ScroleOverloadWarning(Ai& ai) {
@@ -195,7 +202,7 @@ void Scrole(Ai& ai) {
   }
   const std::size_t out = InStr(sh.ScroleWords, "OUT: RQ:");
   if (out != 0 && InStr(sh.ScroleWords, "OU:", out + 1) != 0)
-    sh.SmallOutputText = CompactOutputLine(sh.ScroleWords, ai.pipeline.PassCount);
+    PutCompactOutputLine(sh.SmallOutputText, sh.ScroleWords, ai.pipeline.PassCount);
   if (Tracing(ai)) Trace(ai, "Scrole..." + sh.ScroleWords);
 
   if (sh.CheckBox6 == 1) {

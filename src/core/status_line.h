@@ -25,6 +25,9 @@ void ScroleOverloadWarning(Ai& ai);
 int ScroleBoxEntries(int clientHeight);
 // The compact form of an output line ("OUT: RQ:" ... "OU: " tag) for the small display.
 std::string CompactOutputLine(std::string_view line, int passCount);
+// The same put into `to`, whose room is used again (the output line is made on every input).
+// `line` must not lie in `to`.
+void PutCompactOutputLine(std::string& to, std::string_view line, int passCount);
 // logs/dd-MM-yyyy.txt for today.
 std::string DailyLogName(Ai& ai);
 // The text with every stored password replaced by stars, for status lines, the log and traces.
