@@ -28,6 +28,23 @@ void Write(const std::filesystem::path& path, const char* bytes) { std::ofstream
 // The temporary folder lies on a file system that is watched (not one shared over a network).
 bool Watchable(const TempFolder& dir) { return FileMark(dir.path() / "probe.txt", WatchFor::Name) != 0; }
 
+// A watched file the program keeps open for its writes, and its mark when it was opened.
+struct KeptOpenFile {
+  TempFolder dir;
+  std::filesystem::path file = dir.path() / "f.txt";
+  int fd = -1;
+  std::uint64_t before = 0;
+  KeptOpenFile() {
+    Write(file, "2004\r\n");
+    fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    before = FileMark(file, WatchFor::Content);
+  }
+  ~KeptOpenFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  std::uint64_t Mark() const { return FileMark(file, WatchFor::Content); }
+};
+
 }  // namespace
 
 TEST(FileWatch, AMarkChangesWithEveryChangeAnotherProgramMakes) {
@@ -185,37 +202,28 @@ TEST(FileWatch, AMarkStaysThroughThisProgramsOwnWritesAlone) {
   // program's own, and once they are read a change of the bytes is another's again, even through a
   // descriptor that stays open.
   {
-    TempFolder dir;
-    const auto file = dir.path() / "f.txt";
-    Write(file, "2004\r\n");
-    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    const std::uint64_t before = FileMark(file, WatchFor::Content);
+    KeptOpenFile f;
+    ASSERT_GE(f.fd, 0);
     for (const char* bytes : {"2005", "2006"}) {
       const platform::FileWatchRound round;
-      EXPECT_EQ(FileMark(file, WatchFor::Content), before) << "before " << bytes;
-      ASSERT_EQ(::pwrite(fd, bytes, 4, 0), 4);
-      platform::OwnWrite(file);
+      EXPECT_EQ(f.Mark(), f.before) << "before " << bytes;
+      ASSERT_EQ(::pwrite(f.fd, bytes, 4, 0), 4);
+      platform::OwnWrite(f.file);
     }
     {
       const platform::FileWatchRound round;
-      EXPECT_EQ(FileMark(file, WatchFor::Content), before) << "after the last round's own write";
-      ASSERT_EQ(::pwrite(fd, "2007", 4, 0), 4);   // not told
+      EXPECT_EQ(f.Mark(), f.before) << "after the last round's own write";
+      ASSERT_EQ(::pwrite(f.fd, "2007", 4, 0), 4);   // not told
     }
     const platform::FileWatchRound round;
-    EXPECT_NE(FileMark(file, WatchFor::Content), before) << "a write not told, in the round before";
-    ::close(fd);
+    EXPECT_NE(f.Mark(), f.before) << "a write not told, in the round before";
   }
-  TempFolder dir;
-  const auto file = dir.path() / "f.txt";
-  Write(file, "2004\r\n");
-  const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  const std::uint64_t before = FileMark(file, WatchFor::Content);
-  ASSERT_EQ(::pwrite(fd, "2005", 4, 0), 4);
-  platform::OwnWrite(file);
-  EXPECT_EQ(FileMark(file, WatchFor::Content), before);
-  ASSERT_EQ(::pwrite(fd, "2006", 4, 0), 4);   // not told
-  EXPECT_NE(FileMark(file, WatchFor::Content), before);
-  ::close(fd);
+  // Outside a round, the same at the next look.
+  KeptOpenFile f;
+  ASSERT_GE(f.fd, 0);
+  ASSERT_EQ(::pwrite(f.fd, "2005", 4, 0), 4);
+  platform::OwnWrite(f.file);
+  EXPECT_EQ(f.Mark(), f.before);
+  ASSERT_EQ(::pwrite(f.fd, "2006", 4, 0), 4);   // not told
+  EXPECT_NE(f.Mark(), f.before);
 }
