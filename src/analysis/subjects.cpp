@@ -108,21 +108,32 @@ std::string KnownWordReply(Ai& ai, const std::string& subject, std::string& plai
   const std::string foundF12 = b.From12TF;
   const auto& cell = b.NNExpandedFields;
 
-  brain::ReadCell(ai, kSubjectKnownCell);
-  std::string reply = Quoted(cell.Translation8.view(), subject, cell.Translation9.view());
+  // For a noun or a verb the known-word cell is read where it lies: the noun or verb cell (or the
+  // found cell) is read into the record buffer next, before anything looks there. Otherwise the
+  // buffer is left holding it.
+  const bool nounOrVerb = type == kNounType || type == kVerbType;
+  std::string reply;
+  if (brain::CellFields known; nounOrVerb && known.Read(ai, kSubjectKnownCell)) {
+    reply = Quoted(known.Text(brain::offset::Translation(8)), subject, known.Text(brain::offset::Translation(9)));
+  } else {
+    brain::ReadCell(ai, kSubjectKnownCell);
+    reply = Quoted(cell.Translation8.view(), subject, cell.Translation9.view());
+  }
   an.FocusWord = subject;
   p.ReplyQuality = Weight(ai, 16) / 2;
   plain = reply;
 
   std::string pending;
-  if (type == kNounType || type == kVerbType) {
+  if (nounOrVerb) {
     ev[type == kNounType ? 134 : 135] += 1;
-    brain::ReadCell(ai, type == kNounType ? kSubjectNounCell : kSubjectVerbCell);
     if (found <= 10) {
+      brain::ReadCell(ai, type == kNounType ? kSubjectNounCell : kSubjectVerbCell);
       reply = Plain(cell.Translation8.view(), subject, cell.Translation10.view());
       p.ReplyQuality = Weight(ai, 16);
     } else {
-      brain::ReadCell(ai, found);
+      // The found cell takes the noun or verb cell's place in the buffer at once: that cell is read
+      // only when the found cell cannot be.
+      if (!brain::ReadCell(ai, found)) brain::ReadCell(ai, type == kNounType ? kSubjectNounCell : kSubjectVerbCell);
       if (lmLearning && cell.NodeToCell[kLMNodeSeven] == 0) {
         reply = type == kNounType ? Plain(cell.Translation8.view(), subject, cell.Translation9.view())
                                   : Quoted(cell.Translation8.view(), subject, cell.Translation9.view());

@@ -71,12 +71,11 @@ std::pair<std::size_t, std::size_t> MarkSeen(Codes& codes, CodeChange change) {
 
 // The last cell as cell 1 names it, kept within the store: cells past its end read as blank
 // records, which never changed. Cell 1's number is read without the record buffer when it can
-// be (headerInBuffer false), else cell 1 is read into it as a whole.
-int LastCellToScan(Ai& ai, bool& headerInBuffer) {
+// be, else cell 1 is read into it as a whole.
+int LastCellToScan(Ai& ai) {
   std::array<unsigned char, 4> number;
   std::int64_t last = 0;
-  headerInBuffer = !brain::ReadCellPart(ai, 1, brain::offset::NodeCell(1), number);
-  if (headerInBuffer) {
+  if (!brain::ReadCellPart(ai, 1, brain::offset::NodeCell(1), number)) {
     brain::ReadCell(ai, 1);
     last = ai.brain.NNExpandedFields.NodeToCell[0];
   } else {
@@ -135,8 +134,7 @@ void NNECheckChange(Ai& ai) {
     ai.engine.AtmfiicMayExist = false;
 
   // The list first, from the records as they lie in the file (nothing is marked yet).
-  bool headerInBuffer = false;
-  const int last = LastCellToScan(ai, headerInBuffer);
+  const int last = LastCellToScan(ai);
   // The check index names the cells whose codes differ; without it every cell is looked at.
   const brain::CellCheckIndex& checks = ai.brain.TFCheckIndex;
   // The list and its text are kept from one check to the next (a check runs after every input and
@@ -194,13 +192,11 @@ void NNECheckChange(Ai& ai) {
   // Most inputs change the same cells, so the file often holds the list already. When the list
   // cannot be written, nothing is marked (the codes are listed next time) and no old list stays.
   int changedInputs = 0, changedOutputs = 0;
-  int lastMarked = 0;
   if (ai_text::WriteIfChanged(changeFile, list) == ai_text::Rewrite::Failed) {
     std::filesystem::remove(changeFile, ec);
   } else {
     // Each code is marked where it lies (the previous code takes the new one): only the bytes the
-    // marks may change are written. The record buffer then holds the last marked cell, as after
-    // reading and writing each whole.
+    // marks may change are written.
     for (ChangedCell& c : changes) {
       if (c.change.input) {
         ++changedInputs;
@@ -211,13 +207,12 @@ void NNECheckChange(Ai& ai) {
       const auto [first, end] = MarkSeen(c.codes, c.change);
       brain::WriteCellPart(ai, c.cell, brain::offset::InputCode + first,
                            std::span<const unsigned char>(c.codes).subspan(first, end - first));
-      lastMarked = c.cell;
     }
   }
-  if (lastMarked != 0)
-    brain::ReadCell(ai, lastMarked);
-  else if (!headerInBuffer)
-    brain::ReadCell(ai, 1);   // the buffer holds cell 1, as after reading it whole first
+  // The record buffer is not loaded with the last marked cell (or cell 1): the check runs after
+  // the reply, and nothing looks at the buffer before the reset reads cell 1 into it
+  // (FindNNELastEntry). The UDP link, the short-term memory and the gap in time read a cell into
+  // it before they look there, or leave it alone; the tones read each of their cells first.
 
   sh.EventCount[169] = changedInputs;
   sh.EventCount[170] = changedOutputs;

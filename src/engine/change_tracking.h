@@ -25,7 +25,9 @@ inline constexpr int kFirstWatchedCell = 1001;
 inline constexpr int kWatchedCells = 1000;
 inline constexpr int kSnapshots = 5;
 
-// Records the changes of cells 2 to the last cell; run once per processed input.
+// Records the changes of cells 2 to the last cell; run once per processed input. The cells are
+// read and marked where they lie: the record buffer is left as it was (cell 1 is read into it
+// only when its last cell number cannot be read on its own).
 void NNECheckChange(Ai& ai);
 // Takes a snapshot of the watched cells and, every fifth call, analyses the last five.
 void NNECCNew(Ai& ai);

@@ -93,7 +93,7 @@ void SetChoiceLine(std::string& line, int quality, int weight, std::string_view 
 
 }  // namespace
 
-void ChooseAnswer(Ai& ai) {
+void ChooseAnswer(Ai& ai, ChoiceBuffer buffer) {
   auto& p = ai.pipeline;
   auto& sh = ai.shell;
   ShowPass(ai);
@@ -106,7 +106,8 @@ void ChooseAnswer(Ai& ai) {
   sh.ScroleWords.clear();
 
   // The history cells are changed where they lie. The record buffer is read once at the end to
-  // hold the last of them, as after reading, changing and writing back each whole.
+  // hold the last of them, as after reading, changing and writing back each whole (unless the
+  // caller reads another cell into it first).
   int bufferCell = 0;
   TextFields fields;
   const auto setF8 = [&](int n, std::string_view text) {
@@ -185,7 +186,7 @@ void ChooseAnswer(Ai& ai) {
     }
   }
 
-  if (bufferCell != 0) brain::ReadCell(ai, bufferCell);
+  if (bufferCell != 0 && buffer == ChoiceBuffer::kLastHistoryCell) brain::ReadCell(ai, bufferCell);
 
   p.LastOutLine = sh.ScroleWords;
   p.PreviousOutputProcess = winner != 0 ? std::string(kOutputSlots[winner - 1].code) : std::string();

@@ -67,7 +67,11 @@ inline constexpr int kLastBoostCell = 1628;
 // Picks the reply: applies the boost cells, records the history cells, refuses repeats of the
 // last nine replies, avoids saying the last reply twice in a row, keeps the ring of nine and
 // falls back to the emotion reply. Leaves the reply in ToPrint and its quality in ReplyQuality.
-void ChooseAnswer(Ai& ai);
+// The record buffer is left holding the last history cell changed, as after reading, changing and
+// writing back each whole; with kUnloaded it is not loaded with it at the end, for a caller that
+// reads a cell into the buffer before it next looks there.
+enum class ChoiceBuffer { kLastHistoryCell, kUnloaded };
+void ChooseAnswer(Ai& ai, ChoiceBuffer buffer = ChoiceBuffer::kLastHistoryCell);
 // MiscInt := 1 when MiscVar equals one of the last nine replies, else 0 (an empty MiscVar
 // leaves MiscInt as it was).
 void CheckPreviousAnswer(Ai& ai);

@@ -63,10 +63,38 @@ void WriteFilterFields(Ai& ai) {
   brain::WriteBufferPart(ai, kInputFilterCell, brain::offset::Translation(8), brain::offset::Translation(12));
 }
 
+// The input filter's fields f8 to f11 set where they lie, for a filter that lets every input pass:
+// f8 the sentence, f10 it in lower case, f11 the refusal count as a number text.
+void SetOpenFilterFields(Ai& ai, const brain::CellFields& filter) {
+  using brain::offset::Translation;
+  constexpr std::size_t kSize = brain::kTextSize;
+  std::array<unsigned char, 4 * kSize> part;
+  std::copy_n(filter.Bytes() + Translation(8), part.size(), part.begin());
+  unsigned char* const f8 = part.data();
+  unsigned char* const f10 = part.data() + 2 * kSize;
+  unsigned char* const f11 = part.data() + 3 * kSize;
+  brain::SetTextIn(f8, Trim(ai.pipeline.InputSentence));
+  brain::SetTextIn(f10, LowerCase(brain::TextIn(f8)));
+  brain::SetTextIn(f11, NumText(ai_text::ValInt(brain::TextIn(f11))));
+  brain::WriteCellPart(ai, kInputFilterCell, Translation(8), part);
+}
+
 // The input filter of cell 1509. False when it refuses the input.
 bool InputFilterPasses(Ai& ai) {
   auto& p = ai.pipeline;
   auto& cell = ai.brain.NNExpandedFields;
+  // A filter of another mode than 1 and 2 lets the input pass: the cell is looked at and written
+  // where it lies, and the record buffer is left as it was. Nothing looks at the buffer before
+  // UpdateDateCell reads the date cell into it: the input cell's activation reads its cell first,
+  // InputFiltre looks there only after it reads the header, and the rest (the status line, the
+  // song) leaves it alone and lets no event run.
+  if (brain::CellFields filter; filter.Read(ai, kInputFilterCell)) {
+    const int mode = filter.Int(brain::offset::Translation(1));
+    if (mode != 1 && mode != 2) {
+      SetOpenFilterFields(ai, filter);
+      return true;
+    }
+  }
   brain::ReadCell(ai, kInputFilterCell);
   cell.Translation8 = Trim(p.InputSentence);
   cell.Translation10 = LowerCase(cell.Translation8.view());
@@ -120,7 +148,12 @@ struct DriverStep {
 
 const std::array<DriverStep, 11> kDriverSteps{{
     {"Processing input...CheckOutput...DISABLED", ScroleNoOutput},
-    {"Processing input...ChooseAnswer...", ChooseAnswer},
+    // The record buffer is not loaded with the last history cell: nothing looks there before
+    // SayPrint reads the last-reply cell into it. The output filter reads cell 1605 first or does
+    // nothing; SayPrint's activations read their cells first, its speech timing reads cell 1623,
+    // and the rest before the read (the status line, the log, the held writes, the answer line)
+    // leaves the buffer alone and lets no event run.
+    {"Processing input...ChooseAnswer...", [](Ai& ai) { ChooseAnswer(ai, ChoiceBuffer::kUnloaded); }},
     {"Processing input...OutputFiltre...",
      [](Ai& ai) {
        OutputFiltre(ai, "PI");

@@ -141,8 +141,7 @@ void EmotionFound(Ai& ai) {
   int dropped = 0;
   if (emotionCell != 0 && fields.Read(ai, kCommonWordsCell)) {
     const bool common = ai_text::Contains(fields.Text(Translation(11)), " " + emotionWord);
-    // The history cell is looked at where it lies: EmotionHistoryAdd reads it into the record
-    // buffer itself, and step 5 reads cell 1614 there before the buffer is next looked at.
+    // The history cell is looked at where it lies, and EmotionHistoryAdd changes it there too.
     if (!common && emotionCell >= 2 && emotionCell <= LastCell(ai) && fields.Read(ai, kEmotionHistoryCell)) {
       if (level > StoredLevel(fields.Int(Translation(1)))) {
         dropped = EmotionHistoryAdd(ai, level, emotionCell);
@@ -159,12 +158,19 @@ void EmotionFound(Ai& ai) {
   // 4. The word pushed out of the history becomes a common word.
   if (dropped >= 1 && brain::ReadCell(ai, dropped)) AddCommonWord(ai, c.Translation6.str());
 
-  // 5. The reply: a lever reply through cell 1614, or the input rephrased.
+  // 5. The reply: a lever reply through cell 1614, or the input rephrased. Cell 1614 is read into
+  // the record buffer where what follows looks there or leaves it there: the lever reply, and mode
+  // 1 (no rephrase). Otherwise it is looked at and its input code set where it lies: the rephrase
+  // reads cells into the buffer (its scan settles on the last one) before it looks there.
   int mode = 0;
-  const bool outputRead = brain::ReadCell(ai, kEmotionOutputCell);
-  if (outputRead) mode = c.Translation1;
+  brain::CellFields output;
+  bool outputRead = output.Read(ai, kEmotionOutputCell);
+  if (outputRead) mode = output.Int(Translation(1));
   auto& levers = ai.analysis.STCodeCounts;
-  if (mode != 2 && levers[2] != 0) {
+  const bool lever = mode != 2 && levers[2] != 0;
+  const bool inBuffer = outputRead && (lever || mode == 1);
+  if (inBuffer) outputRead = brain::ReadCell(ai, kEmotionOutputCell);
+  if (lever) {
     levers[1] /= levers[2];
     const int average = levers[1];
     c.InputCode = engine::ConvertToBinary09(average);
@@ -178,7 +184,12 @@ void EmotionFound(Ai& ai) {
                    ai_text::NumText(average));
     }
   } else {
-    if (mode != 2) {
+    if (mode != 2 && outputRead && !inBuffer) {
+      std::array<unsigned char, brain::kTextSize> code;
+      std::copy_n(output.Bytes() + brain::offset::InputCode, brain::kTextSize, code.begin());
+      brain::SetTextIn(code.data(), "000000000");
+      brain::WriteCellPart(ai, kEmotionOutputCell, brain::offset::InputCode, code);
+    } else if (mode != 2) {
       c.InputCode = "000000000";
       if (outputRead) brain::WriteBufferText(ai, kEmotionOutputCell, brain::offset::InputCode);
       else brain::WriteCell(ai, kEmotionOutputCell);
@@ -231,15 +242,27 @@ std::string EmotionFTag(Ai& ai, std::string_view field) {
 }
 
 int EmotionHistoryAdd(Ai& ai, int level, int cell) {
-  if (!brain::ReadCell(ai, kEmotionHistoryCell)) return 0;
-  auto& c = ai.brain.NNExpandedFields;
-  auto& links = c.NodeToCell;
+  // The history is read and written where it lies, the record buffer left alone: EmotionFound, the
+  // one caller, looks at no field of the buffer before it reads the dropped word's cell or cell 1614
+  // into it.
+  brain::CellFields history;
+  if (!history.Read(ai, kEmotionHistoryCell)) return 0;
+  std::array<std::int32_t, brain::kNodes> links = history.Links();
   if (std::find(links.begin(), links.end(), cell) != links.end()) return 0;
   const int dropped = links[8];
   std::copy_backward(links.begin(), links.end() - 1, links.end());
   links[0] = cell;
-  c.Translation1 = level;
-  brain::WriteCell(ai, kEmotionHistoryCell);
+  // The links and the level are written with one part, the bytes between them as they are.
+  constexpr std::size_t kPartEnd = brain::offset::Translation(1) + 4;
+  std::array<unsigned char, kPartEnd> part;
+  std::copy_n(history.Bytes(), kPartEnd, part.begin());
+  const auto put = [&part](std::size_t at, std::int32_t value) {
+    const auto bits = std::uint32_t(value);   // little-endian, as the record holds it
+    for (std::size_t i = 0; i < 4; ++i) part[at + i] = static_cast<unsigned char>(bits >> (8 * i));
+  };
+  for (int k = 1; k <= brain::kNodes; ++k) put(brain::offset::NodeCell(k), links[std::size_t(k - 1)]);
+  put(brain::offset::Translation(1), level);
+  brain::WriteCellPart(ai, kEmotionHistoryCell, 0, part);
   return dropped;
 }
 

@@ -23,7 +23,8 @@ void EmotionFound(Ai& ai);
 // when that is larger. A count of 100 or more is dropped (the next raise starts again at 1).
 std::string EmotionFTag(Ai& ai, std::string_view field);
 // Pushes cell into the history of cell 935 with the level; the cell that dropped out of node 9, or
-// 0 when none did or the cell was already there.
+// 0 when none did or the cell was already there. The history is changed where it lies: the record
+// buffer is left as it was.
 int EmotionHistoryAdd(Ai& ai, int level, int cell);
 // The input with each noun and verb replaced by the next cell of its type after it.
 std::string RephraseByType(Ai& ai);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -180,6 +181,32 @@ TEST_F(InputDriverTest, AnEmptyTriggerWordRefusesEveryInput) {
   Enter();
   EXPECT_TRUE(Taken().empty());
   EXPECT_EQ(t.Cell(kInputFilterCell).Translation11.str(), " 1");
+}
+
+// Cell 1509, mode 0: every input passes; the filter's fields are set where the cell lies.
+TEST_F(InputDriverTest, AnOpenFilterRecordsTheInputAndLeavesTheRestOfItsCell) {
+  brain::BrainCell filter;
+  filter.Translation2 = 7;
+  filter.Translation7 = "kept";
+  filter.Translation8 = "an earlier and much longer sentence";   // its tail stays behind the new text
+  filter.Translation9 = "kept too";
+  filter.Translation11 = "5";
+  filter.Translation12 = "note";
+  t.PutCell(kInputFilterCell, filter);
+
+  Type(" Hello There ");
+  Enter();
+  ASSERT_EQ(Taken().size(), 1u);
+  brain::BrainCell expected = filter;
+  expected.Translation8 = "Hello There";
+  expected.Translation10 = "hello there";
+  expected.Translation11 = " 5";
+  brain::CellBytes want, got;
+  brain::EncodeCell(expected, want);
+  brain::EncodeCell(t.Cell(kInputFilterCell), got);
+  // The fields from f1 on (the input code before them is the input's own code, set later).
+  const std::size_t from = brain::offset::Translation(1);
+  EXPECT_TRUE(std::equal(want.begin() + from, want.end(), got.begin() + from));
 }
 
 // Cell 1509, mode 2: the cell words of the linked cells.

@@ -71,6 +71,34 @@ TEST_F(EmotionTest, TheHistoryKeepsNineCellsAndDropsTheOldest) {
   EXPECT_EQ(t.Cell(replies::kEmotionHistoryCell).Translation1, 4);
 }
 
+TEST_F(EmotionTest, TheHistoryIsChangedWhereItLiesAndTheRestOfItsCellStays) {
+  brain::BrainCell history = t.Cell(replies::kEmotionHistoryCell);
+  history.Translation1 = 3;
+  history.Translation2 = 77;
+  history.OwnNumberStamp = 935;
+  history.InputCode = "000000011";
+  history.Translation6 = "history";
+  for (int k = 0; k < 9; ++k) {
+    history.NodeToCell[std::size_t(k)] = 2009 - k;
+    history.NodeToNode[std::size_t(k)] = k + 1;
+  }
+  Put(replies::kEmotionHistoryCell, history);
+  brain::BrainCell held;
+  held.Translation6 = "held";
+  ai().brain.NNExpandedFields = held;
+
+  EXPECT_EQ(replies::EmotionHistoryAdd(ai(), 4, 2010), 2001);
+  brain::BrainCell expected = history;
+  for (int k = 8; k >= 1; --k) expected.NodeToCell[std::size_t(k)] = history.NodeToCell[std::size_t(k - 1)];
+  expected.NodeToCell[0] = 2010;
+  expected.Translation1 = 4;
+  brain::CellBytes want, got;
+  brain::EncodeCell(expected, want);
+  brain::EncodeCell(t.Cell(replies::kEmotionHistoryCell), got);
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), "held") << "the record buffer is left alone";
+}
+
 TEST_F(EmotionTest, ARisingWordMovesTheMoodAndThePushedOutWordBecomesCommon) {
   GrowTo(2012);
   SetHeader(2012);
@@ -170,6 +198,39 @@ TEST_F(EmotionTest, RephrasingSwapsNounsAndVerbsForLaterCellsOfTheirType) {
   replies::EmotionFound(ai());
   EXPECT_EQ(ai().pipeline.OutPutFiltre[13], "the cat sleeps");
   EXPECT_EQ(ai().pipeline.OutputRQ[13], 3);
+}
+
+// Without levers: modes other than 2 clear the output cell's code; modes other than 1 rephrase,
+// and the record buffer then holds the reply cell 1615, else the output cell 1614.
+TEST_F(EmotionTest, WithoutLeversTheOutputCodeIsClearedAndTheBufferHoldsTheLastCellUsed) {
+  GrowTo(2012);
+  SetHeader(2012);
+  Put(2005, Word("dog", 2));
+  Put(2007, Word("cat", 2));
+  struct Case {
+    int mode;
+    const char* code;         // cell 1614's input code afterwards
+    const char* bufferWord;   // f6 of the cell the buffer holds afterwards
+  } cases[] = {{0, "000000000", "emotion reply"}, {1, "000000000", "emotion output"}, {2, "000000011", "emotion reply"},
+               {3, "000000000", "emotion reply"}};
+  for (const Case& c : cases) {
+    brain::BrainCell out = t.Cell(replies::kEmotionOutputCell);
+    out.Translation1 = c.mode;
+    out.InputCode = "000000011";
+    out.Translation6 = "emotion output";
+    Put(replies::kEmotionOutputCell, out);
+    brain::BrainCell reply = t.Cell(replies::kEmotionReplyCell);
+    reply.Translation6 = "emotion reply";
+    Put(replies::kEmotionReplyCell, reply);
+    ai().analysis.STCodeCounts = {};
+    Dissect("the dog");
+    InputCells({});
+    ai().brain.NNExpandedFields = brain::BrainCell{};
+    replies::EmotionFound(ai());
+    EXPECT_EQ(t.Cell(replies::kEmotionOutputCell).InputCode.str(), c.code) << c.mode;
+    EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), c.bufferWord) << c.mode;
+    if (c.mode != 1) EXPECT_EQ(ai().brain.NNExpandedFields.Translation8.str(), "the cat") << c.mode;
+  }
 }
 
 TEST_F(EmotionTest, LeversAnswerThroughTheOutputCellAndTheResponseUsesTheLevel) {
