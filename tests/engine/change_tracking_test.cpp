@@ -174,8 +174,11 @@ TEST_F(ChangeTest, TheListFileAlwaysHoldsTheLatestList) {
 
 // Marking a cell changes its record as SetTextIn on the previous codes does: the code and a closing
 // zero go in, the old bytes after them stay, and nothing else of the record moves. The record
-// buffer then holds the last marked cell, or cell 1 when nothing was marked.
-TEST_F(ChangeTest, MarkingChangesOnlyThePreviousCodesAndLeavesTheLastCellInTheBuffer) {
+// buffer is left as it was, whether cells were marked or not.
+TEST_F(ChangeTest, MarkingChangesOnlyThePreviousCodesAndLeavesTheRecordBufferAlone) {
+  brain::BrainCell held;
+  held.Translation6 = "held";
+  held.NodeToCell[0] = 7;
   struct Codes { int cell; const char* input; const char* previousInput; const char* output; const char* previousOutput; };
   const Codes table[] = {
       {2001, "000000011", "0000000010000000", "000000110", "000000110"},   // a longer previous input
@@ -198,7 +201,7 @@ TEST_F(ChangeTest, MarkingChangesOnlyThePreviousCodesAndLeavesTheLastCellInTheBu
     brain::SetTextIn(bytes.data() + brain::offset::PreviousOutputCode, brain::TextIn(bytes.data() + brain::offset::OutputCode));
     expected.push_back(bytes);
   }
-  brain::ReadCell(ai(), 2005);
+  ai().brain.NNExpandedFields = held;
   NNECheckChange(ai());
   EXPECT_EQ(FileText(t.home() / "NNECCFile.txt"),
             "changed input: 2001 word2001\r\nchanged input: 2002 word2002\r\nchanged output: 2002 word2002\r\n"
@@ -208,13 +211,13 @@ TEST_F(ChangeTest, MarkingChangesOnlyThePreviousCodesAndLeavesTheLastCellInTheBu
     ASSERT_TRUE(brain::ReadCellPart(ai(), table[k].cell, 0, bytes));
     EXPECT_TRUE(bytes == expected[k]) << "cell " << table[k].cell;
   }
-  EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), "word2003") << "the last marked cell";
-  EXPECT_EQ(ai().brain.NNExpandedFields.PreviousOutputCode.str(), "");
+  EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), "held") << "cells were marked";
 
-  brain::ReadCell(ai(), 2005);
+  ai().brain.NNExpandedFields = held;
   NNECheckChange(ai());
   EXPECT_EQ(ai().shell.EventCount[169] + ai().shell.EventCount[170], 0);
-  EXPECT_EQ(ai().brain.NNExpandedFields.NodeToCell[0], 2010) << "nothing marked: cell 1, read for the last cell";
+  EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), "held") << "nothing was marked";
+  EXPECT_EQ(ai().brain.NNExpandedFields.NodeToCell[0], 7);
   for (std::size_t k = 0; k < std::size(table); ++k) {
     brain::CellBytes bytes;
     ASSERT_TRUE(brain::ReadCellPart(ai(), table[k].cell, 0, bytes));
