@@ -13,6 +13,7 @@
 #include "brain/translation_file.h"
 #include "engine/activation.h"
 #include "engine/code_builders.h"
+#include "keywords/context_words.h"
 #include "keywords/keyword_call.h"
 #include "pipeline/disect_input.h"
 #include "platform/canvas.h"
@@ -98,8 +99,11 @@ bool Numbers(Ai& ai, std::string_view) {
 }
 
 bool Connections(Ai& ai, std::string_view) {
-  keywords::ConnectionsSetUp(ai);
-  engine::NNUseAiInput(ai);
+  // Cell 911, which the set-up reads last, is not loaded into the record buffer: the feature codes
+  // read cell 1509 after it through the same scan, and that is loaded in its place.
+  brain::CellScan scan(ai);
+  keywords::ConnectionsSetUp(ai, scan);
+  engine::NNUseAiInput(ai, scan);
   return true;
 }
 
