@@ -25,7 +25,9 @@ std::string EmotionFTag(Ai& ai, std::string_view field);
 // Pushes cell into the history of cell 935 with the level; the cell that dropped out of node 9, or
 // 0 when none did or the cell was already there.
 int EmotionHistoryAdd(Ai& ai, int level, int cell);
-// The input with each noun and verb replaced by the next cell of its type after it.
+// The input with each noun and verb replaced by the next cell of its type after it. An empty
+// rephrase leaves the record buffer holding the cell read last, as after reading each; another
+// leaves the buffer as it was, for a caller that reads a cell into it next.
 std::string RephraseByType(Ai& ai);
 // The reply when no method answered: cell 935 activated with the level as its input code; sets
 // ReplyQuality to RQ weight 10.
