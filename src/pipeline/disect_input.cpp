@@ -124,6 +124,11 @@ void StoreNumber(Ai& ai, int number) {
 }  // namespace
 
 void DisectInput(Ai& ai) {
+  brain::CellScan scan(ai);
+  DisectInput(ai, scan);
+}
+
+void DisectInput(Ai& ai, brain::CellScan& scan) {
   auto& p = ai.pipeline;
   auto& an = ai.analysis;
   auto& rp = ai.replies;
@@ -170,8 +175,7 @@ void DisectInput(Ai& ai) {
   // position holding exactly that word; the highest-numbered such cell wins.
   // The cells are read for their fields alone (the code collection takes them as read, and
   // neither it nor anything else here reads or writes a record); the buffer ends holding the cell
-  // read last, as after reading each.
-  brain::CellScan scan(ai);
+  // read last, as after reading each, once the scan settles: nothing below looks at the buffer.
   int last = 0;
   if (scan.Read(brain::kHeaderCell)) last = scan.Int(brain::offset::NodeCell(1));
   ai.brain.BrainSize = last;
@@ -191,7 +195,6 @@ void DisectInput(Ai& ai) {
       analysis::CollectSTCodes(ai, emotion, cellWord, cellType);
     }
   }
-  scan.Settle();
 
   // The sentence code: one character per word.
   for (int k = 1; k <= stored; ++k) {

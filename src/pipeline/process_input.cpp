@@ -88,7 +88,13 @@ void ApplyTagQuality(Ai& ai) {
 // ---- The rows of the stage order. Each returns false to end ProcessInput at once. ----
 
 bool Dissect(Ai& ai, std::string_view) {
-  DisectInput(ai);
+  // The cell the dissection looked at last is not loaded into the record buffer: the stage after
+  // reads a cell into it before anything looks there (the numbers cell, or cell 1509 or 1500 by
+  // the feature codes of the connections stage; the set-up before them looks only at fields read
+  // where the record lies).
+  brain::CellScan scan(ai);
+  DisectInput(ai, scan);
+  scan.Drop();
   ai.analysis.STMSentenceCode = ai.pipeline.SentenceCode;
   return true;
 }
