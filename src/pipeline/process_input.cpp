@@ -106,10 +106,13 @@ bool Numbers(Ai& ai, std::string_view) {
 
 bool Connections(Ai& ai, std::string_view) {
   // Cell 911, which the set-up reads last, is not loaded into the record buffer: the feature codes
-  // read cell 1509 after it through the same scan, and that is loaded in its place.
+  // read cell 1509 after it through the same scan, and that is loaded in its place. Neither is
+  // cell 1509 when the sentence-type stage runs next (RQ weight 1): SentenceType reads a cell into
+  // the buffer before it looks there (each sentence-code cell, then cell 1606).
   brain::CellScan scan(ai);
   keywords::ConnectionsSetUp(ai, scan);
   engine::NNUseAiInput(ai, scan);
+  if (Weight(ai, 1) != 0) scan.Drop();
   return true;
 }
 
