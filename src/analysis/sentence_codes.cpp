@@ -45,13 +45,10 @@ class TagPairs {
 
 }  // namespace
 
-void CollectSTCodes(Ai& ai) {
+void CollectSTCodes(Ai& ai, std::string_view emotion, std::string_view word, int type) {
   auto& an = ai.analysis;
-  const auto& cell = ai.brain.NNExpandedFields;
-  const std::string tags = ai_text::LowerCase(cell.Emotion.view());
-  const std::string word = cell.Translation6.str();
+  const std::string tags = ai_text::LowerCase(emotion);
   const int position = ai.shell.MiscInt;
-  const int type = cell.Translation4;
 
   bool appended = false;
   const TagPairs pairs(tags);
@@ -61,10 +58,10 @@ void CollectSTCodes(Ai& ai) {
     AppendUnit(an.STOutputCodes, row.code, position);
     appended = true;
     if (row.code == "SU:") {
-      an.Noun[0] = word + " ";
+      an.Noun[0].assign(word) += ' ';
       an.Noun[2] = ai_text::NumText(position);
     } else if (row.code == "SO:") {
-      an.Noun[1] = word + " ";
+      an.Noun[1].assign(word) += ' ';
       an.Noun[3] = ai_text::NumText(position);
     }
   }

@@ -94,9 +94,9 @@ inline constexpr SentenceCodeRow kFallbackOther{"", "OW:", "other "};
 inline constexpr int kNounType = 2;
 inline constexpr int kVerbType = 4;
 
-// Appends the codes of the word cell in NNExpandedFields for the word position in MiscInt to
-// STOutputCodes, gives the fallback codes, notes subject and object in Noun and adds the cell's
-// lever ("<v:" and a digit) to STCodeCounts. Reads and writes no record.
-void CollectSTCodes(Ai& ai);
+// Appends the codes of a word cell (its emotion tags, word f6 and type f4) for the word position
+// in MiscInt to STOutputCodes, gives the fallback codes, notes subject and object in Noun and adds
+// the cell's lever ("<v:" and a digit) to STCodeCounts. Reads and writes no record.
+void CollectSTCodes(Ai& ai, std::string_view emotion, std::string_view word, int type);
 
 }  // namespace analysis

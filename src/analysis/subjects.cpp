@@ -64,12 +64,12 @@ std::string InputWord(const Ai& ai, int position) {
 }
 
 // Chooses STMLastMatch: the input word in most stored inputs; the first to reach a count keeps it.
-void ChooseSubject(Ai& ai) {
+// The reject cell is read through `scan`, to be loaded into the record buffer when it settles.
+void ChooseSubject(Ai& ai, brain::CellScan& scan) {
   auto& an = ai.analysis;
   auto& ev = ai.shell.EventCount;
   const int last = std::clamp(an.STMLength, 0, int(kSTMEntries) - 2);
   int best = 0;
-  brain::CellScan scan(ai);
   for (int i = 1; i <= ai.pipeline.NumberOfWords; ++i) {
     std::string word = InputWord(ai, i);
     // A store that cannot be read leaves the buffer as it was, and that is looked at.
@@ -178,7 +178,13 @@ void ScanDataStore(Ai& ai) {
   std::string reply;
   std::string plain;   // the known-word reply, when one was made
 
-  ChooseSubject(ai);
+  // The reject cell that the choice reads is loaded into the record buffer only when no subject
+  // was chosen. With one, Subject reads a subject cell into it before it looks there, or leaves it
+  // for the look-up below, which reads a cell into it first.
+  brain::CellScan rejectCell(ai);
+  ChooseSubject(ai, rejectCell);
+  if (an.STMLastMatch.empty()) rejectCell.Settle();
+  else rejectCell.Drop();
   if (!an.STMLastMatch.empty()) {
     const std::string subject = an.STMLastMatch;
     p.ReplyQuality = std::max(0, Weight(ai, 16) - 2);

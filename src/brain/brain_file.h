@@ -92,6 +92,10 @@ class CellScan {
   // n cannot be read.
   bool ReadWhole(int n);
   void Settle();
+  // Ends the scan without loading the cell read last, for a caller whose next steps read a cell
+  // whole before anything looks at the buffer (or that may leave the buffer as a failed whole
+  // read of that cell would): the buffer holds what it held before the reads.
+  void Drop() { unread_ = 0; }
   const CellFields& Fields() const { return fields_; }
   std::string_view Text(std::size_t field) const { return fields_.Text(field); }
   std::int32_t Int(std::size_t field) const { return fields_.Int(field); }

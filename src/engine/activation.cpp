@@ -316,22 +316,23 @@ bool ActivationCycle(Ai& ai, std::string_view callerName, bool& bufferIsRecord) 
 
 }  // namespace
 
-void NNActivateCell(Ai& ai, int cell, std::string_view callerName) {
+bool NNActivateCell(Ai& ai, int cell, std::string_view callerName) {
   auto& e = ai.engine;
   e.ProcessCellNumber = cell;
   if (cell == brain::kHeaderCell) {
     ShowInEditor(ai, kEditorStatusBar, "Cell 1 is used by the program and cant be activated...");
-    return;
+    return false;
   }
   if (e.ActivationDepth >= kMaxActivationDepth) {
     LimitReached(ai, "NNE:        activations nested too deep, cell" + NumText(cell) + " not activated, call from: " +
                          std::string(callerName));
-    return;
+    return false;
   }
-  if (cell == kInCellFiltreCell) InCellFiltre(ai);
+  const bool filtre = cell == kInCellFiltreCell;   // the filtre reads cells into the buffer
+  if (filtre) InCellFiltre(ai);
   if (!e.TagOnceList.empty() && Contains(e.TagOnceList, NumText(cell) + " ")) {
     ShowInEditor(ai, kEditorStatusBar, "TagOnce triggered cell activation aborted...");
-    return;
+    return filtre;
   }
   DepthGuard depth(ai);
   e.NNEBusy = 1;
@@ -339,7 +340,8 @@ void NNActivateCell(Ai& ai, int cell, std::string_view callerName) {
 
   bool bufferIsRecord = false;
   for (int cycles = 1;; ++cycles) {
-    if (!ActivationCycle(ai, callerName, bufferIsRecord)) return;   // refused: the cycles already run keep their effects
+    // Refused: the cycles already run keep their effects. The first is refused before it reads.
+    if (!ActivationCycle(ai, callerName, bufferIsRecord)) return filtre || cycles > 1;
     if (e.NextCellNumber == 0) break;
     if (cycles >= kMaxChainCycles) {
       LimitReached(ai, "NNE:        chain of cells stopped after" + NumText(kMaxChainCycles) + " cycles at cell" +
@@ -367,6 +369,7 @@ void NNActivateCell(Ai& ai, int cell, std::string_view callerName) {
     Notifications(ai, text);
   }
   ai.platform.loop().PumpPending();
+  return true;
 }
 
 namespace {

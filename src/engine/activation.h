@@ -35,7 +35,10 @@ inline constexpr int kEditorStatusBar = 233;
 // Activates a cell; the caller's name is used only in texts. Results are left in the cells and in
 // ToPrint, ReplyQuality, ProcessCellNumber (the last cell of the chain), NodeCells, AllNNEOutputs.
 // A caller that supplies the input code puts it into NNUseThisCode first.
-void NNActivateCell(Ai& ai, int cell, std::string_view callerName);
+// False when the activation read no cell: it stopped before it ran (cell 1, nested too deep, a
+// "TagOnce" cell, a number outside the store) and left the record buffer as it was, having only
+// shown notices. True when it read a cell into the buffer, which it does before it looks there.
+bool NNActivateCell(Ai& ai, int cell, std::string_view callerName);
 
 // For threads other than the GUI thread (MIDI input, image scans): the activation, with its input
 // code when one is given, is posted to the GUI thread and runs there once no other activation is

@@ -1,5 +1,8 @@
 #include "keywords/context_words.h"
 
+#include <algorithm>
+#include <array>
+
 #include "analysis/file_to_input.h"
 #include "brain/brain_file.h"
 #include "core/status_line.h"
@@ -43,11 +46,15 @@ void CONAddWord(Ai& ai, int cell) {
 }
 
 void ConnectionsSetUp(Ai& ai) {
+  brain::CellScan scan(ai);
+  ConnectionsSetUp(ai, scan);
+}
+
+void ConnectionsSetUp(Ai& ai, brain::CellScan& scan) {
   auto& k = ai.keywords;
   const auto& p = ai.pipeline;
   using brain::offset::Translation;
   // The cells are read for a few fields each; the record buffer ends as whole reads would leave it.
-  brain::CellScan scan(ai);
   const bool control = scan.Read(kConControlCell);   // else the buffer as it was stands in
   const int mode = control ? scan.Int(Translation(1)) : ai.brain.NNExpandedFields.Translation1;
   const std::string pattern(control ? scan.Text(Translation(7)) : ai.brain.NNExpandedFields.Translation7.view());
@@ -86,9 +93,15 @@ void ConnectionsSetUp(Ai& ai) {
   // An empty entry ends the list, so words of an earlier input are never scored again.
   if (k.CONCount < kMaxConWords) k.CONWords[std::size_t(k.CONCount + 1)].clear();
 
-  if (scan.ReadWhole(kConControlCell)) {
-    ai.brain.NNExpandedFields.Translation10 = k.CONSummary;
-    brain::WriteBufferText(ai, kConControlCell, Translation(10));
+  // The summary is written where the record lies; cell 911 is then the cell the scan read last.
+  if (scan.Read(kConControlCell)) {
+    std::array<unsigned char, brain::kTextSize> field;
+    std::copy_n(scan.Fields().Bytes() + Translation(10), brain::kTextSize, field.begin());
+    brain::SetTextIn(field.data(), k.CONSummary);
+    if (!brain::WriteCellPart(ai, kConControlCell, Translation(10), field)) {
+      scan.Settle();   // the buffer holds the summary the store refused
+      ai.brain.NNExpandedFields.Translation10 = k.CONSummary;
+    }
   }
   ai.shell.ScroleWords = ai_text::Cut254("CON:        found:" + NumText(k.CONCount) + ", words:" + k.CONSummary);
   Scrole(ai);

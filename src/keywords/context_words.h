@@ -8,6 +8,10 @@
 
 #include "core/ai.h"
 
+namespace brain {
+class CellScan;
+}
+
 namespace keywords {
 
 inline constexpr int kConControlCell = 911;       // f1 mode, f7 letter pattern, f9 index, f10 summary
@@ -17,6 +21,9 @@ inline constexpr int kMaxConWords = 99;
 // Collects the context words of the current input into CONWords; the summary goes into f10 of
 // cell 911 and onto the status line. Leaves cell 911 in the record buffer.
 void ConnectionsSetUp(Ai& ai);
+// The same with the cells read through `scan`: cell 911 is the cell it read last, loaded into the
+// record buffer when it settles (a later read through it takes its place there).
+void ConnectionsSetUp(Ai& ai, brain::CellScan& scan);
 // Adds the cell word (f6) of a cell; cell 0 adds nothing.
 void CONAddWord(Ai& ai, int cell);
 // Scores a line by the context words it holds as whole words; keeps it in CONSummary (and the

@@ -124,6 +124,11 @@ void StoreNumber(Ai& ai, int number) {
 }  // namespace
 
 void DisectInput(Ai& ai) {
+  brain::CellScan scan(ai);
+  DisectInput(ai, scan);
+}
+
+void DisectInput(Ai& ai, brain::CellScan& scan) {
   auto& p = ai.pipeline;
   auto& an = ai.analysis;
   auto& rp = ai.replies;
@@ -168,29 +173,28 @@ void DisectInput(Ai& ai) {
 
   // Every cell from 800 to the last cell: a cell whose word stands in the sentence marks each
   // position holding exactly that word; the highest-numbered such cell wins.
-  // The header and a cell whose word is not in the sentence are read for their fields alone.
-  brain::CellScan scan(ai);
+  // The cells are read for their fields alone (the code collection takes them as read, and
+  // neither it nor anything else here reads or writes a record); the buffer ends holding the cell
+  // read last, as after reading each, once the scan settles: nothing below looks at the buffer.
   int last = 0;
   if (scan.Read(brain::kHeaderCell)) last = scan.Int(brain::offset::NodeCell(1));
   ai.brain.BrainSize = last;
-  const auto& cell = ai.brain.NNExpandedFields;
   for (int n : CandidateCells(ai, stored, last)) {
     if (!scan.Read(n)) break;
-    const std::string_view word = scan.Text(brain::offset::Translation(6));
-    if (word.empty() || !EndsAWord(sentence, word)) continue;
-    scan.Settle();   // the buffer holds cell n, as the code collection looks at it
-    const std::string_view cellWord = cell.Translation6.view();
+    const std::string_view cellWord = scan.Text(brain::offset::Translation(6));
+    if (cellWord.empty() || !EndsAWord(sentence, cellWord)) continue;
+    const int cellType = scan.Int(brain::offset::Translation(4));
+    const std::string_view emotion = scan.Text(brain::offset::Emotion);
     for (int k = 1; k <= stored; ++k) {
       if (p.string5[k] != cellWord) continue;
       p.InputWordCells[k] = n;
-      type[k] = cell.Translation4;
-      rp.SCAsNumber = AddClamped(rp.SCAsNumber, cell.Translation4);
+      type[k] = cellType;
+      rp.SCAsNumber = AddClamped(rp.SCAsNumber, cellType);
       ai.shell.MiscInt = k;
       ai.shell.MiscVar.assign(cellWord) += ' ';
-      analysis::CollectSTCodes(ai);
+      analysis::CollectSTCodes(ai, emotion, cellWord, cellType);
     }
   }
-  scan.Settle();
 
   // The sentence code: one character per word.
   for (int k = 1; k <= stored; ++k) {

@@ -13,6 +13,7 @@
 #include "brain/translation_file.h"
 #include "engine/activation.h"
 #include "engine/code_builders.h"
+#include "keywords/context_words.h"
 #include "keywords/keyword_call.h"
 #include "pipeline/disect_input.h"
 #include "platform/canvas.h"
@@ -87,7 +88,13 @@ void ApplyTagQuality(Ai& ai) {
 // ---- The rows of the stage order. Each returns false to end ProcessInput at once. ----
 
 bool Dissect(Ai& ai, std::string_view) {
-  DisectInput(ai);
+  // The cell the dissection looked at last is not loaded into the record buffer: the stage after
+  // reads a cell into it before anything looks there (the numbers cell, or cell 1509 or 1500 by
+  // the feature codes of the connections stage; the set-up before them looks only at fields read
+  // where the record lies).
+  brain::CellScan scan(ai);
+  DisectInput(ai, scan);
+  scan.Drop();
   ai.analysis.STMSentenceCode = ai.pipeline.SentenceCode;
   return true;
 }
@@ -98,8 +105,14 @@ bool Numbers(Ai& ai, std::string_view) {
 }
 
 bool Connections(Ai& ai, std::string_view) {
-  keywords::ConnectionsSetUp(ai);
-  engine::NNUseAiInput(ai);
+  // Cell 911, which the set-up reads last, is not loaded into the record buffer: the feature codes
+  // read cell 1509 after it through the same scan, and that is loaded in its place. Neither is
+  // cell 1509 when the sentence-type stage runs next (RQ weight 1): SentenceType reads a cell into
+  // the buffer before it looks there (each sentence-code cell, then cell 1606).
+  brain::CellScan scan(ai);
+  keywords::ConnectionsSetUp(ai, scan);
+  engine::NNUseAiInput(ai, scan);
+  if (Weight(ai, 1) != 0) scan.Drop();
   return true;
 }
 

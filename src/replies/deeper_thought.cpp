@@ -77,9 +77,15 @@ void DeeperThought(Ai& ai) {
     brain::SetTextIn(field.data(), rp.DTInputCode);
     lastWritten = brain::WriteCellPart(ai, c, brain::offset::InputCode, field);
   }
-  scan.Settle();
-  if (!lastWritten) cell.InputCode = rp.DTInputCode;   // the buffer holds the code the store refused
+  if (!lastWritten) {   // the buffer holds the code the store refused
+    scan.Settle();
+    cell.InputCode = rp.DTInputCode;
+  }
 
+  // Each word cell is read for its output code and links after its activation, where it lies.
+  // The cell read last is loaded when the scan settles below; a cell it read before need not be:
+  // an activation reads its cell whole before it looks at the buffer, and nothing else between
+  // the reads looks there (an activation that stops before it reads its cell only shows notices).
   rp.DTNodeCellsUsed = std::min(9 * words, kDTNodeCells);
   for (int j = 1; j <= words; ++j) {
     const int c = rp.DTWordCells[std::size_t(j)];
@@ -91,10 +97,14 @@ void DeeperThought(Ai& ai) {
       ai.shell.ScroleWords = "DT:  ERROR  cell number out of range:" + NumText(c);
       Scrole(ai);
     }
-    // The activation leaves other cells in the buffer; a number outside the store has no links.
-    if (!IsCell(ai, c) || !brain::ReadCell(ai, c)) continue;
-    const std::string output = cell.OutputCode.str();
-    const auto links = cell.NodeToCell;
+    // A number outside the store has no links.
+    if (!IsCell(ai, c)) continue;
+    if (!scan.Read(c)) {   // the buffer stays as the activation left it, as after a failed whole read
+      scan.Drop();
+      continue;
+    }
+    const std::string output(scan.Text(brain::offset::OutputCode));
+    const auto links = scan.Fields().Links();
     for (int n = 1; n <= 9; ++n) {
       if (engine::SelectionDigit(output, n) != '1') continue;
       const int link = links[std::size_t(n - 1)];

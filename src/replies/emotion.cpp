@@ -268,6 +268,9 @@ int EmotionHistoryAdd(Ai& ai, int level, int cell) {
 
 std::string RephraseByType(Ai& ai) {
   auto& p = ai.pipeline;
+  // The cells are read for their type and word alone. The record buffer is loaded with the cell
+  // read last only for an empty rephrase: Rephrase, which looks at no cell of it, reads the
+  // emotion reply cell into the buffer next when there is one.
   brain::CellScan scan(ai);
   constexpr std::size_t kType = brain::offset::Translation(4), kWord = brain::offset::Translation(6);
   int unsortedFrom = 0;
@@ -289,6 +292,7 @@ std::string RephraseByType(Ai& ai) {
     out += word + " ";
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
+  if (!out.empty()) scan.Drop();
   return out;
 }
 

@@ -26,7 +26,9 @@ std::string EmotionFTag(Ai& ai, std::string_view field);
 // 0 when none did or the cell was already there. The history is changed where it lies: the record
 // buffer is left as it was.
 int EmotionHistoryAdd(Ai& ai, int level, int cell);
-// The input with each noun and verb replaced by the next cell of its type after it.
+// The input with each noun and verb replaced by the next cell of its type after it. An empty
+// rephrase leaves the record buffer holding the cell read last, as after reading each; another
+// leaves the buffer as it was, for a caller that reads a cell into it next.
 std::string RephraseByType(Ai& ai);
 // The reply when no method answered: cell 935 activated with the level as its input code; sets
 // ReplyQuality to RQ weight 10.

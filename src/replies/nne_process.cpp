@@ -210,11 +210,16 @@ void NNECellNumbersAt1(Ai& ai) {
     return;
   }
 
-  engine::NNUseAiInput(ai);
+  // Cell 1509, which the feature codes read last, is loaded into the record buffer only when the
+  // activation reads no cell (then nothing looked at the buffer or wrote a cell meanwhile): one
+  // that runs reads its cell into the buffer before it looks there.
+  brain::CellScan codes(ai);
+  engine::NNUseAiInput(ai, codes);
   engine::NNCodes(ai);
   // A word cell never gets the all-zero code.
   e.NNUseThisCode = e.NNIn == "000000000" ? "000000010" : e.NNIn;
-  engine::NNActivateCell(ai, e.ProcessCellNumber, "NNECellNumbersAt1");
+  if (engine::NNActivateCell(ai, e.ProcessCellNumber, "NNECellNumbersAt1")) codes.Drop();
+  else codes.Settle();
 
   std::string collected;
   const std::array<int, 10> nodeCells = e.NodeCells;

@@ -23,7 +23,7 @@ void ConnectShellServices(Ai& ai) {
   ai.services.ClearLeds = &pipeline::ClearLeds;
   ai.services.ShowPass = &pipeline::ShowPass;
 
-  ai.services.NNActivateCell = &engine::NNActivateCell;
+  ai.services.NNActivateCell = [](Ai& a, int cell, std::string_view callerName) { engine::NNActivateCell(a, cell, callerName); };
   ai.services.TrainNNButton = &engine::TrainNNButton;
   ai.services.StoreNNWeights = &engine::StoreNNWeights;
   ai.services.SaveNNWeights = &engine::SaveNNWeights;

@@ -332,4 +332,20 @@ TEST(BrainFile, ACellScanLeavesTheBufferAsReadCellOfEachCellInTurn) {
   buffer = Word("before");
   { CellScan scan(t.ai()); }
   EXPECT_EQ(buffer.Translation6.str(), "before") << "a scan that read nothing leaves the buffer alone";
+
+  {
+    CellScan scan(t.ai());
+    EXPECT_TRUE(scan.Read(3));
+    scan.Drop();
+    EXPECT_TRUE(scan.Read(4));
+    scan.Drop();
+  }
+  EXPECT_EQ(buffer.Translation6.str(), "before") << "a dropped scan loads none of its cells";
+  {
+    CellScan scan(t.ai());
+    EXPECT_TRUE(scan.Read(4));
+    scan.Drop();
+    EXPECT_TRUE(scan.Read(3));
+  }
+  EXPECT_EQ(buffer.Translation6.str(), "three") << "a read after the drop is loaded as any other";
 }

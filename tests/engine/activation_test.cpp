@@ -443,6 +443,43 @@ TEST_F(EngineTest, LoadedWeightsShowTheScoreOfThePassOrOfTheLastOutputForACopyCe
 
 // However the activation ends, the record buffer holds the last activated cell as the store
 // holds it: tags that read another cell into it, and the reply of f3, leave it so as well.
+// An activation that stops before it runs tells so and leaves the record buffer as it was; one
+// that runs, even when a later cycle of its chain is refused, has read a cell into the buffer.
+TEST_F(EngineTest, AnActivationTellsWhetherItReadACell) {
+  t.PutCell(2001, CopyCell("000000001"));
+  t.PutCell(2002, CopyCell("000000001", "<activate-cell:2050>"));
+  brain::BrainCell marker = WithTags("");
+  marker.Translation6 = "marker";
+  t.PutCell(2003, marker);
+  struct Case {
+    const char* name;
+    int cell;
+    const char* tagOnce;
+    int depth;
+    bool read;
+  };
+  const Case cases[] = {
+      {"runs", 2001, "", 0, true},
+      {"a later cycle refused", 2002, "", 0, true},
+      {"the header cell", 1, "", 0, false},
+      {"outside the store", 2050, "", 0, false},
+      {"below one", -3, "", 0, false},
+      {"ran once", 2001, " 2001 ", 0, false},
+      {"nested too deep", 2001, "", engine::kMaxActivationDepth, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ai().engine.TagOnceList = c.tagOnce;
+    ai().engine.ActivationDepth = c.depth;
+    brain::ReadCell(ai(), 2003);
+    EXPECT_EQ(NNActivateCell(ai(), c.cell, "Test"), c.read);
+    ai().engine.ActivationDepth = 0;
+    if (!c.read) {
+      EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), "marker");
+    }
+  }
+}
+
 TEST_F(EngineTest, TheBufferEndsHoldingTheActivatedCellAsStored) {
   brain::BrainCell other = WithTags("");
   other.Translation6 = "other";

@@ -1,6 +1,7 @@
 // Context words of the input and the best line of a set of files.
 #include <gtest/gtest.h>
 
+#include "brain/brain_file.h"
 #include "file_tools_fixture.h"
 #include "keywords/context_words.h"
 
@@ -74,6 +75,36 @@ TEST_F(ContextWordsTest, SelectedLettersAndTheLinkedWords) {
   Input({{"runs", runs}}, "v");
   keywords::ConnectionsSetUp(ai());
   EXPECT_EQ(Words(), (std::vector<std::string>{"runs"}));
+}
+
+// The summary is written where cell 911 lies: the cell then holds what setting f10 of it whole
+// and writing it back gives (the bytes after the summary's end as they were). The record buffer
+// ends holding cell 911, or the cell a later read through the same scan takes.
+TEST_F(ContextWordsTest, TheSummaryIsWrittenIntoCell911AsItLies) {
+  const int dog = AddWord("dog");
+  Control(1, "B");
+  brain::BrainCell before = t.Cell(kConControlCell);
+  before.Translation10 = "an earlier and much longer summary of words";
+  before.Translation8 = "kept";
+  t.PutCell(kConControlCell, before);
+  Input({{"zorp", 0}}, "B");
+
+  keywords::ConnectionsSetUp(ai());
+  brain::BrainCell expected = before;
+  expected.Translation10 = " zorp";
+  brain::CellBytes want{}, stored{}, held{};
+  brain::EncodeCell(expected, want);
+  brain::EncodeCell(t.Cell(kConControlCell), stored);
+  brain::EncodeCell(ai().brain.NNExpandedFields, held);
+  EXPECT_EQ(stored, want);
+  EXPECT_EQ(held, want);
+
+  {
+    brain::CellScan scan(ai());
+    keywords::ConnectionsSetUp(ai(), scan);
+    ASSERT_TRUE(scan.Read(dog));
+  }
+  EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), "dog");
 }
 
 TEST_F(ContextWordsTest, SubjectWordsAndTheEndOfTheList) {

@@ -2,9 +2,11 @@
 // output codes pick, the filtered reply in slot 20 and the record kept for the learning.
 #include <gtest/gtest.h>
 
+#include "brain/brain_file.h"
 #include "core/text.h"
 #include "pipeline/stage_fixture.h"
 #include "replies/nne_methods.h"
+#include "replies/six_point_learning.h"
 
 namespace {
 
@@ -100,6 +102,39 @@ TEST_F(DeeperThoughtTest, NoReplyWordsAndCellsOutsideTheStore) {
   EXPECT_EQ(ai().pipeline.OutputRQ[20], 0);
   EXPECT_EQ(ai().pipeline.NoOutputList, "DT ");
   EXPECT_EQ(ai().replies.DTLearningCount, 0);
+}
+
+// The word cells are read for their output codes and links after their activations, where the
+// record lies: the record buffer ends holding the cell read last, as the store holds it at the
+// end, as whole reads of each in turn would leave it.
+TEST_F(DeeperThoughtTest, TheRecordBufferHoldsTheCellReadLast) {
+  const int red = AddWord("red", 3), ball = AddWord("ball", 2);
+  const int linked = WordCell("linked", {{1, red}, {4, ball}});
+  const int lone = WordCell("lone", {});
+  const int outside = ai().brain.BDLastEntry + 50;
+  struct Case {
+    std::vector<int> words;
+    int held;   // the cell the buffer holds at the end
+  };
+  const Case cases[] = {
+      {{lone}, lone},                   // no link picked: the word cell, with its new codes
+      {{linked}, ball},                 // the last linked cell of the reply
+      {{linked, lone}, ball},           // the reply's cells are read after every word cell
+      {{lone, outside}, lone},          // a number outside the store reads nothing
+      {{outside}, replies::kExcludedTypesCell},   // only the excluded types were read
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    brain::ReadCell(ai(), red);
+    Words(c.words);
+    ai().replies.SCAsNumber = 300;   // 100101100: nodes 1, 4, 6 and 7
+    replies::DeeperThought(ai());
+    brain::CellBytes held{}, stored{};
+    brain::EncodeCell(ai().brain.NNExpandedFields, held);
+    brain::EncodeCell(t.Cell(c.held), stored);
+    EXPECT_EQ(held, stored);
+    EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), t.Cell(c.held).Translation6.str());
+  }
 }
 
 TEST_F(DeeperThoughtTest, SwitchedOffKeepsEverything) {
