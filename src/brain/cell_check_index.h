@@ -88,9 +88,15 @@ class CellCheckIndex {
   };
   static constexpr std::uint16_t kFullOwnName = 0x1000;   // see HoldsFullOwnName
   void Set(int n, const unsigned char* record, std::size_t from, std::size_t end);
+  // Set for a write of a cell the index holds whose bytes [from, end) (from < end) lie within the
+  // four codes, or within the cell action, the emotion and the third tag field (WeightsMiscVar03):
+  // text fields that raise no flag of their own.
+  void SetTexts(int n, const unsigned char* record, std::size_t from, std::size_t end);
   // Puts kCodesChanged in flags as the record's codes give it (old: the flags before the write)
   // and keeps the list of such cells in step.
   void SetCodesChanged(int n, const unsigned char* record, std::uint16_t old, std::uint16_t& flags);
+  // Puts cell n in the list of cells with changed codes, or takes it out.
+  void ListCodesChanged(int n, bool changed);
 
   bool ready_ = false;
   int count_ = 0;

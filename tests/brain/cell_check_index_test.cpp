@@ -35,7 +35,12 @@ std::string TrainingFileName(int n, std::mt19937& random) {
 
 void Change(BrainCell& cell, int n, std::mt19937& random) {
   const auto pick = [&](const auto& values) { return values[random() % values.size()]; };
-  switch (random() % 9) {
+  switch (random() % 10) {
+    case 9: {
+      brain::TextField* const texts[] = {&cell.CellAction, &cell.Emotion, &cell.WeightsMiscVar03};
+      *texts[random() % 3] = pick(kTexts);
+      break;
+    }
     case 8: cell.WeightsFile = TrainingFileName(n, random); break;
     case 0: cell.NodeToCell[random() % brain::kNodes] = random() % 3 == 0 ? n : pick(kNumbers); break;
     case 1: cell.NodeToNode[random() % brain::kNodes] = pick(kNumbers); break;
