@@ -116,6 +116,7 @@ void CellCheckIndex::Clear() {
   flags_.assign(1, 0);
   highestLink_.assign(1, 0);
   changedCodes_.clear();
+  staleCodes_ = false;
 }
 
 // In line in both setters: most writes leave the mark as it was, and only a mark that comes or
@@ -128,15 +129,29 @@ inline void CellCheckIndex::SetCodesChanged(int n, const unsigned char* record, 
 }
 
 void CellCheckIndex::ListCodesChanged(int n, bool changed) {
-  // A store is scanned in order (a new mark goes last); an input marks and clears a few dozen.
-  const auto at = changedCodes_.empty() || changedCodes_.back() < n
-                      ? changedCodes_.end()
-                      : std::lower_bound(changedCodes_.begin(), changedCodes_.end(), n);
-  const bool listed = at != changedCodes_.end() && *at == n;
-  if (changed && !listed)
-    changedCodes_.insert(at, n);
-  else if (!changed && listed)
-    changedCodes_.erase(at);
+  if (!changed) {
+    staleCodes_ = true;   // taken out with the others before the list is next looked at
+    return;
+  }
+  DropStaleCodes();
+  // A store is scanned in order, and an input marks its cells mostly in order: a new mark goes last.
+  if (changedCodes_.empty() || changedCodes_.back() < n) {
+    changedCodes_.push_back(n);
+    return;
+  }
+  const auto at = std::lower_bound(changedCodes_.begin(), changedCodes_.end(), n);
+  if (at == changedCodes_.end() || *at != n) changedCodes_.insert(at, n);
+}
+
+void CellCheckIndex::DropStaleCodes() const {
+  if (!staleCodes_) return;
+  std::erase_if(changedCodes_, [this](int n) { return (flags_[std::size_t(n)] & kCodesChanged) == 0; });
+  staleCodes_ = false;
+}
+
+const std::vector<int>& CellCheckIndex::CellsWithChangedCodes() const {
+  DropStaleCodes();
+  return changedCodes_;
 }
 
 void CellCheckIndex::SetTexts(int n, const unsigned char* record, std::size_t from, std::size_t end) {

@@ -75,7 +75,7 @@ class CellCheckIndex {
   bool MayHoldUserWindowTag(int n) const { return !ready_ || (Flags(n) & kUserWindowTag) != 0; }
   std::int32_t HighestLink(int n) const { return n >= 1 && n <= count_ ? highestLink_[std::size_t(n)] : 0; }
   // The cells flagged kCodesChanged, ascending (the change check after every input visits only these).
-  const std::vector<int>& CellsWithChangedCodes() const { return changedCodes_; }
+  const std::vector<int>& CellsWithChangedCodes() const;
 
  private:
   // kFieldFault kept by where it comes from, so that a write can recompute the part it touched.
@@ -97,13 +97,19 @@ class CellCheckIndex {
   void SetCodesChanged(int n, const unsigned char* record, std::uint16_t old, std::uint16_t& flags);
   // Puts cell n in the list of cells with changed codes, or takes it out.
   void ListCodesChanged(int n, bool changed);
+  // Takes the cells whose flag went out of the list.
+  void DropStaleCodes() const;
 
   bool ready_ = false;
   int count_ = 0;
   std::string folder_;   // the training-files folder ("": no name is known as a full one)
   std::vector<std::uint16_t> flags_;         // per cell (index 0 unused): Flag bits and Fault bits
   std::vector<std::int32_t> highestLink_;    // per cell: the highest node link
-  std::vector<int> changedCodes_;           // sorted: a few dozen, marked and cleared on every input
+  // Sorted: every cell flagged kCodesChanged. An input marks a few dozen cells and the change check
+  // then clears them one after another: a cell whose flag went stays listed (staleCodes_) until
+  // the list is next asked for or a cell is marked, when all such go at once.
+  mutable std::vector<int> changedCodes_;
+  mutable bool staleCodes_ = false;
 };
 
 }  // namespace brain
