@@ -49,6 +49,10 @@ constexpr std::array<TextRun, 2> kTextRuns{Run(offset::InputCode, 9), Run(offset
 static_assert(offset::WeightsMiscVar04 == offset::InputCode + 8 * kTextSize);
 static_assert(offset::Translation(12) == offset::Translation(5) + 7 * kTextSize);
 static_assert(std::popcount(kTextRuns[0].tagged) + std::popcount(kTextRuns[1].tagged) == int(kTaggedTexts.size()));
+// The text fields CellCheckIndex::SetTexts looks at, in line from the input code on and untagged.
+static_assert(offset::WeightsFile == offset::InputCode + 4 * kTextSize && offset::CellAction == offset::InputCode + 5 * kTextSize &&
+              offset::WeightsMiscVar03 == offset::InputCode + 7 * kTextSize);
+static_assert(!IsTaggedText(offset::CellAction) && !IsTaggedText(offset::Emotion) && !IsTaggedText(offset::WeightsMiscVar03));
 
 // Calls visit(at, tagged) for every text field that bytes [from, end) of a record touch, in record
 // order; tagged tells whether the field is one of kTaggedTexts.
@@ -112,6 +116,54 @@ void CellCheckIndex::Clear() {
   flags_.assign(1, 0);
   highestLink_.assign(1, 0);
   changedCodes_.clear();
+  staleCodes_ = false;
+}
+
+// In line in both setters: most writes leave the mark as it was, and only a mark that comes or
+// goes changes the list.
+inline void CellCheckIndex::SetCodesChanged(int n, const unsigned char* record, std::uint16_t old, std::uint16_t& flags) {
+  const bool changed = !SameText(record + offset::InputCode, record + offset::PreviousInputCode) ||
+                       !SameText(record + offset::OutputCode, record + offset::PreviousOutputCode);
+  flags = std::uint16_t(changed ? flags | kCodesChanged : flags & ~kCodesChanged);
+  if (((flags ^ old) & kCodesChanged) != 0) ListCodesChanged(n, changed);
+}
+
+void CellCheckIndex::ListCodesChanged(int n, bool changed) {
+  if (!changed) {
+    staleCodes_ = true;   // taken out with the others before the list is next looked at
+    return;
+  }
+  DropStaleCodes();
+  // A store is scanned in order, and an input marks its cells mostly in order: a new mark goes last.
+  if (changedCodes_.empty() || changedCodes_.back() < n) {
+    changedCodes_.push_back(n);
+    return;
+  }
+  const auto at = std::lower_bound(changedCodes_.begin(), changedCodes_.end(), n);
+  if (at == changedCodes_.end() || *at != n) changedCodes_.insert(at, n);
+}
+
+void CellCheckIndex::DropStaleCodes() const {
+  if (!staleCodes_) return;
+  std::erase_if(changedCodes_, [this](int n) { return (flags_[std::size_t(n)] & kCodesChanged) == 0; });
+  staleCodes_ = false;
+}
+
+const std::vector<int>& CellCheckIndex::CellsWithChangedCodes() const {
+  DropStaleCodes();
+  return changedCodes_;
+}
+
+void CellCheckIndex::SetTexts(int n, const unsigned char* record, std::size_t from, std::size_t end) {
+  const std::uint16_t old = flags_[std::size_t(n)];
+  bool longText = false;
+  for (std::size_t at = offset::InputCode + (from - offset::InputCode) / kTextSize * kTextSize; at < end; at += kTextSize)
+    longText = longText || LongText(FieldText(record, at));
+  if (!longText && (old & kTextFault) != 0)
+    for (std::size_t at : kCheckedTexts) longText = longText || LongText(FieldText(record, at));
+  std::uint16_t flags = std::uint16_t(longText ? old | kTextFault : old & ~kTextFault);
+  if (end <= offset::WeightsFile) SetCodesChanged(n, record, old, flags);
+  flags_[std::size_t(n)] = flags;
 }
 
 void CellCheckIndex::Set(int n, const unsigned char* record, std::size_t from, std::size_t end) {
@@ -127,20 +179,6 @@ void CellCheckIndex::Set(int n, const unsigned char* record, std::size_t from, s
   const std::uint16_t old = fresh ? 0 : flags_[std::size_t(n)];
   std::uint16_t flags = old;
   const auto put = [&flags](std::uint16_t bits, bool on) { flags = std::uint16_t(on ? flags | bits : flags & ~bits); };
-
-  // Most writes change the four codes alone (an input's codes, their marks as seen): of all the
-  // flags only the long-text fault and the changed codes can follow from them.
-  if (!fresh && from >= offset::InputCode && end <= offset::InputCode + 4 * kTextSize) {
-    bool longText = false;
-    for (std::size_t at = offset::InputCode + (from - offset::InputCode) / kTextSize * kTextSize; at < end; at += kTextSize)
-      longText = longText || LongText(FieldText(record, at));
-    if (!longText && (old & kTextFault) != 0)
-      for (std::size_t at : kCheckedTexts) longText = longText || LongText(FieldText(record, at));
-    put(kTextFault, longText);
-    SetCodesChanged(n, record, old, flags);
-    flags_[std::size_t(n)] = flags;
-    return;
-  }
 
   if (touched(offset::NodeCell(1), offset::OwnNumberStamp)) {
     bool self = false, negative = false, fault = false;
@@ -201,22 +239,6 @@ void CellCheckIndex::Set(int n, const unsigned char* record, std::size_t from, s
   flags_[std::size_t(n)] = flags;
 }
 
-void CellCheckIndex::SetCodesChanged(int n, const unsigned char* record, std::uint16_t old, std::uint16_t& flags) {
-  const bool changed = !SameText(record + offset::InputCode, record + offset::PreviousInputCode) ||
-                       !SameText(record + offset::OutputCode, record + offset::PreviousOutputCode);
-  flags = std::uint16_t(changed ? flags | kCodesChanged : flags & ~kCodesChanged);
-  if (((flags ^ old) & kCodesChanged) == 0) return;
-  // A store is scanned in order (a new mark goes last); an input marks and clears a few dozen.
-  const auto at = changedCodes_.empty() || changedCodes_.back() < n
-                      ? changedCodes_.end()
-                      : std::lower_bound(changedCodes_.begin(), changedCodes_.end(), n);
-  const bool listed = at != changedCodes_.end() && *at == n;
-  if (changed && !listed)
-    changedCodes_.insert(at, n);
-  else if (!changed && listed)
-    changedCodes_.erase(at);
-}
-
 void CellCheckIndex::BeginBuild(std::int64_t records) {
   Clear();
   flags_.reserve(std::size_t(records) + 1);
@@ -233,7 +255,17 @@ bool CellCheckIndex::EndBuild(bool scanned) {
 
 void CellCheckIndex::Update(int n, const unsigned char* record, std::size_t from, std::size_t end) {
   if (!ready_ || n < 1) return;
-  Set(n, record, from, std::min(end, kCellSize));
+  end = std::min(end, kCellSize);
+  // Most writes change the four codes alone (an input's codes, their marks as seen), and many of
+  // the others the cell action, the emotion or the third tag field, of a cell the index holds: of
+  // all the flags only the long-text fault and (for the codes) the changed codes can follow from
+  // them, and they are set without the look at the rest of the record that Set makes ready for.
+  if (n <= count_ && ((from >= offset::InputCode && end <= offset::WeightsFile) ||
+                      (from >= offset::CellAction && end <= offset::WeightsMiscVar04))) {
+    if (from < end) SetTexts(n, record, from, end);
+    return;
+  }
+  Set(n, record, from, end);
 }
 
 }  // namespace brain

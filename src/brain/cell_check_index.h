@@ -75,7 +75,7 @@ class CellCheckIndex {
   bool MayHoldUserWindowTag(int n) const { return !ready_ || (Flags(n) & kUserWindowTag) != 0; }
   std::int32_t HighestLink(int n) const { return n >= 1 && n <= count_ ? highestLink_[std::size_t(n)] : 0; }
   // The cells flagged kCodesChanged, ascending (the change check after every input visits only these).
-  const std::vector<int>& CellsWithChangedCodes() const { return changedCodes_; }
+  const std::vector<int>& CellsWithChangedCodes() const;
 
  private:
   // kFieldFault kept by where it comes from, so that a write can recompute the part it touched.
@@ -88,16 +88,28 @@ class CellCheckIndex {
   };
   static constexpr std::uint16_t kFullOwnName = 0x1000;   // see HoldsFullOwnName
   void Set(int n, const unsigned char* record, std::size_t from, std::size_t end);
+  // Set for a write of a cell the index holds whose bytes [from, end) (from < end) lie within the
+  // four codes, or within the cell action, the emotion and the third tag field (WeightsMiscVar03):
+  // text fields that raise no flag of their own.
+  void SetTexts(int n, const unsigned char* record, std::size_t from, std::size_t end);
   // Puts kCodesChanged in flags as the record's codes give it (old: the flags before the write)
   // and keeps the list of such cells in step.
   void SetCodesChanged(int n, const unsigned char* record, std::uint16_t old, std::uint16_t& flags);
+  // Puts cell n in the list of cells with changed codes, or takes it out.
+  void ListCodesChanged(int n, bool changed);
+  // Takes the cells whose flag went out of the list.
+  void DropStaleCodes() const;
 
   bool ready_ = false;
   int count_ = 0;
   std::string folder_;   // the training-files folder ("": no name is known as a full one)
   std::vector<std::uint16_t> flags_;         // per cell (index 0 unused): Flag bits and Fault bits
   std::vector<std::int32_t> highestLink_;    // per cell: the highest node link
-  std::vector<int> changedCodes_;           // sorted: a few dozen, marked and cleared on every input
+  // Sorted: every cell flagged kCodesChanged. An input marks a few dozen cells and the change check
+  // then clears them one after another: a cell whose flag went stays listed (staleCodes_) until
+  // the list is next asked for or a cell is marked, when all such go at once.
+  mutable std::vector<int> changedCodes_;
+  mutable bool staleCodes_ = false;
 };
 
 }  // namespace brain

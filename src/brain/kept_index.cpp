@@ -297,7 +297,7 @@ bool CellKindIndex::Load(IndexReader& in, std::int64_t records) {
 void CellCheckIndex::Save(IndexWriter& out) const {
   out.PutArray(flags_);
   out.PutArray(highestLink_);
-  out.PutArray(changedCodes_);
+  out.PutArray(CellsWithChangedCodes());
   out.PutText(folder_);   // the folder the full names were known in
 }
 

@@ -36,24 +36,25 @@ bool PlainEight(const char* at) {
 }
 
 // Plain ASCII (a tab or 0x20..0x7e) is shown as it is, in code page 1252 and in UTF-8 alike.
-// Every status line is looked at, so sixteen bytes are tested at a time, the last sixteen over
-// the block before when the length is not a multiple of sixteen; a shorter text eight at a time.
+// Every status line is looked at, and nearly all are plain: the bytes outside are gathered sixteen
+// at a time, the last sixteen over the block before when the length is not a multiple of sixteen,
+// and looked at once at the end; a shorter text eight at a time.
 bool PlainText(std::string_view text) {
   using Bytes16 = signed char __attribute__((vector_size(16)));
   const char* const data = text.data();
   const std::size_t size = text.size();
   if (size >= 16) {
-    for (std::size_t at = 0;; at += 16) {
-      if (at + 16 > size) at = size - 16;
+    // As signed bytes, 0x80 and above are below 0x20 as well.
+    const auto outside = [data](std::size_t at) {
       Bytes16 v;
       std::memcpy(&v, data + at, 16);
-      // As signed bytes, 0x80 and above are below 0x20 as well.
-      const Bytes16 outside = ((v < 0x20) & (v != '\t')) | (v == 0x7f);
-      std::uint64_t halves[2];
-      std::memcpy(halves, &outside, 16);
-      if ((halves[0] | halves[1]) != 0) return false;
-      if (at + 16 == size) return true;
-    }
+      return ((v < 0x20) & (v != '\t')) | (v == 0x7f);
+    };
+    Bytes16 found = outside(size - 16);
+    for (std::size_t at = 0; at + 16 < size; at += 16) found |= outside(at);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &found, 16);
+    return (halves[0] | halves[1]) == 0;
   }
   if (size >= 8) return PlainEight(data) && PlainEight(data + size - 8);
   for (std::size_t at = 0; at < size; ++at)

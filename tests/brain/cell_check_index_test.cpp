@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,7 +37,12 @@ std::string TrainingFileName(int n, std::mt19937& random) {
 
 void Change(BrainCell& cell, int n, std::mt19937& random) {
   const auto pick = [&](const auto& values) { return values[random() % values.size()]; };
-  switch (random() % 9) {
+  switch (random() % 10) {
+    case 9: {
+      brain::TextField* const texts[] = {&cell.CellAction, &cell.Emotion, &cell.WeightsMiscVar03};
+      *texts[random() % 3] = pick(kTexts);
+      break;
+    }
     case 8: cell.WeightsFile = TrainingFileName(n, random); break;
     case 0: cell.NodeToCell[random() % brain::kNodes] = random() % 3 == 0 ? n : pick(kNumbers); break;
     case 1: cell.NodeToNode[random() % brain::kNodes] = pick(kNumbers); break;
@@ -119,6 +126,47 @@ TEST(CellCheckIndex, ACellBeyondTheLastIsLookedAtWhole) {
   EXPECT_EQ(index.Flags(6), CellCheckIndex::kSelfLink | CellCheckIndex::kCodesChanged);
   EXPECT_EQ(index.Flags(4), CellCheckIndex::kForeignStamp);
   EXPECT_EQ(index.CellsWithChangedCodes(), std::vector<int>{6});
+}
+
+// The list of cells with changed codes follows the marks as an input makes them: many cells marked,
+// then cleared one after another, some marked again, before the list is asked for.
+TEST(CellCheckIndex, TheListOfChangedCodesFollowsMarksMadeAndClearedBetweenLooks) {
+  constexpr int kCells = 9;
+  CellCheckIndex index;
+  index.BeginBuild(kCells);
+  std::vector<CellBytes> records(kCells + 1);
+  for (int n = 1; n <= kCells; ++n) {
+    BrainCell cell;
+    cell.OwnNumberStamp = n;
+    brain::EncodeCell(cell, records[n]);
+    index.AddRecord(n, records[n].data());
+  }
+  ASSERT_TRUE(index.EndBuild(true));
+  // The input code of cell n becomes the text, as a code write or a mark as seen writes it.
+  const auto put = [&](int n, const char* code) {
+    CellBytes& r = records[n];
+    std::fill_n(r.begin() + std::ptrdiff_t(brain::offset::InputCode), 16, 0);
+    std::copy_n(code, std::strlen(code), r.begin() + std::ptrdiff_t(brain::offset::InputCode));
+    index.Update(n, r.data(), brain::offset::InputCode, brain::offset::InputCode + 16);
+  };
+  const struct {
+    std::vector<std::pair<int, const char*>> writes;
+    std::vector<int> listed;
+  } kSteps[] = {
+      {{{3, "1"}, {5, "1"}, {7, "1"}, {8, "1"}}, {3, 5, 7, 8}},
+      {{{3, ""}, {5, ""}, {5, "1"}, {7, ""}}, {5, 8}},
+      {{{5, ""}, {8, ""}, {2, "1"}, {8, "1"}, {9, "1"}, {9, ""}}, {2, 8}},
+      {{{2, ""}, {8, ""}}, {}},
+      {{{4, "1"}, {1, "1"}, {4, ""}, {6, "1"}, {1, "1"}}, {1, 6}},
+  };
+  for (std::size_t step = 0; step < std::size(kSteps); ++step) {
+    for (const auto& [n, code] : kSteps[step].writes) put(n, code);
+    EXPECT_EQ(index.CellsWithChangedCodes(), kSteps[step].listed) << "step " << step;
+    for (int n = 1; n <= kCells; ++n)
+      EXPECT_EQ((index.Flags(n) & CellCheckIndex::kCodesChanged) != 0,
+                std::count(kSteps[step].listed.begin(), kSteps[step].listed.end(), n) == 1)
+          << "cell " << n << " step " << step;
+  }
 }
 
 // A cell's codes are changed when its input code reads other than its previous input code, or its
