@@ -5,6 +5,7 @@
 #include <string>
 
 #include "brain/brain_file.h"
+#include "brain/record_scan.h"
 #include "brain/cell_kind_index.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -256,12 +257,9 @@ int EmotionHistoryAdd(Ai& ai, int level, int cell) {
   constexpr std::size_t kPartEnd = brain::offset::Translation(1) + 4;
   std::array<unsigned char, kPartEnd> part;
   std::copy_n(history.Bytes(), kPartEnd, part.begin());
-  const auto put = [&part](std::size_t at, std::int32_t value) {
-    const auto bits = std::uint32_t(value);   // little-endian, as the record holds it
-    for (std::size_t i = 0; i < 4; ++i) part[at + i] = static_cast<unsigned char>(bits >> (8 * i));
-  };
-  for (int k = 1; k <= brain::kNodes; ++k) put(brain::offset::NodeCell(k), links[std::size_t(k - 1)]);
-  put(brain::offset::Translation(1), level);
+  for (int k = 1; k <= brain::kNodes; ++k)
+    brain::SetRecordInt(part.data(), brain::offset::NodeCell(k), links[std::size_t(k - 1)]);
+  brain::SetRecordInt(part.data(), brain::offset::Translation(1), level);
   brain::WriteCellPart(ai, kEmotionHistoryCell, 0, part);
   return dropped;
 }
