@@ -229,7 +229,9 @@ TEST_F(EmotionTest, WithoutLeversTheOutputCodeIsClearedAndTheBufferHoldsTheLastC
     replies::EmotionFound(ai());
     EXPECT_EQ(t.Cell(replies::kEmotionOutputCell).InputCode.str(), c.code) << c.mode;
     EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.str(), c.bufferWord) << c.mode;
-    if (c.mode != 1) EXPECT_EQ(ai().brain.NNExpandedFields.Translation8.str(), "the cat") << c.mode;
+    if (c.mode != 1) {
+      EXPECT_EQ(ai().brain.NNExpandedFields.Translation8.str(), "the cat") << c.mode;
+    }
   }
 }
 
