@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "analysis/sc_learning.h"
@@ -187,13 +189,18 @@ std::string_view DescriptionOf(std::string_view code) {
 struct Range {
   std::int64_t first, last;
 };
-std::vector<Range> ScanRanges(int last, int end60, int end133) {
+struct ScanRangeList {
+  std::array<Range, 2> range{};
+  std::size_t count = 0;
+  std::span<const Range> all() const { return {range.data(), count}; }
+};
+ScanRangeList ScanRanges(int last, int end60, int end133) {
   if (end60 >= kFirstSentenceCodeCell && end60 <= last && end133 > end60)
-    return {{kFirstSentenceCodeCell, end60 - 1}, {end133, last}};
-  return {{kFirstSentenceCodeCell, last}};
+    return {{{{kFirstSentenceCodeCell, end60 - 1}, {end133, last}}}, 2};
+  return {{{{kFirstSentenceCodeCell, last}}}, 1};
 }
 
-bool InRanges(const std::vector<Range>& ranges, std::int64_t n) {
+bool InRanges(std::span<const Range> ranges, std::int64_t n) {
   for (const Range& r : ranges)
     if (n >= r.first && n <= r.last) return true;
   return false;
@@ -202,7 +209,7 @@ bool InRanges(const std::vector<Range>& ranges, std::int64_t n) {
 // The cells of the ranges that can be a candidate or hold the sentence code, ascending: those whose
 // word is a part of the code list (equal and contained cells) or the sentence code, and every
 // same-length and always cell. The other cells of the ranges can do neither.
-std::vector<int> ScanCells(Ai& ai, const std::vector<Range>& ranges, const std::string& codeList,
+std::vector<int> ScanCells(Ai& ai, std::span<const Range> ranges, const std::string& codeList,
                            const std::string& trimmedCode) {
   std::vector<int> cells;
   const auto ascending = [&cells] {
@@ -220,12 +227,17 @@ std::vector<int> ScanCells(Ai& ai, const std::vector<Range>& ranges, const std::
   // The ranges lie in order inside [first of the first, last of the last]: a text no cell there
   // holds is not looked up in each range.
   const std::int64_t from = ranges.front().first, to = ranges.back().last;
-  std::vector<std::int64_t> bounds;
-  for (const Range& r : ranges) bounds.insert(bounds.end(), {r.first, r.last});
+  std::array<std::int64_t, 4> boundList{};
+  std::size_t boundCount = 0;
+  for (const Range& r : ranges) {
+    boundList[boundCount++] = r.first;
+    boundList[boundCount++] = r.last;
+  }
+  const std::span<const std::int64_t> bounds(boundList.data(), boundCount);
   // Most inputs of a conversation give the same code list and sentence code, and teach no cell of
   // the ranges a word: the cells found last time are found again.
   auto& found = ai.analysis.STWordCells;
-  if (!found.valid || found.bounds != bounds || found.codeList != codeList || found.trimmedCode != trimmedCode ||
+  if (!found.valid || !std::ranges::equal(found.bounds, bounds) || found.codeList != codeList || found.trimmedCode != trimmedCode ||
       words.WordChangedSince(found.stamp, int(from), int(to)) != 0) {
     found.valid = false;
     found.cells.clear();
@@ -251,7 +263,7 @@ std::vector<int> ScanCells(Ai& ai, const std::vector<Range>& ranges, const std::
       }
     }
     found.stamp = words.WordChanges();
-    found.bounds = std::move(bounds);
+    found.bounds.assign(bounds.begin(), bounds.end());
     found.codeList = codeList;
     found.trimmedCode = trimmedCode;
     found.valid = true;
@@ -349,9 +361,12 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
   ReorderCodes(ai);
   const std::string codeList = CodeList(an.STOutputCodes);
   const std::string lowerList = ai_text::LowerCase(codeList);
-  std::vector<std::string> single;   // the first 29 codes, lower case, for counting
-  for (std::size_t at = 0; at + 3 <= lowerList.size() && single.size() < std::size_t(kMaxSlots); at += 3)
-    single.push_back(lowerList.substr(at, 3));
+  // The first 29 codes, lower case, for counting (views into lowerList).
+  std::array<std::string_view, kMaxSlots> singleCodes;
+  std::size_t singles = 0;
+  for (std::size_t at = 0; at + 3 <= lowerList.size() && singles < singleCodes.size(); at += 3)
+    singleCodes[singles++] = std::string_view(lowerList).substr(at, 3);
+  const std::span<const std::string_view> single(singleCodes.data(), singles);
 
   // Scan the sentence-code cells.
   // The header is read for three links alone: the record buffer is read into before it is next
@@ -362,7 +377,8 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
     end60 = header.Int(brain::offset::NodeCell(8));
     end133 = header.Int(brain::offset::NodeCell(2));
   }
-  const std::vector<Range> ranges = ScanRanges(last, end60, end133);
+  const ScanRangeList rangeList = ScanRanges(last, end60, end133);
+  const std::span<const Range> ranges = rangeList.all();
   const std::string trimmedCode = ai_text::Trim(p.SentenceCode);
   if (InRanges(ranges, std::int64_t(end60) + 2) && end60 + 2 >= kFirstSentenceCodeCell)
     ShowMsg(ai, "stop", "ST strange why, try running defrag!");
@@ -371,10 +387,10 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
     if (!brain::ReadCell(ai, n)) break;
     if ((cell.Translation4 == 32 || cell.Translation4 == 60) && cell.Translation6 == trimmedCode) known = true;
     if (!matching || !IsCandidate(cell.Translation4, cell.Translation6.view(), lowerList)) continue;
-    const std::string word = cell.Translation6.str();
+    const std::string_view word = cell.Translation6.view();
     const std::size_t needed = word.size() / 3;
     std::size_t count = 0;
-    for (const std::string& code : single) count += Contains(word, code) ? 1 : 0;
+    for (const std::string_view code : single) count += Contains(word, code) ? 1 : 0;
     if (Tracing(ai))
       Trace(ai, "SentenceType...count and levers" + NumText(std::int64_t(needed)) + NumText(std::int64_t(count)));
     if (count != needed) continue;

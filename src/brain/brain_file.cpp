@@ -353,7 +353,7 @@ int FindNNELastEntry(Ai& ai) {
     WriteCell(ai, kHeaderCell);
   }
   ai.brain.BDLastEntry = last;
-  Trace(ai, "FindNNELastEntry:" + NumText(last));
+  if (Tracing(ai)) Trace(ai, "FindNNELastEntry:" + NumText(last));
   return last;
 }
 

@@ -245,8 +245,7 @@ bool ActivationCycle(Ai& ai, std::string_view callerName, bool& bufferIsRecord) 
   if (Tracing(ai)) Trace(ai, std::string(callerName) + " NNActivateCell...ProcessCellNumber:" + NumText(cell));
   // The notice is made in MiscVar's room when it goes there (outside the timer tick).
   const bool notify = ai.pipeline.InTimerTick == 0;
-  std::string own;
-  std::string& activating = notify ? sh.MiscVar : own;
+  std::string& activating = notify ? sh.MiscVar : e.ActivatingLine;
   char number[21];
   activating.reserve(callerName.size() + 40);
   activating.assign(callerName).append(" activating cell:").append(number, ai_text::PutNumText(number, cell));

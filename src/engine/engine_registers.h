@@ -44,6 +44,7 @@ struct EngineRegisters {
   std::array<int, 10> NodeCells{};             // entries 1..9
   int ToPrintTargetCell = 0;
   int ActivationDepth = 0;                     // activations running on the stack right now
+  std::string ActivatingLine;   // the editor's "activating cell" line during the timer tick, made in its own room
 
   // Tag interpreter.
   std::string NNETagStr01;

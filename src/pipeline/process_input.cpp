@@ -211,7 +211,7 @@ bool QuestionNounVerb(Ai& ai, std::string_view) {
   } else {
     NoOutput(ai, "QNV ");
   }
-  Trace(ai, "ProcessInput...QNV: " + p.OutPutFiltre[18] + ", RQ:" + NumText(p.OutputRQ[18]));
+  if (Tracing(ai)) Trace(ai, "ProcessInput...QNV: " + p.OutPutFiltre[18] + ", RQ:" + NumText(p.OutputRQ[18]));
   return true;
 }
 

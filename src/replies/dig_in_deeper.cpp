@@ -333,7 +333,7 @@ void DID(Ai& ai, int startCell) {
     walk.words.clear();
   }
   walk.Settle();
-  Trace(ai, "out of DID loop DIDDepthPos:" + NumText(walk.depth));
+  if (Tracing(ai)) Trace(ai, "out of DID loop DIDDepthPos:" + NumText(walk.depth));
 
   const std::string reply = LongestDIDPhrase(phrases);
   if (!reply.empty()) {

@@ -146,12 +146,14 @@ void EmotionFound(Ai& ai) {
     if (!common && emotionCell >= 2 && emotionCell <= LastCell(ai) && fields.Read(ai, kEmotionHistoryCell)) {
       if (level > StoredLevel(fields.Int(Translation(1)))) {
         dropped = EmotionHistoryAdd(ai, level, emotionCell);
-        Trace(ai, "EmotionFound...new value:" + ai_text::NumText(level) + ai_text::NumText(emotionCell));
+        if (Tracing(ai))
+          Trace(ai, "EmotionFound...new value:" + ai_text::NumText(level) + ai_text::NumText(emotionCell));
       }
       if (fields.Read(ai, kEmotionHistoryCell) && fields.Int(brain::offset::NodeCell(9)) == 0) {
         dropped = EmotionHistoryAdd(ai, level, emotionCell);
-        Trace(ai, "EmotionFound...Node09ToCell = 0 new value:" + ai_text::NumText(level) +
-                      ai_text::NumText(emotionCell));
+        if (Tracing(ai))
+          Trace(ai, "EmotionFound...Node09ToCell = 0 new value:" + ai_text::NumText(level) +
+                        ai_text::NumText(emotionCell));
       }
     }
   }

@@ -78,10 +78,14 @@ void Int7Direct(Ai& ai, brain::CellScan& scan) {
   int chosen = 0;
   for (int pos = 6; pos >= 1; --pos)
     if (code.size() >= std::size_t(pos) && code[pos - 1] == '0') chosen = pos;
-  std::string reply;
-  if (chosen != 0 && haveReplies) reply = replies.Text(brain::offset::Translation(6 + chosen));
+  // The reply is taken before the next read, into ToPrint's own room.
+  if (chosen != 0) {
+    if (haveReplies)
+      p.ToPrint.assign(replies.Text(brain::offset::Translation(6 + chosen)));
+    else
+      p.ToPrint.clear();
+  }
   if (haveWord || haveReplies) scan.Read(haveWord ? cell : kSixPRepliesCell);
-  if (chosen != 0) p.ToPrint = std::move(reply);
   if (code.size() > 6) {
     const std::string_view direction = std::string_view(code).substr(6, 3);
     for (const DirectionRow& row : kDirections)
