@@ -8,6 +8,7 @@
 #include "core/put_in_input.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_put.h"
 #include "core/time_text.h"
 
 namespace analysis {
@@ -118,8 +119,11 @@ void GapInTime(Ai& ai) {
   if (processTime != offset) {
     sh.EventCount[168] = processTime;
     if (sh.LastScroleWords != "MSG: TXT:   checking...") {
-      sh.ScroleWords = "GIT:        time diff:" + NumText(gap) + ", timer offset:" + NumText(offset) +
-                       ", process time:" + NumText(processTime);
+      std::string& line = sh.ScroleWords;
+      line.assign("GIT:        time diff:");
+      ai_text::AppendNumText(line, gap).append(", timer offset:");
+      ai_text::AppendNumText(line, offset).append(", process time:");
+      ai_text::AppendNumText(line, processTime);
       Scrole(ai);
     }
   }

@@ -10,6 +10,7 @@
 #include "pipeline/show_pass.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_put.h"
 #include "core/text_register.h"
 
 namespace analysis {
@@ -55,8 +56,9 @@ void LearnSentenceCode(Ai& ai, const std::string& code, const std::string& sente
 void Flush(Ai& ai) {
   auto& an = ai.analysis;
   auto& b = ai.brain;
-  const std::string status = "STM: AT:" + NumText(an.SDLengthTemp) + "  Data file loop";
-  ai.shell.LogFields[4] = status;
+  const ai_text::NumberText at(an.SDLengthTemp);
+  constexpr std::string_view kStatusHead = "STM: AT:", kStatusTail = "  Data file loop";
+  ai.shell.LogFields[4].assign(kStatusHead).append(at).append(kStatusTail);
   std::string note;
   int best = 0;
   for (int k = kFirstScanned; k <= LastScanned(ai); ++k) {
@@ -69,18 +71,18 @@ void Flush(Ai& ai) {
       an.TranslationWeightString = b.From8TF;
       best = 1;
       an.STMCount[e] = 0;
-      note = "Already in BD: " + code;
+      note.assign("Already in BD: ").append(code);
       continue;
     }
     ai.shell.EventCount[kUnknownCode] += 1;
     if (ai.shell.SCLearning == 1) {
       LearnSentenceCode(ai, code, an.STMInput[e]);
-      note = "putting into BD: " + code;
+      note.assign("putting into BD: ").append(code);
     } else {
-      note = "not added to BD: " + code + " SC learning OFF";
+      note.assign("not added to BD: ").append(code).append(" SC learning OFF");
     }
   }
-  ai_text::SetCut254(ai.shell.ScroleWords, status + " " + note);
+  ai_text::SetJoinedCut254(ai.shell.ScroleWords, {kStatusHead, at, kStatusTail, " ", note});
   Scrole(ai);
   an.SDLengthTemp = 2;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <initializer_list>
+#include <string_view>
 
 #include "analysis/file_to_input.h"
 #include "brain/brain_file.h"
@@ -11,6 +13,7 @@
 #include "pipeline/show_pass.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_put.h"
 #include "core/text_register.h"
 
 namespace analysis {
@@ -33,6 +36,12 @@ int Weight(const Ai& ai, int n) { return ai.shell.RQWeights[std::size_t(10 + n)]
 
 void Status(Ai& ai, std::string_view text) {
   ai_text::SetCut254(ai.shell.ScroleWords, text);
+  Scrole(ai);
+}
+
+// The status line made of the parts, in its own room.
+void Status(Ai& ai, std::initializer_list<std::string_view> parts) {
+  ai_text::SetJoinedCut254(ai.shell.ScroleWords, parts);
   Scrole(ai);
 }
 
@@ -188,7 +197,7 @@ void ScanDataStore(Ai& ai) {
   if (!an.STMLastMatch.empty()) {
     const std::string subject = an.STMLastMatch;
     p.ReplyQuality = std::max(0, Weight(ai, 16) - 2);
-    Status(ai, "STM1:RQ:" + NumText(p.ReplyQuality) + "  " + subject);
+    Status(ai, {"STM1:RQ:", ai_text::NumberText(p.ReplyQuality), "  ", subject});
     an.SubjectWord = Trim(subject);
     const std::string subjectReply = Subject(ai);
     if (an.SubjectFoundFlag == 0) {
@@ -223,7 +232,7 @@ std::string Subject(Ai& ai) {
   auto& p = ai.pipeline;
   pipeline::ShowPass(ai);
   an.SubjectFoundFlag = 0;
-  Status(ai, "SJ:   ?     " + an.SubjectWord);
+  Status(ai, {"SJ:   ?     ", an.SubjectWord});
   an.SubjectWord = " " + an.SubjectWord + " ";
 
   std::string reply, status;

@@ -2,6 +2,7 @@
 // `reg = Cut254(text)` does, without making a copy of the text first.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,13 @@ inline void SetCut254(std::string& reg, const char* text) { SetCut254(reg, std::
 // Cuts a text to what a register holds, where it lies.
 inline void CutTo254(std::string& text) {
   if (text.size() > kMaxText) text.resize(kMaxText);
+}
+// The register set to the parts one after another, cut to 254 characters, in its own room: for
+// lines made on every input. No part may view the register itself.
+inline void SetJoinedCut254(std::string& reg, std::initializer_list<std::string_view> parts) {
+  reg.clear();
+  for (const std::string_view part : parts) reg.append(part);
+  CutTo254(reg);
 }
 // A text made for the register is cut where it lies and moved in.
 inline void SetCut254(std::string& reg, std::string&& text) {

@@ -7,6 +7,8 @@
 #include "brain/brain_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_put.h"
+#include "core/text_register.h"
 #include "core/text_file.h"
 #include "keywords/file_sort.h"
 #include "pipeline/disect_input.h"
@@ -103,7 +105,7 @@ void ConnectionsSetUp(Ai& ai, brain::CellScan& scan) {
       ai.brain.NNExpandedFields.Translation10 = k.CONSummary;
     }
   }
-  ai.shell.ScroleWords = ai_text::Cut254("CON:        found:" + NumText(k.CONCount) + ", words:" + k.CONSummary);
+  ai_text::SetJoinedCut254(ai.shell.ScroleWords, {"CON:        found:", ai_text::NumberText(k.CONCount), ", words:", k.CONSummary});
   Scrole(ai);
   k.CONCount = 0;
 }

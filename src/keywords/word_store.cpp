@@ -8,6 +8,7 @@
 #include "brain/word_index.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_put.h"
 
 namespace keywords {
 
@@ -136,8 +137,8 @@ std::string CheckWordsBigVar(Ai& ai, std::string_view sentence) {
   // A word is known when it stands between two blanks of the store: it is one of its pieces. The
   // words are what lies between white space (blank, tab, line end, vertical tab, form feed).
   constexpr std::string_view kWhite = " \t\n\v\f\r";
-  const std::string lower = ai_text::LowerCase(sentence);
-  const std::string_view text(lower);
+  std::array<char, kSentenceLimit> lower;   // the sentence in lower case: it is no longer than that here
+  const std::string_view text(lower.data(), ai_text::PutLowerCase(lower.data(), sentence));
   std::string known;
   for (std::size_t at = text.find_first_not_of(kWhite); at != std::string_view::npos;) {
     const std::size_t end = std::min(text.find_first_of(kWhite, at), text.size());

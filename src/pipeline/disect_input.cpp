@@ -17,6 +17,8 @@
 #include "core/help_page.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_compare.h"
+#include "core/text_put.h"
 #include "core/text_register.h"
 
 namespace pipeline {
@@ -55,11 +57,14 @@ const std::array<PresetWord, 4> kPresetWords{{
      }},
 }};
 
+// Whether the input asks for the help page: "open help" in any case, blanks and tabs around it.
+bool IsOpenHelp(std::string_view text) { return ai_text::SameLowerCase(ai_text::TrimmedView(text), "open help"); }
+
 // "open help" opens the Ai's own help page, the page cell 807 names, also with the Firewall on:
 // the page is part of the Ai, not a program or document a cell names. When cell 807 names any
 // other file, the input goes on as any other and the Firewall rules of the cells hold.
 void OpenHelp(Ai& ai, const std::string& text) {
-  if (ai_text::LowerCase(ai_text::Trim(text)) != "open help") return;
+  if (!IsOpenHelp(text)) return;
   std::array<unsigned char, brain::kTextSize> named{};
   if (!brain::ReadCellPart(ai, brain::kHelpCell, brain::offset::Translation(9), named)) return;
   const std::string_view file = brain::TextIn(named.data());
@@ -67,12 +72,19 @@ void OpenHelp(Ai& ai, const std::string& text) {
   core::OpenHelpPage(ai);
 }
 
+bool Matches(const PresetWord& preset, std::string_view text) {
+  return preset.prefix ? text.substr(0, preset.word.size()) == preset.word : text == preset.word;
+}
+
 void PresetWords(Ai& ai) {
+  // Most inputs are neither: the text is kept (the acts may change ToPrint) only for one that is.
+  const std::string_view input = ai.pipeline.ToPrint;
+  const auto matchesInput = [input](const PresetWord& preset) { return Matches(preset, input); };
+  if (!IsOpenHelp(input) && std::none_of(kPresetWords.begin(), kPresetWords.end(), matchesInput)) return;
   const std::string text = ai.pipeline.ToPrint;
   OpenHelp(ai, text);
   for (const PresetWord& preset : kPresetWords) {
-    const bool match = preset.prefix ? text.substr(0, preset.word.size()) == preset.word : text == preset.word;
-    if (!match) continue;
+    if (!Matches(preset, text)) continue;
     if (ai.shell.Firewall == 1) {
       ai.shell.ScroleWords = kFirewallLine;
       Scrole(ai);
@@ -86,6 +98,7 @@ void PresetWords(Ai& ai) {
 // these can mark a word, so the word index spares reading every cell of the store.
 std::vector<int> CandidateCells(Ai& ai, int stored, int last) {
   std::vector<int> cells;
+  cells.reserve(32);   // one room for the few cells of most inputs
   const brain::WordIndex& index = brain::StoreWordIndex(ai);
   if (!index.ready()) {
     for (int n = kFirstWordCell; n <= last; ++n) cells.push_back(n);
@@ -160,7 +173,7 @@ void DisectInput(Ai& ai, brain::CellScan& scan) {
   for (std::size_t i = 0; i <= sentence.size() && stored < kMaxWords; ++i) {
     if (i < sentence.size()) word += sentence[i];
     if (i < sentence.size() && sentence[i] != ' ') continue;
-    p.ToPrint = ai_text::Trim(word);
+    p.ToPrint.assign(ai_text::TrimmedView(word));
     word.clear();
     if (p.ToPrint.empty()) continue;
     ++stored;

@@ -25,6 +25,7 @@
 #include "platform/file_watch.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_put.h"
 
 namespace pipeline {
 
@@ -73,8 +74,10 @@ void SetOpenFilterFields(Ai& ai, const brain::CellFields& filter) {
   unsigned char* const f8 = part.data();
   unsigned char* const f10 = part.data() + 2 * kSize;
   unsigned char* const f11 = part.data() + 3 * kSize;
-  brain::SetTextIn(f8, Trim(ai.pipeline.InputSentence));
-  brain::SetTextIn(f10, LowerCase(brain::TextIn(f8)));
+  brain::SetTextIn(f8, ai_text::TrimmedView(ai.pipeline.InputSentence));
+  const std::string_view sentence = brain::TextIn(f8);
+  std::array<char, kSize> lower;
+  brain::SetTextIn(f10, std::string_view(lower.data(), ai_text::PutLowerCase(lower.data(), sentence)));
   brain::SetTextIn(f11, NumText(ai_text::ValInt(brain::TextIn(f11))));
   brain::WriteCellPart(ai, kInputFilterCell, Translation(8), part);
 }
@@ -259,7 +262,7 @@ void Timer1(Ai& ai) {
     SetInputBox(ai, "");
   }
 
-  if (Trim(p.InputSentence).empty()) {
+  if (ai_text::TrimmedView(p.InputSentence).empty()) {
     p.InputBusy = 0;
     return;
   }

@@ -42,10 +42,7 @@ namespace {
 // RQ weight n (settings record 100 + n).
 int Weight(const Ai& ai, int n) { return ai.shell.RQWeights[std::size_t(10 + n)]; }
 
-std::string TrimLeadingBlanks(std::string_view text) {
-  const std::size_t at = text.find_first_not_of(' ');
-  return at == std::string_view::npos ? std::string() : std::string(text.substr(at));
-}
+std::string_view TrimLeadingBlanks(std::string_view text) { return ai_text::WithoutLeadingBlanks(text); }
 
 void CopyIntoSlot(Ai& ai, int slot) {
   ai.pipeline.OutPutFiltre[std::size_t(slot)] = ai.pipeline.ToPrint;
@@ -257,10 +254,11 @@ bool ShortTermMemory(Ai& ai, std::string_view) {
   if (scan) {
     analysis::ScanDataStore(ai);
     if (ai.replies.LMState == "LMAdd_n7q" && ai.analysis.STMMatchFlag != 1) {
-      ai_text::SetCut254(ai.shell.ScroleWords, "LM:  RQ:" + NumText(Weight(ai, 2)) + "  " + TrimLeadingBlanks(p.ToPrint));
+      ai_text::SetJoinedCut254(ai.shell.ScroleWords,
+                               {"LM:  RQ:", ai_text::NumberText(Weight(ai, 2)), "  ", TrimLeadingBlanks(p.ToPrint)});
     } else if (!TrimLeadingBlanks(p.ToPrint).empty() && !ai_text::Contains(p.ToPrint, "<") &&
                !ai_text::Contains(p.ToPrint, ":")) {
-      ai_text::SetCut254(ai.shell.ScroleWords, "STM2:RQ:" + NumText(p.ReplyQuality) + "  " + p.ToPrint);
+      ai_text::SetJoinedCut254(ai.shell.ScroleWords, {"STM2:RQ:", ai_text::NumberText(p.ReplyQuality), "  ", p.ToPrint});
       p.OutputRQ[16] = p.ReplyQuality;
     }
     if (!p.ToPrint.empty()) {
@@ -300,8 +298,8 @@ bool SubjectFile(Ai& ai, std::string_view) {
   ShowPass(ai);
   analysis::SubjectFileRead(ai);
   CopyIntoSlot(ai, 8);
-  const std::string reply = TrimLeadingBlanks(p.ToPrint);
-  ai_text::SetCut254(ai.shell.ScroleWords, "SJ:  RQ:" + NumText(p.ReplyQuality) + ", " + reply);
+  const std::string_view reply = TrimLeadingBlanks(p.ToPrint);
+  ai_text::SetJoinedCut254(ai.shell.ScroleWords, {"SJ:  RQ:", ai_text::NumberText(p.ReplyQuality), ", ", reply});
   if (!reply.empty()) Scrole(ai);
   Reset(ai);
   return true;

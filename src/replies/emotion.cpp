@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "brain/brain_file.h"
 #include "brain/record_scan.h"
 #include "brain/cell_kind_index.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_put.h"
 #include "core/text_register.h"
 #include "core/text_compare.h"
 #include "engine/activation.h"
@@ -31,10 +34,14 @@ void Show(Ai& ai, const std::string& text) {
   Scrole(ai);
 }
 
-std::string TrimLeft(std::string_view text) {
-  const std::size_t at = text.find_first_not_of(' ');
-  return at == std::string_view::npos ? std::string() : std::string(text.substr(at));
+// The status line made of the parts, in its own room.
+void Show(Ai& ai, std::initializer_list<std::string_view> parts) {
+  ai_text::SetJoinedCut254(ai.shell.ScroleWords, parts);
+  Scrole(ai);
 }
+
+using ai_text::NumberText;
+using ai_text::WithoutLeadingBlanks;
 
 int LastCell(const Ai& ai) { return ai.brain.BDLastEntry; }
 
@@ -81,7 +88,7 @@ bool Rephrase(Ai& ai) {
   // Saying the input back earns half the quality.
   if (ai_text::SameLowerCase(p.ToPrint, p.InputSentence) && p.OutputRQ[kEmotionSlot] > 1)
     p.OutputRQ[kEmotionSlot] /= 2;
-  Show(ai, "EMS: RQ:" + ai_text::NumText(p.OutputRQ[kEmotionSlot]) + "  " + TrimLeft(p.ToPrint));
+  Show(ai, {"EMS: RQ:", NumberText(p.OutputRQ[kEmotionSlot]), "  ", WithoutLeadingBlanks(p.ToPrint)});
   return true;
 }
 
@@ -183,8 +190,8 @@ void EmotionFound(Ai& ai) {
     if (!p.ToPrint.empty()) {
       p.OutPutFiltre[kEmotionSlot] = p.ToPrint;
       p.OutputRQ[kEmotionSlot] = p.ReplyQuality;
-      Show(ai, "EM:  RQ:" + ai_text::NumText(EmotionWeight(ai)) + "  " + TrimLeft(p.ToPrint) + ", VibeCount:" +
-                   ai_text::NumText(average));
+      Show(ai, {"EM:  RQ:", NumberText(EmotionWeight(ai)), "  ", WithoutLeadingBlanks(p.ToPrint), ", VibeCount:",
+                NumberText(average)});
     }
   } else {
     if (mode != 2 && outputRead && !inBuffer) {
@@ -276,11 +283,11 @@ std::string RephraseByType(Ai& ai) {
   int unsortedFrom = 0;
   if (scan.Read(brain::kHeaderCell)) unsortedFrom = scan.Int(brain::offset::NodeCell(2));
   const int last = LastCell(ai);
-  std::string out;
+  std::string out, word;
   const int words = std::clamp(p.NumberOfWords, 0, pipeline::kMaxWords);
   for (int k = 1; k <= words; ++k) {
     const int cell = p.InputWordCells[std::size_t(k)];
-    std::string word = p.string5[std::size_t(k)];
+    word = p.string5[std::size_t(k)];
     if (cell >= 1 && cell <= last && scan.Read(cell) && (scan.Int(kType) == kNoun || scan.Int(kType) == kVerb)) {
       // The next cell of the same type, in the store's order after this one.
       const int type = scan.Int(kType);
@@ -289,7 +296,7 @@ std::string RephraseByType(Ai& ai) {
       const int same = brain::StoreCellKindIndex(ai).FirstOfType(type, from, last);
       if (same != 0 && scan.Read(same)) word = scan.Text(kWord);
     }
-    out += word + " ";
+    (out += word) += ' ';
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   if (!out.empty()) scan.Drop();

@@ -32,7 +32,7 @@ constexpr std::array<int, 8> kWordFindTypes{104, 20, 2, 4, 3, 16, 11, 5};
 
 int Weight(const Ai& ai, int n) { return ai.shell.RQWeights[std::size_t(10 + n)]; }
 
-void Show(Ai& ai, std::string text) {
+void Show(Ai& ai, std::string_view text) {
   ai_text::SetCut254(ai.shell.ScroleWords, text);
   Scrole(ai);
 }

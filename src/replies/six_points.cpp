@@ -13,6 +13,8 @@
 #include "core/status_line.h"
 #include "core/home_file.h"
 #include "core/text.h"
+#include "core/text_put.h"
+#include "core/text_register.h"
 #include "core/text_file.h"
 #include "core/unchanged_file.h"
 
@@ -36,11 +38,6 @@ struct DirectionRow {
 };
 constexpr std::array<DirectionRow, 6> kDirections{{
     {"100", 1}, {"010", 2}, {"110", 3}, {"001", 4}, {"101", 5}, {"011", 6}}};
-
-std::string TrimLeadingBlanks(const std::string& text) {
-  const std::size_t at = text.find_first_not_of(' ');
-  return at == std::string::npos ? std::string() : text.substr(at);
-}
 
 }  // namespace
 
@@ -235,8 +232,8 @@ void NNE6Process(Ai& ai) {
         if (p.ReplyQuality == 0) p.ReplyQuality = weight / 2;
         p.OutPutFiltre[kSixPSlot] = p.ToPrint;
         p.OutputRQ[kSixPSlot] = p.ReplyQuality;
-        sh.ScroleWords =
-            ai_text::Cut254("6P:  RQ:" + NumText(p.OutputRQ[kSixPSlot]) + "  " + TrimLeadingBlanks(p.ToPrint));
+        ai_text::SetJoinedCut254(sh.ScroleWords, {"6P:  RQ:", ai_text::NumberText(p.OutputRQ[kSixPSlot]), "  ",
+                                                  ai_text::WithoutLeadingBlanks(p.ToPrint)});
       } else {
         sh.ScroleWords = kRejected;
         p.ToPrint.clear();

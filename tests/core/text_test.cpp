@@ -7,6 +7,7 @@
 
 #include "core/text_compare.h"
 #include "core/text_file.h"
+#include "core/text_put.h"
 #include "core/text_register.h"
 #include "support/test_ai.h"
 
@@ -57,12 +58,41 @@ TEST(Text, SetCut254LeavesWhatCut254Gives) {
     EXPECT_EQ(fromTemporary, Cut254(text));
     EXPECT_EQ(own, Cut254(text));
   }
+  for (const std::string& text : {std::string(), std::string("short"), atLimit, longText}) {
+    SCOPED_TRACE(text.size());
+    std::string joined = "old";
+    SetJoinedCut254(joined, {"RQ:", NumberText(-3), "  ", text, "!"});
+    EXPECT_EQ(joined, Cut254("RQ:-3  " + text + "!"));
+  }
   std::string tail = "0123456789";
   SetCut254(tail, std::string_view(tail).substr(4));
   EXPECT_EQ(tail, "456789") << "a part of the register itself";
   std::string literal;
   SetCut254(literal, "a literal");
   EXPECT_EQ(literal, "a literal");
+}
+
+// The writers into a caller's room give what the string-making helpers give.
+TEST(Text, WritersIntoARoomGiveWhatTheHelpersGive) {
+  for (const std::int64_t n : {std::int64_t(0), std::int64_t(7), std::int64_t(-12), INT64_MIN, INT64_MAX}) {
+    std::string line = "AT:";
+    AppendNumText(line, n);
+    EXPECT_EQ(line, "AT:" + NumText(n));
+    EXPECT_EQ(NumberText(n).view(), NumText(n));
+  }
+  std::string every;
+  for (int c = 0; c < 256; ++c) every += char(c);
+  for (const std::string& text : {std::string(), std::string("Hello \xC9\x8A\xD7"), every}) {
+    std::string lower(text.size(), '?');
+    EXPECT_EQ(PutLowerCase(lower.data(), text), lower.data() + text.size());
+    EXPECT_EQ(lower, LowerCase(text));
+  }
+  for (const std::string_view text : {"", " ", " \t dog cat\t ", "dog", "\tdog", "dog ", " \n dog \n "}) {
+    EXPECT_EQ(TrimmedView(text), Trim(text)) << '"' << text << '"';
+    const std::string_view trimmed = TrimmedView(text);
+    const bool inside = trimmed.data() >= text.data() && trimmed.data() + trimmed.size() <= text.data() + text.size();
+    EXPECT_TRUE(trimmed.empty() || inside) << "the part lies in the text";
+  }
 }
 
 TEST(Text, SameLowerCaseAgreesWithComparingLowerCaseCopies) {
