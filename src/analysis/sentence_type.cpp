@@ -411,7 +411,7 @@ std::string SentenceType(Ai& ai, std::string_view sentence, std::string_view /*c
   }
   if (Tracing(ai)) Trace(ai, "SentenceType...between the stars STOutput:*" + reply + "*");
 
-  an.STCodeList = ai_text::Trim(lowerList);
+  an.STCodeList.assign(ai_text::TrimmedView(lowerList));
 
   // Learning: an equal cell for an unmatched code list, a sentence-type cell for a new sentence code.
   if (!matched && ai.shell.Switches[16] == 1 && !lowerList.empty() && LockAllows(ai)) {

@@ -330,7 +330,7 @@ void SubjectNew(Ai& ai) {
       const std::size_t slot = slot8Free ? 8 : 6;
       ai_text::SetCut254(p.OutPutFiltre[slot], p.ToPrint);
       p.OutputRQ[slot] = p.ReplyQuality;
-      Status(ai, "SJN: RQ:" + NumText(p.ReplyQuality) + (slot8Free ? "  " : ", ") + p.OutPutFiltre[slot]);
+      Status(ai, {"SJN: RQ:", ai_text::NumberText(p.ReplyQuality), slot8Free ? "  " : ", ", p.OutPutFiltre[slot]});
     }
   }
   p.ReplyQuality = 0;

@@ -133,6 +133,8 @@ void TransInputUsingTF(Ai& ai) {
       for (int n = kFirstScanCell; n <= last; ++n) cells.push_back(n);
     }
 
+    // A run lies before each cell at most, and one after the last.
+    if (DetailEnabled(an.BrainMode)) passed.reserve(cells.size() + 1);
     int visitedHit = 0;
     std::int64_t next = kFirstScanCell;
     for (const int n : cells) {

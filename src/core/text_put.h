@@ -58,4 +58,12 @@ inline std::string_view TrimmedView(std::string_view text) {
   return text.substr(b, e - b);
 }
 
+// The text as Trim gives it, in its own room.
+inline void TrimWhereItLies(std::string& text) {
+  const std::string_view kept = TrimmedView(text);
+  const std::size_t from = std::size_t(kept.data() - text.data());
+  text.resize(from + kept.size());
+  text.erase(0, from);
+}
+
 }  // namespace ai_text

@@ -100,8 +100,9 @@ void ChooseAnswer(Ai& ai, ChoiceBuffer buffer) {
 
   int bestQuality = 0;
   int winner = 0;
-  std::string best = p.OutPutFiltre[1];
-  std::string second = p.OutPutFiltre[1];
+  // The best and the second candidate are the slots' own texts: nothing below changes a slot.
+  const std::string* best = &p.OutPutFiltre[1];
+  const std::string* second = &p.OutPutFiltre[1];
   int repeats = 0;
   sh.ScroleWords.clear();
 
@@ -175,14 +176,14 @@ void ChooseAnswer(Ai& ai, ChoiceBuffer buffer) {
 
     if (p.OutputRQ[s] > bestQuality) {
       second = best;
-      best = text;
+      best = &text;
       bestQuality = p.OutputRQ[s];
       winner = s;
       SetChoiceLine(sh.ScroleWords, bestQuality, p.SlotWeight, row.label, text);
       sh.LogFields[1] = sh.ScroleWords;
       if (s == kQNVSlot) ++sh.EventCount[167];
-    } else if (p.OutputRQ[s] > 0 && text != best) {
-      second = text;
+    } else if (p.OutputRQ[s] > 0 && text != *best) {
+      second = &text;
     }
   }
 
@@ -194,11 +195,11 @@ void ChooseAnswer(Ai& ai, ChoiceBuffer buffer) {
 
   // Never the same reply twice in a row: the latest other candidate goes out instead. An empty
   // winner repeats nothing, so it stays empty and the emotion reply is asked below.
-  if (p.AllowRepeat != 1 && !best.empty() && ai_text::SameLowerCase(best, p.LastReply) &&
-      !ai_text::SameLowerCase(second, p.LastReply))
+  if (p.AllowRepeat != 1 && !best->empty() && ai_text::SameLowerCase(*best, p.LastReply) &&
+      !ai_text::SameLowerCase(*second, p.LastReply))
     best = second;
 
-  p.ToPrint = best;
+  p.ToPrint = *best;
   p.ReplyQuality = bestQuality;
 
   if (++p.PreviousAnswerIndex > kPreviousAnswers) {

@@ -1,6 +1,8 @@
 #include "pipeline/input_driver.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "analysis/expected_input.h"
 #include "analysis/short_term_memory.h"
@@ -202,7 +204,13 @@ void Timer1(Ai& ai) {
   }
 
   p.InputBoxText = InputBox(ai);
-  if (!p.InputBoxText.empty()) Notifications(ai, "Input length:" + NumText(std::int64_t(p.InputBoxText.size())));
+  if (!p.InputBoxText.empty()) {
+    constexpr std::string_view kLength = "Input length:";
+    char line[kLength.size() + 21];
+    const char* end =
+        ai_text::PutNumText(std::copy(kLength.begin(), kLength.end(), line), std::int64_t(p.InputBoxText.size()));
+    Notifications(ai, std::string_view(line, end));
+  }
   if (p.InputBoxText.size() > std::size_t(kMaxInputLength)) {
     p.InputSentence.clear();
     p.ToPrint = "Input overload...";

@@ -50,7 +50,10 @@ void DeeperThought(Ai& ai) {
     // A store that cannot be read leaves the buffer as it was, and that is looked at.
     const std::string_view excluded =
         scan.Read(kExcludedTypesCell) ? scan.Text(brain::offset::Translation(11)) : cell.Translation11.view();
-    rp.ExcludedTypes = excluded.size() < kMaxExcludedTypes ? std::string(excluded) : std::string();
+    if (excluded.size() < kMaxExcludedTypes)
+      rp.ExcludedTypes.assign(excluded);
+    else
+      rp.ExcludedTypes.clear();
   }
 
   // Only the part the last run could have filled is cleared (a few words of 2999 places).

@@ -2,6 +2,8 @@
 #include "replies/nne_methods.h"
 
 #include <array>
+#include <initializer_list>
+#include <string_view>
 
 #include "brain/brain_file.h"
 #include "brain/translation_file.h"
@@ -17,7 +19,6 @@ namespace replies {
 
 using ai_text::Contains;
 using ai_text::NumText;
-using ai_text::Trim;
 
 namespace {
 
@@ -34,6 +35,12 @@ int Weight(const Ai& ai, int n) { return ai.shell.RQWeights[std::size_t(10 + n)]
 
 void Show(Ai& ai, std::string_view text) {
   ai_text::SetCut254(ai.shell.ScroleWords, text);
+  Scrole(ai);
+}
+
+// The status line made of the parts, in its own room.
+void Show(Ai& ai, std::initializer_list<std::string_view> parts) {
+  ai_text::SetJoinedCut254(ai.shell.ScroleWords, parts);
   Scrole(ai);
 }
 
@@ -92,16 +99,13 @@ void NNEProcess(Ai& ai) {
     RunMatrixOfField(ai, scan, 10, true);
     scan.Settle();
 
-    if (Trim(p.ToPrint).empty()) p.ReplyQuality = 0;
-    if (!p.ToPrint.empty()) {
-      const std::size_t first = p.ToPrint.find_first_not_of(' ');
-      Show(ai, "NNE: RQ:" + NumText(p.ReplyQuality) + "  " +
-                   (first == std::string::npos ? std::string() : p.ToPrint.substr(first)));
-    }
+    if (ai_text::TrimmedView(p.ToPrint).empty()) p.ReplyQuality = 0;
+    if (!p.ToPrint.empty())
+      Show(ai, {"NNE: RQ:", ai_text::NumberText(p.ReplyQuality), "  ", ai_text::WithoutLeadingBlanks(p.ToPrint)});
     ai.replies.DoPOnce = 1;
   }
 
-  p.ToPrint = Trim(p.ToPrint);
+  ai_text::TrimWhereItLies(p.ToPrint);
   if (!p.ToPrint.empty()) {
     p.OutPutFiltre[kNNESlot] = p.ToPrint;
     p.OutputRQ[kNNESlot] = p.ReplyQuality;

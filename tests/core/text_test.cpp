@@ -92,6 +92,9 @@ TEST(Text, WritersIntoARoomGiveWhatTheHelpersGive) {
     const std::string_view trimmed = TrimmedView(text);
     const bool inside = trimmed.data() >= text.data() && trimmed.data() + trimmed.size() <= text.data() + text.size();
     EXPECT_TRUE(trimmed.empty() || inside) << "the part lies in the text";
+    std::string own(text);
+    TrimWhereItLies(own);
+    EXPECT_EQ(own, Trim(text));
   }
 }
 
