@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
+#include <string>
 #include <string_view>
-#include <vector>
 
 #include "brain/brain_file.h"
 #include "brain/translation_file.h"
@@ -261,22 +262,28 @@ void NNE6PMatrixAdd(Ai& ai) {
 void NNE6pWriteMatrixFile(Ai& ai) {
   const auto& rp = ai.replies;
   if (rp.NNE6PMatrixCount > kSixPMatrixLimit) return;
-  std::vector<std::string> lines;
-  lines.reserve(std::size_t(std::max(rp.NNE6PMatrixCount, 0)));
-  for (int k = 1; k <= rp.NNE6PMatrixCount; ++k) lines.push_back(std::to_string(rp.NNE6PMatrix[k]));
+  // One cell number a line, each line ended by CR LF, made in one room.
+  const int count = std::max(rp.NNE6PMatrixCount, 0);
+  std::string text;
+  text.reserve(std::size_t(count) * 13);
+  for (int k = 1; k <= count; ++k) {
+    char digits[12];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, rp.NNE6PMatrix[k]).ptr).append("\r\n");
+  }
   thread_local HomeFile matrixFile(kMatrixFile);
   const std::filesystem::path& path = matrixFile.Path(ai);
-  bool written = ai_text::WriteLinesIfChanged(path, lines);
+  const auto write = [&] { return ai_text::WriteIfChanged(path, text) != ai_text::Rewrite::Failed; };
+  bool written = write();
   std::error_code ec;
   if (!written && !std::filesystem::is_directory(path.parent_path(), ec)) {   // a new start folder has none
     std::filesystem::create_directories(path.parent_path(), ec);
-    written = ai_text::WriteLinesIfChanged(path, lines);
+    written = write();
   }
   if (!written) {
     Trace(ai, "NNE6pWriteMatrixFile...FAIL");
     return;
   }
-  for (std::size_t k = 0; k < lines.size(); ++k) Trace(ai, "NNE6pWriteMatrixFile...OK");
+  for (int k = 0; k < count; ++k) Trace(ai, "NNE6pWriteMatrixFile...OK");
 }
 
 }  // namespace replies
