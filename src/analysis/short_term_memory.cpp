@@ -65,7 +65,7 @@ void Flush(Ai& ai) {
     const auto e = std::size_t(k);
     if (an.STMCount[e] == 0 || an.STMCount[e] <= best) continue;
     best = an.STMCount[e];
-    const std::string code = an.STMCode[e];
+    const std::string& code = an.STMCode[e];   // the look-up and the learning leave the memory alone
     if (!Learnable(code)) continue;
     if (brain::LookInTFFor(ai, code, "PutInDataStore") == 1) {
       an.TranslationWeightString = b.From8TF;

@@ -198,13 +198,13 @@ void ScanDataStore(Ai& ai) {
     const std::string subject = an.STMLastMatch;
     p.ReplyQuality = std::max(0, Weight(ai, 16) - 2);
     Status(ai, {"STM1:RQ:", ai_text::NumberText(p.ReplyQuality), "  ", subject});
-    an.SubjectWord = Trim(subject);
+    an.SubjectWord.assign(ai_text::TrimmedView(subject));
     const std::string subjectReply = Subject(ai);
     if (an.SubjectFoundFlag == 0) {
       ai.shell.EventCount[132] += 1;
       // Subject left the record buffer as it was: the look-up reads the word's cell (or the last
       // cell scanned) into it before anything looks there.
-      if (brain::LookInTFFor(ai, Trim(subject), "ScanDataStore") == 0) {
+      if (brain::LookInTFFor(ai, ai_text::TrimmedView(subject), "ScanDataStore") == 0) {
         ai.shell.EventCount[133] += 1;
         brain::ReadCell(ai, kSubjectQuestionCell);
         const auto& cell = ai.brain.NNExpandedFields;
@@ -233,7 +233,7 @@ std::string Subject(Ai& ai) {
   pipeline::ShowPass(ai);
   an.SubjectFoundFlag = 0;
   Status(ai, {"SJ:   ?     ", an.SubjectWord});
-  an.SubjectWord = " " + an.SubjectWord + " ";
+  an.SubjectWord.insert(0, 1, ' ').push_back(' ');
 
   std::string reply, status;
   int activate = 0;

@@ -1,5 +1,6 @@
-// Writing texts the Ai's way into a caller's buffer, for texts made on every input where a string
-// for each piece would cost more than the rest of the work.
+// Writing texts the Ai's way into a caller's buffer, and taking parts of a text where they lie,
+// for texts made on every input where a string for each piece would cost more than the rest of the
+// work.
 #pragma once
 
 #include <charconv>

@@ -119,29 +119,32 @@ void NNEBackward(Ai& ai) {
   const int weight = Weight(ai, 24);
   if (weight == 0) return;
 
-  std::string status = "NNEB:       keywords:";
   std::string collected;
   int secondStart = 0;
   const auto& states = p.ParameterStates;
   const std::string& firstWord = !states[9].empty() ? states[9] : states[14];
-  if (!firstWord.empty()) {
-    secondStart = FindWordCell(ai, firstWord, "NNEBackward");
-    status.append(" ").append(firstWord);
-  }
+  if (!firstWord.empty()) secondStart = FindWordCell(ai, firstWord, "NNEBackward");
   int start = 0;
   if (!states[1].empty()) {
     start = FindWordCell(ai, states[1], "NNEBackward");
-    status.append(" ").append(states[1]);
   } else {
     start = secondStart;
     secondStart = 0;
   }
-  char number[21];
-  status.append(", start number:").append(number, ai_text::PutNumText(number, start));
-  if (start != 0) Show(ai, status);
+  // The key words looked up and the cell found, made where the line is shown.
+  if (start != 0) {
+    std::string& line = ai.shell.ScroleWords;
+    line.assign("NNEB:       keywords:");
+    if (!firstWord.empty()) line.append(" ").append(firstWord);
+    if (!states[1].empty()) line.append(" ").append(states[1]);
+    ai_text::AppendNumText(line.append(", start number:"), start);
+    ai_text::CutTo254(line);
+    Scrole(ai);
+  }
 
+  std::string_view noReply;   // why the search gives no reply; empty when it gives one
   if (start < 2) {
-    status = kNoConnections;
+    noReply = kNoConnections;
   } else {
     brain::ReadCell(ai, brain::kHeaderCell);
     const int last = ai.brain.NNExpandedFields.NodeToCell[0];
@@ -163,16 +166,15 @@ void NNEBackward(Ai& ai) {
       collected.erase(0, 1);
       p.OutPutFiltre[kNNEBSlot] = collected;
       p.OutputRQ[kNNEBSlot] = weight;
-      status.assign("NNEB:RQ:").append(number, ai_text::PutNumText(number, weight)).append("  ").append(collected);
     } else {
-      status = kNoBackwardOutput;
+      noReply = kNoBackwardOutput;
     }
   }
 
-  if (status == kNoBackwardOutput || status == kNoConnections) {
+  if (!noReply.empty()) {
     p.NoOutputList += "NNEB ";
   } else {
-    Show(ai, status);
+    Show(ai, {"NNEB:RQ:", ai_text::NumberText(weight), "  ", collected});
   }
 }
 
