@@ -162,18 +162,20 @@ void ReportCellError(Ai& ai, const std::string& text) {
 
 namespace {
 
-bool MayWrite(Ai& ai, int n) {
+// Reports why cell n is not written: its number (`allowed` false), or a store opened for reading only.
+[[gnu::noinline]] bool RefuseWrite(Ai& ai, int n, bool allowed) {
+  if (!allowed)
+    ReportCellError(ai, "BD:         cell number refused:" + NumText(n));
+  else
+    ReportCellError(ai, "BD:         store opened for reading only, cell" + NumText(n) + " not written");
+  return false;
+}
+
+// In line: asked before every write, of cells that are nearly always allowed.
+inline bool MayWrite(Ai& ai, int n) {
   // The cells of a new store can always be written; only a cell above them needs the file's size.
   const bool allowed = n >= 1 && (n <= kNewStoreLastCell + 1 || n <= ai.brain.BrainFile.RecordCount() + 1);
-  if (!allowed) {
-    ReportCellError(ai, "BD:         cell number refused:" + NumText(n));
-    return false;
-  }
-  if (ai.brain.BrainFile.ReadOnly()) {
-    ReportCellError(ai, "BD:         store opened for reading only, cell" + NumText(n) + " not written");
-    return false;
-  }
-  return true;
+  return (allowed && !ai.brain.BrainFile.ReadOnly()) || RefuseWrite(ai, n, allowed);
 }
 
 // The record into the file, after the backup has noted the cell as written (and, while it is being
@@ -215,11 +217,8 @@ bool WriteCell(Ai& ai, int n) {
 
 bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char> part) {
   if (at > kCellSize || part.size() > kCellSize - at) return false;
+  if (!MayWrite(ai, n)) return false;
   RecordFile& store = ai.brain.BrainFile;
-  // A record the store knows lies in the file, so (the store being writable) a write of it is
-  // allowed; only another needs the checks of its number and of the store.
-  const bool known = n >= 1 && !store.ReadOnly() && store.KnownRecord(n) != nullptr;
-  if (!known && !MayWrite(ai, n)) return false;
   // The backup learns of the bytes the part covers: a part write changes no others.
   ai.brain.StoreCopy.BeforeWrite(std::int64_t(n - 1) * std::int64_t(kCellSize) + std::int64_t(at), std::int64_t(part.size()));
   // Most part writes give the bytes the cell holds already: the store's one compare of the part
@@ -228,6 +227,10 @@ bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char>
     ReportCellError(ai, "BD:         ERROR writing cell" + NumText(n));
     return false;
   }
+  // The record as written, where the store keeps it (a kept, mapped or recent record): found once,
+  // by the write itself, when the store knew the record before it.
+  const unsigned char* record = store.LastWriteCopy();
+  const bool known = record != nullptr;
   const std::size_t from = store.LastWriteFirst(), end = store.LastWriteEnd();
   if (from >= end) {
     // A known record found unchanged is no write at all; another is counted as WriteCell counts
@@ -235,12 +238,11 @@ bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char>
     if (!known) ai.brain.TFWordIndex.CountWrite();
     return true;
   }
+  const bool indexed = TouchesIndexedFields(n, from, end);
   // Counted as WriteCell counts a write that leaves the indexed fields alone.
-  if (!TouchesIndexedFields(n, from, end)) ai.brain.TFWordIndex.CountWrite();
-  // The record as written, where the store keeps it (a kept, mapped or recent record) when it can.
+  if (!indexed) ai.brain.TFWordIndex.CountWrite();
   CellBytes bytes;
-  const unsigned char* record = store.KnownRecord(n);
-  if (!record) {
+  if (!known && !(record = store.KnownRecord(n))) {
     store.Read(n, bytes);
     record = bytes.data();
   }
@@ -249,7 +251,7 @@ bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char>
   const bool headerLinksOnly = n == kHeaderCell && end <= offset::OwnNumberStamp &&
                                (!ai.brain.TFKindIndex.ready() || ai.brain.TFKindIndex.CellCount() >= 1) &&
                                ai.brain.TFWordIndex.UpdateHeaderLinks(record);
-  if (!headerLinksOnly && TouchesIndexedFields(n, from, end)) {
+  if (!headerLinksOnly && indexed) {
     // Decoding sets every field: the cell is kept from write to write rather than cleared for each.
     static thread_local BrainCell cell;
     DecodeCell(record, cell);

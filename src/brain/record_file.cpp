@@ -318,6 +318,7 @@ void RecordFile::MapRecords() {
     map_ = static_cast<unsigned char*>(at);
     mappedRecords_ = records;
     static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    pageShift_ = unsigned(std::countr_zero(page));   // a power of two
     pageWritten_.assign((bytes + page - 1) / page, 0);
     kept_.clear();
     versions_.assign(std::size_t(cachedRecords_), 0);
@@ -540,12 +541,11 @@ bool RecordFile::PutBytes(std::int64_t n, const unsigned char* in, std::size_t f
 }
 
 bool RecordFile::WriteMapped(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end) {
-  static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
   const std::size_t at = std::size_t(n - 1) * size_;
   // Pages written before are written as memory; a page's first write goes by pwrite.
-  bool again = true;
-  for (std::size_t p = (at + from) / page; p <= (at + end - 1) / page; ++p) {
-    again = again && pageWritten_[p] != 0;
+  std::uint8_t again = 1;
+  for (std::size_t p = (at + from) >> pageShift_, last = (at + end - 1) >> pageShift_; p <= last; ++p) {
+    again &= pageWritten_[p];
     pageWritten_[p] = 1;
   }
   if (!again) return PutBytes(n, in, from, end);
@@ -582,6 +582,7 @@ bool RecordFile::WriteRecords(std::int64_t first, std::span<const unsigned char>
 }
 
 bool RecordFile::WritePart(std::int64_t n, std::size_t at, std::span<const unsigned char> part) {
+  lastCopy_ = nullptr;
   if (fd_ < 0 || n < 1 || at > size_ || part.size() > size_ - at) return false;
   unsigned char* const kept = Kept(n) ? Kept(n) : FindRecent(n);
   if (!kept) {   // the record as the file holds it, with the part put in
@@ -595,22 +596,28 @@ bool RecordFile::WritePart(std::int64_t n, std::size_t at, std::span<const unsig
   std::size_t end = at + part.size();
   const std::size_t done = SameFrom(kept, in, at, end);
   lastFirst_ = lastEnd_ = done;
-  if (done == end) return true;
+  if (done == end) {
+    lastCopy_ = kept;
+    return true;
+  }
   end = SameUpTo(kept, in, done, end);
   lastFirst_ = done;
   lastEnd_ = end;
+  unsigned char* copy = kept;
   if (n <= mappedRecords_ && !PassesMapping(n)) {   // the mapping is the file
     if (!WriteMapped(n, in, done, end)) return false;
   } else if (unsigned char* const held = HeldCopy(n, kept)) {   // the record's own copy: the file takes it later
     std::memcpy(held + done, in + done, end - done);
     if (PassesMapping(n)) UpdateWindow(n, in, done, end);
     Hold(n, done, end);
+    copy = held;
   } else {
     if (!PutBytes(n, in, done, end)) return false;
     std::memcpy(kept + done, in + done, end - done);   // the kept copy takes the changed bytes
     if (PassesMapping(n)) UpdateWindow(n, in, done, end);
   }
   if (n <= std::int64_t(versions_.size())) ++versions_[std::size_t(n - 1)];
+  lastCopy_ = copy;
   return true;
 }
 

@@ -111,6 +111,11 @@ class RecordFile {
   // when the record was not kept, an empty range when the write changed nothing.
   std::size_t LastWriteFirst() const { return lastFirst_; }
   std::size_t LastWriteEnd() const { return lastEnd_; }
+  // After a WritePart of a record that was kept or recent (KnownRecord gave it) before the write:
+  // that copy as the write left it (a mapped record's bytes in the mapping). nullptr after a
+  // WritePart of another record, or one that failed. It stands until the next read, write, open
+  // or close: read it at once.
+  const unsigned char* LastWriteCopy() const { return lastCopy_; }
   // True when the kept records are mapped (for tests and figures).
   bool Mapped() const { return map_ != nullptr; }
   std::int64_t MappedRecords() const { return mappedRecords_; }
@@ -248,7 +253,9 @@ class RecordFile {
   unsigned char* map_ = nullptr;         // records 1..mappedRecords_, shared with the file
   std::int64_t mappedRecords_ = 0;
   std::vector<std::uint8_t> pageWritten_;   // by page of the mapping: 1 once it has been written
+  unsigned pageShift_ = 12;                  // a byte's page of the mapping is its offset >> pageShift_
   std::size_t lastFirst_ = 0, lastEnd_ = 0;
+  const unsigned char* lastCopy_ = nullptr;
   struct RecentRecord {
     std::int64_t n = 0;
     bool used = false;   // read or written since the clock's hand last passed it

@@ -53,21 +53,29 @@ CodeChange ChangedCodes(Ai& ai, int n) {
   return ChangedIn(codes.data());
 }
 
-// Sets the previous code of each changed code to the code, as SetTextIn does (its text and a
-// closing zero); returns the bytes that may have changed, as [first, end).
-std::pair<std::size_t, std::size_t> MarkSeen(Codes& codes, CodeChange change) {
-  const auto field = [&](int k) { return codes.data() + std::size_t(k) * brain::kTextSize; };
-  const auto mark = [&](int k) {
-    const std::string_view code = brain::TextIn(field(k - 1));
-    brain::SetTextIn(field(k), code);
-    return std::size_t(k) * brain::kTextSize + std::min(code.size(), brain::kTextSize - 1) + 1;
-  };
-  const std::size_t first = (change.input ? 1 : 3) * brain::kTextSize;
-  std::size_t end = first;
-  if (change.input) end = mark(1);
-  if (change.output) end = mark(3);
-  return {first, end};
-}
+// The bytes the marks of a changed cell write, from its four codes as they lie in the record
+// (`codes`): the previous code of each changed code takes the code, as SetTextIn sets it (its text
+// and a closing zero). They are bytes [first, first + size) of the codes; between two marks they
+// are as read.
+struct Marks {
+  std::size_t first = 0, size = 0;
+  std::array<unsigned char, 3 * brain::kTextSize> bytes;   // up to `size`, as Make made them
+
+  void Make(const unsigned char* codes, CodeChange change) {
+    const auto text = [&](int k) { return brain::TextIn(codes + std::size_t(k) * brain::kTextSize); };
+    const auto markEnd = [](int k, std::string_view code) {
+      return std::size_t(k) * brain::kTextSize + std::min(code.size(), brain::kTextSize - 1) + 1;
+    };
+    const std::string_view input = change.input ? text(0) : std::string_view();
+    const std::string_view output = change.output ? text(2) : std::string_view();
+    first = (change.input ? 1 : 3) * brain::kTextSize;
+    const std::size_t end = change.output ? markEnd(3, output) : markEnd(1, input);
+    size = end > first ? end - first : 0;   // none when neither code changed
+    std::memcpy(bytes.data(), codes + first, size);
+    if (change.input) brain::SetTextIn(bytes.data() + (brain::kTextSize - first), input);
+    if (change.output) brain::SetTextIn(bytes.data() + (3 * brain::kTextSize - first), output);
+  }
+};
 
 // The last cell as cell 1 names it, kept within the store: cells past its end read as blank
 // records, which never changed. Cell 1's number is read without the record buffer when it can
@@ -89,8 +97,11 @@ struct ChangedCell {
   int cell = 0;
   CodeChange change;
   bool atmfiic = false;   // a changed input of a cell whose tag program asks for the list
-  Codes codes;            // as read: nothing writes a listed cell before it is marked
+  Marks marks;            // made as the cell is read: nothing writes a listed cell before it is marked
   std::string word;
+  // Not value-initialized: a list entry is made for every changed cell of every input, and its
+  // marks are made in full before they are written.
+  ChangedCell() {}
 };
 
 std::int32_t& Snapshot(Ai& ai, int s, int i) { return ai.engine.NNESnapshots[std::size_t(1000 * s + i)]; }
@@ -166,7 +177,7 @@ void NNECheckChange(Ai& ai) {
     ChangedCell& c = changes.emplace_back();
     c.cell = n;
     c.change = change;
-    std::memcpy(c.codes.data(), record + brain::offset::InputCode, c.codes.size());
+    c.marks.Make(record + brain::offset::InputCode, change);
     c.word.assign(fields.Text(brain::offset::Translation(6)));
     c.atmfiic = change.input && ai_text::Contains(fields.Text(brain::offset::WeightsMiscVar04), "atmfiic");
   };
@@ -204,9 +215,8 @@ void NNECheckChange(Ai& ai) {
         if (c.atmfiic) AtmfiicAppend(ai);
       }
       if (c.change.output) ++changedOutputs;
-      const auto [first, end] = MarkSeen(c.codes, c.change);
-      brain::WriteCellPart(ai, c.cell, brain::offset::InputCode + first,
-                           std::span<const unsigned char>(c.codes).subspan(first, end - first));
+      brain::WriteCellPart(ai, c.cell, brain::offset::InputCode + c.marks.first,
+                           std::span<const unsigned char>(c.marks.bytes).first(c.marks.size));
     }
   }
   // The record buffer is not loaded with the last marked cell (or cell 1): the check runs after

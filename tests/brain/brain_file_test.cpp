@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "brain/word_index.h"
@@ -135,7 +136,9 @@ TEST(BrainFile, FindNNELastEntryOnAnEmptyStoreWritesTheHeader) {
 
 // A write of part of a record (the counters' and the change check's codes) must leave the store
 // and its word, kind and check indexes as the whole write of the changed cell does, and the record
-// buffer as it was.
+// buffer as it was: whether the store keeps the cell (a reserved cell, or one written or read of
+// late), holds the write until a hold ends, or has it only in the file (opened again, when it maps
+// the reserved cells and keeps no other).
 TEST(BrainFile, APartWriteLeavesTheStoreAndItsIndexesAsAWholeWrite) {
   struct Case {
     const char* name;
@@ -143,58 +146,88 @@ TEST(BrainFile, APartWriteLeavesTheStoreAndItsIndexesAsAWholeWrite) {
     std::size_t at, size;
     void (*change)(BrainCell&);
   };
+  const auto codes = [](BrainCell& c) { c.PreviousInputCode = c.InputCode.str(); c.InputCode = "010100010"; };
+  const auto word = [](BrainCell& c) { c.Translation6 = "zebra"; };
   const Case cases[] = {
-      {"codes", 2002, offset::InputCode, 2 * kTextSize,
-       [](BrainCell& c) { c.PreviousInputCode = c.InputCode.str(); c.InputCode = "010100010"; }},
-      {"word", 2002, offset::Translation(6), kTextSize, [](BrainCell& c) { c.Translation6 = "zebra"; }},
+      {"codes", 2002, offset::InputCode, 2 * kTextSize, codes},
+      {"word", 2002, offset::Translation(6), kTextSize, word},
       {"type", 2002, offset::Translation(4), 4, [](BrainCell& c) { c.Translation4 = 32; }},
       {"tag program", 2002, offset::WeightsMiscVar04, kTextSize,
        [](BrainCell& c) { c.WeightsMiscVar04 = "<uw:b1> <activate cell:2001>"; }},
       {"header links", 1, 0, 8 * kNodes, [](BrainCell& c) { c.NodeToCell[0] = 2003; c.NodeToCell[1] = 2002; }},
+      {"codes of the first cell beyond the reserved ones", 2005, offset::InputCode, 2 * kTextSize, codes},
+      {"word of the first cell beyond the reserved ones", 2005, offset::Translation(6), kTextSize, word},
+  };
+  enum class Way { kAsWritten, kOpenedAgain, kHeld };
+  const auto store = [](TestAi& t) {
+    std::ifstream in(t.home() / "data/BrainDatabase.dat", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
   };
   for (const Case& c : cases) {
-    TestAi whole, part, buffer;
-    for (TestAi* t : {&whole, &part, &buffer}) {
-      t->OpenStore();
-      t->PutCell(2001, Word("dog"));
+    TestAi whole, buffer;
+    // The writes and word changes the indexes count for the write alone (an opening starts the count again).
+    std::uint64_t wholeWrites = 0, wholeChanges = 0;
+    const auto fill = [](TestAi& t) {
+      t.OpenStore();
+      t.PutCell(2001, Word("dog"));
       BrainCell cat = Word("cat");
       cat.InputCode = "000000001";
-      t->PutCell(2002, cat);
-    }
+      t.PutCell(2002, cat);
+      t.PutCell(2005, cat);
+    };
+    for (TestAi* t : {&whole, &buffer}) fill(*t);
     ReadCell(whole.ai(), c.cell);
     c.change(whole.ai().brain.NNExpandedFields);
+    wholeWrites = whole.ai().brain.TFWordIndex.Writes();
+    wholeChanges = whole.ai().brain.TFWordIndex.WordChanges();
     ASSERT_TRUE(WriteCell(whole.ai(), c.cell)) << c.name;
+    wholeWrites = whole.ai().brain.TFWordIndex.Writes() - wholeWrites;
+    wholeChanges = whole.ai().brain.TFWordIndex.WordChanges() - wholeChanges;
+    const auto& w = whole.ai().brain;
 
-    BrainCell changed = part.Cell(c.cell);
-    c.change(changed);
-    CellBytes bytes{};
-    EncodeCell(changed, bytes);
-    ReadCell(part.ai(), 2001);
-    ASSERT_TRUE(WriteCellPart(part.ai(), c.cell, c.at, std::span(bytes).subspan(c.at, c.size))) << c.name;
-    EXPECT_TRUE(part.ai().brain.NNExpandedFields.Translation6 == "dog") << c.name << ": the buffer is left alone";
-
-    const auto store = [](TestAi& t) {
-      std::ifstream in(t.home() / "data/BrainDatabase.dat", std::ios::binary);
-      return std::string((std::istreambuf_iterator<char>(in)), {});
-    };
-    EXPECT_EQ(store(part), store(whole)) << c.name;
     // The same change made in the record buffer and written as that part.
     ReadCell(buffer.ai(), c.cell);
     c.change(buffer.ai().brain.NNExpandedFields);
     ASSERT_TRUE(WriteBufferPart(buffer.ai(), c.cell, c.at, c.at + c.size)) << c.name;
     EXPECT_EQ(store(buffer), store(whole)) << c.name << " from the buffer";
-    EXPECT_EQ(buffer.ai().brain.TFWordIndex.First("zebra", 1, 3000), whole.ai().brain.TFWordIndex.First("zebra", 1, 3000));
-    const auto& w = whole.ai().brain;
-    const auto& p = part.ai().brain;
-    for (const char* word : {"cat", "zebra", "dog"})
-      EXPECT_EQ(p.TFWordIndex.First(word, 1, 3000), w.TFWordIndex.First(word, 1, 3000)) << c.name << " " << word;
-    EXPECT_EQ(p.TFKindIndex.CellsOfType(32, 1, 3000), w.TFKindIndex.CellsOfType(32, 1, 3000)) << c.name;
-    EXPECT_EQ(p.TFWordIndex.header().NodeToCell, w.TFWordIndex.header().NodeToCell) << c.name;
-    EXPECT_EQ(p.TFWordIndex.header().Node1ToNode, w.TFWordIndex.header().Node1ToNode) << c.name;
-    EXPECT_EQ(p.TFWordIndex.WordChanges(), w.TFWordIndex.WordChanges()) << c.name;
-    EXPECT_EQ(p.TFWordIndex.Writes(), w.TFWordIndex.Writes()) << c.name;
-    EXPECT_EQ(p.TFCheckIndex.Flags(c.cell), w.TFCheckIndex.Flags(c.cell)) << c.name;
-    EXPECT_EQ(p.TFCheckIndex.CellsWithChangedCodes(), w.TFCheckIndex.CellsWithChangedCodes()) << c.name;
+    EXPECT_EQ(buffer.ai().brain.TFWordIndex.First("zebra", 1, 3000), w.TFWordIndex.First("zebra", 1, 3000));
+
+    for (const Way way : {Way::kAsWritten, Way::kOpenedAgain, Way::kHeld}) {
+      const std::string name = std::string(c.name) + (way == Way::kOpenedAgain ? ", opened again" : way == Way::kHeld ? ", held" : "");
+      TestAi part;
+      fill(part);
+      if (way == Way::kOpenedAgain) {
+        CloseBrainFile(part.ai());
+        part.OpenStore();
+      }
+      BrainCell changed = part.Cell(c.cell);
+      c.change(changed);
+      CellBytes bytes{};
+      EncodeCell(changed, bytes);
+      ReadCell(part.ai(), 2001);
+      std::uint64_t partWrites = part.ai().brain.TFWordIndex.Writes();
+      std::uint64_t partChanges = part.ai().brain.TFWordIndex.WordChanges();
+      {
+        std::optional<HeldCellWrites> hold;
+        if (way == Way::kHeld) hold.emplace(part.ai());
+        ASSERT_TRUE(WriteCellPart(part.ai(), c.cell, c.at, std::span(bytes).subspan(c.at, c.size))) << name;
+      }
+      partWrites = part.ai().brain.TFWordIndex.Writes() - partWrites;
+      partChanges = part.ai().brain.TFWordIndex.WordChanges() - partChanges;
+      EXPECT_TRUE(part.ai().brain.NNExpandedFields.Translation6 == "dog") << name << ": the buffer is left alone";
+
+      EXPECT_EQ(store(part), store(whole)) << name;
+      const auto& p = part.ai().brain;
+      for (const char* word : {"cat", "zebra", "dog"})
+        EXPECT_EQ(p.TFWordIndex.First(word, 1, 3000), w.TFWordIndex.First(word, 1, 3000)) << name << " " << word;
+      EXPECT_EQ(p.TFKindIndex.CellsOfType(32, 1, 3000), w.TFKindIndex.CellsOfType(32, 1, 3000)) << name;
+      EXPECT_EQ(p.TFWordIndex.header().NodeToCell, w.TFWordIndex.header().NodeToCell) << name;
+      EXPECT_EQ(p.TFWordIndex.header().Node1ToNode, w.TFWordIndex.header().Node1ToNode) << name;
+      EXPECT_EQ(partChanges, wholeChanges) << name;
+      EXPECT_EQ(partWrites, wholeWrites) << name;
+      EXPECT_EQ(p.TFCheckIndex.Flags(c.cell), w.TFCheckIndex.Flags(c.cell)) << name;
+      EXPECT_EQ(p.TFCheckIndex.CellsWithChangedCodes(), w.TFCheckIndex.CellsWithChangedCodes()) << name;
+    }
   }
 }
 

@@ -67,6 +67,19 @@ void ExpectPartReadAsModel(const RecordFile& file, const std::string& model, int
   ASSERT_TRUE(std::equal(part.begin(), part.end(), whole.begin() + std::ptrdiff_t(from))) << "part of " << n;
 }
 
+// A part write of record n, as r: the copy the write tells of is the record as written and the
+// one the object knows of it now, for a record it knew before the write; there is none for another.
+void ExpectWrittenCopy(const RecordFile& file, bool knownBefore, int n, const Record& r, int step) {
+  const unsigned char* copy = file.LastWriteCopy();
+  if (!knownBefore) {
+    ASSERT_EQ(copy, nullptr) << "record " << n << " at step " << step;
+    return;
+  }
+  ASSERT_NE(copy, nullptr) << "record " << n << " at step " << step;
+  ASSERT_TRUE(std::equal(r.begin(), r.end(), copy)) << "record " << n << " at step " << step;
+  ASSERT_EQ(copy, file.KnownRecord(n)) << "record " << n << " at step " << step;
+}
+
 std::string FileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -526,7 +539,9 @@ TEST(RecordFile, EveryKindOfKeptRecordBehavesAsThePlainFile) {
           const Record before = expected(n);
           for (std::size_t i = 0; i < kSize; ++i)
             if (i < from || i >= from + size) r[i] = before[i];
+          const bool known = file.KnownRecord(n) != nullptr;
           ASSERT_TRUE(file.WritePart(n, from, std::span(r).subspan(from, size)));
+          ASSERT_NO_FATAL_FAILURE(ExpectWrittenCopy(file, known, n, r, step));
           for (std::size_t i = 0; i < kSize; ++i)
             if (r[i] != before[i] && n <= std::int64_t(model.size() / kSize)) {
               ASSERT_TRUE(i >= file.LastWriteFirst() && i < file.LastWriteEnd()) << "changed byte " << i;
@@ -592,7 +607,9 @@ TEST(RecordFile, ManyRecordsBeyondTheKeptOnesReadAndWriteAsThePlainFile) {
         Record r = expected(n);
         const std::size_t at = random() % kSize;
         r[at] = static_cast<unsigned char>(random());
+        const bool known = file.KnownRecord(n) != nullptr;
         ASSERT_TRUE(file.WritePart(n, at, std::span(r).subspan(at, 1)));
+        ASSERT_NO_FATAL_FAILURE(ExpectWrittenCopy(file, known, n, r, step));
         put(n, r);
         break;
       }
@@ -890,7 +907,9 @@ TEST(RecordFileHold, HeldWritesBehaveAsThePlainFile) {
         const std::size_t at = random() % kSize;
         const std::size_t size = std::min<std::size_t>(kSize - at, 1 + random() % 4);
         if (random() % 4 != 0) r[at] = static_cast<unsigned char>(random());   // or left as it was
+        const bool known = file.KnownRecord(n) != nullptr;
         ASSERT_TRUE(file.WritePart(n, at, std::span(r).subspan(at, size)));
+        ASSERT_NO_FATAL_FAILURE(ExpectWrittenCopy(file, known, n, r, step));
         put(n, r);
         break;
       }

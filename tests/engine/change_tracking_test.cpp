@@ -180,10 +180,13 @@ TEST_F(ChangeTest, MarkingChangesOnlyThePreviousCodesAndLeavesTheRecordBufferAlo
   held.Translation6 = "held";
   held.NodeToCell[0] = 7;
   struct Codes { int cell; const char* input; const char* previousInput; const char* output; const char* previousOutput; };
+  const std::string fullCode(brain::kTextSize - 1, '1');   // as long as a field holds
   const Codes table[] = {
       {2001, "000000011", "0000000010000000", "000000110", "000000110"},   // a longer previous input
       {2002, "0000000111", "0", "000000110", "0000001001111"},            // both, of other lengths
       {2003, "000000011", "000000011", "", "000000100"},                  // an output code emptied
+      // Both, the old bytes after the first mark kept up to the second, the second a full field.
+      {2004, "011", "0000000010000000", fullCode.c_str(), "0"},
   };
   std::vector<brain::CellBytes> expected;
   for (const Codes& c : table) {
@@ -205,7 +208,7 @@ TEST_F(ChangeTest, MarkingChangesOnlyThePreviousCodesAndLeavesTheRecordBufferAlo
   NNECheckChange(ai());
   EXPECT_EQ(FileText(t.home() / "NNECCFile.txt"),
             "changed input: 2001 word2001\r\nchanged input: 2002 word2002\r\nchanged output: 2002 word2002\r\n"
-            "changed output: 2003 word2003\r\n");
+            "changed output: 2003 word2003\r\nchanged input: 2004 word2004\r\nchanged output: 2004 word2004\r\n");
   for (std::size_t k = 0; k < std::size(table); ++k) {
     brain::CellBytes bytes;
     ASSERT_TRUE(brain::ReadCellPart(ai(), table[k].cell, 0, bytes));
