@@ -166,6 +166,25 @@ TEST_F(TerminalSessionTest, TheUserWindowsStatusBarAndTheMainWindowsDrawingsAreN
   EXPECT_EQ(out.str(), "Dog is a noun.\nDog is a noun.\n");
 }
 
+// A notice goes nowhere while the main window's status bar drops its texts, but a status bar made
+// anew in the same window (no new window id) shows the notices given before the session looks again.
+TEST_F(TerminalSessionTest, ANoticeReachesAStatusBarMadeAnewInTheSameWindow) {
+  auto& ui = t.platform().headlessUi();
+  session.Poll();
+  const auto w = ai().shell.AiWin;
+  for (int round = 0; round < 2; ++round) {
+    Notifications(ai(), "Processing input...RAS...");
+    EXPECT_EQ(ui.GetText(w, shell::kStatusBar), "") << round;
+    ui.RemoveControl(w, shell::kStatusBar);
+    ui.AddControl(w, {shell::kStatusBar, platform::ControlKind::StatusBar, {}, "Status..."});
+    Notifications(ai(), "Processing input...WSB...");
+    EXPECT_EQ(ui.GetText(w, shell::kStatusBar), "Processing input...WSB...") << round;
+    session.Poll();
+    Notifications(ai(), "Finished");
+    EXPECT_EQ(ui.GetText(w, shell::kStatusBar), "") << round;
+  }
+}
+
 TEST(HeadlessStatusLines, ALongRunKeepsOnlyTheLatestStatusLines) {
   platform::HeadlessUi ui;
   const std::size_t kept = platform::HeadlessUi::kKeptStatusLines;
