@@ -170,7 +170,7 @@ TEST_F(TerminalSessionTest, TheUserWindowsStatusBarAndTheMainWindowsDrawingsAreN
 }
 
 // A notice goes nowhere while the main window's status bar drops its texts, but a status bar made
-// anew in the same window (no new window id) shows the notices given before the session looks again.
+// anew in the same window (no new window id) shows the notices given before the terminal front end looks again.
 TEST_F(TerminalSessionTest, ANoticeReachesAStatusBarMadeAnewInTheSameWindow) {
   auto& ui = t.platform().headlessUi();
   session.Poll();
@@ -208,7 +208,7 @@ TEST_F(TerminalSessionTest, TheEditorsStatusAndScoreLinesKeepNoTexts) {
     shell::CloseBrainDialog(ai());
     shell::NNEDialogCreate(ai());
     ui.SetText(ai().brain.BrainDialog, brain::kEditorStatusBar, "made anew");
-    EXPECT_EQ(ui.GetText(ai().brain.BrainDialog, brain::kEditorStatusBar), "made anew") << "until the session looks again";
+    EXPECT_EQ(ui.GetText(ai().brain.BrainDialog, brain::kEditorStatusBar), "made anew") << "until the front end looks again";
   }
 }
 
