@@ -212,7 +212,7 @@ void Scrole(Ai& ai) {
     // The box shows " line" for lines 1 .. n-1, joined by CR LF. With as many entries as last
     // time, it loses its first line and gains the new one; otherwise it is joined again. A box
     // whose texts go nowhere is given none: it is joined again once it takes them.
-    const bool boxTakesText = haveWindow && ui.TakesText(sh.AiWin, kScrollBox);
+    const bool boxTakesText = haveWindow && sh.ScrollBoxTakes.Takes(ui, sh.AiWin, kScrollBox);
     std::string& box = sh.ScroleBoxText;
     std::size_t& start = sh.ScroleBoxStart;
     const bool same = boxTakesText && n >= 3 && sh.ScroleBoxCount == n;
@@ -313,12 +313,22 @@ void ShowMsg(Ai& ai, std::string_view message, std::string_view title) {
 
 namespace {
 
-// A notice as the status bars show it: the text with the passwords hidden.
-void ShowNotice(Ai& ai, std::string_view text, std::string_view shown) {
+// Whether a status bar of the main or the user window takes texts.
+bool StatusBarsTakeTexts(Ai& ai, platform::Ui& ui) {
+  auto& sh = ai.shell;
+  return (sh.AiWin != 0 && sh.StatusBarTakes.Takes(ui, sh.AiWin, kStatusBar)) ||
+         (ai.vision.UserWin != 0 && sh.UserStatusBarTakes.Takes(ui, ai.vision.UserWin, kUserStatusBar));
+}
+
+// A notice as the status bars show it: the text with the passwords hidden. A status bar whose
+// texts go nowhere (the terminal's) is not given it.
+[[gnu::noinline]] void ShowNotice(Ai& ai, std::string_view text, std::string_view shown) {
+  auto& sh = ai.shell;
   auto& ui = ai.platform.ui();
-  if (ai.shell.AiWin != 0) ui.SetText(ai.shell.AiWin, kStatusBar, shown);
-  if (ai.vision.UserWin != 0) ui.SetText(ai.vision.UserWin, kUserStatusBar, shown);
-  if (text == "Finished") ai.shell.PendingNotice = " ";
+  if (sh.AiWin != 0 && sh.StatusBarTakes.Takes(ui, sh.AiWin, kStatusBar)) ui.SetText(sh.AiWin, kStatusBar, shown);
+  const platform::WindowId user = ai.vision.UserWin;
+  if (user != 0 && sh.UserStatusBarTakes.Takes(ui, user, kUserStatusBar)) ui.SetText(user, kUserStatusBar, shown);
+  if (text == "Finished") sh.PendingNotice = " ";
   if (Tracing(ai)) Trace(ai, "Notifications:" + std::string(shown));
 }
 
@@ -330,7 +340,7 @@ void Notifications(Ai& ai, std::string_view text) {
   if (!ai.shell.UDPRXPassword.empty() || !ai.shell.UDPTXPassword.empty()) {
     const std::string hidden = HideSecrets(ai, text);
     ShowNotice(ai, text, hidden);
-  } else {
+  } else if (text == "Finished" || Tracing(ai) || StatusBarsTakeTexts(ai, ai.platform.ui())) {
     ShowNotice(ai, text, text);
-  }
+  }   // else it goes nowhere
 }

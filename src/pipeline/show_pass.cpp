@@ -15,6 +15,9 @@ void ShowPasses(Ai& ai, int passes) {
   ai.pipeline.PassCount += passes;
   ai.shell.EventCount[57] = ai.pipeline.PassCount;
   if (ai.shell.CheckBox6 == 1 || ai.shell.AiWin == 0) return;
+  // Nor is it made when what is drawn on the window goes nowhere (the terminal's).
+  auto& ui = ai.platform.ui();
+  if (!ai.shell.PassCounterTaken.TakesDrawings(ui, ai.shell.AiWin)) return;
   // Right of the timer text, which stands further right while the analog inputs are shown.
   const int ledX = ai.shell.RQWeights[9] == 1 ? 27 : 5;
   // " Pass: " and the count as NumText gives it, made without taking memory: the count is drawn
@@ -25,7 +28,7 @@ void ShowPasses(Ai& ai, int passes) {
   const int count = ai.pipeline.PassCount;
   char* const from = count < 0 ? text + kLabel.size() - 1 : text + kLabel.size();
   char* const end = std::to_chars(from, std::end(text), count).ptr;
-  ai.platform.ui().DrawText(ai.shell.AiWin, ledX + 65, 0, std::string_view(text, std::size_t(end - text)));
+  ui.DrawText(ai.shell.AiWin, ledX + 65, 0, std::string_view(text, std::size_t(end - text)));
 }
 
 }  // namespace pipeline

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -216,6 +217,9 @@ class Ui {
   // Draws on the window's client area (kept until the next ClearWindow).
   virtual void DrawPicture(WindowId w, PictureId picture, int x, int y) = 0;   // in its own size
   virtual void DrawText(WindowId w, int x, int y, std::string_view text) = 0;  // drawing colours
+  // False when what is drawn on this window goes nowhere (a front end that shows its client area
+  // nowhere): a caller may leave out making it.
+  virtual bool TakesDrawings(WindowId) const { return true; }
   // Whether drawn texts fill their box with the drawing background colour (the default) or leave
   // what is under them showing.
   virtual void SetTextOpaque(WindowId, bool) {}
@@ -271,6 +275,49 @@ class Ui {
   // Every status line as it is shown, for backends that print or record them (the terminal front
   // end prints them; the headless backend keeps them for tests).
   virtual void StatusLineShown(std::string_view) {}
+
+  // Goes up with every change that may change what TakesText says of a control or TakesDrawings of
+  // a window (a window or a control made or closed, a control's texts or a window's drawings let
+  // go): their answers hold while it stays the same. A front end where every control takes its
+  // texts and every window its drawings may leave it at 0.
+  std::uint64_t TakersChanged() const { return takersChanged_; }
+
+ protected:
+  void NoteTakersChanged() { ++takersChanged_; }
+
+ private:
+  std::uint64_t takersChanged_ = 0;
+};
+
+// What TakesText said of one control, or TakesDrawings of one window, asked again only once the
+// control or window asked of or the Ui's takers change: for a text set or drawn many times for
+// every input (the status bars given notices, the pass counter), where asking costs as much as
+// setting or drawing it.
+class TakerSeen {
+ public:
+  bool Takes(const Ui& ui, WindowId w, int control) {
+    if (!known_ || w != w_ || control != control_ || ui.TakersChanged() != changes_) {
+      Remember(ui, w, control);
+      takes_ = control == kDrawings ? ui.TakesDrawings(w) : ui.TakesText(w, control);
+    }
+    return takes_;
+  }
+  bool TakesDrawings(const Ui& ui, WindowId w) { return Takes(ui, w, kDrawings); }
+
+ private:
+  static constexpr int kDrawings = std::numeric_limits<int>::min();   // no control's id: the window's drawings
+  void Remember(const Ui& ui, WindowId w, int control) {
+    w_ = w;
+    control_ = control;
+    changes_ = ui.TakersChanged();
+    known_ = true;
+  }
+
+  WindowId w_ = 0;
+  int control_ = 0;
+  std::uint64_t changes_ = 0;
+  bool known_ = false;
+  bool takes_ = false;
 };
 
 }  // namespace platform

@@ -45,6 +45,10 @@ struct ShellRegisters : MainTimerRegisters, FastScriptRegisters, SettingsRegiste
   std::string LogFileName, LogFilePath;
   std::string BrainErrorText;    // a brain error of the current tick for the next log entry
   std::string PendingNotice;
+  // Whether the status bars of the main and user windows and the scroll box take texts, and the
+  // main window drawings (the pass counter): they are given them many times for every input, and
+  // asking the Ui costs as much as giving one.
+  platform::TakerSeen StatusBarTakes, UserStatusBarTakes, ScrollBoxTakes, PassCounterTaken;
   bool LogFailureReport = false; // a failed log write is being reported (stops the reports feeding each other)
 
   std::array<int, kEventCountSize> EventCount{};   // [174] minute and [175] hour of the last tick

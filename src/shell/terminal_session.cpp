@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "brain/cell_editor_controls.h"
+#include "engine/network_window.h"
 #include "platform/cp1252.h"
 #include "shell/main_window_handler.h"
 #include "vision/user_window.h"
@@ -110,16 +112,21 @@ TerminalSession::TerminalSession(Ai& ai, platform::HeadlessUi& ui, std::ostream&
 
 // The status bars of the main window and the user window and the main window's scroll box are not
 // shown here (the scroll box's lines go to the error stream one by one) and the Ai never reads them
-// back: the texts set into them, many for every input, go nowhere. Nor is what is drawn on the
-// main window (the pass counter, drawn many times for every input) shown. The windows and controls
-// are made again when the main window changes between its sizes and when cells build the user
-// window anew.
+// back: the texts set into them, many for every input, go nowhere. Nor are the cell editor's status
+// bar and its network score and generations lines (set on every cell activation), which the Ai
+// never reads back either. Nor is what is drawn on the main window (the pass counter, drawn many
+// times for every input) shown. The windows and controls are made again when the main window
+// changes between its sizes, when cells build the user window anew and when the editor is built
+// again.
 void TerminalSession::DropWhatIsNotShown() {
   const platform::WindowId w = ai_.shell.AiWin;
   if (w == 0) return;
   const platform::WindowId user = ai_.vision.UserWin;
+  const platform::WindowId editor = ai_.brain.BrainDialog;
   using Hidden = std::pair<platform::WindowId, int>;
-  for (const auto& [window, control] : {Hidden{w, kStatusBar}, Hidden{w, kScrollBox}, Hidden{user, vision::kUserStatusBar}}) {
+  for (const auto& [window, control] :
+       {Hidden{w, kStatusBar}, Hidden{w, kScrollBox}, Hidden{user, vision::kUserStatusBar}, Hidden{editor, brain::kEditorStatusBar},
+        Hidden{editor, engine::kEditorScoreLine}, Hidden{editor, engine::kEditorGenerationsLine}}) {
     const platform::ControlState* c = window != 0 ? ui_.Control(window, control) : nullptr;
     if (c && c->passesTextOn) ui_.DropTexts(window, control);
   }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -162,6 +163,51 @@ TEST(Headless, AControlWhoseTextsAreDroppedNeitherKeepsNorPassesThemOn) {
   ui.SetText(w, 10, "kept");
   EXPECT_EQ(ui.GetText(w, 10), "kept");
   EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{{10, "kept"}}));
+}
+
+// What TakesText said, kept by a TakerSeen, holds only until the Ui's takers change: after every
+// change that turns a control's answer, the kept answer of each control asked of before (one
+// kept answer for each) is TakesText's own, and so is that of one kept answer asked of them all.
+TEST(Headless, AKeptAnswerOfTakesTextFollowsEveryChangeOfTheControls) {
+  HeadlessPlatform p;
+  auto& ui = p.headlessUi();
+  const WindowId w = ui.OpenWindow({"Ai"}, nullptr);
+  ui.AddControl(w, {10, ControlKind::StatusBar});
+  ui.AddControl(w, {16, ControlKind::Edit});
+  TakerSeen seenOf[2][3], seen, drawingsOf[2];
+  WindowId other = 0;
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+  };
+  const Step steps[] = {
+      {"nothing yet", [] {}},
+      {"texts dropped", [&] { ui.DropTexts(w, 10); }},
+      {"made anew", [&] { ui.RemoveControl(w, 10); ui.AddControl(w, {10, ControlKind::StatusBar}); }},
+      {"removed", [&] { ui.RemoveControl(w, 10); }},
+      {"added", [&] { ui.AddControl(w, {10, ControlKind::StatusBar}); }},
+      {"texts kept nowhere but passed on", [&] { ui.KeepNoText(w, 10); }},
+      {"texts dropped again", [&] { ui.DropTexts(w, 10); }},
+      {"drawings let go", [&] { ui.KeepNoDrawings(w); }},
+      {"window closed", [&] { ui.CloseWindow(w); }},
+      {"another window", [&] { other = ui.OpenWindow({"Ai"}, nullptr); ui.AddControl(other, {10, ControlKind::StatusBar}); }},
+      {"its drawings let go", [&] { ui.KeepNoDrawings(other); }},
+  };
+  const int controls[] = {10, 16, 7};
+  for (const Step& step : steps) {
+    step.make();
+    for (int i = 0; i < 2; ++i)
+      for (int k = 0; k < 3; ++k) {
+        const WindowId window = i == 0 ? w : other;
+        const bool takes = ui.TakesText(window, controls[k]);
+        EXPECT_EQ(seenOf[i][k].Takes(ui, window, controls[k]), takes) << step.change << ", " << i << ", " << controls[k];
+        EXPECT_EQ(seen.Takes(ui, window, controls[k]), takes) << step.change << ", " << i << ", " << controls[k];
+      }
+    for (int i = 0; i < 2; ++i) {
+      const WindowId window = i == 0 ? w : other;
+      EXPECT_EQ(drawingsOf[i].TakesDrawings(ui, window), ui.TakesDrawings(window)) << step.change << ", " << i;
+    }
+  }
 }
 
 // A window that keeps no drawings lets every text and picture drawn on it go, and lets go of what

@@ -8,6 +8,9 @@
 #include "shell/terminal_session.h"
 #include "pipeline/show_pass.h"
 #include "vision/user_window.h"
+#include "brain/cell_editor_controls.h"
+#include "engine/network_window.h"
+#include "shell/cell_editor.h"
 
 namespace {
 
@@ -164,6 +167,49 @@ TEST_F(TerminalSessionTest, TheUserWindowsStatusBarAndTheMainWindowsDrawingsAreN
   }
   EXPECT_EQ(err.str(), "GO:         round 0\nGO:         round 1\n");
   EXPECT_EQ(out.str(), "Dog is a noun.\nDog is a noun.\n");
+}
+
+// A notice goes nowhere while the main window's status bar drops its texts, but a status bar made
+// anew in the same window (no new window id) shows the notices given before the terminal front end looks again.
+TEST_F(TerminalSessionTest, ANoticeReachesAStatusBarMadeAnewInTheSameWindow) {
+  auto& ui = t.platform().headlessUi();
+  session.Poll();
+  const auto w = ai().shell.AiWin;
+  for (int round = 0; round < 2; ++round) {
+    Notifications(ai(), "Processing input...RAS...");
+    EXPECT_EQ(ui.GetText(w, shell::kStatusBar), "") << round;
+    ui.RemoveControl(w, shell::kStatusBar);
+    ui.AddControl(w, {shell::kStatusBar, platform::ControlKind::StatusBar, {}, "Status..."});
+    Notifications(ai(), "Processing input...WSB...");
+    EXPECT_EQ(ui.GetText(w, shell::kStatusBar), "Processing input...WSB...") << round;
+    session.Poll();
+    Notifications(ai(), "Finished");
+    EXPECT_EQ(ui.GetText(w, shell::kStatusBar), "") << round;
+  }
+}
+
+// The cell editor is not shown here either: its status bar and its network score and generations
+// lines, given texts on every cell activation and never read back, keep none; the codes it shows,
+// which the training file reads back, keep theirs. An editor built anew is let go of again.
+TEST_F(TerminalSessionTest, TheEditorsStatusAndScoreLinesKeepNoTexts) {
+  auto& ui = t.platform().headlessUi();
+  if (ai().brain.BrainDialog == 0) shell::NNEDialogCreate(ai());
+  for (int round = 0; round < 2; ++round) {
+    session.Poll();
+    const auto editor = ai().brain.BrainDialog;
+    ASSERT_NE(editor, 0);
+    const int controls[] = {brain::kEditorStatusBar, engine::kEditorScoreLine, engine::kEditorGenerationsLine,
+                            brain::kEditorInputCode};
+    for (const int control : controls) {
+      ASSERT_TRUE(ui.HasControl(editor, control)) << control;
+      ui.SetText(editor, control, "0101");
+      EXPECT_EQ(ui.GetText(editor, control), control == brain::kEditorInputCode ? "0101" : "") << round << ", " << control;
+    }
+    shell::CloseBrainDialog(ai());
+    shell::NNEDialogCreate(ai());
+    ui.SetText(ai().brain.BrainDialog, brain::kEditorStatusBar, "made anew");
+    EXPECT_EQ(ui.GetText(ai().brain.BrainDialog, brain::kEditorStatusBar), "made anew") << "until the front end looks again";
+  }
 }
 
 TEST(HeadlessStatusLines, ALongRunKeepsOnlyTheLatestStatusLines) {

@@ -31,6 +31,7 @@ WindowId HeadlessUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
   win.visible = spec.visible;
   if (windowAt_.size() <= std::size_t(id)) windowAt_.resize(std::size_t(id) + 1, nullptr);
   windowAt_[std::size_t(id)] = &win;
+  NoteTakersChanged();
   return id;
 }
 
@@ -38,6 +39,7 @@ void HeadlessUi::CloseWindow(WindowId w) {
   if (std::size_t(w) < windowAt_.size()) windowAt_[std::size_t(w)] = nullptr;
   windows_.erase(w);
   canvases_.erase(w);
+  NoteTakersChanged();
 }
 bool HeadlessUi::WindowExists(WindowId w) const { return Window(w) != nullptr; }
 
@@ -78,6 +80,7 @@ void HeadlessUi::AddControl(WindowId w, const ControlSpec& c) {
     if (win->controlAt.size() <= std::size_t(c.id)) win->controlAt.resize(std::size_t(c.id) + 1, nullptr);
     win->controlAt[std::size_t(c.id)] = &state;
   }
+  NoteTakersChanged();
 }
 
 void HeadlessUi::RemoveControl(WindowId w, int control) {
@@ -85,6 +88,7 @@ void HeadlessUi::RemoveControl(WindowId w, int control) {
   if (!win) return;
   if (control >= 0 && std::size_t(control) < win->controlAt.size()) win->controlAt[std::size_t(control)] = nullptr;
   win->controls.erase(control);
+  NoteTakersChanged();
 }
 
 void HeadlessUi::KeepNoText(WindowId w, int control) {
@@ -92,11 +96,13 @@ void HeadlessUi::KeepNoText(WindowId w, int control) {
     c->keepsText = false;
     std::string().swap(c->text);
   }
+  NoteTakersChanged();
 }
 
 void HeadlessUi::DropTexts(WindowId w, int control) {
   KeepNoText(w, control);
   if (ControlState* c = FindControl(w, control)) c->passesTextOn = false;
+  NoteTakersChanged();
 }
 
 void HeadlessUi::KeepNoDrawings(WindowId w) {
@@ -104,6 +110,12 @@ void HeadlessUi::KeepNoDrawings(WindowId w) {
     win->keepsDrawings = false;
     std::vector<Drawing>().swap(win->drawings);
   }
+  NoteTakersChanged();
+}
+
+bool HeadlessUi::TakesDrawings(WindowId w) const {
+  const WindowState* win = Window(w);
+  return win && win->keepsDrawings;
 }
 
 bool HeadlessUi::HasControl(WindowId w, int control) const { return FindControl(w, control) != nullptr; }

@@ -146,6 +146,7 @@ class HeadlessUi final : public Ui {
   void ClearWindow(WindowId w, Colour back) override;
   void DrawPicture(WindowId w, PictureId picture, int x, int y) override;
   void DrawText(WindowId w, int x, int y, std::string_view text) override;
+  bool TakesDrawings(WindowId w) const override;
   void SetTextOpaque(WindowId w, bool opaque) override;
   void SetToolTip(WindowId w, int control, std::string_view tip) override;
   // A WebView control stands for a browser: its text is the address it shows. Tests turn this off
