@@ -82,8 +82,7 @@ void Flush(Ai& ai) {
       note.assign("not added to BD: ").append(code).append(" SC learning OFF");
     }
   }
-  ai_text::SetJoinedCut254(ai.shell.ScroleWords, {kStatusHead, at, kStatusTail, " ", note});
-  Scrole(ai);
+  Scrole(ai, {kStatusHead, at, kStatusTail, " ", note});
   an.SDLengthTemp = 2;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <initializer_list>
 #include <string_view>
 
 #include "analysis/file_to_input.h"
@@ -36,12 +35,6 @@ int Weight(const Ai& ai, int n) { return ai.shell.RQWeights[std::size_t(10 + n)]
 
 void Status(Ai& ai, std::string_view text) {
   ai_text::SetCut254(ai.shell.ScroleWords, text);
-  Scrole(ai);
-}
-
-// The status line made of the parts, in its own room.
-void Status(Ai& ai, std::initializer_list<std::string_view> parts) {
-  ai_text::SetJoinedCut254(ai.shell.ScroleWords, parts);
   Scrole(ai);
 }
 
@@ -197,7 +190,7 @@ void ScanDataStore(Ai& ai) {
   if (!an.STMLastMatch.empty()) {
     const std::string subject = an.STMLastMatch;
     p.ReplyQuality = std::max(0, Weight(ai, 16) - 2);
-    Status(ai, {"STM1:RQ:", ai_text::NumberText(p.ReplyQuality), "  ", subject});
+    Scrole(ai, {"STM1:RQ:", ai_text::NumberText(p.ReplyQuality), "  ", subject});
     an.SubjectWord.assign(ai_text::TrimmedView(subject));
     const std::string subjectReply = Subject(ai);
     if (an.SubjectFoundFlag == 0) {
@@ -232,7 +225,7 @@ std::string Subject(Ai& ai) {
   auto& p = ai.pipeline;
   pipeline::ShowPass(ai);
   an.SubjectFoundFlag = 0;
-  Status(ai, {"SJ:   ?     ", an.SubjectWord});
+  Scrole(ai, {"SJ:   ?     ", an.SubjectWord});
   an.SubjectWord.insert(0, 1, ' ').push_back(' ');
 
   std::string reply, status;
@@ -330,7 +323,7 @@ void SubjectNew(Ai& ai) {
       const std::size_t slot = slot8Free ? 8 : 6;
       ai_text::SetCut254(p.OutPutFiltre[slot], p.ToPrint);
       p.OutputRQ[slot] = p.ReplyQuality;
-      Status(ai, {"SJN: RQ:", ai_text::NumberText(p.ReplyQuality), slot8Free ? "  " : ", ", p.OutPutFiltre[slot]});
+      Scrole(ai, {"SJN: RQ:", ai_text::NumberText(p.ReplyQuality), slot8Free ? "  " : ", ", p.OutPutFiltre[slot]});
     }
   }
   p.ReplyQuality = 0;

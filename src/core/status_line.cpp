@@ -104,14 +104,6 @@ bool AppendToDailyLog(Ai& ai, const std::vector<std::string>& lines) {
   return done == text.size();
 }
 
-// Sets a register to the parts one after another, cut to a text field's 254 characters, in the
-// register's own room: a message may be shown on every input. No part may be a view of it.
-void SetJoined(std::string& text, std::initializer_list<std::string_view> parts) {
-  text.clear();
-  for (std::string_view part : parts) text.append(part);
-  ai_text::CutTo254(text);
-}
-
 // Whether a view lies in a string's room.
 bool Inside(std::string_view part, const std::string& text) {
   const std::less<const char*> before;
@@ -182,6 +174,11 @@ std::string HideSecrets(const Ai& ai, std::string_view text) {
 using namespace core;
 using shell::kScrollBox;
 using shell::kStatusBar;
+
+void Scrole(Ai& ai, std::initializer_list<std::string_view> parts) {
+  ai_text::SetJoinedCut254(ai.shell.ScroleWords, parts);
+  Scrole(ai);
+}
 
 void Scrole(Ai& ai) {
   auto& sh = ai.shell;
@@ -304,10 +301,9 @@ void ShowMsg(Ai& ai, std::string_view message, std::string_view title) {
   if (sh.UseMessageBoxes == 1) {
     ai.platform.ui().MessageBox(HideSecrets(ai, message), title, platform::kMbOk);
   } else {
-    SetJoined(sh.ScroleWords, {"MSG:        ", title, ", ", message});
-    Scrole(ai);
+    Scrole(ai, {"MSG:        ", title, ", ", message});
   }
-  SetJoined(sh.LogFields[3], {title, " - ", message});
+  ai_text::SetJoinedCut254(sh.LogFields[3], {title, " - ", message});
   PutToLog(ai);
 }
 

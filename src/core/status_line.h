@@ -1,6 +1,7 @@
 // The status line, the daily log, messages and notices.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,9 @@
 
 // Shows the text in ScroleWords once (a repeat of the last line is dropped).
 void Scrole(Ai& ai);
+// Sets ScroleWords to the parts one after another, cut to 254 characters, and shows it. No part
+// may view ScroleWords itself.
+void Scrole(Ai& ai, std::initializer_list<std::string_view> parts);
 // Writes one entry of the daily log from the registers and LogFields when "Log activity" is on.
 void PutToLog(Ai& ai);
 // A message with a title: a message box when message boxes are on, else a status line.

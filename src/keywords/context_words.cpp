@@ -105,8 +105,7 @@ void ConnectionsSetUp(Ai& ai, brain::CellScan& scan) {
       ai.brain.NNExpandedFields.Translation10 = k.CONSummary;
     }
   }
-  ai_text::SetJoinedCut254(ai.shell.ScroleWords, {"CON:        found:", ai_text::NumberText(k.CONCount), ", words:", k.CONSummary});
-  Scrole(ai);
+  Scrole(ai, {"CON:        found:", ai_text::NumberText(k.CONCount), ", words:", k.CONSummary});
   k.CONCount = 0;
 }
 

@@ -42,7 +42,7 @@ namespace {
 // RQ weight n (settings record 100 + n).
 int Weight(const Ai& ai, int n) { return ai.shell.RQWeights[std::size_t(10 + n)]; }
 
-std::string_view TrimLeadingBlanks(std::string_view text) { return ai_text::WithoutLeadingBlanks(text); }
+using ai_text::WithoutLeadingBlanks;
 
 void CopyIntoSlot(Ai& ai, int slot) {
   ai.pipeline.OutPutFiltre[std::size_t(slot)] = ai.pipeline.ToPrint;
@@ -229,7 +229,7 @@ bool Expected(Ai& ai, std::string_view) {
   Reset(ai);
   ShowPass(ai);
   analysis::ExpectedInput(ai);
-  if (!TrimLeadingBlanks(p.ToPrint).empty()) CopyIntoSlot(ai, 3);
+  if (!WithoutLeadingBlanks(p.ToPrint).empty()) CopyIntoSlot(ai, 3);
   StageLine(ai, "EI:  RQ:", ", ", !p.ToPrint.empty());
   Reset(ai);
   return true;
@@ -255,8 +255,8 @@ bool ShortTermMemory(Ai& ai, std::string_view) {
     analysis::ScanDataStore(ai);
     if (ai.replies.LMState == "LMAdd_n7q" && ai.analysis.STMMatchFlag != 1) {
       ai_text::SetJoinedCut254(ai.shell.ScroleWords,
-                               {"LM:  RQ:", ai_text::NumberText(Weight(ai, 2)), "  ", TrimLeadingBlanks(p.ToPrint)});
-    } else if (!TrimLeadingBlanks(p.ToPrint).empty() && !ai_text::Contains(p.ToPrint, "<") &&
+                               {"LM:  RQ:", ai_text::NumberText(Weight(ai, 2)), "  ", WithoutLeadingBlanks(p.ToPrint)});
+    } else if (!WithoutLeadingBlanks(p.ToPrint).empty() && !ai_text::Contains(p.ToPrint, "<") &&
                !ai_text::Contains(p.ToPrint, ":")) {
       ai_text::SetJoinedCut254(ai.shell.ScroleWords, {"STM2:RQ:", ai_text::NumberText(p.ReplyQuality), "  ", p.ToPrint});
       p.OutputRQ[16] = p.ReplyQuality;
@@ -265,7 +265,7 @@ bool ShortTermMemory(Ai& ai, std::string_view) {
       ai_text::SetCut254(p.OutPutFiltre[16], p.ToPrint);
       Scrole(ai);
     }
-  } else if (!TrimLeadingBlanks(p.ToPrint).empty()) {
+  } else if (!WithoutLeadingBlanks(p.ToPrint).empty()) {
     CopyIntoSlot(ai, 16);
   }
   Reset(ai);
@@ -298,7 +298,7 @@ bool SubjectFile(Ai& ai, std::string_view) {
   ShowPass(ai);
   analysis::SubjectFileRead(ai);
   CopyIntoSlot(ai, 8);
-  const std::string_view reply = TrimLeadingBlanks(p.ToPrint);
+  const std::string_view reply = WithoutLeadingBlanks(p.ToPrint);
   ai_text::SetJoinedCut254(ai.shell.ScroleWords, {"SJ:  RQ:", ai_text::NumberText(p.ReplyQuality), ", ", reply});
   if (!reply.empty()) Scrole(ai);
   Reset(ai);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -31,12 +30,6 @@ int EmotionWeight(const Ai& ai) { return ai.shell.RQWeights[20]; }
 
 void Show(Ai& ai, const std::string& text) {
   ai_text::SetCut254(ai.shell.ScroleWords, text);
-  Scrole(ai);
-}
-
-// The status line made of the parts, in its own room.
-void Show(Ai& ai, std::initializer_list<std::string_view> parts) {
-  ai_text::SetJoinedCut254(ai.shell.ScroleWords, parts);
   Scrole(ai);
 }
 
@@ -88,7 +81,7 @@ bool Rephrase(Ai& ai) {
   // Saying the input back earns half the quality.
   if (ai_text::SameLowerCase(p.ToPrint, p.InputSentence) && p.OutputRQ[kEmotionSlot] > 1)
     p.OutputRQ[kEmotionSlot] /= 2;
-  Show(ai, {"EMS: RQ:", NumberText(p.OutputRQ[kEmotionSlot]), "  ", WithoutLeadingBlanks(p.ToPrint)});
+  Scrole(ai, {"EMS: RQ:", NumberText(p.OutputRQ[kEmotionSlot]), "  ", WithoutLeadingBlanks(p.ToPrint)});
   return true;
 }
 
@@ -190,7 +183,7 @@ void EmotionFound(Ai& ai) {
     if (!p.ToPrint.empty()) {
       p.OutPutFiltre[kEmotionSlot] = p.ToPrint;
       p.OutputRQ[kEmotionSlot] = p.ReplyQuality;
-      Show(ai, {"EM:  RQ:", NumberText(EmotionWeight(ai)), "  ", WithoutLeadingBlanks(p.ToPrint), ", VibeCount:",
+      Scrole(ai, {"EM:  RQ:", NumberText(EmotionWeight(ai)), "  ", WithoutLeadingBlanks(p.ToPrint), ", VibeCount:",
                 NumberText(average)});
     }
   } else {

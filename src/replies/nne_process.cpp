@@ -2,7 +2,6 @@
 #include "replies/nne_methods.h"
 
 #include <array>
-#include <initializer_list>
 #include <string_view>
 
 #include "brain/brain_file.h"
@@ -35,12 +34,6 @@ int Weight(const Ai& ai, int n) { return ai.shell.RQWeights[std::size_t(10 + n)]
 
 void Show(Ai& ai, std::string_view text) {
   ai_text::SetCut254(ai.shell.ScroleWords, text);
-  Scrole(ai);
-}
-
-// The status line made of the parts, in its own room.
-void Show(Ai& ai, std::initializer_list<std::string_view> parts) {
-  ai_text::SetJoinedCut254(ai.shell.ScroleWords, parts);
   Scrole(ai);
 }
 
@@ -101,7 +94,7 @@ void NNEProcess(Ai& ai) {
 
     if (ai_text::TrimmedView(p.ToPrint).empty()) p.ReplyQuality = 0;
     if (!p.ToPrint.empty())
-      Show(ai, {"NNE: RQ:", ai_text::NumberText(p.ReplyQuality), "  ", ai_text::WithoutLeadingBlanks(p.ToPrint)});
+      Scrole(ai, {"NNE: RQ:", ai_text::NumberText(p.ReplyQuality), "  ", ai_text::WithoutLeadingBlanks(p.ToPrint)});
     ai.replies.DoPOnce = 1;
   }
 
@@ -174,7 +167,7 @@ void NNEBackward(Ai& ai) {
   if (!noReply.empty()) {
     p.NoOutputList += "NNEB ";
   } else {
-    Show(ai, {"NNEB:RQ:", ai_text::NumberText(weight), "  ", collected});
+    Scrole(ai, {"NNEB:RQ:", ai_text::NumberText(weight), "  ", collected});
   }
 }
 
