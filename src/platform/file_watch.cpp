@@ -37,8 +37,12 @@ bool LocalFileSystem(const std::string& folder) {
   }
 }
 
+// A folder is watched for its names only. An event its files report to it as well (a change of
+// bytes or mode, an open or close) would make the kernel mark every name of the folder it holds
+// in memory when the watch is set: a walk over a million training files in "weights". The file
+// itself is watched for those.
 constexpr std::uint32_t kFolderEvents =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR;
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR;
 constexpr std::uint32_t kFileEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
 
 // Events that may make a path name another file (or none): its watches are set again.

@@ -4,10 +4,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "support/test_ai.h"
@@ -103,6 +107,61 @@ TEST(FileWatch, ANameMarkStaysWhileTheFileIsOnlyWritten) {
   EXPECT_EQ(FileMark(file, WatchFor::Name), before);
   std::filesystem::remove(file);
   EXPECT_NE(FileMark(file, WatchFor::Name), before);
+}
+
+// The events each inotify watch of this process asks for, by the watched inode's number.
+std::map<ino_t, std::uint32_t> WatchMasks() {
+  std::map<ino_t, std::uint32_t> masks;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(fd.path(), error).string() != "anon_inode:inotify") continue;
+    std::ifstream info("/proc/self/fdinfo/" + fd.path().filename().string());
+    for (std::string line; std::getline(info, line);) {
+      if (line.rfind("inotify ", 0) != 0) continue;
+      std::istringstream fields(line);
+      ino_t ino = 0;
+      std::uint32_t mask = 0;
+      for (std::string field; fields >> field;) {
+        if (field.rfind("ino:", 0) == 0) ino = ino_t(std::stoull(field.substr(4), nullptr, 16));
+        if (field.rfind("mask:", 0) == 0) mask = std::uint32_t(std::stoul(field.substr(5), nullptr, 16));
+      }
+      masks[ino] |= mask;
+    }
+  }
+  return masks;
+}
+
+// A folder is watched for its names: an event its files would report to it too makes the kernel
+// mark every file of the folder when the watch is set (a walk over a million training files). A
+// change inside another file of the folder, or of the folder's own mode, leaves the mark alone.
+TEST(FileWatch, AFolderIsWatchedForItsNamesAlone) {
+  TempFolder dir;
+  if (!Watchable(dir)) GTEST_SKIP() << "the temporary folder is not on a watched file system";
+  const auto folder = dir.path() / "weights";
+  std::filesystem::create_directories(folder);
+  Write(folder / "6PMatrix.txt", "2004\r\n");
+  Write(folder / "00002.nnt", "0\r\n");
+  const std::uint64_t before = FileMark(folder / "6PMatrix.txt", WatchFor::Content);
+  ASSERT_NE(before, 0u);
+
+  const std::map<ino_t, std::uint32_t> masks = WatchMasks();
+  constexpr std::uint32_t kReportedByFiles = IN_ACCESS | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE | IN_OPEN;
+  for (const auto& watched : {dir.path(), folder}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(watched.c_str(), &st), 0);
+    const auto found = masks.find(st.st_ino);
+    ASSERT_NE(found, masks.end()) << watched << " is not watched";
+    EXPECT_EQ(found->second & kReportedByFiles, 0u) << watched << " asks for its files' events";
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat((folder / "6PMatrix.txt").c_str(), &st), 0);
+  ASSERT_NE(masks.count(st.st_ino), 0u) << "the file itself is watched";
+  EXPECT_NE(masks.at(st.st_ino) & IN_ATTRIB, 0u);
+
+  ByAnotherProgram(folder, "printf 1 >> 00002.nnt && chmod 600 00002.nnt && chmod 700 .");
+  EXPECT_EQ(FileMark(folder / "6PMatrix.txt", WatchFor::Content), before);
+  ByAnotherProgram(folder, "chmod 600 6PMatrix.txt");
+  EXPECT_NE(FileMark(folder / "6PMatrix.txt", WatchFor::Content), before);
 }
 
 TEST(FileWatch, WhatCannotBeWatchedHasNoMark) {
