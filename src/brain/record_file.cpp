@@ -121,6 +121,7 @@ bool RecordFile::ReadWindow(std::int64_t n, std::int64_t records) const {
   windowRecords_ = 0;
   std::size_t done = 0;
   const off_t at = off_t(n - 1) * off_t(size_);
+  if (passing_) passAhead_.Reached(at);   // the file is read in small pages, without the kernel's read-ahead
   while (done < bytes) {
     const ssize_t got = ::pread(fd_, window_.data() + done, bytes - done, at + off_t(done));
     if (got < 0 && errno == EINTR) continue;
@@ -148,6 +149,7 @@ void RecordFile::EndPass() {
   windowFirst_ = windowRecords_ = 0;
   lastPassRead_ = 0;
   onwardReads_ = 0;
+  passAhead_ = ReadAhead(fd_);
 }
 
 void RecordFile::KeepRecent(std::int64_t n, std::span<const unsigned char> bytes) const {
@@ -315,6 +317,11 @@ void RecordFile::MapRecords() {
     if (::fallocate(fd_, 0, 0, off_t(bytes)) != 0) continue;
     void* at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
     if (at == MAP_FAILED) continue;
+    // The mapping is read in single pages like the rest of the file (small_pages.h): a fault would
+    // read around itself the kernel's way and leave marks from which a later read of the file
+    // starts the kernel's read-ahead again. The kept records are asked for at once instead.
+    ::madvise(at, bytes, MADV_RANDOM);
+    ::posix_fadvise(fd_, 0, off_t(std::min(cachedRecords_, records)) * off_t(size_), POSIX_FADV_WILLNEED);
     map_ = static_cast<unsigned char*>(at);
     mappedRecords_ = records;
     static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
@@ -350,6 +357,8 @@ bool RecordFile::Open(const std::filesystem::path& path) {
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   readOnly_ = false;
   if (fd_ < 0) return false;
+  ReadInSmallPages(fd_);
+  passAhead_ = ReadAhead(fd_);
   fileBytes_ = FileBytes(fd_);
   MapRecords();
   return true;
@@ -360,6 +369,8 @@ bool RecordFile::OpenReadOnly(const std::filesystem::path& path) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   readOnly_ = true;
   if (fd_ < 0) return false;
+  ReadInSmallPages(fd_);
+  passAhead_ = ReadAhead(fd_);
   fileBytes_ = FileBytes(fd_);
   return true;
 }

@@ -36,6 +36,9 @@
 // and Close, and when kMostHeld records are held: the file holds every write before the program
 // reads it another way or lets it go.
 //
+// The file is read in single pages, without the kernel's read-ahead (small_pages.h); a pass asks
+// for the records ahead of its window itself.
+//
 // The file's size is read when it is opened and then followed by this object's own writes: the
 // file is this object's alone while it is open (the store is locked against other instances).
 #pragma once
@@ -48,6 +51,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "brain/small_pages.h"
 
 namespace brain {
 
@@ -274,6 +279,7 @@ class RecordFile {
   mutable std::int64_t windowFirst_ = 0, windowRecords_ = 0;
   mutable std::int64_t lastPassRead_ = 0;
   mutable int onwardReads_ = 0;   // windows read one after another: outside a pass, each is larger
+  mutable ReadAhead passAhead_{-1};   // what a pass's windows ask for ahead of them
   struct HeldRecord {
     std::int64_t n = 0;
     std::size_t from = 0, end = 0;   // the bytes changed since the file last took the record

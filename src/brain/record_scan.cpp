@@ -1,4 +1,5 @@
 #include "brain/record_scan.h"
+#include "brain/small_pages.h"
 #include "brain/text_length.h"
 
 #include <fcntl.h>
@@ -39,6 +40,8 @@ bool ScanRecords(const std::filesystem::path& store, const std::function<void(st
                  const std::function<void(int cell, const unsigned char* record)>& visit) {
   const int fd = ::open(store.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
+  ReadInSmallPages(fd);
+  ReadAhead ahead(fd);
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     ::close(fd);
@@ -53,6 +56,7 @@ bool ScanRecords(const std::filesystem::path& store, const std::function<void(st
   bool ok = true;
   for (std::int64_t first = 1; first <= records; first += std::int64_t(kChunkRecords)) {
     const std::size_t n = std::size_t(std::min<std::int64_t>(std::int64_t(kChunkRecords), records - first + 1));
+    ahead.Reached(off_t(first - 1) * off_t(kCellSize));
     const ssize_t got = ReadAt(fd, chunk.data(), n * kCellSize, off_t(first - 1) * off_t(kCellSize));
     if (got < 0) {
       ok = false;

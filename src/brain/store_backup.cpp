@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "brain/kept_index.h"
+#include "brain/small_pages.h"
 
 namespace brain {
 
@@ -49,12 +50,19 @@ bool SyncFolder(const std::filesystem::path& file) {
 void SetStoreBackupStepHook(std::function<void(int)> hook) { StepHook() = std::move(hook); }
 
 bool CopyFileBytes(int in, int out, std::int64_t from, std::int64_t to) {
+  // A long copy goes a piece at a time, the bytes ahead of it asked for (the store is read in
+  // small pages, without the kernel's own read-ahead: small_pages.h).
+  constexpr std::int64_t kPiece = ReadAhead::kStretch / 4;
+  ReadAhead ahead(in, off_t(to));
+  const bool long_copy = to - from > kPiece;
   bool ranges = true;
   while (from < to) {
+    if (long_copy) ahead.Reached(off_t(from));
+    const std::size_t want = std::size_t(long_copy ? std::min(to - from, kPiece) : to - from);
     ssize_t put;
     if (ranges) {
       loff_t inAt = from, outAt = from;
-      put = ::copy_file_range(in, &inAt, out, &outAt, std::size_t(to - from), 0);
+      put = ::copy_file_range(in, &inAt, out, &outAt, want, 0);
       if (put < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
         ranges = false;   // not between these files: sendfile copies any regular file
         continue;
@@ -62,7 +70,7 @@ bool CopyFileBytes(int in, int out, std::int64_t from, std::int64_t to) {
     } else {
       off_t inAt = from;
       if (::lseek(out, from, SEEK_SET) < 0) return false;
-      put = ::sendfile(out, in, &inAt, std::size_t(to - from));
+      put = ::sendfile(out, in, &inAt, want);
     }
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) return false;
@@ -169,6 +177,7 @@ bool StoreBackup::Start(const std::filesystem::path& store, const std::filesyste
   target_ = target;
   temporary_ = target.string() + ".new";
   in_ = ::open(store.c_str(), O_RDONLY | O_CLOEXEC);
+  ReadInSmallPages(in_);
   struct stat st {};
   if (in_ < 0 || ::fstat(in_, &st) != 0 || !S_ISREG(st.st_mode)) {
     error_ = std::string("cannot read the store: ") + std::strerror(in_ < 0 ? errno : EINVAL);

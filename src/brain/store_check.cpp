@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "brain/brain_file.h"
+#include "brain/small_pages.h"
 #include "brain/store_backup.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -81,6 +82,7 @@ bool KernelCopy(int in, int out, off_t size) { return ::ioctl(out, FICLONE, in) 
 bool CopyWhole(const std::filesystem::path& from, const std::filesystem::path& to) {
   const std::filesystem::path temporary = to.string() + ".new";
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  ReadInSmallPages(in);
   struct stat st {};
   if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int error = in < 0 ? errno : EINVAL;

@@ -1,0 +1,190 @@
+// A store read through in order (an index build, a backup copy, a copy aside, a sort's pass, cells
+// read one after another) is
+// left in the kernel's file cache in single pages: a cell write into a page that lies in a larger
+// block costs the file system a walk over the whole block.
+#include "brain/small_pages.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "brain/brain_cell.h"
+#include "brain/record_file.h"
+#include "brain/record_scan.h"
+#include "brain/store_backup.h"
+#include "brain/store_check.h"
+#include "support/test_ai.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::int64_t kRecords = 6000;   // 30 MB: read in order, the kernel's read-ahead makes large blocks of it
+
+const std::size_t kPage = std::size_t(::sysconf(_SC_PAGESIZE));
+
+// Lets go of the file's cached pages (written to the disk first).
+void Evict(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
+
+// The file's pages in the cache, and how many of them lie in blocks larger than a page; nullopt
+// when the kernel does not tell (the page frame numbers and their flags need privileges).
+struct CachedPages {
+  std::size_t cached = 0, inLarge = 0;
+};
+std::optional<CachedPages> LookAtCache(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size == 0) return std::nullopt;
+  const std::size_t bytes = std::size_t(st.st_size), pages = (bytes + kPage - 1) / kPage;
+  void* map = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, fd, 0);
+  ::close(fd);
+  if (map == MAP_FAILED) return std::nullopt;
+  // Only pages already cached are touched, and a touch reads nothing around them.
+  ::madvise(map, bytes, MADV_RANDOM);
+  std::vector<unsigned char> in(pages);
+  std::optional<CachedPages> seen;
+  const int pagemap = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  const int flags = ::open("/proc/kpageflags", O_RDONLY | O_CLOEXEC);
+  if (pagemap >= 0 && flags >= 0 && ::mincore(map, bytes, in.data()) == 0) {
+    seen.emplace();
+    const auto* at = static_cast<const volatile unsigned char*>(map);
+    for (std::size_t p = 0; p < pages && seen; ++p) {
+      if (!(in[p] & 1)) continue;
+      (void)at[p * kPage];
+      std::uint64_t entry = 0, f = 0;
+      const off_t slot = off_t((reinterpret_cast<std::uintptr_t>(map) / kPage + p) * sizeof entry);
+      if (::pread(pagemap, &entry, sizeof entry, slot) != ssize_t(sizeof entry)) seen.reset();
+      if (!seen || !(entry >> 63)) continue;   // not in memory after all
+      const std::uint64_t frame = entry & ((std::uint64_t(1) << 55) - 1);
+      if (frame == 0 || ::pread(flags, &f, sizeof f, off_t(frame * sizeof f)) != ssize_t(sizeof f)) {
+        seen.reset();
+        break;
+      }
+      ++seen->cached;
+      constexpr std::uint64_t kCompoundHead = std::uint64_t(1) << 15, kCompoundTail = std::uint64_t(1) << 16;
+      if (f & (kCompoundHead | kCompoundTail)) ++seen->inLarge;
+    }
+  }
+  if (pagemap >= 0) ::close(pagemap);
+  if (flags >= 0) ::close(flags);
+  ::munmap(map, bytes);
+  return seen;
+}
+
+class SmallPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<unsigned char> records(std::size_t(kRecords) * brain::kCellSize);
+    std::mt19937 random(7);
+    for (auto& byte : records) byte = static_cast<unsigned char>(random());
+    std::ofstream(store_, std::ios::binary).write(reinterpret_cast<const char*>(records.data()), std::streamsize(records.size()));
+    Evict(store_);
+    // What a plain read in order leaves: where that is single pages already, there is nothing to see.
+    const int fd = ::open(store_.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::vector<unsigned char> chunk(1 << 20);
+    for (off_t at = 0; ::pread(fd, chunk.data(), chunk.size(), at) > 0; at += off_t(chunk.size())) {
+    }
+    ::close(fd);
+    const std::optional<CachedPages> plain = LookAtCache(store_);
+    if (!plain) GTEST_SKIP() << "the kernel does not tell which cached pages lie in larger blocks";
+    if (plain->inLarge == 0) GTEST_SKIP() << "this file system keeps a file read in order in single pages anyway";
+    Evict(store_);
+  }
+
+  TempFolder dir_;
+  const fs::path store_ = dir_.path() / "BrainDatabase.dat";
+};
+
+TEST_F(SmallPages, AStoreReadThroughInOrderStaysInSinglePages) {
+  const struct {
+    const char* reader;
+    std::function<void(const fs::path& store, const fs::path& folder)> read;
+  } readers[] = {
+      {"the index build's scan",
+       [](const fs::path& store, const fs::path&) {
+         std::int64_t visited = 0;
+         ASSERT_TRUE(brain::ScanRecords(store, {}, [&](int, const unsigned char*) { ++visited; }));
+         EXPECT_EQ(visited, kRecords);
+       }},
+      {"the backup's whole copy",
+       [](const fs::path& store, const fs::path& folder) {
+         brain::StoreBackup backup;
+         ASSERT_TRUE(backup.Start(store, folder / "BrainDatabase.bak", {}, brain::StoreBackup::kChunkBytes)) << backup.Error();
+         EXPECT_EQ(backup.Finish(), brain::StoreBackup::Result::kDone) << backup.Error();
+         EXPECT_EQ(fs::file_size(folder / "BrainDatabase.bak"), fs::file_size(store));
+       }},
+      {"a copy aside",
+       [](const fs::path& store, const fs::path& folder) { ASSERT_TRUE(brain::CopyWhole(store, folder / "aside.dat")); }},
+      {"a pass over the records",
+       [](const fs::path& store, const fs::path&) {
+         brain::RecordFile file(brain::kCellSize, 10);
+         ASSERT_TRUE(file.Open(store));
+         std::vector<unsigned char> record(brain::kCellSize);
+         const brain::RecordFile::Pass pass(file);
+         for (std::int64_t n = 1; n <= kRecords; ++n) ASSERT_TRUE(file.Read(n, record));
+       }},
+      {"records read one after another outside a pass",
+       [](const fs::path& store, const fs::path&) {
+         brain::RecordFile file(brain::kCellSize, 10);
+         ASSERT_TRUE(file.Open(store));
+         std::vector<unsigned char> record(brain::kCellSize);
+         for (std::int64_t n = 1; n <= kRecords; ++n) ASSERT_TRUE(file.Read(n, record));
+       }},
+  };
+  for (const auto& r : readers) {
+    Evict(store_);
+    r.read(store_, dir_.path());
+    const std::optional<CachedPages> seen = LookAtCache(store_);
+    ASSERT_TRUE(seen) << r.reader;
+    const std::size_t pages = (std::size_t(kRecords) * brain::kCellSize + kPage - 1) / kPage;
+    EXPECT_GT(seen->cached, pages * 9 / 10) << r.reader << " read the store";
+    EXPECT_EQ(seen->inLarge, 0u) << r.reader << " left pages of the store in larger blocks";
+  }
+}
+
+// What a reader asks for ahead of itself: up to two stretches ahead once less than one lies asked
+// for, never beyond the end; going back starts anew.
+TEST(ReadAhead, AsksForTheStretchesAheadOnce) {
+  constexpr off_t S = brain::ReadAhead::kStretch;
+  brain::ReadAhead ahead(-1, 5 * S + 100);   // no file: only what it asks for is looked at
+  const struct {
+    off_t at;
+    brain::ReadAhead::Asked asked;
+  } steps[] = {
+      {0, {0, 2 * S}},
+      {S / 2, {}},
+      {S, {}},   // a whole stretch still lies asked for ahead
+      {S + 1, {2 * S, 3 * S + 1}},
+      {2 * S, {}},
+      {3 * S, {3 * S + 1, 5 * S}},
+      {4 * S + 1, {5 * S, 5 * S + 100}},   // not beyond the end
+      {5 * S, {}},
+      {5 * S + 100, {}},
+      {3 * S + 200, {}},   // back, but within the last two stretches asked for
+      {0, {0, 2 * S}},   // back before it: a run of its own
+  };
+  for (const auto& step : steps) {
+    const brain::ReadAhead::Asked asked = ahead.Reached(step.at);
+    EXPECT_EQ(asked.from, step.asked.from) << "at " << step.at;
+    EXPECT_EQ(asked.to, step.asked.to) << "at " << step.at;
+  }
+}
+
+}  // namespace
