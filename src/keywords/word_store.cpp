@@ -30,18 +30,31 @@ void AddPieces(KeywordsRegisters& kw, std::size_t from) {
   }
 }
 
+const std::array<char, 256>& LowerTable() {   // Lower1252 of every character
+  static const std::array<char, 256> table = [] {
+    std::array<char, 256> lower{};
+    for (int c = 0; c < 256; ++c) lower[std::size_t(c)] = ai_text::Lower1252(char(c));
+    return lower;
+  }();
+  return table;
+}
+
+// A word that is its own lower case and has no blank: its only piece in the store is itself.
+bool Plain(std::string_view word, const std::array<char, 256>& lower) {
+  for (const char c : word)
+    if (c == ' ' || lower[static_cast<unsigned char>(c)] != c) return false;
+  return true;
+}
+
 // Appends the words of cells from..to; false when the limit stopped it. `visited` is the last
-// cell looked at. The word index gives the words when it is there, else each cell is read.
+// cell looked at. The word index gives the words when it is there (and then finds the plain ones
+// itself: they are only counted), else each cell is read.
 bool AppendWords(Ai& ai, int from, int to, int& visited) {
   auto& kw = ai.keywords;
   auto& store = kw.WordStore;
   const brain::WordIndex& index = ai.brain.TFWordIndex;
-  const bool indexed = index.ready();
-  static const std::array<char, 256> kLower = [] {   // Lower1252 of every character
-    std::array<char, 256> table{};
-    for (int c = 0; c < 256; ++c) table[std::size_t(c)] = ai_text::Lower1252(char(c));
-    return table;
-  }();
+  const bool indexed = kw.WordStoreIndexed;
+  const std::array<char, 256>& kLower = LowerTable();
   const char* const before = store.data();
   const std::size_t appendedFrom = store.size();
   bool whole = true;
@@ -50,12 +63,14 @@ bool AppendWords(Ai& ai, int from, int to, int& visited) {
     visited = n;
     const std::string_view word = indexed ? index.WordOf(n) : ai.brain.NNExpandedFields.Translation6.view();
     if (word.empty()) continue;
-    if (store.size() + word.size() > kWordStoreLimit) {
+    if (kw.WordStoreLength + word.size() > kWordStoreLimit) {
       ai.shell.ScroleWords = kMaxedOut;
       Scrole(ai);
       whole = false;
       break;
     }
+    kw.WordStoreLength += word.size() + 1;
+    if (indexed && Plain(word, kLower)) continue;
     // Lower case, as the sentences are, so a capitalised cell word is known too.
     const std::size_t at = store.size();
     store.append(word);
@@ -81,7 +96,7 @@ bool AppendWords(Ai& ai, int from, int to, int& visited) {
 bool ExtendWordStore(Ai& ai) {
   auto& kw = ai.keywords;
   const brain::WordIndex& index = ai.brain.TFWordIndex;
-  if (kw.WordStore.empty() || !index.ready()) return false;
+  if (kw.WordStore.empty() || !index.ready() || !kw.WordStoreIndexed) return false;
   const int upTo = kw.WordStoreFull ? kw.WordStoreStop : kw.WordStoreLast;
   if (kw.WordStoreFull && kw.WordStoreStop <= 0) return false;
   if (index.WordChangedSince(kw.WordStoreStamp, kw.WordStoreFirst, upTo) != 0) return false;
@@ -117,6 +132,8 @@ void BigVarTwoSetUp(Ai& ai) {
   const int first = std::max(ai.brain.NNExpandedFields.NodeToCell[1], 2);
   const int last = ai.brain.NNExpandedFields.NodeToCell[0];
   kw.WordStore = " ";
+  kw.WordStoreLength = 1;
+  kw.WordStoreIndexed = ai.brain.TFWordIndex.ready();
   kw.WordStorePieces.clear();
   kw.WordStoreFirst = first;
   kw.WordStoreLast = last;
@@ -127,7 +144,8 @@ void BigVarTwoSetUp(Ai& ai) {
 
 std::string CheckWordsBigVar(Ai& ai, std::string_view sentence) {
   auto& kw = ai.keywords;
-  if (kw.WordStore.empty() || kw.WordStoreStamp != ai.brain.TFWordIndex.WordChanges())
+  const brain::WordIndex& index = ai.brain.TFWordIndex;
+  if (kw.WordStore.empty() || kw.WordStoreStamp != index.WordChanges() || (kw.WordStoreIndexed && !index.ready()))
     if (!ExtendWordStore(ai)) BigVarTwoSetUp(ai);
   if (Tracing(ai)) Trace(ai, "CheckWordsBigVar Sentence In:" + std::string(sentence));
   if (sentence.size() > kSentenceLimit) {
@@ -139,11 +157,14 @@ std::string CheckWordsBigVar(Ai& ai, std::string_view sentence) {
   constexpr std::string_view kWhite = " \t\n\v\f\r";
   std::array<char, kSentenceLimit> lower;   // the sentence in lower case: it is no longer than that here
   const std::string_view text(lower.data(), ai_text::PutLowerCase(lower.data(), sentence));
+  // The cells the store holds the words of: up to the one that did not fit.
+  const int included = kw.WordStoreFull ? kw.WordStoreStop - 1 : kw.WordStoreLast;
   std::string known;
   for (std::size_t at = text.find_first_not_of(kWhite); at != std::string_view::npos;) {
     const std::size_t end = std::min(text.find_first_of(kWhite, at), text.size());
-    const std::string_view word = text.substr(at, end - at);
-    if (kw.WordStorePieces.count(word) != 0) (known += word) += ' ';
+    const std::string_view word = text.substr(at, end - at);   // lower case, no blank: plain
+    if (kw.WordStorePieces.count(word) != 0 || (kw.WordStoreIndexed && index.First(word, kw.WordStoreFirst, included) != 0))
+      (known += word) += ' ';
     at = text.find_first_not_of(kWhite, end);
   }
   if (Tracing(ai)) Trace(ai, "CheckWordsBigVar Sentence Out:" + known);

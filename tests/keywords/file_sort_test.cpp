@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/text.h"
 #include "keyword_fixture.h"
@@ -74,7 +77,43 @@ TEST_F(FileSortTest, AWordLearntAfterTheStoreWasBuiltIsKnown) {
   t.PutCell(n, c);
   EXPECT_EQ(keywords::CheckWordsBigVar(ai(), "comet meteor"), "meteor ");
   keywords::BigVarTwoSetUp(ai());
-  EXPECT_NE(ai().keywords.WordStore.find(" star "), std::string::npos);
+  EXPECT_EQ(keywords::CheckWordsBigVar(ai(), "sun star comet meteor"), "sun star meteor ");
+}
+
+// A word is known when it is a blank-separated piece of the cell words in lower case, whether the
+// store looks the plain words up in the word index or (without the index) holds every word.
+TEST_F(FileSortTest, AKnownWordIsAPieceOfTheCellWordsInLowerCase) {
+  const std::vector<std::string> words = {
+      "sun", "Moon", "ice cream", "\xc0PPLE", "tab\tword", "dog", "Dog", "NASA rocket", "  lead blank", "x.y",
+      "caf\xe9", "CAF\xc9 au lait", "end ", "MiXeD"};
+  for (const std::string& w : words) AddWord(w);
+  std::set<std::string> pieces;   // the store's pieces, as the whole store text gives them
+  for (const std::string& w : words) {
+    const std::string lower = ai_text::LowerCase(w);
+    for (std::size_t at = 0; at <= lower.size();) {
+      const std::size_t blank = std::min(lower.find(' ', at), lower.size());
+      pieces.insert(lower.substr(at, blank - at));
+      at = blank + 1;
+    }
+  }
+  const std::vector<std::string> asked = {
+      "sun", "moon", "ice", "cream", "ice cream", "\xe0pple", "apple", "tab", "word", "dog", "nasa", "rocket",
+      "lead", "blank", "x.y", "x", "caf\xe9", "au", "lait", "end", "mixed", "MiXeD", "unknown", "cafe"};
+  std::string sentence, expected;
+  for (const std::string& a : asked) {
+    sentence += a + " ";
+    std::size_t at = 0;   // the words of a query are what lies between white space, lower case
+    const std::string lower = ai_text::LowerCase(a);
+    while (at < lower.size()) {
+      const std::size_t end = std::min(lower.find(' ', at), lower.size());
+      if (pieces.count(lower.substr(at, end - at))) expected += lower.substr(at, end - at) + " ";
+      at = end + 1;
+    }
+  }
+  ASSERT_TRUE(ai().brain.TFWordIndex.ready());
+  EXPECT_EQ(keywords::CheckWordsBigVar(ai(), sentence), expected) << "with the word index";
+  ai().brain.TFWordIndex.Clear();
+  EXPECT_EQ(keywords::CheckWordsBigVar(ai(), sentence), expected) << "every cell read";
 }
 
 // Past its limit the store keeps the words up to the cell that did not fit. A cell added after
@@ -111,6 +150,10 @@ TEST_F(FileSortTest, AFullWordStoreTakesInOnlyTheChangesThatWouldChangeIt) {
   EXPECT_EQ(LastStatus(), maxedOut);
   EXPECT_EQ(ai().brain.NNExpandedFields.Translation6.view(), t.Cell(stop).Translation6.view());
   EXPECT_EQ(kw.WordStoreLast, late);
+  // The words up to the cell that did not fit are known; its own is not.
+  const std::string lastIn = std::string(t.Cell(stop - 1).Translation6.view());
+  EXPECT_EQ(keywords::CheckWordsBigVar(ai(), lastIn), lastIn + " ");
+  EXPECT_EQ(keywords::CheckWordsBigVar(ai(), std::string(t.Cell(stop).Translation6.view())), "");
 
   brain::BrainCell early = t.Cell(stop - 10);
   early.Translation6 = "earlyword";
