@@ -162,8 +162,10 @@ std::string CheckWordsBigVar(Ai& ai, std::string_view sentence) {
   std::string known;
   for (std::size_t at = text.find_first_not_of(kWhite); at != std::string_view::npos;) {
     const std::size_t end = std::min(text.find_first_of(kWhite, at), text.size());
-    const std::string_view word = text.substr(at, end - at);   // lower case, no blank: plain
-    if (kw.WordStorePieces.count(word) != 0 || (kw.WordStoreIndexed && index.First(word, kw.WordStoreFirst, included) != 0))
+    const std::string_view word = text.substr(at, end - at);
+    // A plain word found in the index is a cell word exactly: its only piece is itself.
+    if (kw.WordStorePieces.count(word) != 0 ||
+        (kw.WordStoreIndexed && Plain(word, LowerTable()) && index.First(word, kw.WordStoreFirst, included) != 0))
       (known += word) += ' ';
     at = text.find_first_not_of(kWhite, end);
   }
