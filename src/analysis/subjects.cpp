@@ -33,11 +33,6 @@ constexpr std::string_view kPendingNodeSeven = "LMAdd_n7q";
 
 int Weight(const Ai& ai, int n) { return ai.shell.RQWeights[std::size_t(10 + n)]; }
 
-void Status(Ai& ai, std::string_view text) {
-  ai_text::SetCut254(ai.shell.ScroleWords, text);
-  Scrole(ai);
-}
-
 // Two fields around the subject as a quoted word, or as a plain word.
 std::string Quoted(std::string_view first, std::string_view subject, std::string_view second) {
   return Cut254(std::string(first) + " '" + std::string(subject) + "' " + std::string(second));
@@ -256,7 +251,7 @@ std::string Subject(Ai& ai) {
   // After a match the buffer holds the last cell, as after reading each. Without one it is left as
   // it was: ScanDataStore looks the word up next, which reads a cell into it first.
   if (scanned && an.SubjectFoundFlag == 1) brain::ReadCell(ai, kLastSubjectCell);
-  if (!status.empty()) Status(ai, status);
+  if (!status.empty()) Scrole(ai, {status});
   if (activate != 0) engine::NNActivateCell(ai, activate, "Subject");
   return reply;
 }
@@ -278,7 +273,7 @@ void SubjectFileRead(Ai& ai) {
   if (!opened) {
     const std::string text = Cut254("SJ:         Problem opening subject file: " + an.SubjectFileName);
     ai.shell.LogFields[3] = text;
-    Status(ai, text);
+    Scrole(ai, {text});
   }
 }
 

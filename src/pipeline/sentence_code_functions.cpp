@@ -34,11 +34,6 @@ std::string WordAt(const Ai& ai, char letter) {
   return ai.pipeline.string5[at + 1];
 }
 
-void Say(Ai& ai, std::string_view line) {
-  ai_text::SetCut254(ai.shell.ScroleWords, line);
-  Scrole(ai);
-}
-
 // ---- Teaching sentences: "blorf is a noun". ----
 
 // The word types a teaching sentence names, and the marker each appends. Each test looks for a
@@ -210,7 +205,7 @@ int ChangeF7(Ai& ai, const std::string& left, const std::string& right, int last
     Trace(ai, "SpecialSCFunctions...f7 changed...entry:" + NumText(n) + " from: " + left + " to: " + right);
     brain::ReadCell(ai, kSwopSummaryCell);
     ai_text::SetCut254(ai.pipeline.ToPrint, cell.Translation8.str() + " " + left + " to " + right);
-    Say(ai, "SWOP:       " + ai.pipeline.ToPrint);
+    Scrole(ai, {"SWOP:       " + ai.pipeline.ToPrint});
     return 0;
   }
   return 1;
@@ -220,7 +215,7 @@ int CellFunction(Ai& ai, int result) {
   auto& query = ai.devices.QTFQuery;
   if (const std::size_t at = query.find("%3d"); at != std::string::npos) {
     query.replace(at, 3, "=");
-    Say(ai, "SWOP:       code removed, input changed to: " + query);
+    Scrole(ai, {"SWOP:       code removed, input changed to: " + query});
   }
   char separator = '=';
   for (char s : kSeparators) {

@@ -34,11 +34,6 @@ constexpr const char* kNotMatched = "001100000";
 
 int RQWeight(const Ai& ai, int k) { return ai.shell.RQWeights[std::size_t(10 + k)]; }
 
-void Show(Ai& ai, const std::string& line) {
-  ai_text::SetCut254(ai.shell.ScroleWords, line);
-  Scrole(ai);
-}
-
 std::string ReplaceAll(std::string text, char from, char to) {
   for (char& c : text)
     if (c == from) c = to;
@@ -188,12 +183,12 @@ void LMAutoLearning(Ai& ai, int cellNumber, std::string_view callerName) {
   // word handed over for a look-up of its own is refused for such signs.
   const bool takesPattern = cell.Translation1 == 6 || cell.Translation1 == 7;
   if (!takesPattern && r.LMAWord.find_first_of("=+-^") != std::string::npos) {
-    Show(ai, "LM:         = found in input bypassing LM");
+    Scrole(ai, {"LM:         = found in input bypassing LM"});
     r.LMAWord.clear();
     r.LMAWordType.clear();
     return;
   }
-  Show(ai, "LMA: CELL: " + NumText(cellNumber));
+  Scrole(ai, {"LMA: CELL: " + NumText(cellNumber)});
   if (takesPattern) r.LMAWord = ReplaceAll(r.RASWordSaved, '-', '+');
   if (cell.Translation3 == 1 && !p.ToPrint.empty()) r.LMAWord = p.ToPrint;
   if (cell.Translation8.empty() || r.LMAWord.empty()) return;
@@ -209,11 +204,11 @@ void LMAutoLearning(Ai& ai, int cellNumber, std::string_view callerName) {
     std::filesystem::remove(HomePath(ai, std::string(kPageFile) + "x"), ec);
     kw.DownloadFileName = HomePath(ai, kPageFile).string();
     kw.DownloadURL = lookUp.address;
-    Show(ai, "LMA: DLF:   " + lookUp.address);
+    Scrole(ai, {"LMA: DLF:   " + lookUp.address});
     keywords::DownLoadFile(ai);
     ai.platform.loop().PumpPending();
 
-    Show(ai, "LMA: EWF:   search string: " + lookUp.searchText);
+    Scrole(ai, {"LMA: EWF:   search string: " + lookUp.searchText});
     keywords::ExtractWordsFile(ai, kw.DownloadFileName, 0);
     ReadLookedUpPage(ai, word, lookUp.searchText, cell, callerName);
 

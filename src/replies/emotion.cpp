@@ -28,11 +28,6 @@ constexpr int kNoun = 2, kVerb = 4;
 
 int EmotionWeight(const Ai& ai) { return ai.shell.RQWeights[20]; }
 
-void Show(Ai& ai, const std::string& text) {
-  ai_text::SetCut254(ai.shell.ScroleWords, text);
-  Scrole(ai);
-}
-
 using ai_text::NumberText;
 using ai_text::WithoutLeadingBlanks;
 
@@ -59,7 +54,7 @@ void AddCommonWord(Ai& ai, const std::string& word) {
     list = word;
     c.Translation11 = list;
     brain::WriteCell(ai, kCommonWordsCell);
-    Show(ai, "EMOTION:    resetting common word cell 860");
+    Scrole(ai, {"EMOTION:    resetting common word cell 860"});
     return;
   }
   c.Translation11 = list;
@@ -107,7 +102,7 @@ void EmotionFound(Ai& ai) {
       brain::ReadCell(ai, kEmotionHistoryCell);
       c.Translation1 = 0;
       brain::WriteCell(ai, kEmotionHistoryCell);
-      Show(ai, "EMOTION:    level out of range in cell 935, set to 0");
+      Scrole(ai, {"EMOTION:    level out of range in cell 935, set to 0"});
       brain::ReadCell(ai, kEmotionHistoryCell);
       level = c.NodeToCell[8] == 0 ? 0 : c.Translation1;
     } else {

@@ -20,11 +20,6 @@ constexpr int kFirstTFCell = 2000;
 
 int LMWeight(const Ai& ai) { return ai.shell.RQWeights[12]; }
 
-void Show(Ai& ai, std::string text) {
-  ai_text::SetCut254(ai.shell.ScroleWords, text);
-  Scrole(ai);
-}
-
 std::string TrimLeft(std::string_view text) {
   const std::size_t at = text.find_first_not_of(' ');
   return at == std::string_view::npos ? std::string() : std::string(text.substr(at));
@@ -35,8 +30,8 @@ std::string TrimLeft(std::string_view text) {
 void ShowSlot(Ai& ai, int slot) {
   const auto& p = ai.pipeline;
   if (p.OutputRQ[std::size_t(slot)] > 0)
-    Show(ai, "LM:  RQ:" + ai_text::NumText(p.OutputRQ[std::size_t(slot)]) + "  " +
-                 TrimLeft(p.OutPutFiltre[std::size_t(slot)]));
+    Scrole(ai, {"LM:  RQ:" + ai_text::NumText(p.OutputRQ[std::size_t(slot)]) + "  " +
+                 TrimLeft(p.OutPutFiltre[std::size_t(slot)])});
 }
 
 }  // namespace
@@ -59,7 +54,7 @@ void LearningEngram(Ai& ai) {
     shown = ai.analysis.FocusWord;
     status = "LM:         Varable used, FocusWord value: " + shown;
   }
-  if (!shown.empty()) Show(ai, status);
+  if (!shown.empty()) Scrole(ai, {status});
 
   const std::string lmWord = "LM_" + focus;
   int focusCell = 0;
@@ -74,7 +69,7 @@ void LearningEngram(Ai& ai) {
     status += "Par01: NO " + focus + ", ";
   } else {
     status += "Par:" + ai_text::NumText(focusCell);
-    Show(ai, status);
+    Scrole(ai, {status});
     bool found = false;
     const int last = b.BDLastEntry;
     // The cells of the Learning Mode word, lowest first; one whose node 1 names another cell is
@@ -96,14 +91,14 @@ void LearningEngram(Ai& ai) {
         ai.shell.MiscVar = focus;
         LearningData(ai);
         found = true;
-        Show(ai, status);
+        Scrole(ai, {status});
         if ((rp.LMState.empty() || rp.LMState == "LMAdd_n7q") && ai.pipeline.OutPutFiltre[kLMSlot].empty()) {
           b.StagingFields[2] = lmWord;
           LMInTF(ai);
         }
         continue;
       }
-      Show(ai, status);
+      Scrole(ai, {status});
     }
     if (!found) {
       // A focus word met for the first time gets its Learning Mode cell; node 1 follows at the next
@@ -120,7 +115,7 @@ void LearningEngram(Ai& ai) {
     }
   }
 
-  if (!focus.empty()) Show(ai, status);
+  if (!focus.empty()) Scrole(ai, {status});
   ShowSlot(ai, kLMSlot);
   ShowSlot(ai, kLMWordsSlot);
 }
@@ -132,7 +127,7 @@ void LMInTF(Ai& ai) {
   if (brain::LookInTFFor(ai, word, "LMInTF") == 0) return;
   const int cell = ai.brain.FoundCell;
   ai.engine.ProcessCellNumber = cell;
-  Show(ai, "LM:         LM found in TF activating NNE cell:" + ai_text::NumText(cell));
+  Scrole(ai, {"LM:         LM found in TF activating NNE cell:" + ai_text::NumText(cell)});
   engine::NNActivateCell(ai, cell, "LMInTF");
 
   p.OutPutFiltre[kLMSlot] = p.ToPrint;

@@ -20,11 +20,6 @@ constexpr int kMaxAnswerWords = 20;
 
 int LMWeight(const Ai& ai) { return ai.shell.RQWeights[12]; }
 
-void Show(Ai& ai, const std::string& text) {
-  ai_text::SetCut254(ai.shell.ScroleWords, text);
-  Scrole(ai);
-}
-
 // Questions are asked and answers taken only for what the user typed: a sentence from a peer, a
 // program, a web page or a file cannot teach the Ai through a question the user never saw.
 bool FromUser(const Ai& ai) { return ai.pipeline.InputFromOutside == 0; }
@@ -76,7 +71,7 @@ void AnswerThroughNode(Ai& ai, int node, int otherNode, const char* prefix) {
   auto& rp = ai.replies;
   if (rp.LMQuestionCell < 1 || !FromUser(ai)) return;
   const std::string status = prefix + LinkAnswerWords(ai, rp.LMQuestionCell, node, otherNode, false, false);
-  Show(ai, status);
+  Scrole(ai, {status});
   rp.LMState.clear();
   rp.LMQuestionCell = 0;
 }
@@ -129,7 +124,7 @@ void LMDescribeWord(Ai& ai) {
   p.ToPrint = ai_text::Cut254(word + " " + ai.brain.NNExpandedFields.Translation8.str());
   p.ReplyQuality = LMWeight(ai);
   ai.replies.LMState = word;
-  Show(ai, "LM:         TF f12 updated with description for the word: " + word);
+  Scrole(ai, {"LM:         TF f12 updated with description for the word: " + word});
 }
 
 void LearningPutInTF(Ai& ai) {
@@ -165,7 +160,7 @@ void LearningPutInTF(Ai& ai) {
     b.StagingFields[2] = word;
     b.StagingFields[8] = ai_text::Cut254(rp.LMInputText);
     brain::PutInTF(ai);
-    Show(ai, "LM:         TF f12 updated with description for the word: " + word);
+    Scrole(ai, {"LM:         TF f12 updated with description for the word: " + word});
   }
   rp.LMState.clear();
 }
@@ -181,7 +176,7 @@ void LearningF4Number(Ai& ai) {
   brain::ReadCell(ai, cell);
   b.NNExpandedFields.Translation4 = int(std::lround(ai_text::Val(rp.LMInputText)));
   brain::WriteCell(ai, cell);
-  Show(ai, "LM:         TF f4 updated with word type number for the word: " + word);
+  Scrole(ai, {"LM:         TF f4 updated with word type number for the word: " + word});
   rp.LMState.clear();
 }
 
@@ -200,8 +195,8 @@ void LMChangeNNENode(Ai& ai) {
       brain::ReadCell(ai, rp.LMQuestionCell);
       b.NNExpandedFields.NodeToCell[1] = found;
       brain::WriteCell(ai, rp.LMQuestionCell);
-      Show(ai, "LM:  ADD:   Entry:" + ai_text::NumText(rp.LMQuestionCell) + ", node 2 changed to:" +
-                   ai_text::NumText(b.FromTFCell));
+      Scrole(ai, {"LM:  ADD:   Entry:" + ai_text::NumText(rp.LMQuestionCell) + ", node 2 changed to:" +
+                   ai_text::NumText(b.FromTFCell)});
       rp.LMState.clear();
     } else {
       // The answer becomes a word of its own: LearningPutInTF stores it with the answer as its
@@ -233,7 +228,7 @@ void LMAdd_n7q(Ai& ai) {
   }
   ai.platform.loop().PumpPending();
   const std::string status = "LM:  n7q:   " + LinkAnswerWords(ai, rp.LMQuestionCell, 7, 0, true, true);
-  Show(ai, status);
+  Scrole(ai, {status});
   rp.LMState.clear();
   rp.LMQuestionCell = 0;
 }

@@ -32,11 +32,6 @@ constexpr std::array<int, 8> kWordFindTypes{104, 20, 2, 4, 3, 16, 11, 5};
 
 int Weight(const Ai& ai, int n) { return ai.shell.RQWeights[std::size_t(10 + n)]; }
 
-void Show(Ai& ai, std::string_view text) {
-  ai_text::SetCut254(ai.shell.ScroleWords, text);
-  Scrole(ai);
-}
-
 // The cell whose word equals `word`, as LookInTFFor finds it for the caller; 0 when none.
 int FindWordCell(Ai& ai, const std::string& word, std::string_view caller) {
   ai.brain.StagingFields[2] = word;
@@ -187,7 +182,7 @@ void WordFind(Ai& ai) {
     return;
   }
   word = p.string5[1];
-  if (word.empty()) Show(ai, "WF:         No word could be found");
+  if (word.empty()) Scrole(ai, {"WF:         No word could be found"});
 }
 
 void NNECellNumbersAt1(Ai& ai) {
@@ -231,7 +226,7 @@ void NNECellNumbersAt1(Ai& ai) {
     if (Contains(collected, cellWord + " ")) {
       scan.Settle();
       // A word met twice: that cell answers instead.
-      Show(ai, "NNEC:       double word found, activating cell:" + NumText(n));
+      Scrole(ai, {"NNEC:       double word found, activating cell:" + NumText(n)});
       e.ProcessCellNumber = n;
       engine::NNActivateCell(ai, n, "NNECellNumbersAt1...DoubleWord");
       collected = p.ToPrint;

@@ -15,11 +15,6 @@ namespace {
 constexpr int kMatrixScanFrom = 90;   // entries of the input's word-cell list looked at, last first
 constexpr int kMaxCandidates = 20;
 
-void Show(Ai& ai, const std::string& text) {
-  ai_text::SetCut254(ai.shell.ScroleWords, text);
-  Scrole(ai);
-}
-
 }  // namespace
 
 void NNECleanNodes(Ai& ai) {
@@ -34,7 +29,7 @@ void NNECleanNodes(Ai& ai) {
       if (high == 0 || low == 0 || high != low) continue;
       high = 0;
       Trace(ai, "NNECleanNodes...repeat found setting to 0...");
-      Show(ai, "LM:         repeat found setting to 0 node:" + ai_text::NumText(p));
+      Scrole(ai, {"LM:         repeat found setting to 0 node:" + ai_text::NumText(p)});
     }
   }
   brain::WriteCell(ai, cell);
@@ -66,7 +61,7 @@ void FillNodes(Ai& ai) {
 
   std::string status = "LM:  FN:    Fill Nodes";
   for (int k = 1; k <= empty + 1; ++k) status += ai_text::NumText(candidates[std::size_t(k)]);
-  Show(ai, status);
+  Scrole(ai, {status});
 }
 
 }  // namespace replies

@@ -41,11 +41,6 @@ std::string TrimLeft(std::string_view text) {
   return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
 }
 
-void Show(Ai& ai, const std::string& line) {
-  ai_text::SetCut254(ai.shell.ScroleWords, line);
-  Scrole(ai);
-}
-
 // The word choices of one run.
 struct Choice {
   std::string word;   // empty while no rule has filled it
@@ -143,7 +138,7 @@ void ScanResults(Ai& ai, RASRun& run) {
       status = "RAS:        RAS RQ sliders at 0, local file search bypassed";
       sh.LogFields[3] = status;
     }
-    Show(ai, status);
+    Scrole(ai, {status});
     return;
   }
   auto& text = p.OutPutFiltre[kSlot];
@@ -234,7 +229,7 @@ void KnownPattern(Ai& ai, const std::string& pattern) {
   if (quality < weight) take(b.From8TF);
   if (b.From3TF == 2) take(b.From7TF);
   if (b.From3TF == 3) take(b.From8TF);
-  Show(ai, "RAS: BD:   " + NumText(found) + "  " + pattern);
+  Scrole(ai, {"RAS: BD:   " + NumText(found) + "  " + pattern});
   brain::ReadCell(ai, found);
   if (Contains(b.NNExpandedFields.Emotion.view(), "<v:")) keywords::AddLever(ai);
   if (b.NNExpandedFields.Translation5.view() != "na") {
@@ -249,7 +244,7 @@ void KnownPattern(Ai& ai, const std::string& pattern) {
 // Stores the pattern as a type-96 cell with the reply as its f12 and the input as its f8.
 void LearnPattern(Ai& ai, const std::string& pattern, const std::string& reply) {
   auto& b = ai.brain;
-  Show(ai, "RAS: ADD:   RAS patten: " + pattern + ", detail: " + reply);
+  Scrole(ai, {"RAS: ADD:   RAS patten: " + pattern + ", detail: " + reply});
   b.StagingFields[2] = pattern;
   b.StagingFields[8] = reply;
   b.StagingFields[4] = ai.pipeline.InputSentence;
@@ -275,7 +270,7 @@ void AskTheWeb(Ai& ai, int shownQuality) {
     p.OutputRQ[kSlot] = p.OutputRQ[kLMSlot];
     p.OutPutFiltre[kLMSlot].clear();
     p.OutputRQ[kLMSlot] = 0;
-    Show(ai, StatusText(shownQuality, p.OutPutFiltre[kSlot]));
+    Scrole(ai, {StatusText(shownQuality, p.OutPutFiltre[kSlot])});
     if (learning) {
       if (brain::LookInTFFor(ai, r.RASWordSaved, "RAS_3") == 1) {
         const int cell = b.FoundCell;
@@ -346,7 +341,7 @@ void RAS(Ai& ai) {
   act.word = ai_text::Trim(act.word);
 
   if (!r.SubjectAbout.empty()) ScanResults(ai, run);
-  if (!sh.LogFields[3].empty()) Show(ai, sh.LogFields[3]);
+  if (!sh.LogFields[3].empty()) Scrole(ai, {sh.LogFields[3]});
 
   const std::string pattern = BuildPattern(ai, run);
   ai.brain.StagingFields[2] = pattern;
@@ -354,7 +349,7 @@ void RAS(Ai& ai) {
   r.RASWord = r.RASWordSaved = pattern;
   sh.LogFields[2] = ai_text::Cut254("RAS:        R:" + ref.word + " A:" + act.word + " S:" + r.SubjectAbout +
                                     "  BD search:" + pattern);
-  Show(ai, sh.LogFields[2]);
+  Scrole(ai, {sh.LogFields[2]});
 
   if (!run.unknownWord && sh.Switches[1] == 1 && pattern.size() > 2) {
     ai.brain.TFSearchMode = 2;
@@ -362,7 +357,7 @@ void RAS(Ai& ai) {
   }
   if (Contains(p.ToPrint, "at:")) {
     sh.LogFields[2] = "RAS:        Internal RAS filtre activated resetting ToPrint and ReplyQuality...";
-    Show(ai, sh.LogFields[2]);
+    Scrole(ai, {sh.LogFields[2]});
     p.ToPrint.clear();
     p.OutPutFiltre[kSlot].clear();
     p.OutputRQ[kSlot] = 0;
@@ -373,7 +368,7 @@ void RAS(Ai& ai) {
   p.ReplyQuality = p.OutputRQ[kSlot];
   const int shownQuality = p.OutputRQ[kSlot];
   if (!TrimLeft(p.OutPutFiltre[kSlot]).empty()) {
-    Show(ai, StatusText(shownQuality, p.OutPutFiltre[kSlot]));
+    Scrole(ai, {StatusText(shownQuality, p.OutPutFiltre[kSlot])});
   } else {
     AskTheWeb(ai, shownQuality);
   }
