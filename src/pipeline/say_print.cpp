@@ -100,15 +100,22 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
   ShowPass(ai);
   if (Tracing(ai)) Trace(ai, "SayPrint..." + p.SayPrintFrom + "...ToPrint: " + p.ToPrint);
   ++sh.EventCount[42];
-  // The cells written for this reply are in the store before the reply is seen.
-  brain::WriteHeldCells(ai);
+  // The cells written for this reply are in the store before anything of the reply leaves the
+  // program. In the output line it waits for the end of the input (the terminal writes its lines
+  // then, a window draws when its loop runs again), when the held cells go to the store: a cell
+  // that the steps after the reply write again (the change check marks what the input changed) then
+  // goes to the store once. Each step below that can let the reply out sooner writes them first.
+  const auto beforeOut = [&ai] { brain::WriteHeldCells(ai); };
 
   if (!p.ToPrint.empty()) {
     TrimInPlace(p.ToPrint);
     if (sh.NoOutput != 1) {
       ++sh.EventCount[44];
       ai.platform.ui().SetText(sh.AiWin, kOutputBox, p.ToPrint);
-      if (sh.OutputToClipboard == 1) CopyOutputToClipboard(ai);
+      if (sh.OutputToClipboard == 1) {
+        beforeOut();
+        CopyOutputToClipboard(ai);
+      }
     }
   } else {
     // No reply: the answer line must not go on showing the previous answer, which would read as
@@ -124,6 +131,7 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
     }
   }
 
+  if (sh.LogOn == 1) beforeOut();
   PutToLog(ai);
   ai.devices.UDPOut = p.ToPrint;
 
@@ -134,26 +142,43 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
     brain::WriteBufferPart(ai, kLastReplyCell, brain::offset::Translation(7),
                            brain::offset::Translation(8) + brain::kTextSize);
   }
-  if (sh.RQWeights[1] == 1) engine::NNActivateCell(ai, kAfterOutputCell, "SayPrint");
+  if (sh.RQWeights[1] == 1) {   // the cell's tags may speak, send or run anything
+    beforeOut();
+    engine::NNActivateCell(ai, kAfterOutputCell, "SayPrint");
+  }
 
-  ai.platform.loop().PumpPending();
+  // What waits is dispatched (a window draws the reply); nothing waiting, nothing is done.
+  if (platform::EventLoop& loop = ai.platform.loop(); loop.HasPending()) {
+    beforeOut();
+    loop.PumpPending();
+  }
 
-  if (ai.vision.FaceOn == 1) vision::TalkFaceStart(ai);
+  if (ai.vision.FaceOn == 1) {
+    beforeOut();
+    vision::TalkFaceStart(ai);
+  }
   if (sh.AutoAiSetting == 1) PutInInput(ai, p.ToPrint);
   if (sh.CreateHtmlOn == 1 && p.HtmlCell != -1) {
     ai.devices.UDPOut = p.ToPrint;
+    beforeOut();
     CreateHtmlNew(ai, p.HtmlCell);
   } else {
     p.HtmlCell = kHtmlPageCell;
   }
-  if (sh.Switches[12] == 1) devices::FTPUpload(ai);
+  if (sh.Switches[12] == 1) {
+    beforeOut();
+    devices::FTPUpload(ai);
+  }
 
   p.LastReply = p.ToPrint;
   if (!p.ToPrint.empty()) p.LastSaidText = p.ToPrint;
   if (Tracing(ai)) Trace(ai, "SayPrint...from: " + caller + ", ToPrint: " + p.ToPrint);
   ai.devices.UDPOut = entry;
   p.ToPrint.clear();
-  if (sh.ShowStatsOn == 1) pipeline::ShowStats(ai);
+  if (sh.ShowStatsOn == 1) {
+    beforeOut();
+    pipeline::ShowStats(ai);
+  }
   sh.TempText.clear();
   if (!ai.analysis.NextPutIn.empty()) {
     PutInInput(ai, ai.analysis.NextPutIn);

@@ -97,9 +97,8 @@ TerminalSession::TerminalSession(Ai& ai, platform::HeadlessUi& ui, std::ostream&
   // Every text the Ai writes into its output line is a reply shown, a repeated one included.
   ui_.onSetText = [this](platform::WindowId w, int control, std::string_view text) {
     if (w != 0 && w == ai_.shell.AiWin && control == kOutputLine && !text.empty()) {
-      const std::string shown = TerminalText(text);
-      out_ << shown << '\n';   // into the stream's buffer, flushed with the status lines
-      outPending_ += shown.size() + 1;
+      AppendTerminalText(pendingOut_, text);
+      pendingOut_ += '\n';
     }
   };
   // Every status line that goes into the scroll box (the small window shows lights instead).
@@ -147,9 +146,10 @@ void TerminalSession::Flush() {
     err_.flush();
     pendingErr_.clear();
   }
-  if (outPending_ != 0) {
+  if (!pendingOut_.empty()) {
+    out_.write(pendingOut_.data(), std::streamsize(pendingOut_.size()));
     out_.flush();
-    outPending_ = 0;
+    pendingOut_.clear();
   }
   lastFlushMs_ = ai_.platform.clock().CoarseTickMs();
 }
@@ -158,7 +158,7 @@ void TerminalSession::Flush() {
 // in by the thousand would otherwise cost two writes each); it goes out once no line waits, once
 // enough is gathered, and at least every few tenths of a second.
 void TerminalSession::FlushUnlessMoreWait() {
-  if (lines_.empty() || pendingErr_.size() + outPending_ >= kGatherBytes ||
+  if (lines_.empty() || pendingErr_.size() + pendingOut_.size() >= kGatherBytes ||
       ai_.platform.clock().CoarseTickMs() - lastFlushMs_ >= kGatherMs)
     Flush();
 }

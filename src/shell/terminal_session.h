@@ -58,7 +58,9 @@ class TerminalSession {
   bool exitSent_ = false;
   bool commandLineTaken_ = false;   // the command line's input, put in at start, typed first
   std::string pendingErr_;   // status lines shown, not yet written
-  std::size_t outPending_ = 0;   // bytes of replies in the output stream's buffer, not yet flushed
+  // Replies shown, not yet written: none leaves before the input that gave it has been taken (its
+  // cells are in the store by then), however many gather.
+  std::string pendingOut_;
   std::int64_t lastFlushMs_ = 0;
 };
 

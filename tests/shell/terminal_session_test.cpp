@@ -54,6 +54,8 @@ TEST_F(TerminalSessionTest, EveryReplyShownIsOneOutputLineRepeatsIncluded) {
   ui.SetText(ai().shell.AiWin, 1, "Dog is a noun.");
   ui.SetText(ai().shell.AiWin, 1, "Caf\xe9 ol\xe9!");   // code page 1252 inside, UTF-8 outside
   ui.SetText(ai().shell.AiWin, 16, "a status line is not a reply");
+  EXPECT_EQ(out.str(), "") << "replies are written once the input that gave them has been taken";
+  session.Poll();
   EXPECT_EQ(out.str(), "Dog is a noun.\nDog is a noun.\nCaf\xc3\xa9 ol\xc3\xa9!\n");
 }
 
@@ -80,6 +82,7 @@ TEST_F(TerminalSessionTest, TypedTextCrossesAsCodePage1252) {
 TEST_F(TerminalSessionTest, ControlCharactersAreWrittenVisiblyEscaped) {
   auto& ui = t.platform().ui();
   ui.SetText(ai().shell.AiWin, 1, "\x1b]0;owned\x07 and \x1b[2J, a tab\tand DEL\x7f and \x9d");
+  session.Poll();
   EXPECT_EQ(out.str(), "\\x1b]0;owned\\x07 and \\x1b[2J, a tab\tand DEL\\x7f and \\x9d\n");
   ai().shell.ScroleWords = "IN:         \x1b[H";
   Scrole(ai());
