@@ -268,6 +268,7 @@ void StoreBackup::Run() {
       if (pending_.empty() || failed_ || stopping_) break;
       std::tie(from, to) = pending_.front();
       to = std::min(to, from + chunk_);
+      if (plan_ == Plan::kUpdate) to = ThroughNearRanges(from, to);
       pending_.Remove(from, to);
       flightFrom_ = from;
       flightTo_ = to;
@@ -358,12 +359,28 @@ void StoreBackup::Run() {
   if (ended_) ended_(ok ? std::string() : error);
 }
 
+std::int64_t StoreBackup::ThroughNearRanges(std::int64_t from, std::int64_t to) const {
+  auto next = pending_.begin();
+  if (next == pending_.end() || next->second != to) return to;   // the front range is cut at a chunk
+  for (++next; next != pending_.end() && next->first - to <= kNearBytes && next->second - from <= chunk_; ++next) {
+    // A page between written in this run no longer holds what the backup must keep.
+    const std::uint64_t first = std::uint64_t(to / kPageBytes), last = std::uint64_t((next->first - 1) / kPageBytes);
+    for (std::uint64_t r = first; r <= last && to < next->first; ++r)
+      if (r / 64 < written_.size() && (written_[r / 64] >> (r % 64) & 1) != 0) return to;
+    to = next->second;
+  }
+  return to;
+}
+
 void StoreBackup::BeforeWriteAnyRange(std::int64_t at, std::int64_t size) {
-  MarkWritten(at, size);
-  if (!running_.load(std::memory_order_acquire)) return;
+  if (!running_.load(std::memory_order_acquire)) {
+    MarkWritten(at, size);
+    return;
+  }
+  std::unique_lock lock(mutex_);
+  MarkWritten(at, size);   // under the lock: the copier looks at the marks between the ranges it takes
   const std::int64_t end = std::min(at + size, size_);
   if (at < 0 || at >= end) return;   // bytes the store did not hold at the start
-  std::unique_lock lock(mutex_);
   const auto canGoOn = [&] { return !running_ || failed_ || (targetReady_ && (at >= flightTo_ || end <= flightFrom_)); };
   if (!canGoOn()) {
     ++writersWaiting_;

@@ -54,6 +54,10 @@ class StoreBackup {
   static constexpr std::int64_t kChunkBytes = 8 << 20;
   // A write marks the pages it touches, and what is brought up to date is copied in whole pages.
   static constexpr std::int64_t kPageBytes = 4096;
+  // Bringing the backup up to date, ranges this close are copied as one with the pages between
+  // (unchanged since the backup took the store, and not written in this run, they hold in the
+  // backup what the store holds): a call of its own for each costs more than copying a page or two.
+  static constexpr std::int64_t kNearBytes = 2 * kPageBytes;
 
   enum class Result { kNone, kDone, kFailed, kStopped };
   // How the last copy began: bringing the .bak up to date, going on with a whole copy left
@@ -114,6 +118,9 @@ class StoreBackup {
   void CloseFiles();
   void MarkWritten(std::int64_t at, std::int64_t size);
   void BeforeWriteAnyRange(std::int64_t at, std::int64_t size);   // BeforeWrite for any bytes, a copy running or not
+  // Under the lock: the end of the copy of [from, to), the front pending range, taken on through
+  // the pending ranges that follow within kNearBytes, as long as no page between was written.
+  std::int64_t ThroughNearRanges(std::int64_t from, std::int64_t to) const;
   ByteRanges WrittenRanges() const;
   // The side file's pending bytes when they may be trusted for target and a store of storeBytes.
   std::optional<BackupInfo> TrustedInfo(const std::filesystem::path& target, std::int64_t storeBytes);

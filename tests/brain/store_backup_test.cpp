@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <random>
 #include <string>
 #include <thread>
@@ -296,4 +297,59 @@ TEST(StoreBackup, AProcessKilledWhileTheBakIsBroughtUpToDateLeavesNoFalseWholeMa
     TeachingRun(home.path(), 13, Plan::kUpdate);
     if (HasFailure()) FAIL() << "step " << step << " time " << time;
   }
+}
+
+namespace {
+
+// A few bytes written where they lie at byte `at` of the store file.
+void PutBytesAt(AiRun& run, std::int64_t at, unsigned char value) {
+  const std::vector<unsigned char> bytes(4, value);
+  ASSERT_TRUE(brain::WriteCellPart(run.ai(), int(at / 5108) + 1, std::size_t(at % 5108), bytes));
+}
+
+// Brings the backup up to date after a run that wrote pages 900, 1000 and 1002 of the store; the
+// run doing so writes page 1001 once the range at page 900 is copied, when `writeBetween`.
+// Returns the ranges copied.
+int UpdateAcrossAWrittenPage(const fs::path& home, bool writeBetween) {
+  constexpr std::int64_t kPage = brain::StoreBackup::kPageBytes;
+  FirstRun(home);
+  {
+    AiRun run(home);
+    run.StartBackup();
+    EXPECT_EQ(run.backup().Finish(), brain::StoreBackup::Result::kDone);
+    for (const std::int64_t page : {900, 1000, 1002}) PutBytesAt(run, page * kPage + 100, 0x31);
+    brain::CloseBrainFile(run.ai());
+    brain::EndStoreCopy(run.ai());
+  }
+  std::promise<void> atFirstRange, written;
+  std::future<void> atFirstRangeSeen = atFirstRange.get_future();
+  std::shared_future<void> writtenSeen = written.get_future().share();
+  int ranges = 0;
+  brain::SetStoreBackupStepHook([&](int step) {
+    if (step != 2 || ++ranges != 1) return;
+    atFirstRange.set_value();
+    writtenSeen.wait();   // the copier waits with the next range not taken yet
+  });
+  AiRun run(home);
+  const std::string atStart = run.StartBackup();
+  const bool reached = atFirstRangeSeen.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  EXPECT_TRUE(reached) << "no range was copied";
+  if (writeBetween && reached) PutBytesAt(run, 1001 * kPage + 100, 0x32);
+  written.set_value();
+  run.End();
+  brain::SetStoreBackupStepHook({});
+  EXPECT_EQ(run.backup().LastPlan(), Plan::kUpdate);
+  EXPECT_TRUE(run.Bytes("BrainDatabase.bak") == atStart) << "the .bak is the store at the start";
+  return ranges;
+}
+
+}  // namespace
+
+// Ranges a page apart are copied as one with the page between, unless that page was written in
+// this run: the backup then keeps the page as it was at the start.
+TEST(StoreBackup, NearRangesAreCopiedAsOneUnlessAPageBetweenWasWritten) {
+  TempFolder asOne, apart;
+  const int together = UpdateAcrossAWrittenPage(asOne.path(), false);
+  const int separately = UpdateAcrossAWrittenPage(apart.path(), true);
+  EXPECT_EQ(separately, together + 1) << "ranges copied: " << together << " and " << separately;
 }
