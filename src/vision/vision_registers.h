@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/zeroed_array.h"
 #include "platform/canvas.h"
 #include "platform/ui.h"
 
@@ -22,14 +23,14 @@ inline constexpr int kImageRows = 483;
 inline constexpr int kClassRowLength = 655;
 
 struct ImageArrayStore {
-  std::vector<std::int32_t> cells = std::vector<std::int32_t>(std::size_t(kImageRowLength) * kImageRows);
+  ai_mem::ZeroedArray<std::int32_t> cells{std::size_t(kImageRowLength) * kImageRows};
   // Element (y, x); positions outside the store read as 0 and are never written.
   std::int32_t At(int y, int x) const;
   void Set(int y, int x, std::int32_t colour);
 };
 
 struct PixelClassStore {
-  std::vector<std::uint8_t> cells = std::vector<std::uint8_t>(std::size_t(kClassRowLength) * kImageRows);
+  ai_mem::ZeroedArray<std::uint8_t> cells{std::size_t(kClassRowLength) * kImageRows};
   std::uint8_t At(int y, int x) const;
   void Set(int y, int x, std::uint8_t code);
 };
@@ -83,7 +84,7 @@ struct VisionRegisters {
   std::array<std::uint8_t, 31> ScanOptions{};       // [k] = 1: pixel function k on
   std::array<std::uint8_t, 28> ImageOptionBits{};   // [1..27]: luminance band k of function 18 on
   int PixelIndex = 0;                               // running pixel number of the scan
-  std::vector<std::uint8_t> PrevLuma = std::vector<std::uint8_t>(kPrevLumaPixels + 1);
+  ai_mem::ZeroedArray<std::uint8_t> PrevLuma{kPrevLumaPixels + 1};
   int ChangeCount = 0;
   int PixelClass = 0;     // class code of the pixel just processed, 0 = none
   int ScanLineHit = 0;    // 1 = that pixel got a class and lies beyond the scan line

@@ -38,7 +38,7 @@ TEST_F(ContourWalkTest, EndsAsTheOutlineLeads) {
       {"a lone pixel is no start", {{100, 50, 100, 50}}, 6000, 3, 1, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    ai().vision.PixelClassMap.cells.assign(ai().vision.PixelClassMap.cells.size(), 0);
+    std::fill(ai().vision.PixelClassMap.cells.begin(), ai().vision.PixelClassMap.cells.end(), 0);
     for (const Rect& r : c.classified) Classify(r.x1, r.y1, r.x2, r.y2);
     const vision::WalkResult w = Walk(c.limit);
     EXPECT_EQ(w.endCode, c.end) << c.name;
