@@ -365,7 +365,7 @@ std::int64_t StoreBackup::ThroughNearRanges(std::int64_t from, std::int64_t to) 
   for (++next; next != pending_.end() && next->first - to <= kNearBytes && next->second - from <= chunk_; ++next) {
     // A page between written in this run no longer holds what the backup must keep.
     const std::uint64_t first = std::uint64_t(to / kPageBytes), last = std::uint64_t((next->first - 1) / kPageBytes);
-    for (std::uint64_t r = first; r <= last && to < next->first; ++r)
+    for (std::uint64_t r = first; r <= last; ++r)
       if (r / 64 < written_.size() && (written_[r / 64] >> (r % 64) & 1) != 0) return to;
     to = next->second;
   }
