@@ -97,7 +97,9 @@ class IndexWriter {
   }
 
  private:
-  static constexpr std::size_t kBuffer = 1 << 20;
+  // Small: the buffer is new memory at every save, a page fault for each page it fills, and a
+  // write call more per 64 KB costs far less than the faults of a megabyte.
+  static constexpr std::size_t kBuffer = 1 << 16;
   void Send(const char* data, std::size_t size) {
     sum_.Add(data, size);
     while (ok_ && size > 0) {
