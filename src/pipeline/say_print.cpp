@@ -175,10 +175,7 @@ void SayPrint(Ai& ai, std::string_view text, std::string_view callerName) {
   if (Tracing(ai)) Trace(ai, "SayPrint...from: " + caller + ", ToPrint: " + p.ToPrint);
   ai.devices.UDPOut = entry;
   p.ToPrint.clear();
-  if (sh.ShowStatsOn == 1) {
-    beforeOut();
-    pipeline::ShowStats(ai);
-  }
+  if (sh.ShowStatsOn == 1) pipeline::ShowStats(ai);   // counters drawn in the image window: nothing of the reply
   sh.TempText.clear();
   if (!ai.analysis.NextPutIn.empty()) {
     PutInInput(ai, ai.analysis.NextPutIn);
