@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "brain/brain_cell.h"
+#include "core/large_array.h"
 
 namespace brain {
 
@@ -103,8 +104,8 @@ class CellCheckIndex {
   bool ready_ = false;
   int count_ = 0;
   std::string folder_;   // the training-files folder ("": no name is known as a full one)
-  std::vector<std::uint16_t> flags_;         // per cell (index 0 unused): Flag bits and Fault bits
-  std::vector<std::int32_t> highestLink_;    // per cell: the highest node link
+  ai_mem::LargeVector<std::uint16_t> flags_;         // per cell (index 0 unused): Flag bits and Fault bits
+  ai_mem::LargeVector<std::int32_t> highestLink_;    // per cell: the highest node link
   // Sorted: every cell flagged kCodesChanged. An input marks a few dozen cells and the change check
   // then clears them one after another: a cell whose flag went stays listed (staleCodes_) until
   // the list is next asked for or a cell is marked, when all such go at once.

@@ -13,6 +13,7 @@ void CellKindIndex::Clear() {
   typeOf_.assign(1, 0);
   byType_.clear();
   details_.clear();
+  detailTexts_.clear();
   lateDetails_.clear();
 }
 
@@ -42,19 +43,31 @@ void CellKindIndex::Set(int n, std::int32_t type, std::string_view detail) {
 void CellKindIndex::SetDetail(int n, std::string_view detail) {
   // The late cells all lie below the last of details_ (details_ never loses an entry).
   if (details_.empty() || details_.back().cell < n) {
-    if (!detail.empty()) details_.push_back(Detail{n, std::string(detail)});   // the usual case
+    if (!detail.empty()) AddDetail(n, detail);   // the usual case
     return;
   }
   const auto at = std::lower_bound(details_.begin(), details_.end(), n,
                                    [](const Detail& d, int cell) { return d.cell < cell; });
   if (at->cell == n) {
-    at->text.assign(detail);
+    const auto size = std::uint32_t(detail.size());
+    if (size > at->size) {
+      at->at = detailTexts_.size();
+      detailTexts_.append(detail);
+    } else {
+      detailTexts_.replace(std::size_t(at->at), size, detail);
+    }
+    at->size = size;
     return;
   }
   if (detail.empty())
     lateDetails_.erase(n);
   else
     lateDetails_[n] = std::string(detail);
+}
+
+void CellKindIndex::AddDetail(int n, std::string_view detail) {
+  details_.push_back(Detail{n, std::uint32_t(detail.size()), detailTexts_.size()});
+  detailTexts_.append(detail);
 }
 
 void CellKindIndex::BeginBuild(std::int64_t records) {
@@ -140,18 +153,18 @@ int CellKindIndex::LastWithDetail(std::string_view word, std::int64_t first, std
     const bool haveB = b != lateDetails_.begin();
     if (!haveA && !haveB) break;
     int cell;
-    const std::string* text;
+    std::string_view text;
     if (haveA && (!haveB || std::prev(a)->cell > std::prev(b)->first)) {
       --a;
       cell = a->cell;
-      text = &a->text;
+      text = TextOf(*a);
     } else {
       --b;
       cell = b->first;
-      text = &b->second;
+      text = b->second;
     }
     if (cell < first) break;
-    if (!text->empty() && typeOf_[std::size_t(cell)] != excludedType && text->find(word) != std::string::npos) return cell;
+    if (!text.empty() && typeOf_[std::size_t(cell)] != excludedType && text.find(word) != std::string_view::npos) return cell;
   }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "brain/brain_cell.h"
+#include "core/large_array.h"
 
 struct Ai;
 
@@ -55,12 +56,12 @@ class CellKindIndex {
 
   bool ready_ = false;
   int count_ = 0;
-  std::vector<std::int32_t> typeOf_;            // per cell (index 0 unused)
+  ai_mem::LargeVector<std::int32_t> typeOf_;            // per cell (index 0 unused)
   // The cells listed under a type: those added in ascending order (every cell of a build) and the
   // few given the type out of order. A cell whose type changes is not taken off its old type's
   // list: readers keep only the cells whose typeOf_ is the type asked for.
   struct TypeCells {
-    std::vector<int> inOrder;   // ascending
+    ai_mem::LargeVector<int> inOrder;   // ascending
     std::set<int> late;         // not in inOrder
     void Add(int n);
   };
@@ -68,11 +69,17 @@ class CellKindIndex {
   // The cells with a non-empty detail text: those given one in ascending order (every cell of a
   // build, and each new cell after the last), ascending, and the few given one out of order. A
   // cell whose detail is emptied keeps its entry with an empty text.
+  // Their texts lie one after another in detailTexts_ (a million cells would otherwise make a
+  // million small blocks at every start); a text changed in place where it fits, else anew at the end.
   struct Detail {
     std::int32_t cell = 0;
-    std::string text;
+    std::uint32_t size = 0;
+    std::uint64_t at = 0;   // where the text starts in detailTexts_
   };
-  std::vector<Detail> details_;
+  ai_mem::LargeVector<Detail> details_;
+  ai_mem::LargeString detailTexts_;
+  std::string_view TextOf(const Detail& d) const { return std::string_view(detailTexts_).substr(d.at, d.size); }
+  void AddDetail(int n, std::string_view detail);
   std::map<int, std::string> lateDetails_;      // not in details_
   void SetDetail(int n, std::string_view detail);
 };

@@ -65,8 +65,8 @@ class IndexWriter {
     static_assert(std::is_trivially_copyable_v<T>);
     Append(reinterpret_cast<const char*>(&value), sizeof value);
   }
-  template <typename T>
-  void PutArray(const std::vector<T>& values) {
+  template <typename T, typename A>
+  void PutArray(const std::vector<T, A>& values) {
     static_assert(std::is_trivially_copyable_v<T>);
     Put<std::uint64_t>(values.size());
     Append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
@@ -132,8 +132,8 @@ class IndexReader {
     return true;
   }
   // An array of at most `most` elements.
-  template <typename T>
-  bool GetArray(std::vector<T>& values, std::uint64_t most) {
+  template <typename T, typename A>
+  bool GetArray(std::vector<T, A>& values, std::uint64_t most) {
     static_assert(std::is_trivially_copyable_v<T>);
     std::uint64_t count = 0;
     if (!Get(count) || count > most || !Fits(count * sizeof(T))) return Failed();

@@ -235,16 +235,16 @@ void CellKindIndex::Save(IndexWriter& out) const {
   }
   // The cells with a detail, ascending: the two lists merged, the emptied entries left out.
   std::uint64_t details = lateDetails_.size();
-  for (const Detail& d : details_) details += d.text.empty() ? 0 : 1;
+  for (const Detail& d : details_) details += d.size == 0 ? 0 : 1;
   out.Put<std::uint64_t>(details);
   auto late = lateDetails_.begin();
-  const auto put = [&out](int cell, const std::string& text) {
+  const auto put = [&out](int cell, std::string_view text) {
     out.Put<std::int32_t>(cell);
     out.PutText(text);
   };
   for (const Detail& d : details_) {
     for (; late != lateDetails_.end() && late->first < d.cell; ++late) put(late->first, late->second);
-    if (!d.text.empty()) put(d.cell, d.text);
+    if (d.size != 0) put(d.cell, TextOf(d));
   }
   for (; late != lateDetails_.end(); ++late) put(late->first, late->second);
 }
@@ -257,7 +257,7 @@ bool CellKindIndex::Load(IndexReader& in, std::int64_t records) {
     return false;
   };
   // Lists of cells in [1, records], ascending.
-  const auto ascending = [records](const std::vector<int>& cells) {
+  const auto ascending = [records](const auto& cells) {
     for (std::size_t k = 0; k < cells.size(); ++k)
       if (cells[k] < 1 || cells[k] > records || (k > 0 && cells[k - 1] >= cells[k])) return false;
     return true;
@@ -286,7 +286,7 @@ bool CellKindIndex::Load(IndexReader& in, std::int64_t records) {
     std::string_view detail;
     if (!in.Get(cell) || cell <= previous || cell > records || !in.GetText(detail, kTextSize) || detail.empty())
       return fail();
-    details_.push_back(Detail{cell, std::string(detail)});
+    AddDetail(cell, detail);
     previous = cell;
   }
   count_ = int(records);

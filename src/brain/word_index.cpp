@@ -130,7 +130,7 @@ std::int64_t WordIndex::Find(std::string_view word) const {
 }
 
 void WordIndex::Grow() {
-  std::vector<Slot> bigger(slots_.size() * 2);
+  ai_mem::LargeVector<Slot> bigger(slots_.size() * 2);
   const std::size_t mask = bigger.size() - 1;
   for (std::uint32_t id = 0; id < words_.size(); ++id) {
     const std::uint64_t h = Hash(TextOf(words_[id]));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "brain/brain_cell.h"
+#include "core/large_array.h"
 
 struct Ai;
 
@@ -147,13 +148,13 @@ class WordIndex {
   };
   ChangeCount wordChanges_;
   Header header_;
-  std::vector<Slot> slots_;                 // size a power of two, at most half full
-  std::vector<Word> words_;                 // by id; id 0 is the empty word
-  std::string texts_;                       // the texts of the words, one after another
+  ai_mem::LargeVector<Slot> slots_;                 // size a power of two, at most half full
+  ai_mem::LargeVector<Word> words_;                 // by id; id 0 is the empty word
+  ai_mem::LargeString texts_;                       // the texts of the words, one after another
   std::vector<std::vector<std::int32_t>> lists_;   // the cells of the words with two or more
   std::vector<std::uint32_t> freeLists_;    // lists_ entries no word uses
-  std::vector<std::uint32_t> wordOf_;       // per cell (index 0 unused)
-  std::vector<std::uint64_t> notOwn_;       // a bit per cell in the file whose training-file name is not its own
+  ai_mem::LargeVector<std::uint32_t> wordOf_;       // per cell (index 0 unused)
+  ai_mem::LargeVector<std::uint64_t> notOwn_;       // a bit per cell in the file whose training-file name is not its own
   // The last word changes: the WordChanges() value each made and its cell (-1: the header's cell
   // numbers, 0: a rebuild).
   struct Change {
