@@ -533,6 +533,22 @@ bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
 
 bool RecordFile::PutBytes(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end) {
   const off_t at = off_t(n - 1) * off_t(size_);
+  // A write that makes the file longer ends in the page it ends in first. The kernel writes a
+  // write page by page and a process killed meanwhile (SIGKILL) leaves what it had written, so
+  // written from its start the new end could be left as part of a record. Within one page a write
+  // is whole or not made: the file then grows by whole records only, and what a kill may still cut
+  // short lies inside them.
+  static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+  if (std::int64_t(at) + std::int64_t(end) > fileBytes_ && end > from && page > 0) {
+    const std::size_t lastPage = std::size_t((std::uint64_t(at) + end - 1) / page * page - std::uint64_t(at));
+    if (lastPage > from && !PutRange(n, in, lastPage, end)) return false;
+    end = std::max(from, lastPage);
+  }
+  return PutRange(n, in, from, end);
+}
+
+bool RecordFile::PutRange(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end) {
+  const off_t at = off_t(n - 1) * off_t(size_);
   while (from < end) {
     const ssize_t put = ::pwrite(fd_, in + from, end - from, at + off_t(from));
     if (put < 0 && errno == EINTR) continue;

@@ -1026,3 +1026,41 @@ TEST(RecordFile, TheCompareFindsTheChangedBytesOfAnyRange) {
     }
   }
 }
+
+// A process killed while it adds records leaves the file whole records long: the kernel writes a
+// record page by page and stops at a kill, so a record written from its start could be cut short at
+// the end of the file. Killed at random moments many times, the file is whole records every time.
+// Each writer begins by writing the last record again, as a store's new cell is written again when
+// the header did not count it yet: every record before the last holds what was written.
+TEST(RecordFile, AWriterKilledWhileItAddsRecordsLeavesWholeRecords) {
+  constexpr std::size_t kCell = 5108;   // a store's record: every one spans two or three pages
+  std::string pattern = (std::filesystem::temp_directory_path() / "record_kill_XXXXXX").string();
+  ASSERT_TRUE(::mkdtemp(pattern.data()));
+  const std::filesystem::path folder = pattern, path = folder / "records.dat";
+  std::mt19937 rng(7);
+  for (int kill = 0; kill < 150; ++kill) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      RecordFile file(kCell);
+      if (!file.Open(path)) ::_exit(1);
+      std::vector<unsigned char> record(kCell);
+      for (std::int64_t n = std::max<std::int64_t>(file.RecordCount(), 1);; ++n) {
+        std::fill(record.begin(), record.end(), static_cast<unsigned char>(1 + n % 250));
+        if (!file.Write(n, record)) ::_exit(1);
+      }
+    }
+    ::usleep(useconds_t(std::uniform_int_distribution<int>(300, 1500)(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << kill << ": the writer ended on its own";
+    const std::string bytes = FileBytes(path);
+    ASSERT_EQ(bytes.size() % kCell, 0u) << "kill " << kill;
+    // All but the last record were finished before the writer went on to the next.
+    for (std::size_t n = 1; n < bytes.size() / kCell; ++n)
+      ASSERT_TRUE(bytes.compare((n - 1) * kCell, kCell, std::string(kCell, char(1 + n % 250))) == 0)
+          << "kill " << kill << " record " << n;
+  }
+  std::filesystem::remove_all(folder);
+}
