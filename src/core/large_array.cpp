@@ -9,7 +9,7 @@ namespace ai_mem {
 
 namespace {
 
-bool FromSystem(std::size_t bytes) { return kLargeBlocksFromSystem && bytes >= kLargeBlock; }
+bool FromSystem(std::size_t bytes) { return kLargeBlocksFromSystem && bytes >= kFromSystemBytes; }
 
 std::size_t Rounded(std::size_t bytes) { return (bytes + kLargeBlock - 1) & ~(kLargeBlock - 1); }
 

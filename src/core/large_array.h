@@ -3,11 +3,11 @@
 //
 // Made of 4 KB pages, such an array costs a page fault for every page it fills, and on a
 // virtualised machine a fault costs tens of microseconds: a store of a million cells made some
-// 34,000 at every start, most of its start-up time. A block of 2 MB or more is therefore taken
-// straight from the system, aligned to 2 MB, and the kernel is asked to back it with huge pages
-// where it can (MADV_HUGEPAGE; the system's settings decide): one fault then fills 2 MB, and the
-// random look-ups into the arrays miss the address cache far less. A smaller block, and any block
-// where the system gives no such memory, comes from the usual heap.
+// 34,000 at every start, most of its start-up time. A block of half a megabyte or more is therefore
+// taken straight from the system in whole 2 MB pieces, aligned to 2 MB, and the kernel is asked to
+// back it with huge pages where it can (MADV_HUGEPAGE; the system's settings decide): one fault then
+// fills 2 MB, and the random look-ups into the arrays miss the address cache far less. A smaller
+// block comes from the usual heap.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +17,8 @@
 
 namespace ai_mem {
 
-inline constexpr std::size_t kLargeBlock = std::size_t(2) << 20;
+inline constexpr std::size_t kLargeBlock = std::size_t(2) << 20;   // a huge page
+inline constexpr std::size_t kFromSystemBytes = kLargeBlock / 4;    // the smallest block taken so
 
 // The address checker of the sanitizer build watches the heap only: there every block comes from it.
 #if defined(__SANITIZE_ADDRESS__)

@@ -19,8 +19,8 @@ TEST(LargeArray, VectorsKeepTheirValuesAcrossEveryKindOfBlock) {
   ASSERT_EQ(copy.size(), grown.size());
   EXPECT_EQ(copy[kEntries / 2], grown[kEntries / 2]);
 
-  for (const std::size_t size : {std::size_t(0), std::size_t(1), ai_mem::kLargeBlock / 8 - 1, ai_mem::kLargeBlock / 8,
-                                 ai_mem::kLargeBlock / 8 * 5 + 3}) {
+  for (const std::size_t size : {std::size_t(0), std::size_t(1), ai_mem::kFromSystemBytes / 8 - 1,
+                                 ai_mem::kFromSystemBytes / 8, ai_mem::kLargeBlock / 8 + 1, ai_mem::kLargeBlock / 8 * 5 + 3}) {
     SCOPED_TRACE(size);
     ai_mem::LargeVector<std::uint64_t> made(size);
     for (std::size_t k = 0; k < size; k += 511) ASSERT_EQ(made[k], 0u);
@@ -33,10 +33,13 @@ TEST(LargeArray, VectorsKeepTheirValuesAcrossEveryKindOfBlock) {
 
 TEST(LargeArray, LargeBlocksStartOnTheirBoundary) {
   if (!ai_mem::kLargeBlocksFromSystem) GTEST_SKIP() << "the sanitizer build takes every block from the heap";
-  void* block = ai_mem::AllocateLarge(ai_mem::kLargeBlock + 1);
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % ai_mem::kLargeBlock, 0u);
-  static_cast<char*>(block)[2 * ai_mem::kLargeBlock - 1] = 1;   // the block is rounded up to whole large pages
-  ai_mem::FreeLarge(block, ai_mem::kLargeBlock + 1);
+  for (const std::size_t bytes : {ai_mem::kFromSystemBytes, ai_mem::kLargeBlock + 1}) {
+    void* block = ai_mem::AllocateLarge(bytes);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % ai_mem::kLargeBlock, 0u) << bytes;
+    // The block is whole large pages.
+    static_cast<char*>(block)[(bytes + ai_mem::kLargeBlock - 1) / ai_mem::kLargeBlock * ai_mem::kLargeBlock - 1] = 1;
+    ai_mem::FreeLarge(block, bytes);
+  }
 }
 
 // The texts kept one after another: appends past a large block keep the earlier texts in place.
