@@ -533,32 +533,24 @@ bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
 
 bool RecordFile::PutBytes(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end) {
   const off_t at = off_t(n - 1) * off_t(size_);
-  // A write that makes the file longer ends in the page it ends in first. The kernel writes a
-  // write page by page and a process killed meanwhile (SIGKILL) leaves what it had written, so
-  // written from its start the new end could be left as part of a record. Within one page a write
-  // is whole or not made: the file then grows by whole records only, and what a kill may still cut
-  // short lies inside them.
-  static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
-  if (std::int64_t(at) + std::int64_t(end) > fileBytes_ && end > from && page > 0) {
-    const std::size_t lastPage = std::size_t((std::uint64_t(at) + end - 1) / page * page - std::uint64_t(at));
-    if (lastPage > from && !PutRange(n, in, lastPage, end)) return false;
-    end = std::max(from, lastPage);
-  }
-  return PutRange(n, in, from, end);
-}
-
-bool RecordFile::PutRange(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end) {
-  const off_t at = off_t(n - 1) * off_t(size_);
+  // A write that makes the file longer makes it that long first. The kernel writes a write page by
+  // page and a process killed meanwhile (SIGKILL) keeps what was written: the file could be left
+  // ending inside a record. So the file grows by whole records of zeros, which a kill may leave
+  // blank or partly written but never cut short. (Where the file cannot be made that long, the
+  // bytes are written as far as they go and a partial record is taken off below.)
+  const std::int64_t before = fileBytes_, reach = std::int64_t(at) + std::int64_t(end);
+  if (reach > before && end > from && ::ftruncate(fd_, off_t(reach)) == 0) fileBytes_ = reach;
   while (from < end) {
     const ssize_t put = ::pwrite(fd_, in + from, end - from, at + off_t(from));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       Forget(n);   // the file may hold part of the new record
-      // A record begun beyond the old end (a full disk) is taken off again: whole records only.
+      // What was written stays in whole records; the rest of a record begun beyond the old end (a
+      // full disk) is taken off again.
       fileBytes_ = FileBytes(fd_);
-      if (fileBytes_ % std::int64_t(size_) != 0 &&
-          ::ftruncate(fd_, off_t(fileBytes_ - fileBytes_ % std::int64_t(size_))) == 0)
-        fileBytes_ -= fileBytes_ % std::int64_t(size_);
+      const std::int64_t written = std::min(fileBytes_, std::max(before, std::int64_t(at) + std::int64_t(from)));
+      const std::int64_t whole = written - written % std::int64_t(size_);
+      if (fileBytes_ > whole && ::ftruncate(fd_, off_t(whole)) == 0) fileBytes_ = whole;
       return false;
     }
     from += std::size_t(put);

@@ -246,9 +246,8 @@ class RecordFile {
   void KeepRecent(std::int64_t n, std::span<const unsigned char> bytes) const;
   // Writes bytes [from, end) of record n, given as `in` (its byte 0 is the record's), to the file;
   // on a failure forgets the record and takes a partial record off the end of the file. A write
-  // that makes the file longer writes its last page first (see there).
+  // that makes the file longer makes the file that long first (see there).
   bool PutBytes(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end);
-  bool PutRange(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end);   // in that order
   // Writes bytes [from, end) of mapped record n, given as `in` (its byte 0 is the record's).
   bool WriteMapped(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end);
 

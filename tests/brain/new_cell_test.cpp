@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <fstream>
 #include <functional>
 
 #include "analysis/sc_learning.h"
@@ -112,7 +113,7 @@ struct Case {
   const char* name;
   void (*add)(Ai&, const std::string&);
   int killedAt;        // the record being written at the kill
-  bool cellInFile;     // whether the new cell's record is in the file after the kill
+  bool cellInFile;     // whether the new cell's record is written in the file after the kill
 };
 
 }  // namespace
@@ -132,7 +133,16 @@ TEST(NewCell, AKillAtEitherWriteLeavesAHeaderCountingOnlyWholeCells) {
 
     const auto size = std::filesystem::file_size(t.ai().brain.BrainFileName);
     EXPECT_EQ(size % kRecord, 0u) << "whole records only";
-    EXPECT_EQ(size / kRecord, c.cellInFile ? kLast + 1u : std::uintmax_t(kLast));
+    // The file grew by the new cell's record before it was written: killed at that write, the
+    // record is there blank.
+    EXPECT_EQ(size / kRecord, kLast + 1u);
+    if (!c.cellInFile) {
+      std::ifstream store(t.ai().brain.BrainFileName, std::ios::binary);
+      std::string record(kRecord, '\1');
+      store.seekg(std::streamoff(kLast) * std::streamoff(kRecord));
+      store.read(record.data(), std::streamsize(kRecord));
+      EXPECT_EQ(record, std::string(kRecord, '\0')) << "a blank record";
+    }
     EXPECT_EQ(brain::HeaderLastCell(t.ai()), kLast) << "the header counts no cell it was not told of";
 
     // The next start finds nothing damaged, and the next new cell takes the number again.
