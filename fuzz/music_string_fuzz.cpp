@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view tune(reinterpret_cast<const char*>(data), size);
   const devices::MusicString m = devices::ReadMusicString(tune);
   if (!m.error.empty()) {
-    if (!m.notes.empty() || m.errorAt > size) __builtin_trap();
+    // The fault lies at a character of the tune, or one past its end where something was missing.
+    if (!m.notes.empty() || m.errorAt > size + 1) __builtin_trap();
     return 0;
   }
   if (m.notes.empty()) __builtin_trap();

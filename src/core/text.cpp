@@ -25,8 +25,9 @@ std::string RealText(double value, int decimals) {
 double Val(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  // Only a minus sign belongs to the number: "+5" is no number and reads as 0.
   const bool negative = i < text.size() && text[i] == '-';
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  if (negative) ++i;
   double value = 0;
   bool digits = false;
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') {

@@ -17,9 +17,11 @@ std::string NumText(std::int64_t n);
 // A real number as the Ai writes it: a whole number as NumText does, any other with the given
 // count of decimals (the network window sets four for the whole program), blank or "-" first.
 std::string RealText(double value, int decimals);
+// The decimals of a number that is not whole in status lines and other texts of the program.
+inline constexpr int kRealDecimals = 4;
 
-// Numeric value of a text: leading blanks and tabs skipped, optional "-" or "+", digits, optional decimal
-// part; 0 when there are no digits.
+// Numeric value of a text: leading blanks and tabs skipped, an optional "-", digits, optional decimal
+// part; 0 when there are no digits (so "+5" reads as 0).
 double Val(std::string_view text);
 // The value taken to the nearest whole number, clamped to the int32 range.
 int ValInt(std::string_view text);

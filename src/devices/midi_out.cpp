@@ -57,7 +57,8 @@ bool PlayMusicString(Ai& ai, std::string_view tune) {
   const MusicString read = ReadMusicString(tune);
   if (!read.error.empty()) {
     ai.shell.ScroleWords = "NNE: TAG:   playmidi: tune not played: " + read.error;
-    if (read.errorAt > 0) ai.shell.ScroleWords += " at character " + std::to_string(read.errorAt);
+    if (read.errorAt > tune.size()) ai.shell.ScroleWords += " at the end of the tune";
+    else if (read.errorAt > 0) ai.shell.ScroleWords += " at character " + std::to_string(read.errorAt);
     Scrole(ai);
     return false;
   }

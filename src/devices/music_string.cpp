@@ -57,10 +57,19 @@ class Reader {
     error_ = std::move(why);
     return false;
   }
+  // The fault lies at the next character that is not a blank (past the end when there is none).
+  bool FailAhead(std::string why) {
+    Next();
+    at_ = pos_ + 1;
+    return Fail(std::move(why));
+  }
 
-  // A number of up to four digits, nothing when none follows.
+  // A number of up to four digits, nothing when none follows. A fault found with it lies where
+  // it begins, or where it was looked for.
   std::optional<int> Number() {
-    if (!Next() || !Digit(text_[pos_])) return std::nullopt;
+    Next();
+    at_ = pos_ + 1;
+    if (pos_ >= text_.size() || !Digit(text_[pos_])) return std::nullopt;
     int value = 0, digits = 0;
     while (pos_ < text_.size() && Digit(text_[pos_])) {
       if (++digits > kMaxNumberDigits) return -1;
@@ -148,7 +157,7 @@ class Reader {
         if (style == 'L') articulation_ = 1.0;
         else if (style == 'N') articulation_ = 7.0 / 8;
         else if (style == 'S') articulation_ = 3.0 / 4;
-        else return Fail("M must be followed by L, N or S");
+        else return FailAhead("M must be followed by L, N or S");
         ++pos_;
         return true;
       }

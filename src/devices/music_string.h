@@ -21,7 +21,10 @@ struct TuneNote {
 struct MusicString {
   std::vector<TuneNote> notes;
   std::string error;        // empty when the tune was read
-  std::size_t errorAt = 0;  // the character (from 1) where reading stopped; 0 for the tune as a whole
+  // The character (from 1) where the fault is: the wrong character, or the first of a wrong number,
+  // or where a missing one was looked for (one past the last when the tune ends there); 0 for the
+  // tune as a whole.
+  std::size_t errorAt = 0;
 };
 
 // Reads a music string; on an error `notes` is empty. A tune without a note or rest is an error.

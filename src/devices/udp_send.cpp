@@ -1,5 +1,7 @@
 #include "devices/udp_send.h"
 
+#include <utility>
+
 #include "brain/brain_file.h"
 #include "devices/text_packet.h"
 #include "devices/udp_link.h"
@@ -23,15 +25,17 @@ std::string TrimRight(std::string_view t) {
 }
 
 // Whether text is what the peer it would go to sent here (and this Ai said or took as input): a
-// text sent back unchanged would go to and fro between two linked Ais for ever. The note is used
-// up when it matches.
+// text sent back unchanged would go to and fro between two linked Ais for ever. The note belongs to
+// one exchange: the first text this Ai's send mode sends after the receive uses it up, whether it
+// matches or not, so a later reply or input of the same words goes out as any other.
 bool BackToItsSender(Ai& ai, std::string_view text) {
   auto& d = ai.devices;
-  if (d.UDPEchoText.empty() || ai_text::Trim(text) != d.UDPEchoText) return false;
+  if (d.UDPEchoText.empty()) return false;
+  const std::string note = std::exchange(d.UDPEchoText, std::string());
+  if (ai_text::Trim(text) != note) return false;
   const bool sameSender = d.UDPEchoFrom == d.UDPAddr.address || d.UDPEchoIP == platform::DottedIPv4(d.UDPAddr.address);
   if (!sameSender) return false;
-  Trace(ai, "UDP TX: not sent back to the peer it came from: " + d.UDPEchoText);
-  d.UDPEchoText.clear();
+  Trace(ai, "UDP TX: not sent back to the peer it came from: " + note);
   return true;
 }
 

@@ -44,8 +44,8 @@ void Say(Ai& ai, std::string_view line) {
   Scrole(ai);
 }
 
-// The words of the dissected text the rework looks at: at most 40.
-int WordCount(const Ai& ai) { return std::min(ai.pipeline.NumberOfWords, kOutputFilterWords); }
+// The words of the dissected text: every word DisectInput stored (at most 49).
+int WordCount(const Ai& ai) { return std::clamp(ai.pipeline.NumberOfWords, 0, kMaxWords); }
 
 // The sentence-code letter of word position p (from 1); 0 when the code is shorter.
 char LetterAt(const Ai& ai, int p) {
@@ -225,7 +225,7 @@ std::string OutputFiltreFour(Ai& ai, std::string_view text, std::string_view cal
   if (!text.empty()) {
     p.ToPrint = LowerCase(text);
     DisectInput(ai);
-    const std::string code = p.SentenceCode.substr(0, std::size_t(kOutputFilterWords));
+    const std::string code = p.SentenceCode.substr(0, std::size_t(kMaxWords));
     const int n = int(code.size());
     if (n == 0) {
       ShowMsg(ai, "stop no output", "stop");

@@ -14,7 +14,6 @@ namespace pipeline {
 inline constexpr int kOutputFiltreCell = 1605;   // flags (input code), threshold (f2), stop words (f11)
 inline constexpr int kQNVRewriteCell = 909;      // phrases before the nouns of a QNV reply
 inline constexpr std::string_view kDefaultOutputFilterFlags = "111111010";
-inline constexpr int kOutputFilterWords = 40;    // words of a reply the rework looks at
 
 // Reworks ToPrint. Runs only while the "Output filter" switch is on and repeats are not allowed,
 // unless callerName is "NNETags".

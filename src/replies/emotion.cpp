@@ -33,9 +33,6 @@ using ai_text::WithoutLeadingBlanks;
 
 int LastCell(const Ai& ai) { return ai.brain.BDLastEntry; }
 
-// The level held in cell 935, kept to 0..100 (a damaged value counts as 0).
-int StoredLevel(int level) { return level < 0 || level > kMaxLevel ? 0 : level; }
-
 // Adds the word to the common-word list of cell 860 (each word after one blank); a list that would
 // grow too long starts again with the word.
 void AddCommonWord(Ai& ai, const std::string& word) {
@@ -93,21 +90,18 @@ void EmotionFound(Ai& ai) {
   // read leaves the buffer as it was, and then none of them can read a cell either.
   brain::CellFields fields;
 
-  // 1. The stored level.
+  // 1. The stored level. Counts run from 1 to 100: a level above 100 starts again at 0. A negative
+  // level (from a counter tag written below 0) stays as it is: it only means any count moves the
+  // mood, and its nine-digit code is 0.
   int level = 0;
   if (fields.Read(ai, kEmotionHistoryCell)) {
-    const int stored = fields.Int(Translation(1));
-    if (stored > kMaxLevel || stored < 0) {
-      // Counts run from 1 to 100: any other level is a damaged cell.
-      brain::ReadCell(ai, kEmotionHistoryCell);
-      c.Translation1 = 0;
-      brain::WriteCell(ai, kEmotionHistoryCell);
-      Scrole(ai, {"EMOTION:    level out of range in cell 935, set to 0"});
-      brain::ReadCell(ai, kEmotionHistoryCell);
-      level = c.NodeToCell[8] == 0 ? 0 : c.Translation1;
-    } else {
-      level = fields.Int(brain::offset::NodeCell(9)) == 0 ? 0 : stored;
+    int stored = fields.Int(Translation(1));
+    if (stored > kMaxLevel) {
+      std::array<unsigned char, 4> zero{};
+      brain::WriteCellPart(ai, kEmotionHistoryCell, Translation(1), zero);
+      stored = 0;
     }
+    level = fields.Int(brain::offset::NodeCell(9)) == 0 ? 0 : stored;
   }
   ai.shell.MiscInt = level;
 
@@ -139,7 +133,7 @@ void EmotionFound(Ai& ai) {
     const bool common = ai_text::Contains(fields.Text(Translation(11)), " " + emotionWord);
     // The history cell is looked at where it lies, and EmotionHistoryAdd changes it there too.
     if (!common && emotionCell >= 2 && emotionCell <= LastCell(ai) && fields.Read(ai, kEmotionHistoryCell)) {
-      if (level > StoredLevel(fields.Int(Translation(1)))) {
+      if (level > fields.Int(Translation(1))) {
         dropped = EmotionHistoryAdd(ai, level, emotionCell);
         if (Tracing(ai))
           Trace(ai, "EmotionFound...new value:" + ai_text::NumText(level) + ai_text::NumText(emotionCell));
@@ -228,8 +222,9 @@ std::string EmotionFTag(Ai& ai, std::string_view field) {
   const std::string window = work.substr(at, kCounterWindow);
   const std::size_t close = window.find('>');
   if (close != std::string::npos) {
+    // The number after the colon, a minus sign and all: "<f:-2>" is raised to "<f:-1>".
     int count = ai_text::ValInt(window.substr(3, close - 3));
-    if (count > kMaxLevel || count < 0) count = 0;
+    if (count > kMaxLevel) count = 0;
     const int raised = count + 1;
     if (raised > ai.shell.MiscInt) ai.shell.MiscInt = raised;
     tag = "<f:" + std::to_string(raised) + ">";
@@ -295,7 +290,7 @@ std::string EmotionResponse(Ai& ai, std::string_view) {
   ai.pipeline.ReplyQuality = EmotionWeight(ai);
   if (brain::ReadCell(ai, kEmotionHistoryCell)) {
     auto& c = ai.brain.NNExpandedFields;
-    c.InputCode = engine::ConvertToBinary09(StoredLevel(c.Translation1));
+    c.InputCode = engine::ConvertToBinary09(c.Translation1);   // a negative level gives "000000000"
     brain::WriteCell(ai, kEmotionHistoryCell);
   }
   engine::NNActivateCell(ai, kEmotionHistoryCell, "EmotionResponse");

@@ -32,7 +32,7 @@ float SlopeLimited(Ai& ai, float v, int limit) {
   return v;
 }
 
-std::string Real(double v) { return ai_text::RealText(v, 2); }
+std::string Real(double v) { return ai_text::RealText(v, ai_text::kRealDecimals); }
 
 int ClampedInt(std::int64_t v) {
   return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));

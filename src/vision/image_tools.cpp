@@ -53,7 +53,8 @@ void ImageRegion(Ai& ai) {
     return;
   }
   const float sx = 1.0f / float(W / f3), sy = 1.0f / float(H / f4);
-  Notifications(ai, "ImageRegion" + ai_text::RealText(sx, 4) + ai_text::RealText(sy, 4));
+  Notifications(ai, "ImageRegion" + ai_text::RealText(sx, ai_text::kRealDecimals) +
+                        ai_text::RealText(sy, ai_text::kRealDecimals));
   float fx = float(f1);
   for (int i = 1; i <= W; ++i) {
     fx += sx;

@@ -19,6 +19,9 @@ namespace {
 
 using ai_text::NumText;
 
+// A direction as a number text: four decimals when it is not whole.
+std::string Real(float v) { return ai_text::RealText(v, ai_text::kRealDecimals); }
+
 constexpr std::int32_t kGreen = 0x00FF00, kRed = 0x0000FF, kBlue = 0xFF0000, kWhite = 0xFFFFFF;
 constexpr int kRays = 12, kRaySteps = 22, kMarkedSteps = 7;
 constexpr int kRaysToKeep = 6, kMaxKeptRays = 99;
@@ -170,7 +173,7 @@ struct Sweep {
 
   void Run(float direction) {
     auto& sh = ai.shell;
-    sh.ScroleWords = "position:" + NumText(position) + " Direction:" + ai_text::RealText(direction, 2);
+    sh.ScroleWords = "position:" + NumText(position) + " Direction:" + Real(direction);
     Scrole(ai);
     if (position < 1 || position > kMapRecords) position = kMapCentre;
     if (direction > 60.0f) direction = 60.0f;
@@ -181,7 +184,7 @@ struct Sweep {
       direction += 0.72f;
       if (direction > 60.0f) direction -= 60.0f;
       if (std::lround(direction) != previous) ++rayBand, previous = std::lround(direction);
-      sh.ScroleWords = "position" + NumText(position) + ", Direction" + ai_text::RealText(direction, 2) + ", LVInt09" +
+      sh.ScroleWords = "position" + NumText(position) + ", Direction" + Real(direction) + ", LVInt09" +
                        NumText(rayBand);
       Scrole(ai);
       // Each quarter's test sees the direction as the quarters before it left it.

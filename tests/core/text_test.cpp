@@ -25,9 +25,10 @@ TEST(Text, NumericValue) {
   struct Case { const char* text; double value; };
   for (const auto& [text, value] : {Case{"42", 42}, Case{"  \t-7", -7}, Case{" 3.25abc", 3.25}, Case{"abc", 0},
                                     Case{"", 0}, Case{"-", 0}, Case{"12 34", 12}, Case{".5", 0.5}, Case{"x5", 0},
-                                    Case{"+5", 5}, Case{" +2.5", 2.5}, Case{"+", 0}, Case{"+-3", 0}, Case{"-+3", 0}}) {
+                                    Case{"+5", 0}, Case{" +2.5", 0}, Case{"+", 0}, Case{"+-3", 0}, Case{"-+3", 0}}) {
     EXPECT_DOUBLE_EQ(Val(text), value) << '"' << text << '"';
   }
+  EXPECT_EQ(ValInt("+5"), 0) << "a plus sign is no part of a number";
   EXPECT_EQ(ValInt("2.5"), 2) << "nearest, ties to even";
   EXPECT_EQ(ValInt("2.6"), 3);
   EXPECT_EQ(ValInt("99999999999"), 2147483647);

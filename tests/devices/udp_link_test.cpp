@@ -101,6 +101,28 @@ TEST_F(LinkTest, AReceivedOutputIsNotSentBackUnchangedToItsSender) {
   EXPECT_FALSE(b.SawStatus("UDP: TX:"));
 }
 
+// The note of what came from the peer belongs to one exchange: once this Ai has answered with
+// other words, a later reply of the peer's words goes out like any other.
+TEST_F(LinkTest, TheEchoNoteEndsWithTheFirstSendAfterTheReceive) {
+  LinkPeer a("127.0.0.1", "127.0.0.2", port, "i-i"), b("127.0.0.2", "127.0.0.1", port);
+  a.Steps(6);
+  b.Steps(6);
+  a.ai.devices.UDPInputOut = "hello";
+  a.Steps(1);
+  b.Steps(1);
+  ASSERT_EQ(b.ai.shell.PutInText + b.ai.devices.DirectInput, "hello");
+  b.t.ClearStatusLines();
+  b.ai.devices.UDPOut = "hi there";   // b's answer to it
+  b.Steps(1);
+  EXPECT_TRUE(b.SawStatus("UDP: TX:    hi there pw:*****do:o-oip:127.0.0.2en:"));
+  b.ai.devices.UDPOut = "hello";      // a later reply of b's own
+  b.Steps(1);
+  EXPECT_TRUE(b.SawStatus("UDP: TX:    hello pw:*****do:o-oip:127.0.0.2en:"));
+  EXPECT_EQ(b.ai.devices.UDPOut, "");
+  a.Steps(2);
+  EXPECT_EQ(a.ai.devices.UDPLastRXText, "hello pw:secretdo:o-oip:127.0.0.2en:");
+}
+
 TEST_F(LinkTest, AnInputSentInModeIIIsPutInAsInput) {
   LinkPeer a("127.0.0.1", "127.0.0.2", port, "i-i"), b("127.0.0.2", "127.0.0.1", port);
   b.Steps(6);

@@ -91,6 +91,8 @@ TEST_F(DisectInputTest, SplittingCases) {
       {"dog\t cat", 2, "BB", "cat"},   // a cell word must stand before a blank in the sentence
       {"the dog", 2, "B%", "dog"},
       {"5 apples 0", 3, "NBB", "0"},   // the word 0 is not a number
+      {"-5 is +5", 3, "NBB", "+5"},    // a minus sign belongs to a number, a plus sign does not
+      {"+5 is a noun", 4, "BBBB", "noun"},
   };
   for (const Case& c : cases) {
     Disect(c.text);

@@ -68,6 +68,7 @@ TEST_F(OutputFilterTest, StopWordsNumbersQuotesAndTheCapital) {
       {"111111011", "", "i have 3 cats", "I have cats"},
       {"111111011", "", "i am 12", "I am 12"},        // the last word keeps its number
       {"111111011", "", "0 is zero", "0 is zero"},    // 0 is never dropped
+      {"111111011", "", "add +2 or -2 now", "Add +2 or now"},   // "+2" begins with no number
       {"111111010", "", "i have 3 cats", "I have 3 cats"},
       {"111111010", "the a", "  so   many  blanks the ", "So many blanks"},
   };
@@ -190,6 +191,25 @@ TEST_F(OutputFilterTest, SearchWordIsTheFirstInputWordNotYetInIt) {
   EXPECT_EQ(ai().keywords.SearchWords, "cat");
   PickSearchWord(ai());
   EXPECT_EQ(ai().keywords.SearchWords, "dog");
+}
+
+// Every word the dissection keeps (up to 49) is reworked: none is lost after the fortieth.
+TEST_F(OutputFilterTest, EveryWordOfALongReplyIsReworked) {
+  Grammar();
+  std::string reply;
+  for (int k = 1; k <= 45; ++k) reply += "w" + std::to_string(k) + " ";
+  reply = ai_text::Trim(reply);
+  FilterCell("111111010", 0, "");
+  ai().pipeline.OutPutFiltre[13] = reply;   // an Emotion reply is always reworked
+  std::string expected = reply;
+  expected[0] = 'W';
+  EXPECT_EQ(Filter(reply), expected);
+
+  // The pattern order finds a word past the fortieth too.
+  Pattern("%");
+  std::string text;
+  for (int k = 1; k <= 44; ++k) text += "w" + std::to_string(k) + " ";
+  EXPECT_EQ(OutputFiltreFour(ai(), text + "dog", "test", 0), "dog ");
 }
 
 TEST_F(OutputFilterTest, LongRepliesStayWithinTheTextLimit) {

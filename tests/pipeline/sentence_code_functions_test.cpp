@@ -49,6 +49,7 @@ TEST_F(SpecialSCTest, TeachingSentencesAddTheWordWithTheTypeTheyName) {
       {"fast is adverbial", 5, "fast is adverbial ", "fast"},   // a piece of a word names the type
       {"blorf is 4=5 really", 5, "blorf is  "},
       {"blorf is an adjective and an adverb", 34, "blorf is an adjective and an adverb "},
+      {"+5 is a noun", 2, "+5 is a noun ", "+5"},   // "+5" is no number: a word to be taught
   };
   for (const Case& c : cases) {
     const int before = LastCell();

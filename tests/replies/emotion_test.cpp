@@ -51,7 +51,9 @@ TEST_F(EmotionTest, CounterTagsCountToNinetyNineAndStartAgain) {
                         Case{"abc <f:5", "abc <f:5", 0}, Case{"<ry:> <f:", "<ry:> <f:", 0},
                         // Every tag opening "<f" goes, the counter's and any other's.
                         Case{"a<f:2>b<fx>c", "<f:3>abc", 3}, Case{"<f:2><f:7>", "<f:3>", 3},
-                        Case{"x<", "<f:1>x<", 1}}) {
+                        Case{"x<", "<f:1>x<", 1},
+                        // A count below 0 is raised as it stands; a plus sign is no part of it.
+                        Case{"<f:-2>", "<f:-1>", 0}, Case{"<f:-1><ry:>", "<f:0><ry:>", 0}, Case{"<f:+5>", "<f:1>", 1}}) {
     ai().shell.MiscInt = 0;
     EXPECT_EQ(replies::EmotionFTag(ai(), c.field), c.result) << c.field;
     EXPECT_EQ(ai().shell.MiscInt, c.miscInt) << c.field;
@@ -60,6 +62,23 @@ TEST_F(EmotionTest, CounterTagsCountToNinetyNineAndStartAgain) {
   ai().shell.MiscInt = 50;
   EXPECT_EQ(replies::EmotionFTag(ai(), "<f:2>"), "<f:3>");
   EXPECT_EQ(ai().shell.MiscInt, 50);
+}
+
+// A stored level above 100 starts again at 0; any other level, a negative one too, stays as it is,
+// and nothing is said of either.
+TEST_F(EmotionTest, ALevelAbove100StartsAgainAndANegativeOneStays) {
+  Mode(1);
+  InputCells({});
+  for (const auto& [stored, kept] : {std::pair{150, 0}, std::pair{101, 0}, std::pair{100, 100}, std::pair{-3, -3}}) {
+    History(stored, {2009, 2008, 2007, 2006, 2005, 2004, 2003, 2002, 2001});
+    t.ClearStatusLines();
+    replies::EmotionFound(ai());
+    EXPECT_EQ(t.Cell(replies::kEmotionHistoryCell).Translation1, kept) << stored;
+    for (const auto& line : t.StatusLines()) EXPECT_EQ(line.find("EMOTION:"), std::string::npos) << line;
+  }
+  // The response's code of a negative level is the lowest code.
+  EXPECT_EQ(replies::EmotionResponse(ai(), "ChooseAnswer"), ai().pipeline.ToPrint);
+  EXPECT_EQ(t.Cell(replies::kEmotionHistoryCell).InputCode.str(), "000000000");
 }
 
 TEST_F(EmotionTest, TheHistoryKeepsNineCellsAndDropsTheOldest) {

@@ -258,4 +258,26 @@ TEST_F(ImageSoundTest, TheAnalogGridColoursItsSquaresAndSetsTheCounters) {
   EXPECT_TRUE(Shown("KEY: IA:    input 5 is not 1 to 4"));
 }
 
+// The closing line writes a number that is not whole with four decimals, a whole one without any.
+TEST_F(ImageSoundTest, TheAnalogLineWritesRangeAndFactorAsNumberTexts) {
+  OpenDXWindow();
+  ai().shell.UseK8055 = 1;
+  auto& board = t.platform().simulatedBoard();
+  board.SetPresent(true);
+  board.OpenDevice(0);
+  board.SetAnalogInput(1, 100);
+  struct Case { float max, min; std::string line; };
+  const Case cases[] = {
+      {150, 0, "Min: 0, Max: 150, Factor: 1.7000, Fq:"},
+      {100.5f, 0.25f, "Min: 0.2500, Max: 100.5000, Factor: 2.5436, Fq:"},
+      {-10, -265, "Min:-265, Max:-10, Factor: 1, Fq:"},
+  };
+  for (const Case& c : cases) {
+    vision::ImageAnalogReset(ai(), c.max, c.min);
+    t.ClearStatusLines();
+    vision::ImageAnalog(ai(), 1, 40, 1, 0, 0);
+    EXPECT_TRUE(Shown("KEY: IA:    In1&2: 100 0, " + c.line)) << c.line;
+  }
+}
+
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(LocationMapTest, ASweepMarksTheRaysAndHitsWhereTheCodeSays) {
   EXPECT_NE(ai().vision.LocationRays[17], 0);
   EXPECT_EQ(ai().vision.LocationRays[18], 0);
   bool lastRay = false;
-  for (const auto& line : t.StatusLines()) lastRay |= line.find("position 38560, Direction 8.14, LVInt09 9") != std::string::npos;
+  for (const auto& line : t.StatusLines()) lastRay |= line.find("position 38560, Direction 8.1400, LVInt09 9") != std::string::npos;
   EXPECT_TRUE(lastRay);
 
   // A code of one digit: only distance band 1 of ray band 1 could hit; step 22 is only reached.
