@@ -81,10 +81,15 @@ void HandOverToWindows(int argc, char** argv) {
 // until the program ends; a restarted Ai waits a little for the one that started it to end.
 bool LockStartFolder(const std::filesystem::path& home) {
   const std::filesystem::path lockFile = home / "data" / "BrainDatabase.lock";
-  // The lock holds no bytes: a link, a FIFO or a socket at its name is no lock of an Ai and is
-  // replaced by a file (a link is never followed; a FIFO would hold the open).
+  // The lock holds no bytes: a link, a FIFO, a socket or an empty folder at its name is no lock of
+  // an Ai and is replaced by a file (a link is never followed; a FIFO would hold the open).
   struct stat st {};
-  if (::lstat(lockFile.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) ::unlink(lockFile.c_str());
+  if (::lstat(lockFile.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode))
+      ::rmdir(lockFile.c_str());
+    else
+      ::unlink(lockFile.c_str());
+  }
   int fd = ai_text::OpenOutput(lockFile, ai_text::WriteMode::kUpdate, ai_text::FollowLink::kNo, 0600);
   if (fd < 0 && errno == EACCES) fd = ai_text::OpenInput(lockFile, nullptr, O_NOFOLLOW);   // a lock needs no writing
   if (fd < 0) {

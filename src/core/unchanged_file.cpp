@@ -375,6 +375,7 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
 namespace {
 
 constexpr std::size_t kMostKeptSource = 64 * 1024;
+constexpr off_t kMostCopied = off_t(64) << 20;
 
 std::unordered_map<std::string, Seen>& CopySources() {
   static std::unordered_map<std::string, Seen> sources;
@@ -433,6 +434,12 @@ bool CopyFileOver(const std::filesystem::path& from, const std::string& to, std:
   }
   if (!S_ISREG(st.st_mode)) {
     ec = std::make_error_code(std::errc::invalid_argument);
+    return false;
+  }
+  // The copy is made from the source's bytes held in memory: a source larger than any training
+  // file (a huge or sparse file put in its place) is not copied.
+  if (st.st_size > kMostCopied) {
+    ec = std::make_error_code(std::errc::file_too_large);
     return false;
   }
   if (!known) {
