@@ -21,7 +21,10 @@ int OpenInput(const std::filesystem::path& path, std::uintmax_t* size, int extra
   int fd;
   do fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | extraFlags);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) return -1;
+  return fd < 0 ? -1 : KeepRegularFile(fd, size);
+}
+
+int KeepRegularFile(int fd, std::uintmax_t* size) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);

@@ -20,6 +20,9 @@ namespace ai_text {
 // Every file the Ai reads in its start folder, and every file a cell or a setting names, opens
 // here or through the readers below, which use it.
 int OpenInput(const std::filesystem::path& path, std::uintmax_t* size = nullptr, int extraFlags = 0);
+// fd (opened with O_NONBLOCK, so that a FIFO did not hold the open) when it is a regular file, with
+// O_NONBLOCK cleared and its size in *size; else fd is closed and -1 given (errno EINVAL).
+int KeepRegularFile(int fd, std::uintmax_t* size = nullptr);
 
 // The bytes of an open file descriptor, read as they are asked for.
 class FileReadBuffer : public std::streambuf {

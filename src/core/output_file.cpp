@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "core/input_file.h"
+
 namespace ai_text {
 
 namespace {
@@ -44,22 +46,15 @@ int OpenOutput(const std::filesystem::path& path, WriteMode mode, FollowLink fol
   int fd;
   do fd = ::open(path.c_str(), flags, permissions);
   while (fd < 0 && errno == EINTR);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
-    return -1;
-  }
+  std::uintmax_t size = 0;
+  if (fd < 0 || (fd = KeepRegularFile(fd, &size)) < 0) return -1;
   // Emptied only once it is known to be a regular file.
-  if (mode == WriteMode::kTruncate && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+  if (mode == WriteMode::kTruncate && size > 0 && ::ftruncate(fd, 0) != 0) {
     const int error = errno;
     ::close(fd);
     errno = error;
     return -1;
   }
-  const int now = ::fcntl(fd, F_GETFL);
-  if (now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
   return fd;
 }
 

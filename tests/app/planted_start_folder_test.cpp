@@ -122,24 +122,35 @@ std::string Today() {
   return text;
 }
 
+// A copy of the template start folder with the thing planted at name, a file outside for a link
+// to point at, and the program run in it to learn a word and answer about it.
+struct PlantedRun {
+  PlantedRun(Planted what, const std::string& name) {
+    fs::create_directories(home);
+    CopyFolder(Template() / "ai", home);
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim.txt", std::ios::binary) << "the victim's bytes";
+    Plant(what, home / name, outside / "victim.txt");
+    RunOptions options;
+    options.timeoutSeconds = 60;   // a guard against a hang, far beyond a normal run
+    run = RunAi(folder.path(), "dog is a noun\nwhat is dog\n", options);
+  }
+  TempFolder folder;
+  fs::path home = folder.path() / "ai";
+  fs::path outside = folder.path() / "outside";
+  ProgramRun run;
+};
+
 class PlantedStartFolderTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PlantedStartFolderTest, TheProgramStartsAnswersLearnsAndEndsWritingNothingOutside) {
   const std::string name = std::string(GetParam()) == "<log>" ? "logs/" + Today() + ".txt" : GetParam();
   for (const Planted what : {Planted::kFifo, Planted::kFolder, Planted::kLink, Planted::kHuge}) {
     SCOPED_TRACE(name + " " + PlantedName(what));
-    TempFolder folder;
-    const fs::path home = folder.path() / "ai";
-    fs::create_directories(home);
-    CopyFolder(Template() / "ai", home);
-    const fs::path outside = folder.path() / "outside";
-    fs::create_directories(outside);
-    std::ofstream(outside / "victim.txt", std::ios::binary) << "the victim's bytes";
-    Plant(what, home / name, outside / "victim.txt");
-
-    RunOptions options;
-    options.timeoutSeconds = 60;   // a guard against a hang, far beyond a normal run
-    const ProgramRun run = RunAi(folder.path(), "dog is a noun\nwhat is dog\n", options);
+    PlantedRun r(what, name);
+    const fs::path& home = r.home;
+    const fs::path& outside = r.outside;
+    const ProgramRun& run = r.run;
     EXPECT_EQ(run.status, 0) << run.err.substr(0, 4000);
     EXPECT_TRUE(Has(run.out, "Dog is a noun.")) << run.out;
     EXPECT_EQ(ReadAll(outside / "victim.txt"), "the victim's bytes");
@@ -163,17 +174,9 @@ INSTANTIATE_TEST_SUITE_P(Names, PlantedStartFolderTest, ::testing::ValuesIn(kNam
 TEST(PlantedStartFolder, SomethingElseInPlaceOfTheStoreEndsTheProgramWithoutWritingOutside) {
   for (const Planted what : {Planted::kFifo, Planted::kFolder, Planted::kLink}) {
     SCOPED_TRACE(PlantedName(what));
-    TempFolder folder;
-    const fs::path home = folder.path() / "ai";
-    fs::create_directories(home);
-    CopyFolder(Template() / "ai", home);
-    const fs::path outside = folder.path() / "outside";
-    fs::create_directories(outside);
-    std::ofstream(outside / "victim.txt", std::ios::binary) << "the victim's bytes";
-    Plant(what, home / "data/BrainDatabase.dat", outside / "victim.txt");
-    RunOptions options;
-    options.timeoutSeconds = 60;
-    const ProgramRun run = RunAi(folder.path(), "dog is a noun\nwhat is dog\n", options);
+    PlantedRun r(what, "data/BrainDatabase.dat");
+    const fs::path& outside = r.outside;
+    const ProgramRun& run = r.run;
     EXPECT_NE(run.status, -1) << "killed by the guard: the program hung";
     EXPECT_EQ(ReadAll(outside / "victim.txt"), "the victim's bytes");
   }
