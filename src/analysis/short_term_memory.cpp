@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "core/text_put.h"
 #include "core/text_register.h"
+#include "core/output_file.h"
 
 namespace analysis {
 
@@ -203,7 +204,7 @@ void PTTISTMOTPTOM(Ai& ai) {
 
 void DumpSTM(Ai& ai) {
   auto& an = ai.analysis;
-  std::ofstream out(HomePath(ai, "DumpSTM.txt"), std::ios::binary | std::ios::trunc);
+  ai_text::OutFile out(HomePath(ai, "DumpSTM.txt"));
   if (!out) return;
   const bool dump = ai.keywords.CreateAReply == "dumpstm";
   for (int k = kFirstScanned; k <= LastScanned(ai); ++k) {

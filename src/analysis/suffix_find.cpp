@@ -6,6 +6,7 @@
 #include "brain/brain_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/output_file.h"
 
 namespace analysis {
 
@@ -118,7 +119,7 @@ void WipeEmotion(Ai& ai) {
 void SuffixCopy(Ai& ai) {
   if (!brain::ReadCell(ai, brain::kHeaderCell)) return;
   const int last = ai.brain.BrainSize = ai.brain.NNExpandedFields.NodeToCell[0];
-  std::ofstream out(HomePath(ai, "SFCFile.txt"), std::ios::binary | std::ios::trunc);
+  ai_text::OutFile out(HomePath(ai, "SFCFile.txt"));
   if (!out) {
     ShowMsg(ai, "can't write file", "SuffixCopy");
     return;

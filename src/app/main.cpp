@@ -8,6 +8,7 @@
 // more than a hundred libraries whose loading took most of a terminal start.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,8 @@
 #include "platform/end_signal.h"
 #include "platform/terminal/terminal_platform.h"
 #include "core/ai.h"
+#include "core/input_file.h"
+#include "core/output_file.h"
 #include "shell/ai_main.h"
 #include "shell/terminal_session.h"
 
@@ -78,8 +81,17 @@ void HandOverToWindows(int argc, char** argv) {
 // until the program ends; a restarted Ai waits a little for the one that started it to end.
 bool LockStartFolder(const std::filesystem::path& home) {
   const std::filesystem::path lockFile = home / "data" / "BrainDatabase.lock";
-  int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0 && errno == EACCES) fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);   // a lock needs no writing
+  // The lock holds no bytes: a link, a FIFO, a socket or an empty folder at its name is no lock of
+  // an Ai and is replaced by a file (a link is never followed; a FIFO would hold the open).
+  struct stat st {};
+  if (::lstat(lockFile.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode))
+      ::rmdir(lockFile.c_str());
+    else
+      ::unlink(lockFile.c_str());
+  }
+  int fd = ai_text::OpenOutput(lockFile, ai_text::WriteMode::kUpdate, ai_text::FollowLink::kNo, 0600);
+  if (fd < 0 && errno == EACCES) fd = ai_text::OpenInput(lockFile, nullptr, O_NOFOLLOW);   // a lock needs no writing
   if (fd < 0) {
     std::cerr << "ai: cannot open " << lockFile << ": " << std::strerror(errno) << "\n";
     return false;

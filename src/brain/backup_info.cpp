@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/input_file.h"
+#include "core/output_file.h"
 
 namespace brain {
 
@@ -129,7 +130,8 @@ bool WriteBackupInfo(const std::filesystem::path& path, const BackupInfo& info, 
   text += '\n';
 
   const std::filesystem::path temporary = path.string() + ".new";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // Made new: whatever lies at the work name (a link, a FIFO) goes and is never written through.
+  const int fd = ai_text::CreateNewFile(temporary, 0600);
   if (fd < 0) return false;
   std::size_t done = 0;
   while (done < text.size()) {

@@ -33,8 +33,12 @@ namespace {
 bool OpenStore(Ai& ai, StoreIndexes* built) {
   // A sort cut short while it put the sorted store in place ends first: its training files are
   // where its cells say before anything reads them.
-  for (const std::string& name : FinishSortCommit(ai.home).unmoved)
-    ShowMsg(ai, "Can't move training file to: " + name, "Stop");
+  const SortCommitEnd commit = FinishSortCommit(ai.home);
+  for (const std::string& name : commit.unmoved) ShowMsg(ai, "Can't move training file to: " + name, "Stop");
+  if (commit.ignored) {
+    ai.shell.ScroleWords = "Sort list not written by this program ignored: data/SBCommit.dat";
+    Scrole(ai);
+  }
   ai.brain.BrainFileName = HomePath(ai, "data/BrainDatabase.dat").string();
   // The backup notes the store as this run finds it before a byte of it is written, and notices a
   // new store put in place of the old one.

@@ -28,6 +28,13 @@ using ai_text::NumText;
 
 namespace {
 
+// Copies from to a new file at to: whatever lies at to (a left-over copy, or a link put there) is
+// removed first, so the copy never writes through a link into another file.
+bool CopyAnew(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  fs::remove(to, ec);
+  return fs::copy_file(from, to, fs::copy_options::none, ec);
+}
+
 // The type groups in the order they are laid down from cell 2001 on; the header node that gets
 // the last new cell number of the group (0 = none); the start-up progress after the group.
 struct SortGroup {
@@ -332,7 +339,7 @@ bool SortRun::MoveTrainingFile(TextField& name, int old, int to) {
   const std::string source = source_;
   std::error_code ec;
   if (!weightsMade_) weightsMade_ = fs::create_directories(fs::path(weights_).parent_path(), ec) || !ec;
-  if (!fs::copy_file(source, WeightsPath(old, ".nntx"), fs::copy_options::overwrite_existing, ec))
+  if (!CopyAnew(source, WeightsPath(old, ".nntx"), ec))
     return Fail("Can't copy training file: " + source);
   staged_.push_back({old, to});
   return true;
@@ -347,7 +354,7 @@ bool SortRun::NameTrainingFileInPlace(BrainCell& cell, int n) {
   std::error_code ec;
   if (!weightsMade_) weightsMade_ = fs::create_directories(fs::path(weights_).parent_path(), ec) || !ec;
   const std::string staging = WeightsPath(n, ".nntx");
-  if (!fs::copy_file(source, staging, fs::copy_options::overwrite_existing, ec)) {
+  if (!CopyAnew(source, staging, ec)) {
     fs::remove(staging, ec);
     return Fail("Can't copy training file: " + source);
   }
@@ -625,8 +632,7 @@ void SortBrain(Ai& ai, std::string_view callerName) {
   const int oldLast = std::max(header.NodeToCell[0], kFirstTFCell);
   if (header.NodeToNode[0] == 0) {
     std::error_code ec;
-    fs::copy_file(HomePath(ai, "data/BrainDatabase.dat"), HomePath(ai, "data/BrainDatabase_COPY.dat"),
-                  fs::copy_options::overwrite_existing, ec);
+    CopyAnew(HomePath(ai, "data/BrainDatabase.dat"), HomePath(ai, "data/BrainDatabase_COPY.dat"), ec);
   }
   if (startUp && header.NodeToCell[0] == header.NodeToNode[0]) return;
 

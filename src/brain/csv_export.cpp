@@ -11,6 +11,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/time_text.h"
+#include "core/output_file.h"
 
 namespace brain {
 
@@ -94,7 +95,7 @@ void TFToCSV(Ai& ai) {
   ReadCell(ai, kHeaderCell);
   ai.brain.BrainSize = ai.brain.BDLastEntry = ai.brain.NNExpandedFields.NodeToCell[0];
 
-  std::ofstream out(HomePath(ai, "TFToCSV.csv"), std::ios::binary | std::ios::trunc);
+  ai_text::OutFile out(HomePath(ai, "TFToCSV.csv"));
   if (!out) {
     ShowMsg(ai, "Can't create CSV file", "Stop");
     return;

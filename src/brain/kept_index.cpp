@@ -11,6 +11,8 @@
 
 #include "brain/index_stream.h"
 #include "core/ai.h"
+#include "core/input_file.h"
+#include "core/output_file.h"
 
 namespace brain {
 
@@ -35,18 +37,25 @@ bool GetStamp(IndexReader& in, FileStamp& s) {
   return in.Get(s.device) && in.Get(s.inode) && in.Get(s.size) && in.Get(s.modified) && in.Get(s.changed);
 }
 
-// The file, mapped for reading (nothing when it cannot be): its bytes are read once, in place.
+// The largest kept file a store of `records` cells can have: its indexes hold a few hundred bytes
+// per cell (a word, a detail text, a few numbers), far less than the cell's own 5108 bytes.
+std::uintmax_t LargestKeptFile(std::int64_t records) {
+  return std::uintmax_t(records) * kCellSize + (std::uintmax_t(1) << 20);
+}
+
+// The file, mapped for reading (nothing when it cannot be, or is larger than most bytes): its bytes
+// are read once, in place. Only a regular file opens, and the open never waits (a FIFO).
 class MappedFile {
  public:
-  explicit MappedFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  MappedFile(const std::filesystem::path& path, std::uintmax_t most) {
+    std::uintmax_t size = 0;
+    const int fd = ai_text::OpenInput(path, &size);
     if (fd < 0) return;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      void* at = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (size > 0 && size <= most) {
+      void* at = ::mmap(nullptr, std::size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
       if (at != MAP_FAILED) {
         data_ = static_cast<const char*>(at);
-        size_ = std::size_t(st.st_size);
+        size_ = std::size_t(size);
       }
     }
     ::close(fd);
@@ -101,7 +110,8 @@ bool KeepStoreIndexes(Ai& ai, const std::optional<FileStamp>& closed) {
   // A process stopped while it writes leaves only the new name, which no opening reads.
   const std::filesystem::path path = KeptIndexPath(ai);
   const std::filesystem::path fresh = path.string() + ".new";
-  const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // Made new: a link or anything else planted at the work name is removed, never written through.
+  const int fd = ai_text::CreateNewFile(fresh, 0600);
   if (fd < 0) return false;
   IndexWriter out(fd);
   out.Put(kMagic);
@@ -125,7 +135,8 @@ bool KeepStoreIndexes(Ai& ai, const std::optional<FileStamp>& closed) {
 
 bool LoadKeptStoreIndexes(Ai& ai, const std::optional<FileStamp>& found) {
   const std::filesystem::path path = KeptIndexPath(ai);
-  const MappedFile bytes(path);
+  // Its size is checked against what the store's cells allow before a byte of it is read.
+  const MappedFile bytes(path, found ? LargestKeptFile(RecordsOf(found->size)) : 0);
   // Taken once: the indexes of this run are written again when the store is closed.
   if (::unlink(path.c_str()) != 0 && errno == ENOENT) return false;
   if (!found || bytes.size() < sizeof(std::uint64_t)) return false;

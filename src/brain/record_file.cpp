@@ -1,5 +1,8 @@
 #include "brain/record_file.h"
 
+#include "core/input_file.h"
+#include "core/output_file.h"
+
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/mman.h>
@@ -354,7 +357,9 @@ void RecordFile::Unmap() {
 
 bool RecordFile::Open(const std::filesystem::path& path) {
   Close();
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Only a regular file opens, and never one that a link at its name points at: a FIFO, a folder or
+  // a link planted there is a store that does not open.
+  fd_ = ai_text::OpenOutput(path, ai_text::WriteMode::kUpdate, ai_text::FollowLink::kNo, 0600);
   readOnly_ = false;
   if (fd_ < 0) return false;
   ReadInSmallPages(fd_);
@@ -366,7 +371,7 @@ bool RecordFile::Open(const std::filesystem::path& path) {
 
 bool RecordFile::OpenReadOnly(const std::filesystem::path& path) {
   Close();
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = ai_text::OpenInput(path, nullptr, O_NOFOLLOW);
   readOnly_ = true;
   if (fd_ < 0) return false;
   ReadInSmallPages(fd_);

@@ -1,4 +1,6 @@
 #include "brain/record_scan.h"
+
+#include "core/input_file.h"
 #include "brain/small_pages.h"
 #include "brain/text_length.h"
 
@@ -38,7 +40,7 @@ std::string_view RecordText(const unsigned char* record, std::size_t at) {
 
 bool ScanRecords(const std::filesystem::path& store, const std::function<void(std::int64_t records)>& onCount,
                  const std::function<void(int cell, const unsigned char* record)>& visit) {
-  const int fd = ::open(store.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ai_text::OpenInput(store);
   if (fd < 0) return false;
   ReadInSmallPages(fd);
   ReadAhead ahead(fd);

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "brain/brain_file.h"
 #include "brain/brain_sort.h"
+#include "brain/cell_kind_index.h"
 #include "brain/nine_digit_code.h"
 #include "brain/word_index.h"
 #include "core/help_page.h"
@@ -250,14 +253,29 @@ namespace {
 
 // The default keyword cells name files under the start folder by their full path. When the start
 // folder was copied or moved (cell 806 still names the old one), those names follow it, so that a
-// copy works on its own files and never writes into the folder it was copied from.
+// copy works on its own files and never writes into the folder it was copied from. The cells are
+// found by what they are, a "fileindex" or "updatebrain" command, wherever a sort has put them:
+// among the keyword cells (type 40, as they are made) and the cells named after the command.
+constexpr int kKeywordCellType = 40;   // the type the default keyword cells are made with
+
 void FollowStartFolder(Ai& ai, const std::string& oldHome, const std::string& home) {
   if (oldHome.empty() || oldHome == home) return;
-  static constexpr std::pair<int, std::string_view> kDefaultKeywordCells[] = {{kFileIndexCell, "fileindex"},
-                                                                               {kUpdateBrainCell, "updatebrain"}};
-  for (const auto& [cell, command] : kDefaultKeywordCells) {
-    if (cell > ai.brain.BDLastEntry || !ReadCell(ai, cell)) continue;
-    if (ai_text::LowerCase(ai.brain.NNExpandedFields.Translation5.view()) != command) continue;
+  static constexpr std::string_view kDefaultCommands[] = {"fileindex", "updatebrain"};
+  const int last = ai.brain.BDLastEntry;
+  std::set<int> cells;
+  if (ai.brain.TFKindIndex.ready())
+    for (int n : ai.brain.TFKindIndex.CellsOfType(kKeywordCellType, kFirstTFCell, last)) cells.insert(n);
+  if (ai.brain.TFWordIndex.ready())
+    for (std::string_view command : kDefaultCommands)
+      for (int n = ai.brain.TFWordIndex.First(command, kFirstTFCell, last); n != 0;
+           n = ai.brain.TFWordIndex.First(command, std::int64_t(n) + 1, last))
+        cells.insert(n);
+  for (int n = kFirstTFCell; n <= std::min(last, kNewStoreLastCell); ++n) cells.insert(n);
+  for (int cell : cells) {
+    if (!ReadCell(ai, cell)) continue;
+    const std::string command = ai_text::LowerCase(ai.brain.NNExpandedFields.Translation5.view());
+    if (std::find(std::begin(kDefaultCommands), std::end(kDefaultCommands), command) == std::end(kDefaultCommands))
+      continue;
     RewriteCell(ai, cell, [&](BrainCell& c) {
       for (int k : {9, 10}) {
         const std::string name = c.TextFieldF(k).str();

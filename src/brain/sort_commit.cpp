@@ -4,11 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
+
+#include "brain/brain_cell.h"
+#include "brain/index_stream.h"
+#include "core/input_file.h"
+#include "core/output_file.h"
 
 namespace brain {
 
@@ -20,9 +29,15 @@ constexpr const char* kListName = "data/SBCommit.dat";
 constexpr const char* kListWorkName = "data/SBCommit.new";
 constexpr const char* kWorkFileName = "data/SBBrainDatabase.dat";
 constexpr const char* kStoreName = "data/BrainDatabase.dat";
-constexpr const char* kListFirstLine = "sorted store";
+// The list's first line names its format; its last line is a sum of every byte before it, so a
+// list is acted on only when this program wrote it whole (a list of an earlier format, a damaged
+// one or one put there by hand is left alone).
+constexpr const char* kListFirstLine = "sorted store 2";
 constexpr const char* kListLastLine = "end";
-constexpr std::size_t kMostMoves = std::size_t(1) << 31;   // more than a store can hold cells
+constexpr const char* kSumWord = "sum";
+// The longest line of moves: two cell numbers, a blank and the line end.
+constexpr std::uintmax_t kLongestMoveLine = 2 * 10 + 2;
+constexpr std::uintmax_t kLongestHead = 128;
 
 std::function<void(int)>& StepHook() {
   static std::function<void(int)> hook;
@@ -70,7 +85,8 @@ bool IdOf(const fs::path& file, FileId& id) {
 }
 
 bool WriteDurably(const fs::path& file, const std::string& text) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // The work name is ours alone: whatever lies there is a leftover and goes, never written through.
+  const int fd = ai_text::CreateNewFile(file, 0600);
   if (fd < 0) return false;
   std::size_t done = 0;
   while (done < text.size()) {
@@ -87,19 +103,53 @@ struct CommitList {
   std::vector<StagedMove> moves;
 };
 
-bool ReadList(const fs::path& file, CommitList& list) {
-  std::ifstream in(file, std::ios::binary);
+std::uint64_t SumOf(std::string_view text) {
+  StreamSum sum;
+  sum.Add(text.data(), text.size());
+  return sum.Value();
+}
+
+// The cells of the store file, 0 when there is none.
+std::int64_t CellsIn(const fs::path& store) {
+  struct stat st {};
+  if (::stat(store.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  return std::int64_t(st.st_size) / std::int64_t(kCellSize);
+}
+
+// Reads the list of a sort of a store of at most mostCells cells: its moves are no more than its
+// cells, each between 1 and mostCells, no cell staged or placed twice. The file is read whole only
+// when it is no larger than such a list can be, and nothing is made ready for a move before the
+// move is read.
+bool ReadList(const fs::path& file, std::int64_t mostCells, CommitList& list) {
+  const std::uintmax_t longest = kLongestHead + std::uintmax_t(mostCells) * kLongestMoveLine;
+  const std::optional<std::string> read = ai_text::ReadWholeFile(file, longest);
+  if (!read) return false;
+  const std::string& text = *read;
+  // The sum line closes the list: "sum <number>".
+  const std::size_t sumAt = text.rfind(std::string("\n") + kSumWord + ' ');
+  if (sumAt == std::string::npos) return false;
+  const std::string_view body(text.data(), sumAt + 1);
+  std::istringstream sumLine(text.substr(sumAt + 1 + std::strlen(kSumWord)));
+  std::uint64_t sum = 0;
+  if (!(sumLine >> sum) || sum != SumOf(body)) return false;
+
+  std::istringstream in{std::string(body)};
   std::string line;
   if (!std::getline(in, line) || line != kListFirstLine) return false;
   unsigned long long dev = 0, ino = 0;
-  std::size_t count = 0;
-  if (!(in >> dev >> ino >> count) || count > kMostMoves) return false;
+  std::int64_t count = 0;
+  if (!(in >> dev >> ino >> count) || count < 0 || count > mostCells) return false;
   list.sorted = {dev_t(dev), ino_t(ino)};
-  list.moves.resize(count);
-  for (StagedMove& m : list.moves)
-    if (!(in >> m.old >> m.to)) return false;
+  std::set<int> staged, placed;
+  for (std::int64_t i = 0; i < count; ++i) {
+    StagedMove m;
+    if (!(in >> m.old >> m.to) || m.old < 1 || m.to < 1 || m.old > mostCells || m.to > mostCells ||
+        !staged.insert(m.old).second || !placed.insert(m.to).second)
+      return false;
+    list.moves.push_back(m);
+  }
   std::string last;
-  return (in >> last) && last == kListLastLine;
+  return (in >> last) && last == kListLastLine && !(in >> last);
 }
 
 }  // namespace
@@ -116,6 +166,8 @@ bool WriteSortCommitList(const fs::path& home, const fs::path& workFile, const s
   text << kListFirstLine << '\n' << sorted.dev << ' ' << sorted.ino << '\n' << moves.size() << '\n';
   for (const StagedMove& m : moves) text << m.old << ' ' << m.to << '\n';
   text << kListLastLine << '\n';
+  const std::uint64_t sum = SumOf(text.str());
+  text << kSumWord << ' ' << sum << '\n';
   Step();
   if (!moves.empty() && !SyncFileSystem(home / "weights")) return false;
   Step();
@@ -148,13 +200,18 @@ SortCommitEnd FinishSortCommit(const fs::path& home) {
   const fs::path listFile = home / kListName;
   SortCommitEnd end;
   std::error_code ec;
-  if (!fs::exists(listFile, ec)) return end;
+  if (!fs::exists(listFile, ec) && !fs::is_symlink(listFile, ec)) return end;
   end.found = true;
   CommitList list;
   FileId store;
-  const bool read = ReadList(listFile, list);
-  // A list is put in place whole, by a rename, after it was written: one that cannot be read
-  // was not written by a sort, and tells nothing.
+  const bool read = ReadList(listFile, std::max(CellsIn(home / kStoreName), CellsIn(home / kWorkFileName)), list);
+  // A list is put in place whole, by a rename, after it was written: one that does not check was
+  // not written by this program's sort, and tells nothing. It is left where it is, and so is
+  // everything it names.
+  if (!read) {
+    end.ignored = true;
+    return end;
+  }
   if (read && IdOf(home / kStoreName, store) && store == list.sorted) {
     for (const StagedMove& m : list.moves) {
       const std::string staged = Staged(home, m.old);
@@ -164,7 +221,7 @@ SortCommitEnd FinishSortCommit(const fs::path& home) {
       if (ec) end.unmoved.push_back(Placed(home, m.to));
     }
     if (!list.moves.empty()) SyncFolder(home / "weights");
-  } else if (read) {
+  } else {
     for (const StagedMove& m : list.moves) {
       Step();
       fs::remove(Staged(home, m.old), ec);

@@ -30,10 +30,13 @@ std::error_code ReplaceStoreWithWorkFile(const std::filesystem::path& home, cons
 
 // Ends the work of a sort whose list is left in home's data folder: makes the remaining moves when
 // the store is the sorted one, else removes the staged files and the work file; then removes the
-// list. Gives whether a list was found and the training files that could not be put in place.
+// list. Gives whether a list was found and the training files that could not be put in place. A
+// list that does not check (its sum, its moves no more than the store's cells and each within
+// them) is ignored: it and the files it names stay as they are.
 struct SortCommitEnd {
   bool found = false;
   std::vector<std::string> unmoved;   // the new names that did not get their files
+  bool ignored = false;   // a list this program did not write whole: left alone, nothing done
 };
 SortCommitEnd FinishSortCommit(const std::filesystem::path& home);
 

@@ -1,5 +1,7 @@
 #include "brain/store_backup.h"
 
+#include "core/input_file.h"
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -19,6 +21,7 @@
 
 #include "brain/kept_index.h"
 #include "brain/small_pages.h"
+#include "core/output_file.h"
 
 namespace brain {
 
@@ -176,7 +179,7 @@ bool StoreBackup::Start(const std::filesystem::path& store, const std::filesyste
   chunk_ = std::max<std::int64_t>(chunkBytes, 1);
   target_ = target;
   temporary_ = target.string() + ".new";
-  in_ = ::open(store.c_str(), O_RDONLY | O_CLOEXEC);
+  in_ = ai_text::OpenInput(store);
   ReadInSmallPages(in_);
   struct stat st {};
   if (in_ < 0 || ::fstat(in_, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -201,12 +204,13 @@ bool StoreBackup::Start(const std::filesystem::path& store, const std::filesyste
     addPages(info->pending);
     addPages(WrittenRanges());
     pending_.Remove(size_, std::numeric_limits<std::int64_t>::max());
-    out_ = ::open(into_.c_str(), O_WRONLY | O_CLOEXEC);
+    // Only the regular file itself: a link or a FIFO put at the backup's name does not open.
+    out_ = ai_text::OpenOutput(into_, ai_text::WriteMode::kExisting, ai_text::FollowLink::kNo);
   } else {
     plan_ = Plan::kWhole;
     into_ = temporary_;
-    ::unlink(temporary_.c_str());   // a left-over temporary keeps no mode of its own
-    out_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    // A left-over temporary keeps no mode of its own, and a link there is never written through.
+    out_ = ai_text::CreateNewFile(temporary_, st.st_mode & 07777);
     // A file system that shares extents makes the whole copy at once.
     if (out_ >= 0 && ::ioctl(out_, FICLONE, in_) != 0) pending_.Add(0, size_);
   }

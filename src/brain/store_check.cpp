@@ -1,5 +1,7 @@
 #include "brain/store_check.h"
 
+#include "core/input_file.h"
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -17,6 +19,7 @@
 #include "brain/store_backup.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/output_file.h"
 
 namespace brain {
 
@@ -81,7 +84,7 @@ bool KernelCopy(int in, int out, off_t size) { return ::ioctl(out, FICLONE, in) 
 
 bool CopyWhole(const std::filesystem::path& from, const std::filesystem::path& to) {
   const std::filesystem::path temporary = to.string() + ".new";
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = ai_text::OpenInput(from);
   ReadInSmallPages(in);
   struct stat st {};
   if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -90,8 +93,8 @@ bool CopyWhole(const std::filesystem::path& from, const std::filesystem::path& t
     errno = error;
     return false;
   }
-  ::unlink(temporary.c_str());   // a left-over temporary keeps no mode of its own
-  const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+  // A left-over temporary keeps no mode of its own, and a link there is never written through.
+  const int out = ai_text::CreateNewFile(temporary, st.st_mode & 07777);
   bool ok = out >= 0 && ::fchmod(out, st.st_mode & 07777) == 0 && KernelCopy(in, out, st.st_size) && ::fsync(out) == 0;
   int error = ok ? 0 : errno;
   if (out >= 0 && ::close(out) != 0 && ok) {

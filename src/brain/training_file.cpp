@@ -9,6 +9,8 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
+#include "core/input_file.h"
+#include "core/output_file.h"
 
 namespace brain {
 
@@ -33,7 +35,7 @@ void SetEditorText(Ai& ai, int control, std::string_view text) {
 // Replaces the file with text followed by one CR LF. False when it cannot be written.
 bool WriteTextFile(const std::filesystem::path& path, std::string_view text) {
   if (path.empty()) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  ai_text::OutFile out(path);
   if (!out) return false;
   out << text << "\r\n";
   out.close();
@@ -57,7 +59,7 @@ std::string TrainingFileText(std::string_view text) {
 // Replaces the file with a training text. False when it cannot be written.
 bool WriteTrainingFile(const std::filesystem::path& path, std::string_view text) {
   if (path.empty()) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  ai_text::OutFile out(path);
   if (!out) return false;
   out << TrainingFileText(text);
   out.close();
@@ -116,7 +118,7 @@ void SetupNNE(Ai& ai) {
   std::error_code ec;
   const std::filesystem::path templateFile = HomePath(ai, "weights/" + b.NNExpandedFields.WeightsFile.str());
   const bool exists = !b.NNExpandedFields.WeightsFile.empty() && std::filesystem::is_regular_file(templateFile, ec) &&
-                      std::ifstream(templateFile).good();
+                      ai_text::OpensForReading(templateFile);
   if (exists) {
     SetEditorText(ai, kEditorStatusBar, "Defalt NNE file exists");
   } else {

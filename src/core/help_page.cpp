@@ -1,8 +1,8 @@
 #include "core/help_page.h"
 
-#include <fstream>
 #include <system_error>
 
+#include "core/output_file.h"
 #include "core/status_line.h"
 
 namespace core {
@@ -15,20 +15,12 @@ bool InstallHelpPage(const Ai& ai) {
   std::error_code ec;
   if (fs::exists(page, ec)) return true;
   fs::create_directories(page.parent_path(), ec);
-  // Written beside the page first and then renamed, so a page cut short is never left in place.
-  const fs::path part = page.string() + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+  // Written beside the page first and then renamed (ai_text::ReplaceFile), so a page cut short is
+  // never left in place and a link planted at either name is never written through.
+  return ai_text::ReplaceFile(page, [](std::ostream& out) {
     out.write(kHelpPageText.data(), std::streamsize(kHelpPageText.size()));
-    if (!out.flush()) {
-      out.close();
-      fs::remove(part, ec);
-      return false;
-    }
-  }
-  fs::rename(part, page, ec);
-  if (ec) fs::remove(part, ec);
-  return fs::exists(page, ec);
+    return bool(out);
+  });
 }
 
 void OpenHelpPage(Ai& ai) {

@@ -16,20 +16,34 @@ constexpr std::size_t kChunk = 1 << 16;
 
 FileReadBuffer::~FileReadBuffer() { Close(); }
 
-bool FileReadBuffer::Open(const std::filesystem::path& path) {
-  Close();
+int OpenInput(const std::filesystem::path& path, std::uintmax_t* size, int extraFlags) {
   // O_NONBLOCK: a FIFO without a writer would otherwise hold the open until one comes.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
+  int fd;
+  do fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | extraFlags);
+  while (fd < 0 && errno == EINTR);
+  return fd < 0 ? -1 : KeepRegularFile(fd, size);
+}
+
+int KeepRegularFile(int fd, std::uintmax_t* size) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return false;
+    errno = EINVAL;
+    return -1;
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (size) *size = std::uintmax_t(st.st_size);
+  return fd;
+}
+
+bool FileReadBuffer::Open(const std::filesystem::path& path) {
+  Close();
+  std::uintmax_t size = 0;
+  const int fd = OpenInput(path, &size);
+  if (fd < 0) return false;
   fd_ = fd;
-  size_ = std::uintmax_t(st.st_size);
+  size_ = size;
   buffer_.resize(kChunk);
   setg(buffer_.data(), buffer_.data(), buffer_.data());
   // The first read tells a file that cannot be read from an empty one.
@@ -71,11 +85,17 @@ FileReadBuffer::int_type FileReadBuffer::underflow() {
   return traits_type::to_int_type(*gptr());
 }
 
-InFile::InFile(const std::filesystem::path& path) : std::istream(nullptr) {
-  if (buffer_.Open(path))
-    rdbuf(&buffer_);
-  else
+InFile::InFile(const std::filesystem::path& path) : std::istream(nullptr) { open(path); }
+
+bool InFile::open(const std::filesystem::path& path) {
+  if (!buffer_.Open(path)) {
+    rdbuf(nullptr);
     setstate(std::ios::failbit);
+    return false;
+  }
+  rdbuf(&buffer_);
+  clear();
+  return true;
 }
 
 bool ReadTextLine(std::istream& in, std::string& line) {

@@ -15,6 +15,15 @@
 
 namespace ai_text {
 
+// A descriptor of path opened for reading (O_CLOEXEC, plus extraFlags such as O_NOFOLLOW) when it is
+// a regular file, with its size in *size; else -1 (errno EINVAL when something else is there).
+// Every file the Ai reads in its start folder, and every file a cell or a setting names, opens
+// here or through the readers below, which use it.
+int OpenInput(const std::filesystem::path& path, std::uintmax_t* size = nullptr, int extraFlags = 0);
+// fd (opened with O_NONBLOCK, so that a FIFO did not hold the open) when it is a regular file, with
+// O_NONBLOCK cleared and its size in *size; else fd is closed and -1 given (errno EINVAL).
+int KeepRegularFile(int fd, std::uintmax_t* size = nullptr);
+
 // The bytes of an open file descriptor, read as they are asked for.
 class FileReadBuffer : public std::streambuf {
  public:
@@ -44,7 +53,9 @@ class FileReadBuffer : public std::streambuf {
 // A drop-in for std::ifstream(path, std::ios::binary) that opens as told above.
 class InFile : public std::istream {
  public:
+  InFile() : std::istream(nullptr) { setstate(std::ios::failbit); }
   explicit InFile(const std::filesystem::path& path);
+  bool open(const std::filesystem::path& path);
   bool is_open() const { return buffer_.IsOpen(); }
   std::uintmax_t size() const { return buffer_.Size(); }
 

@@ -1,5 +1,8 @@
 #include "core/settings_records.h"
 
+#include "core/input_file.h"
+#include "core/output_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,20 +42,16 @@ void DecodeSettingsRecord(const SettingsRecordBytes& in, SettingsRecord& record)
 
 std::optional<SettingsFile> SettingsFile::OpenForReading(const std::filesystem::path& path) {
   // Only a regular file: a FIFO in its place would hold the open until a writer came.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ai_text::OpenInput(path);
   if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
   return SettingsFile(fd);
 }
 
 std::optional<SettingsFile> SettingsFile::OpenForWriting(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Only a regular file, and never one a link at its name points at.
+  const int fd = ai_text::OpenOutput(path, ai_text::WriteMode::kUpdate, ai_text::FollowLink::kNo, 0600);
   if (fd < 0) return std::nullopt;
   ::fchmod(fd, 0600);   // the file holds passwords: an older, wider mode is narrowed too
   return SettingsFile(fd);

@@ -10,6 +10,8 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
+
+#include "core/output_file.h"
 #include <vector>
 
 #include "core/time_text.h"
@@ -87,7 +89,8 @@ bool AppendToDailyLog(Ai& ai, const std::vector<std::string>& lines) {
   struct stat folder {};
   if (::stat(path.parent_path().c_str(), &folder) == 0 && folder.st_uid == ::geteuid() && (folder.st_mode & 0077) != 0)
     ::chmod(path.parent_path().c_str(), 0700);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  // A link planted at the log's name is not followed; a FIFO there is never waited on.
+  const int fd = ai_text::OpenOutput(path, ai_text::WriteMode::kAppend, ai_text::FollowLink::kNo, 0600);
   if (fd < 0) return false;
   struct stat file {};
   if (::fstat(fd, &file) == 0 && (file.st_mode & 0077) != 0) ::fchmod(fd, 0600);

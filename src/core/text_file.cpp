@@ -1,11 +1,7 @@
 #include "core/text_file.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
-#include <system_error>
-
 #include "core/input_file.h"
+#include "core/output_file.h"
 
 namespace ai_text {
 
@@ -29,19 +25,12 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& p
   return lines;
 }
 
-bool OpenForWriting(std::ofstream& out, const std::filesystem::path& path, std::ios::openmode mode) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
-  out.open(path, mode | std::ios::binary | std::ios::out);
-  return out.is_open();
-}
-
-bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines, bool append) {
-  std::ofstream out;
-  if (!OpenForWriting(out, path, append ? std::ios::app : std::ios::trunc)) return false;
+bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines, bool append,
+                bool followLink) {
+  OutFile out(path, append ? WriteMode::kAppend : WriteMode::kTruncate, followLink ? FollowLink::kYes : FollowLink::kNo);
+  if (!out.is_open()) return false;
   for (const auto& line : lines) out << line << "\r\n";
-  out.flush();
-  return bool(out);
+  return out.close();
 }
 
 bool AppendLine(const std::filesystem::path& path, std::string_view line) {
@@ -49,17 +38,10 @@ bool AppendLine(const std::filesystem::path& path, std::string_view line) {
 }
 
 bool ReplaceLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-  std::filesystem::path work = path;
-  work += "~";
-  std::error_code ec;
-  if (!WriteLines(work, lines)) {
-    std::filesystem::remove(work, ec);
-    return false;
-  }
-  std::filesystem::rename(work, path, ec);
-  if (!ec) return true;
-  std::filesystem::remove(work, ec);
-  return false;
+  return ReplaceFile(path, [&lines](std::ostream& out) {
+    for (const auto& line : lines) out << line << "\r\n";
+    return true;
+  });
 }
 
 }  // namespace ai_text

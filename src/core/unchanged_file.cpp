@@ -1,5 +1,7 @@
 #include "core/unchanged_file.h"
 
+#include "core/input_file.h"
+#include "core/output_file.h"
 #include "platform/file_watch.h"
 
 #include <fcntl.h>
@@ -255,13 +257,8 @@ std::optional<Rewrite> WriteWatched(const std::filesystem::path& path, std::stri
 }  // namespace
 
 bool FileHolds(const std::filesystem::path& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ai_text::OpenInput(path);
   if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
   const bool same = Holds(fd, bytes);
   ::close(fd);
   return same;
@@ -281,7 +278,8 @@ Rewrite WriteIfChanged(const std::filesystem::path& path, std::string_view bytes
   const bool kept = fd >= 0;
   bool stated = kept;
   if (fd < 0) {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // The Ai's own file: a link planted at its name is not followed, and only a regular file opens.
+    fd = OpenOutput(path, WriteMode::kUpdate, FollowLink::kNo);
     if (fd < 0) {
       Forget(path);
       return Rewrite::Failed;
@@ -353,7 +351,8 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
   }
   int fd = file.fd;
   if (fd < 0) {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    // The Ai's own file: a link planted at its name is not followed, a FIFO never waited on.
+    fd = OpenOutput(path, WriteMode::kAppend, FollowLink::kNo);
     if (fd < 0) return false;
   }
   bool written = WriteAll(fd, bytes);
@@ -376,6 +375,7 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes) {
 namespace {
 
 constexpr std::size_t kMostKeptSource = 64 * 1024;
+constexpr off_t kMostCopied = off_t(64) << 20;
 
 std::unordered_map<std::string, Seen>& CopySources() {
   static std::unordered_map<std::string, Seen> sources;
@@ -436,6 +436,12 @@ bool CopyFileOver(const std::filesystem::path& from, const std::string& to, std:
     ec = std::make_error_code(std::errc::invalid_argument);
     return false;
   }
+  // The copy is made from the source's bytes held in memory: a source larger than any training
+  // file (a huge or sparse file put in its place) is not copied.
+  if (st.st_size > kMostCopied) {
+    ec = std::make_error_code(std::errc::file_too_large);
+    return false;
+  }
   if (!known) {
     std::lock_guard lock(seenLock);
     const auto it = CopySources().find(from.native());
@@ -446,7 +452,7 @@ bool CopyFileOver(const std::filesystem::path& from, const std::string& to, std:
     }
   }
   if (!known) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int in = OpenInput(from);
     if (in < 0 || ::fstat(in, &st) != 0) {
       ec = LastError();
       if (in >= 0) ::close(in);
@@ -470,9 +476,9 @@ bool CopyFileOver(const std::filesystem::path& from, const std::string& to, std:
   // source's permissions, as copy_file does.
   const mode_t mode = st.st_mode & 07777;
   const bool asIs = CreatedAsGiven(mode);
-  int out = asIs ? ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode) : -1;
+  int out = asIs ? ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode) : -1;
   const bool made = out >= 0;
-  if (!made) out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IWUSR);
+  if (!made) out = OpenOutput(to, WriteMode::kTruncate, FollowLink::kNo, S_IWUSR);
   if (out < 0) {
     ec = LastError();
     return false;

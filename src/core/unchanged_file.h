@@ -35,7 +35,8 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 // Copies a file as std::filesystem::copy_file with overwrite_existing does (the copy is made or
 // emptied, and gets the source's permissions). A small source is read once and its bytes reused
 // while its stat shows it unchanged: a new cell's training file is copied from the default one.
-// False, with ec set, when the source cannot be read or the copy not written.
+// False, with ec set, when the source cannot be read, is larger than 64 MiB, or the copy is not
+// written.
 bool CopyFileOver(const std::filesystem::path& from, const std::string& to, std::error_code& ec);
 // The lines, each followed by CR LF, as WriteLines writes them, through WriteIfChanged.
 // False when the file could not be written.

@@ -8,6 +8,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
+#include "keywords/file_guard.h"
 
 namespace devices {
 
@@ -229,7 +230,7 @@ void IPAutoRXOff(Ai& ai) { ai.shell.Switches[kAutoRX] = 0; }
 void IPRXToFile(Ai& ai) {
   const std::string& name = ai.keywords.KeywordFileParam;
   if (name.empty()) return;
-  ai_text::WriteLines(name, {ai.shell.UDPLocalIP});
+  keywords::WriteNamedLines(ai, FieldPath(ai, name), name, "iprxtofile", {ai.shell.UDPLocalIP});
 }
 
 void HostToIP(Ai& ai) {

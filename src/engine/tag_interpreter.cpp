@@ -25,6 +25,7 @@
 #include "core/text.h"
 #include "core/text_file.h"
 #include "vision/user_window.h"
+#include "core/output_file.h"
 
 namespace engine {
 
@@ -183,7 +184,7 @@ void InOutTrain(Ai& ai, TagScan&, std::string_view) {
   auto& log = ai.shell.LogFields;
   const std::string pair = e.NNIn + ":" + e.NNOut;
   const std::filesystem::path work = HomePath(ai, "TempIOTT.txt");
-  std::ofstream out(work, std::ios::binary | std::ios::trunc);
+  ai_text::OutFile out(work);
   if (!out) {
     log[3] = "file write error tag: InOutTrain";
     return;
@@ -204,7 +205,14 @@ void InOutTrain(Ai& ai, TagScan&, std::string_view) {
   }
   if (!present) out << pair << "\r\n";
   out.close();
-  if (!out || !std::filesystem::copy_file(work, training, std::filesystem::copy_options::overwrite_existing, ec)) {
+  // The training file is replaced by a copy of the work file made beside it, never written through
+  // a link at its name.
+  std::filesystem::path copy = training;
+  copy += "~";
+  std::filesystem::remove(copy, ec);
+  if (!out || !std::filesystem::copy_file(work, copy, std::filesystem::copy_options::none, ec) ||
+      (std::filesystem::rename(copy, training, ec), ec)) {
+    std::filesystem::remove(copy, ec);
     log[3] = "file write error tag: InOutTrain";
     return;
   }

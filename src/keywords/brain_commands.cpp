@@ -184,7 +184,7 @@ void KwBulkWrite(Ai& ai) {
     for (std::string& line : brain::CellBlockLines(n, ai.brain.NNExpandedFields)) lines.push_back(std::move(line));
   }
   const std::string name = file.string();
-  const bool written = ai_text::WriteLines(file, lines, append);
+  const bool written = ai_text::WriteLines(file, lines, append, !k.KeywordFileParam.empty());
   if (name.size() < kLongFileName)
     ai.shell.ScroleWords = (written ? "KEY:        writing cell data to file: " : "KEY:        problem writing file: ") + name;
   Scrole(ai);

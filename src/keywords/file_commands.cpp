@@ -23,6 +23,7 @@
 #include "keywords/new_file_watcher.h"
 #include "keywords/text_search.h"
 #include "keywords/word_search.h"
+#include "core/text_file.h"
 
 namespace keywords {
 
@@ -50,12 +51,9 @@ void ShowError(Ai& ai, const std::string& text) {
 
 fs::path CellFile(const Ai& ai, std::string_view name) { return FieldPath(ai, name); }
 
-// Opens a file for one written line: appended, or created anew.
+// Opens a file for one written line: appended, or created anew (its command asked the Firewall).
 bool WriteOneLine(const fs::path& path, std::string_view line, bool anew) {
-  std::ofstream out(path, std::ios::binary | (anew ? std::ios::trunc : std::ios::app));
-  if (!out) return false;
-  out << line << "\r\n";
-  return bool(out.flush());
+  return ai_text::WriteLines(path, {std::string(line)}, !anew, true);
 }
 
 }  // namespace

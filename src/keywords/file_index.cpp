@@ -1,13 +1,13 @@
 #include "keywords/file_index.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "brain/brain_file.h"
 #include "brain/field_checks.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
+#include "keywords/file_guard.h"
 #include "keywords/folder_list.h"
 
 namespace keywords {
@@ -42,12 +42,19 @@ void BuildFileIndex(Ai& ai) {
     k.KeywordFileParam = home + "text/*.*";
     WriteDefaultsBack(ai, 9, k.KeywordFileParam);
   }
+  const std::string indexName = k.KeywordF10, folderName = k.KeywordFileParam;
   k.KeywordF10 = FieldPath(ai, k.KeywordF10).string();
   k.KeywordFileParam = CellPattern(ai, k.KeywordFileParam);
   if (k.KeywordF11.empty()) {
     k.KeywordF11 = std::string(kDefaultExtensions);
     WriteDefaultsBack(ai, 11, k.KeywordF11);
   }
+
+  // With the Firewall on, neither the folders listed nor the index may lie outside the start folder.
+  const std::string command = k.CreateAReply.empty() ? "fileindex" : k.CreateAReply;
+  if (!FileAllowed(ai, PatternFolder(k.KeywordFileParam), folderName, command) ||
+      !FileAllowed(ai, k.KeywordF10, indexName, command))
+    return;
 
   FindDIRNames(ai);
 
@@ -56,11 +63,12 @@ void BuildFileIndex(Ai& ai) {
   // The index is opened only once the folder list has been read: a list that does not open leaves
   // the index as it was.
   const auto folders = ai_text::ReadLines(HomePath(ai, "data/DirNames.txt"));
-  std::ofstream index;
+  ai_text::OutFile index;
   if (folders) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(k.KeywordF10).parent_path(), ec);
-    ai_text::OpenForWriting(index, k.KeywordF10, append ? std::ios::app : std::ios::trunc);
+    OpenNamedOutput(ai, index, k.KeywordF10, indexName, command,
+                    append ? ai_text::WriteMode::kAppend : ai_text::WriteMode::kTruncate);
   }
   if (folders && index) {
     for (const std::string& line : *folders) {

@@ -13,6 +13,7 @@
 #include "keywords/download.h"
 #include "keywords/file_guard.h"
 #include "keywords/word_store.h"
+#include "core/output_file.h"
 
 namespace keywords {
 
@@ -76,6 +77,8 @@ void ReflowLine(const std::string& line, std::vector<std::string>& out) {
 void FileSort(Ai& ai, std::string_view fileName) {
   const std::filesystem::path path = FieldPath(ai, fileName);
   Trace(ai, "FileSort...SFReadFile:" + path.string());
+  const std::filesystem::path sortedCopy = WithX(path);
+  if (!FileAllowed(ai, path, fileName, "FileSort") || !FileAllowed(ai, sortedCopy, sortedCopy.string(), "FileSort")) return;
   const auto lines = ai_text::ReadLines(path);
   if (!lines) {
     ShowMsg(ai, "Can't open read file", "Stop");
@@ -84,7 +87,7 @@ void FileSort(Ai& ai, std::string_view fileName) {
   std::vector<std::string> sorted;
   for (const std::string& line : *lines) ReflowLine(line, sorted);
   // The sorted copy is written whole before it takes the file's place.
-  if (!ai_text::WriteLines(WithX(path), sorted) || !ai_text::ReplaceLines(path, sorted))
+  if (!ai_text::WriteLines(sortedCopy, sorted, false, true) || !ai_text::ReplaceLines(path, sorted))
     ShowMsg(ai, "Can't open write file", "Stop");
 }
 
@@ -94,8 +97,9 @@ bool SortWords(Ai& ai, std::string_view fileName) {
   const std::filesystem::path path = FieldPath(ai, fileName);
   const std::filesystem::path output = WithX(path);
   ShowLine(ai, "K:          SortWords output file: " + output.string());
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  if (!out) {
+  if (!FileAllowed(ai, path, fileName, "SortWords")) return false;
+  ai_text::OutFile out;
+  if (!OpenNamedOutput(ai, out, output, output.string(), "SortWords")) {
     ShowMsg(ai, "Can't open write file", "Stop");
     return false;
   }
@@ -184,7 +188,7 @@ std::string FileSortTwo(Ai& ai, int mode, std::string_view filter, std::string_v
   const int first = std::max(ai.brain.NNExpandedFields.NodeToCell[1], 2);
   const int last = ai.brain.NNExpandedFields.NodeToCell[0];
   const bool append = fileMode == "a";
-  std::ofstream out(HomePath(ai, "FSTFile.txt"), std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+  ai_text::OutFile out(HomePath(ai, "FSTFile.txt"), append ? ai_text::WriteMode::kAppend : ai_text::WriteMode::kTruncate);
   if (!out) {
     ShowMsg(ai, "Can't write file", "FileSortTwo");
     return "";

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/output_file.h"
 #include "core/text_file.h"
 #include "pipeline/show_pass.h"
+#include "keywords/file_guard.h"
 
 namespace keywords {
 
@@ -85,11 +86,12 @@ void FindDIRNames(Ai& ai) {
     return;
   }
   const std::string root = CellPattern(ai, k.KeywordFileParam);
+  if (!FileAllowed(ai, PatternFolder(root), k.KeywordFileParam, "FindDIRNames")) return;
   const fs::path listPath = HomePath(ai, kDirNames);
   std::error_code ec;
   fs::create_directories(listPath.parent_path(), ec);
-  std::ofstream list;
-  if (!ai_text::OpenForWriting(list, listPath, std::ios::trunc))
+  ai_text::OutFile list(listPath);
+  if (!list.is_open())
     ErrorText(ai, "Unable to append file Message...FindDIRNames...");
 
   // The walk goes through the list in the order it is written: every folder of line p is
@@ -128,10 +130,10 @@ void ListFolderToSearchTemp(Ai& ai) {
   const fs::path listPath = HomePath(ai, kSearchTemp);
   std::error_code ec;
   fs::create_directories(listPath.parent_path(), ec);
-  std::ofstream list;
-  if (!ai_text::OpenForWriting(list, listPath, std::ios::trunc)) return;
+  ai_text::OutFile list(listPath);
+  if (!list.is_open()) return;
   const std::string pattern = CellPattern(ai, k.KeywordFileParam);
-  if (pattern.empty()) return;
+  if (pattern.empty() || !FileAllowed(ai, PatternFolder(pattern), k.KeywordFileParam, "foldersearch")) return;
   const std::string folder = PatternFolder(pattern);
   for (const FolderEntry& entry : ListPattern(pattern))
     if (k.KeywordF11.empty() || ExtensionListed(entry.name, k.KeywordF11)) list << folder << entry.name << "\r\n";

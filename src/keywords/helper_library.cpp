@@ -10,6 +10,7 @@
 #include "core/input_file.h"
 #include "core/text.h"
 #include "core/text_file.h"
+#include "core/output_file.h"
 
 namespace keywords {
 
@@ -68,7 +69,9 @@ int FileCopyAdd(const std::filesystem::path& from, const std::filesystem::path& 
     if (!text.empty() && text.back() != '\n') text += "\r\n";
     text += std::string(after) + "\r\n";
   }
-  std::ofstream out(to, std::ios::binary | (mode == 1 ? std::ios::app : std::ios::trunc));
+  // The caller has asked the Firewall about both names.
+  ai_text::OutFile out(to, mode == 1 ? ai_text::WriteMode::kAppend : ai_text::WriteMode::kTruncate,
+                       ai_text::FollowLink::kYes);
   if (!out || !out.write(text.data(), std::streamsize(text.size()))) return -1;
   return int(std::min<std::size_t>(text.size(), 0x7FFFFFFF));
 }
@@ -80,7 +83,7 @@ std::string FileShuffler(Ai& ai, const std::filesystem::path& from, std::string_
   std::shuffle(lines->begin(), lines->end(), ai.rng);
   const int keep = ai_text::ValInt(count);
   if (keep > 0 && std::size_t(keep) < lines->size()) lines->resize(std::size_t(keep));
-  if (!ai_text::WriteLines(to, *lines)) return "FileShuffler: cannot write " + to.string();
+  if (!ai_text::WriteLines(to, *lines, false, true)) return "FileShuffler: cannot write " + to.string();
   return "FileShuffler:" + ai_text::NumText(std::int64_t(lines->size())) + " lines to " + to.string();
 }
 

@@ -6,6 +6,8 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "keywords/word_store.h"
+#include "core/output_file.h"
+#include "keywords/file_guard.h"
 
 namespace keywords {
 
@@ -48,7 +50,7 @@ bool CutAfter(char c, int counter) {
 // One extraction: the file's companion, the picked segment and the counters of the walk.
 class Extraction {
  public:
-  Extraction(Ai& ai, std::ofstream& out, int mode, int wanted, bool checkWords)
+  Extraction(Ai& ai, std::ostream& out, int mode, int wanted, bool checkWords)
       : ai_(ai), out_(out), mode_(mode), wanted_(wanted), checkWords_(checkWords) {}
 
   void Line(const std::string& line) {
@@ -94,7 +96,7 @@ class Extraction {
   }
 
   Ai& ai_;
-  std::ofstream& out_;
+  std::ostream& out_;
   int mode_;
   int wanted_;
   bool checkWords_;
@@ -161,8 +163,8 @@ void ExtractWordsFile(Ai& ai, std::string_view fileName, int mode) {
   ai.keywords.TextStore.clear();
 
   const std::string name(fileName);
-  std::ofstream out(FieldPath(ai, name + "x"), std::ios::binary | std::ios::trunc);
-  if (!out) {
+  ai_text::OutFile out;
+  if (!FileAllowed(ai, name, "ExtractWordsFile") || !OpenNamedOutput(ai, out, name + "x", "ExtractWordsFile")) {
     ShowMsg(ai, "Cant open file: " + name + "x", "ExtractWordsFile");
   } else if (ai_text::InFile in(FieldPath(ai, name)); !in) {
     ShowMsg(ai, "Can't open file: " + name, "ExtractWordsFile");

@@ -18,6 +18,7 @@
 #include "keywords/file_index.h"
 #include "keywords/search_page.h"
 #include "pipeline/show_pass.h"
+#include "keywords/file_guard.h"
 
 namespace keywords {
 
@@ -131,6 +132,7 @@ void STFile(Ai& ai) {
   pipeline::ShowPass(ai);
   k.FoundCount = 0;
   const fs::path path = FieldPath(ai, k.SearchFileName);
+  if (!FileAllowed(ai, path, k.SearchFileName, "STFile")) return;
   ai_text::InFile in(path);
   if (!in) {
     sh.EventCount[kFileNotOpened] += 1;
@@ -215,7 +217,8 @@ void SearchTextFile(Ai& ai, std::string_view callerName) {
   std::error_code ec;
   fs::create_directories(page.parent_path(), ec);
   if (k.SearchResultFile.is_open()) k.SearchResultFile.close();
-  k.SearchResultFile.open(page, std::ios::binary | (k.SearchFileMode == "a" ? std::ios::app : std::ios::trunc));
+  OpenNamedOutput(ai, k.SearchResultFile, page, page.string(), "STFile",
+                  k.SearchFileMode == "a" ? ai_text::WriteMode::kAppend : ai_text::WriteMode::kTruncate);
   if (!k.SearchResultFile.is_open()) {
     Status(ai, "SBD:        Problem creating the results file: " + resultsName, true);
   } else {
@@ -235,7 +238,8 @@ void SearchTextFile(Ai& ai, std::string_view callerName) {
       count();
     }
     const fs::path list = ListFile(ai);
-    ai_text::InFile in(list);
+    ai_text::InFile in;
+    if (FileAllowed(ai, list, list.string(), "SearchTextFile")) in.open(list);
     if (!in) {
       Status(ai, "SBD:        Problem opening the file with the search information ", true);
     } else {

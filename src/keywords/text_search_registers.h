@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "keywords/text_view_set.h"
+#include "core/output_file.h"
 
 namespace keywords {
 
@@ -15,7 +16,7 @@ struct TextSearchRegisters {
   std::string SearchFileMode = "w";   // "w" new results file, "a" append
   std::string SearchFileName;         // the file STFile searches
   int SearchInfoFile = 0;             // the cell that names the list of files to search
-  std::ofstream SearchResultFile;     // the results file STFile writes to, held open by its caller
+  ai_text::OutFile SearchResultFile;     // the results file STFile writes to, held open by its caller
   std::string SearchResultText;       // the last snippet written
   std::string STMStatusText;          // the first snippet of the last file with a match
   int SearchTextFileFlag = 0;         // 1 = the search was asked for by a reply method

@@ -10,6 +10,8 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
+#include "core/output_file.h"
+#include "keywords/file_guard.h"
 
 namespace pipeline {
 
@@ -79,7 +81,7 @@ void Replace(Line& line, const MarkerHit& hit, std::string inserted) {
   line = std::move(out);
 }
 
-void WriteLine(std::ofstream& out, std::string_view line) { out << line << "\r\n"; }
+void WriteLine(std::ostream& out, std::string_view line) { out << line << "\r\n"; }
 
 }  // namespace
 
@@ -108,6 +110,7 @@ void CreateHtmlNew(Ai& ai, int cell) {
   const std::string templateName = ai.brain.NNExpandedFields.Translation9.str();
   const std::string outputName = ai.brain.NNExpandedFields.Translation10.str();
   if (templateName.empty() || outputName.empty()) return;
+  if (!keywords::FileAllowed(ai, templateName, "CreateHtmlNew")) return;
 
   auto lines = ai_text::ReadLines(FieldPath(ai, templateName));
   if (!lines) {
@@ -115,8 +118,8 @@ void CreateHtmlNew(Ai& ai, int cell) {
     return;
   }
   if (lines->empty()) lines->emplace_back();   // an empty template still gives one (empty) line
-  std::ofstream out(FieldPath(ai, outputName), std::ios::binary | std::ios::trunc);
-  if (!out) {
+  ai_text::OutFile out;
+  if (!keywords::OpenNamedOutput(ai, out, outputName, "CreateHtmlNew")) {
     ShowMsg(ai, "Bad write", "CHFile");
     return;
   }

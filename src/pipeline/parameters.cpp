@@ -126,7 +126,7 @@ bool OpenResultsFile(Ai& ai, const fs::path& path, bool append) {
   fs::create_directories(path.parent_path(), ec);
   auto& file = ai.keywords.SearchResultFile;
   if (file.is_open()) file.close();
-  file.open(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+  file.open(path, append ? ai_text::WriteMode::kAppend : ai_text::WriteMode::kTruncate);
   return file.is_open();
 }
 

@@ -9,6 +9,8 @@
 #include "shell/input_entry.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/output_file.h"
+#include "keywords/file_guard.h"
 
 namespace shell {
 
@@ -66,10 +68,11 @@ void DateTimeParts(Ai& ai) {
 void ToDoReminder(Ai& ai) {
   const auto& kw = ai.keywords;
   auto& pl = ai.pipeline;
+  if (!keywords::FileAllowed(ai, kw.KeywordFileParam, "todoreminder")) return;
   const std::filesystem::path tempPath = HomePath(ai, "readout/ToDoTemp.txt");
   std::error_code ec;
   std::filesystem::create_directories(tempPath.parent_path(), ec);
-  std::ofstream temp(tempPath, std::ios::binary | std::ios::trunc);
+  ai_text::OutFile temp(tempPath);
   if (!temp) {
     Report(ai, "TODO:       Unable to create temp file: " + tempPath.string());
     return;

@@ -8,6 +8,8 @@
 #include "devices/media.h"
 #include "vision/dx_window.h"
 #include "vision/image_sound.h"
+#include "core/output_file.h"
+#include "keywords/file_guard.h"
 
 namespace vision {
 
@@ -81,9 +83,9 @@ bool CheckedWav(Ai& ai, const std::filesystem::path& file, WavSamples& out) {
 }
 
 bool WriteBytes(Ai& ai, const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream f(file, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), std::streamsize(bytes.size()));
-  if (!f) {
+  ai_text::OutFile f;
+  if (keywords::OpenNamedOutput(ai, f, file, file.string(), "imageaudio")) f.write(bytes.data(), std::streamsize(bytes.size()));
+  if (!f.close()) {
     ShowMsg(ai, "can't write file", "ImageAudio");
     return false;
   }
@@ -213,6 +215,7 @@ std::vector<int> ImageTones(const Ai& ai) {
 
 void ImageAudio(Ai& ai, int mode, const std::string& readFile, const std::string& writeFile) {
   const std::filesystem::path in = FieldPath(ai, readFile), out = FieldPath(ai, writeFile);
+  if ((mode == 2 || mode == 3) && !readFile.empty() && !keywords::FileAllowed(ai, in, readFile, "imageaudio")) return;
   switch (mode) {
     case 0:
       for (const int tone : ImageTones(ai)) devices::Beep(ai, tone, kToneMs);

@@ -12,6 +12,7 @@
 #include "vision/dx_window.h"
 #include "vision/image_window.h"
 #include "vision/picture_file.h"
+#include "keywords/file_guard.h"
 
 namespace vision {
 
@@ -103,6 +104,7 @@ void ImageLoadScanCommand(Ai& ai) {
   name = ai.brain.NNExpandedFields.Translation9.str();
   // A relative name is taken from the start folder, whether or not the file is there.
   if (!name.empty() && name.find(':') == std::string::npos && name.front() != '/') name = HomePath(ai, name).string();
+  if (!name.empty() && !keywords::FileAllowed(ai, name, "imageloadscan")) return;
   ImageLoadScan(ai, ai.brain.NNExpandedFields.Translation1);
 }
 

@@ -13,6 +13,8 @@
 #include "vision/image_window.h"
 #include "vision/parse_colour.h"
 #include "vision/picture_file.h"
+#include "core/output_file.h"
+#include "keywords/file_guard.h"
 
 namespace vision {
 
@@ -127,8 +129,8 @@ void ImageInstructions(Ai& ai) {
     DXRectangle(ai, x0, y0, w + 1, h + 1, 0);
     ai.shell.MiscInt = DXFlip(ai);
   }
-  std::ofstream out(FieldPath(ai, cell.Translation9.view()), std::ios::binary | std::ios::trunc);
-  if (!out) {
+  ai_text::OutFile out;
+  if (!keywords::OpenNamedOutput(ai, out, cell.Translation9.view(), "imageinstructions")) {
     ShowMsg(ai, "can't write file", "ImageInstructions");
   } else {
     int column = 0;
@@ -164,8 +166,8 @@ void ImageInstructions(Ai& ai) {
 
 void ImageSaveHTML(Ai& ai, int mode) {
   Notifications(ai, mode == 1 ? "Saving image from variable..." : "Saving image from window...");
-  std::ofstream out(FieldPath(ai, ai.keywords.KeywordFileParam), std::ios::binary | std::ios::trunc);
-  if (!out) {
+  ai_text::OutFile out;
+  if (!keywords::OpenNamedOutput(ai, out, ai.keywords.KeywordFileParam, "imagesave")) {
     ShowMsg(ai, "Can't create file", "ImageSaveHTML");
   } else {
     const int W = PictureWidth(ai), H = PictureHeight(ai);

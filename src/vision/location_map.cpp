@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <unistd.h>
+
+#include <cerrno>
 #include <vector>
 
 #include "brain/brain_file.h"
@@ -12,6 +14,7 @@
 #include "vision/dx_window.h"
 #include "vision/image_window.h"
 #include "vision/picture_file.h"
+#include "core/output_file.h"
 
 namespace vision {
 
@@ -40,38 +43,46 @@ std::int32_t GetInt(const LocationRecord::Bytes& b, std::size_t at) {
 // The map file, read and written a record (or a block of records) at a time where it lies.
 class MapFile {
  public:
-  explicit MapFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) {
-      std::ofstream(path, std::ios::binary);
-    } else if (!std::filesystem::is_regular_file(status)) {
-      return;   // a folder, or a FIFO whose reads would wait: no map file
-    }
-    file_.open(path, std::ios::in | std::ios::out | std::ios::binary);
+  // Only a regular file opens (made when missing), never through a link at its name: a folder,
+  // a FIFO or a link there is no map file.
+  explicit MapFile(const std::filesystem::path& path)
+      : fd_(ai_text::OpenOutput(path, ai_text::WriteMode::kUpdate)) {}
+  ~MapFile() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  bool IsOpen() const { return file_.is_open(); }
+  MapFile(const MapFile&) = delete;
+  MapFile& operator=(const MapFile&) = delete;
+  bool IsOpen() const { return fd_ >= 0; }
 
   // Records first..first+count-1; those past the end of the file read as zero.
   std::vector<LocationRecord::Bytes> ReadBlock(int first, int count) {
     std::vector<LocationRecord::Bytes> out(std::size_t(count), LocationRecord::Bytes{});
-    file_.clear();
-    file_.seekg(Offset(first));
-    file_.read(reinterpret_cast<char*>(out.data()), std::streamsize(out.size() * kLocationRecordSize));
-    file_.clear();
+    char* into = reinterpret_cast<char*>(out.data());
+    const std::size_t size = out.size() * kLocationRecordSize;
+    for (std::size_t done = 0; done < size;) {
+      const ssize_t got = ::pread(fd_, into + done, size - done, Offset(first) + off_t(done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += std::size_t(got);
+    }
     return out;
   }
   void WriteBlock(int first, const std::vector<LocationRecord::Bytes>& records) {
-    file_.clear();
-    file_.seekp(Offset(first));
-    file_.write(reinterpret_cast<const char*>(records.data()), std::streamsize(records.size() * kLocationRecordSize));
+    const char* from = reinterpret_cast<const char*>(records.data());
+    const std::size_t size = records.size() * kLocationRecordSize;
+    for (std::size_t done = 0; done < size;) {
+      const ssize_t put = ::pwrite(fd_, from + done, size - done, Offset(first) + off_t(done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) break;
+      done += std::size_t(put);
+    }
   }
   LocationRecord Read(int n) { return LocationRecord::Decode(ReadBlock(n, 1)[0]); }
   void Write(int n, const LocationRecord& r) { WriteBlock(n, {r.Encode()}); }
 
  private:
-  static std::streamoff Offset(int n) { return std::streamoff(n - 1) * std::streamoff(kLocationRecordSize); }
-  std::fstream file_;
+  static off_t Offset(int n) { return off_t(n - 1) * off_t(kLocationRecordSize); }
+  int fd_ = -1;
 };
 
 // Every stride-th record from 1, in blocks; visit(n, record) returns true when it changed it.

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "core/text_file.h"
 #include "vision/user_window.h"
+#include "keywords/file_guard.h"
 
 namespace vision {
 
@@ -36,7 +37,7 @@ void UWListCreate(Ai& ai, int cell) {
                              platform::kStyleBorder | platform::kStyleListHeader | platform::kStyleReportEnter};
   ui.AddControl(w, spec);
   if (!f.Translation12.empty()) ui.SetToolTip(w, cell, f.Translation12.view());
-  if (!f.Translation9.empty()) {
+  if (!f.Translation9.empty() && keywords::FileAllowed(ai, f.Translation9.view(), "NNETagsUWList")) {
     if (auto lines = ai_text::ReadLines(FieldPath(ai, f.Translation9.view())))
       items.insert(items.end(), lines->begin(), lines->end());
     else
@@ -55,7 +56,7 @@ std::string UWListGet(Ai& ai, int cell, int op) {
   if (op == 1) {
     const std::string name = ai.brain.NNExpandedFields.Translation9.str();
     // Without a list file there is no name to add the "x" to.
-    if (name.empty() || !ai_text::WriteLines(FieldPath(ai, name + "x"), items)) {
+    if (name.empty() || !keywords::WriteNamedLines(ai, FieldPath(ai, name + "x"), name + "x", "NNETagsUWList", items)) {
       Trace(ai, "NNETagsUWList...FileWrite error!");
       return {};
     }
@@ -85,6 +86,8 @@ void UWSave(Ai& ai, int mode, std::string_view prefix, std::string_view middle, 
   if (tag.empty()) tag = "<uwbutton>";
   const std::filesystem::path path = file.empty() ? HomePath(ai, "UWButtonCells.txt") : FieldPath(ai, file);
   const std::string exportFile = ai.keywords.KeywordFileParam;
+  if (!keywords::FileAllowed(ai, path, file, "uwsave") || (!exportFile.empty() && !keywords::FileAllowed(ai, exportFile, "uwsave")))
+    return;
   if (!exportFile.empty()) {
     std::error_code ec;
     std::filesystem::remove(FieldPath(ai, exportFile), ec);
@@ -101,7 +104,7 @@ void UWSave(Ai& ai, int mode, std::string_view prefix, std::string_view middle, 
       lines.push_back(std::string(prefix) + number + std::string(middle) +
                       (mode == 1 ? number : cell.Translation7.str()) + std::string(suffix));
     }
-    if (!ai_text::WriteLines(path, lines)) count = 0;
+    if (!ai_text::WriteLines(path, lines, false, !file.empty())) count = 0;
   } else {
     // Each block is numbered by the editor's cell number, which is lent for the export.
     const int editorCell = ai.brain.NNECellNumber;

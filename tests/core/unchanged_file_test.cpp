@@ -287,14 +287,17 @@ TEST(UnchangedFile, ACopyHasTheSourcesPermissions) {
     EXPECT_EQ(permissions(target), c.source & permissions(source)) << c.target;
     EXPECT_EQ(permissions(target) & 0777, c.source & 0777) << c.target;
   }
-  // A link to a missing file: the copy is made where it points.
+  // A link at the copy's name (to a missing file or to one that is there) is never written
+  // through: the copy is refused, and the file it points at is neither made nor changed.
   std::filesystem::create_symlink(dir.path() / "linked.nnt", dir.path() / "11.nnt");
   ASSERT_EQ(::chmod(source.c_str(), 0644), 0);
   std::error_code ec;
-  EXPECT_TRUE(CopyFileOver(source, dir.path() / "11.nnt", ec)) << ec.message();
+  EXPECT_FALSE(CopyFileOver(source, dir.path() / "11.nnt", ec));
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "11.nnt"));
-  EXPECT_EQ(Raw(dir.path() / "linked.nnt"), "\r\n");
-  EXPECT_EQ(permissions(dir.path() / "linked.nnt"), 0644u);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "linked.nnt"));
+  std::ofstream(dir.path() / "linked.nnt", std::ios::binary) << "kept";
+  EXPECT_FALSE(CopyFileOver(source, dir.path() / "11.nnt", ec));
+  EXPECT_EQ(Raw(dir.path() / "linked.nnt"), "kept");
 }
 
 // Threads rewriting one file: each write ends whole (no descriptor is used by two at once or after

@@ -120,6 +120,10 @@ TEST_F(FileFirewallTest, EveryFileCommandKeepsToTheStartFolderWithTheFirewallOn)
       {"updatebrain", "secret.txt", true, named},
       {"scfromtext", "secret.txt", true, named},
       {"filegetsort", "gs.txt", false, [](auto& n, auto& url) { return KeywordFields{.f9 = n, .f10 = url}; }},
+      {"fileindex", "index.txt", false, [](auto& n, auto&) { return KeywordFields{.f9 = "text/*.*", .f10 = n}; }},
+      {"fileindexappend", "index.txt", false, [](auto& n, auto&) { return KeywordFields{.f9 = "text/*.*", .f10 = n}; }},
+      {"imagesave", "saved.bmp", false, named},
+      {"imageinstructions", "instructions.txt", false, named},
   };
   for (const int firewall : {1, 0}) {
     for (const Row& row : rows) {
@@ -129,7 +133,8 @@ TEST_F(FileFirewallTest, EveryFileCommandKeepsToTheStartFolderWithTheFirewallOn)
         // A fresh start: the files of the last case are gone, the inputs are there.
         for (const fs::path& folder : {t.home(), outside})
           for (const char* leftover : {"w.txt", "copy.txt", "add.txt", "shuffled.txt", "dl.txt", "gs.txt", "gs.txtx",
-                                       "secret.txt", "secret.txtx", "copied.txt", "bulk.txt"})
+                                       "secret.txt", "secret.txtx", "copied.txt", "bulk.txt", "index.txt",
+                                       "saved.bmp", "instructions.txt"})
             fs::remove(folder / leftover);
         ai_text::WriteLines(t.home() / "in.txt", {"inside line"});
         fs::remove_all(t.home() / "copies");

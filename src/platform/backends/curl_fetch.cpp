@@ -1,4 +1,7 @@
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -67,8 +70,15 @@ int CurlFetch(const std::string& url, const std::filesystem::path& file, const D
   if (cancel.load()) return kDownloadCancelled;
   std::filesystem::path part = file;
   part += ".part";
-  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(part.c_str(), "wb"));
-  if (!out) return kDownloadWriteError;
+  // The work file is made new: whatever lies at its name (a link, a FIFO) is removed, never written
+  // through or waited on.
+  ::unlink(part.c_str());
+  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  std::unique_ptr<std::FILE, FileCloser> out(fd >= 0 ? ::fdopen(fd, "wb") : nullptr);
+  if (!out) {
+    if (fd >= 0) ::close(fd);
+    return kDownloadWriteError;
+  }
   CurlEasy easy(curl_easy_init());
   std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
   if (!easy || !multi) {

@@ -1,6 +1,9 @@
 #include "platform/ftp_client.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -70,8 +73,19 @@ FtpOutcome CurlFtpPut(const FtpAccount& account, const std::filesystem::path& lo
   if (curl_easy_perform(login.get()) != CURLE_OK) return FtpOutcome::ConnectFailed;
 
   if (remoteName.empty() || localFile.empty()) return FtpOutcome::PutFailed;
-  std::FILE* file = std::fopen(localFile.c_str(), "rb");
-  if (file == nullptr) return FtpOutcome::PutFailed;
+  // Only a regular file is sent, and its open never waits (a FIFO).
+  const int fd = ::open(localFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    return FtpOutcome::PutFailed;
+  }
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+  if (file == nullptr) {
+    if (fd >= 0) ::close(fd);
+    return FtpOutcome::PutFailed;
+  }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
   std::error_code ec;
   const auto size = std::filesystem::file_size(localFile, ec);
