@@ -270,7 +270,9 @@ TEST_P(LearningModeMeetingTest, OnlyTypedInputChangesTheLearningModeCell) {
     EXPECT_EQ(ai().replies.LMState, meeting.typedState);
   }
   // A cell whose questions are answered still answers outside input with the words it links.
-  if (meeting.before[3] != 0) EXPECT_NE(Slot(19), "");
+  if (meeting.before[3] != 0) {
+    EXPECT_NE(Slot(19), "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedAndOutside, LearningModeMeetingTest,
