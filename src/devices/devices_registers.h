@@ -14,6 +14,9 @@ class SoundWorker;
 struct DevicesRegisters : LinkRegisters {
   // The UDP link and the window-message channel.
   std::string DirectInput;     // input that bypasses the input box (UDP receive, cell tags)
+  // Whether DirectInput came from outside the Ai (a peer, another program): the input it becomes
+  // gets the InputFromOutside mark. Set wherever DirectInput is.
+  bool DirectInputFromOutside = false;
   std::string UDPOut;          // text waiting to be sent to a peer
   std::string UDPInputOut;
   std::string WinMsgInput;

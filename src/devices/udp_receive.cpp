@@ -101,7 +101,10 @@ bool ProgramMessageStep(Ai& ai, std::string& payload) {
   d.UDPLastRXText = m.text;
   d.UDPPasswordPos = int(ai_text::InStr(m.text, "pw:")) - 1;
   payload = m.payload;
-  if (m.putIn) d.DirectInput = TrimLeft(payload);
+  if (m.putIn) {
+    d.DirectInput = TrimLeft(payload);
+    d.DirectInputFromOutside = true;
+  }
   if (m.say) {
     ai.pipeline.ToPrint = Trim(payload);
     pipeline::SayPrint(ai, ai.pipeline.ToPrint, "WindowMessage");
@@ -353,8 +356,12 @@ void PutInInputBox(Ai& ai) {
   auto& sh = ai.shell;
   ai.platform.ui().SetText(sh.AiWin, 2, ai_text::Cut254(" " + sh.PutInText));
   if (ai.devices.DirectInput.empty()) {
+    // The text keeps its marks on this shorter road: a peer's line stays outside input.
     ai.devices.DirectInput = sh.PutInText;
+    ai.devices.DirectInputFromOutside = sh.PutInFromOutside;
     sh.PutInText.clear();
+    sh.PutInFromUser = false;
+    sh.PutInFromOutside = false;
   }
 }
 

@@ -115,7 +115,10 @@ void EventActivate(Ai& ai, TagScan&, std::string_view) { NNEEventActivate(ai, ai
 void CodeOut(Ai& ai, TagScan&, std::string_view) { Append(ai, ai.engine.NNOut); }
 void ValueOut(Ai& ai, TagScan&, std::string_view) { Append(ai, std::to_string(Convert9bitBase2ToB10(ai.engine.NNOut))); }
 void Clear(Ai& ai, TagScan&, std::string_view) { ToPrint(ai).clear(); }
-void OutToIn(Ai& ai, TagScan&, std::string_view) { ai.devices.DirectInput = ToPrint(ai); }
+void OutToIn(Ai& ai, TagScan&, std::string_view) {
+  ai.devices.DirectInput = ToPrint(ai);
+  ai.devices.DirectInputFromOutside = false;
+}
 
 void UserWindowText(Ai& ai, TagScan&, std::string_view) {
   auto& ui = ai.platform.ui();

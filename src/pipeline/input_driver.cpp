@@ -265,7 +265,8 @@ void Timer1(Ai& ai) {
     ai.devices.DirectInput.clear();
     ready = true;
     fromUser = false;
-    fromOutside = false;
+    fromOutside = ai.devices.DirectInputFromOutside;
+    ai.devices.DirectInputFromOutside = false;
     takenBoxText.clear();
     SetInputBox(ai, "");
   }

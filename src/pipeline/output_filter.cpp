@@ -260,8 +260,12 @@ std::string OutputFiltreFour(Ai& ai, std::string_view text, std::string_view cal
         }
       }
       // The pattern groups lead a sorted store; the cells between them and the unsorted end are
-      // other groups.
-      if (c == end60 && end133 > end60) c = end133;
+      // other groups. A header whose end lies at or past the last cell ends the scan there (an
+      // end of INT_MAX would overflow the count).
+      if (c == end60 && end133 > end60) {
+        if (end133 >= last) break;
+        c = end133;
+      }
     }
   }
 

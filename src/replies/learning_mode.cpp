@@ -77,13 +77,16 @@ void LearningEngram(Ai& ai) {
     for (int n = b.TFWordIndex.First(lmWord, kFirstTFCell, last); n != 0 && !found;
          n = b.TFWordIndex.First(lmWord, std::int64_t(n) + 1, last)) {
       ai.shell.MiscInt = n;
-      NNECleanNodes(ai);
+      if (LearnsFromInput(ai)) NNECleanNodes(ai);
+      else brain::ReadCell(ai, n);
       brain::BrainCell& c = b.NNExpandedFields;
       if (c.NodeToCell[0] == 0) {
-        if (c.NodeToCell[1] != focusCell) c.NodeToCell[0] = focusCell;
-        brain::WriteCell(ai, n);
-        status = "LM:  ADD:   Entry:" + ai_text::NumText(n) + " " + lmWord + ", node 1 changed to:" +
-                 ai_text::NumText(focusCell);
+        if (LearnsFromInput(ai)) {
+          if (c.NodeToCell[1] != focusCell) c.NodeToCell[0] = focusCell;
+          brain::WriteCell(ai, n);
+          status = "LM:  ADD:   Entry:" + ai_text::NumText(n) + " " + lmWord + ", node 1 changed to:" +
+                   ai_text::NumText(focusCell);
+        }
         found = true;
       } else if (c.NodeToCell[0] == focusCell) {
         status = "LM:  MATCH: ";
@@ -100,7 +103,7 @@ void LearningEngram(Ai& ai) {
       }
       Scrole(ai, {status});
     }
-    if (!found) {
+    if (!found && LearnsFromInput(ai)) {
       // A focus word met for the first time gets its Learning Mode cell; node 1 follows at the next
       // meeting.
       b.StagingFields[2] = lmWord;
@@ -139,9 +142,10 @@ void LMInTF(Ai& ai) {
 }
 
 void LMWords(Ai& ai) {
-  FillNodes(ai);
-  Trace(ai, "LearningEngram...LMWords...");
   const int cell = ai.engine.ProcessCellNumber;
+  if (LearnsFromInput(ai)) FillNodes(ai);
+  else if (cell >= 1) brain::ReadCell(ai, cell);
+  Trace(ai, "LearningEngram...LMWords...");
   const auto links = ai.brain.NNExpandedFields.NodeToCell;
   std::string text;
   for (int k = brain::kNodes; k >= 1; --k) {

@@ -15,6 +15,12 @@ inline constexpr int kLearningModeType = 132;     // the type of a Learning Mode
 inline constexpr int kWordTypeQuestionCell = 922; // f8: the word-type question
 inline constexpr int kLMQuestionsCell = 923;      // f8, f9, f10: the n2q, n3q and n4q questions
 
+// Learning Mode learns from what the user typed alone: a sentence from a peer, a program, a web
+// page or a file is asked no question, answers none, and makes, links, cleans or fills no Learning
+// Mode cell (it cannot teach the Ai through a question the user never saw); a Learning Mode cell
+// it meets still answers it as the cell stands.
+inline bool LearnsFromInput(const Ai& ai) { return ai.pipeline.InputFromOutside == 0; }
+
 // ---- the Learning Mode cell ----
 
 // The Learning Mode step of every input: finds, creates or completes the focus word's cell, asks

@@ -20,10 +20,6 @@ constexpr int kMaxAnswerWords = 20;
 
 int LMWeight(const Ai& ai) { return ai.shell.RQWeights[12]; }
 
-// Questions are asked and answers taken only for what the user typed: a sentence from a peer, a
-// program, a web page or a file cannot teach the Ai through a question the user never saw.
-bool FromUser(const Ai& ai) { return ai.pipeline.InputFromOutside == 0; }
-
 std::string FieldOf(Ai& ai, int cell, int field) {
   if (!brain::ReadCell(ai, cell)) return {};
   return ai.brain.NNExpandedFields.TextFieldF(field).str();
@@ -69,7 +65,7 @@ std::string LinkAnswerWords(Ai& ai, int questionCell, int node, int keepOther, b
 
 void AnswerThroughNode(Ai& ai, int node, int otherNode, const char* prefix) {
   auto& rp = ai.replies;
-  if (rp.LMQuestionCell < 1 || !FromUser(ai)) return;
+  if (rp.LMQuestionCell < 1 || !LearnsFromInput(ai)) return;
   const std::string status = prefix + LinkAnswerWords(ai, rp.LMQuestionCell, node, otherNode, false, false);
   Scrole(ai, {status});
   rp.LMState.clear();
@@ -84,7 +80,7 @@ void LearningData(Ai& ai) {
     Trace(ai, "LM: LearningData:" + rp.LMState);
     return;
   }
-  if (!FromUser(ai)) return;
+  if (!LearnsFromInput(ai)) return;
   const int cell = ai.shell.MiscInt;
   const std::string focus = ai.shell.MiscVar;
   if (cell < 1 || !brain::ReadCell(ai, cell)) return;
@@ -115,7 +111,7 @@ void LearningData(Ai& ai) {
 
 void LMDescribeWord(Ai& ai) {
   auto& p = ai.pipeline;
-  if (!ai.replies.LMState.empty() || !FromUser(ai)) return;
+  if (!ai.replies.LMState.empty() || !LearnsFromInput(ai)) return;
   const std::size_t at = p.SentenceCode.find('#');
   const std::string word = at == std::string::npos || at + 1 > std::size_t(pipeline::kMaxInputWords)
                                ? std::string()
@@ -131,7 +127,7 @@ void LearningPutInTF(Ai& ai) {
   pipeline::ShowPass(ai);
   auto& rp = ai.replies;
   auto& b = ai.brain;
-  if (!FromUser(ai)) return;
+  if (!LearnsFromInput(ai)) return;
   if (ai_text::Contains(rp.LMState, "LMAdd")) {
     LMChangeNNENode(ai);
     if (ai_text::Contains(rp.LMState, "LMAdd")) return;
@@ -215,7 +211,7 @@ void LMAdd_n4q(Ai& ai) { AnswerThroughNode(ai, 4, 3, "LM:  n4q:   "); }
 
 void LMAdd_n7q(Ai& ai) {
   auto& rp = ai.replies;
-  if (!FromUser(ai)) return;
+  if (!LearnsFromInput(ai)) return;
   if (rp.LMQuestionCell < 1) {
     // The memory scan asks about the subject without naming a cell: the answer belongs to the
     // subject word's own cell. Without one the question ends, so it cannot block every other.

@@ -20,7 +20,7 @@ PictureResult DecodePicture(std::span<const unsigned char> bytes) {
     result.error = "file too large";
     return result;
   }
-  if (!JpegHuffmanTablesFit(bytes)) {
+  if (!JpegHuffmanTablesFit(bytes) || !JpegScansHaveTheirTables(bytes)) {
     result.error = "picture damaged";
     return result;
   }

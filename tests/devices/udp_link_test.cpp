@@ -9,6 +9,7 @@
 #include "devices/udp_receive.h"
 #include "devices/udp_send.h"
 #include "devices/link_fixture.h"
+#include "pipeline/input_driver.h"
 #include "shell/main_window_registers.h"
 
 namespace {
@@ -134,6 +135,30 @@ TEST_F(LinkTest, AnInputSentInModeIIIsPutInAsInput) {
   const std::string in = b.ai.shell.PutInText + b.ai.devices.DirectInput;
   EXPECT_EQ(in, "hello there");
   EXPECT_EQ(b.ai.shell.EventCount[113], 1);
+}
+
+// A line a peer puts in is outside input at every timer length: taken through the input box (the
+// default 3000 ms) or at once as direct input (below 2000 ms), "what=is" swaps no cells. Typed,
+// the same line swaps the cells of "is" and "what".
+TEST_F(LinkTest, APeersInputChangesNoCellAtAnyTimerLength) {
+  const auto words = [](LinkPeer& p) { return p.t.Cell(2003).Translation6.str() + " " + p.t.Cell(2004).Translation6.str(); };
+  for (int timer : {500, 3000}) {
+    LinkPeer b("127.0.0.2", "127.0.0.1", port);
+    b.ai.shell.TimerLength = timer;
+    b.Steps(6);
+    ASSERT_EQ(words(b), "is what");
+    SendRaw("what=is pw:secretdo:i-iip:127.0.0.1en:", "127.0.0.2", port);
+    b.Steps(1);
+    for (int tick = 0; tick < 4; ++tick) pipeline::Timer1(b.ai);
+    bool taken = false;   // through the box the line comes with the blank it was put in with
+    for (const auto& line : b.t.StatusLines()) taken = taken || (line.starts_with("IN: ") && line.ends_with(" what=is"));
+    EXPECT_TRUE(taken) << timer << " ms: the line was taken as input";
+    EXPECT_EQ(words(b), "is what") << timer << " ms";
+  }
+  LinkPeer b("127.0.0.2", "127.0.0.1", port);
+  b.ai.platform.ui().SetText(b.ai.shell.AiWin, pipeline::kInputBox, "what=is");
+  for (int tick = 0; tick < 2; ++tick) pipeline::Timer1(b.ai);
+  EXPECT_EQ(words(b), "what is");
 }
 
 TEST_F(LinkTest, AWrongPasswordIsRefusedCountedAndNeverShown) {

@@ -13,6 +13,7 @@
 
 #include "devices/udp_receive.h"
 #include "devices/window_message.h"
+#include "pipeline/input_driver.h"
 #include "platform/message_channel.h"
 #include "core/text.h"
 #include "shell/running_ai.h"
@@ -50,6 +51,21 @@ TEST_F(ChannelTest, TextsOfAnotherProgramBecomeInputAndOutput) {
   EXPECT_NE(ai_text::LowerCase(ai.pipeline.LastSaidText).find("have a nice day"), std::string::npos)
       << ai.pipeline.LastSaidText;
   EXPECT_EQ(ai.devices.DirectInput, "") << "each text is acted on once";
+}
+
+// Input of another program is outside input: "what=is" is taken and answered, and swaps no cells.
+TEST_F(ChannelTest, AnotherProgramsInputChangesNoCell) {
+  const auto words = [this] { return t.Cell(2003).Translation6.str() + " " + t.Cell(2004).Translation6.str(); };
+  ASSERT_EQ(words(), "is what");
+  ASSERT_TRUE(platform::SendToChannel(title, "what=is pw: i-i "));
+  devices::RecvIt(ai);
+  ASSERT_EQ(ai.devices.DirectInput, "what=is ");
+  pipeline::Timer1(ai);
+  EXPECT_EQ(ai.devices.DirectInput, "");
+  bool taken = false;
+  for (const auto& line : t.StatusLines()) taken = taken || line == "IN:         what=is ";
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(words(), "is what");
 }
 
 TEST_F(ChannelTest, TextsWaitInTheSocketWhileBothSlotsAreFull) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "pipeline/stage_fixture.h"
@@ -149,6 +151,20 @@ TEST_F(OutputFilterTest, FourSkipsTheCellsBetweenThePatternGroups) {
   OutputFiltreFour(ai(), "the dog runs", "test", 0);
   EXPECT_EQ(ai().shell.MiscInt6, after);
   EXPECT_EQ(ai().shell.MiscInt, 33);
+}
+
+// A header whose type-133 end is the largest cell number a record holds: the scan ends after the
+// type-60 group instead of counting past that number.
+TEST_F(OutputFilterTest, FourWithTheType133EndAtTheLargestNumberEndsAfterTheFirstGroup) {
+  Grammar();
+  const int first = Pattern("*%");
+  Pattern("%'");   // would win the tie
+  brain::BrainCell header = t.Cell(1);
+  header.NodeToCell[7] = first;
+  header.NodeToCell[1] = std::numeric_limits<std::int32_t>::max();
+  t.PutCell(1, header);
+  OutputFiltreFour(ai(), "the dog runs", "test", 0);
+  EXPECT_EQ(ai().shell.MiscInt6, first);
 }
 
 TEST_F(OutputFilterTest, FourOnATextWithoutWordsSaysSoAndLeavesTheScores) {

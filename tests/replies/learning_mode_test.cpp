@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+#include <tuple>
+
 #include "analysis/analysis_fixture.h"
 #include "brain/translation_file.h"
 
@@ -210,5 +216,72 @@ TEST_F(LearningModeTest, InputFromOutsideNeitherAsksNorAnswers) {
   EXPECT_EQ(ai().replies.LMState, "");
   EXPECT_EQ(Slot(16), "");
 }
+
+// An input about dog meets the Learning Mode cell in each of its states, typed or from outside (a
+// peer, a program, a web page, a file), with the input's word cells cat and blorf. Typed input
+// teaches as the cell's life goes on; input from outside makes, links, cleans and fills no cell.
+struct Meeting {
+  const char* what;
+  bool exists;                   // an LM_dog cell at 2010 before the input
+  std::array<int, 9> before;     // its node links
+  std::array<int, 9> typed;      // its node links after a typed input
+  const char* typedState;        // the question a typed input leaves pending
+};
+
+const Meeting kMeetings[] = {
+    {"first meeting", false, {}, {}, ""},
+    {"node 1 empty", true, {}, {kDog}, ""},
+    {"questions to ask", true, {kDog}, {kDog}, "LMAdd_n2q"},
+    {"every question answered", true, {kDog, kCat, kHappy, kIndeed}, {kDog, kCat, kHappy, kIndeed, kBlorf}, ""},
+    {"a repeated link", true, {kDog, kCat, kHappy, kIndeed, kCat}, {kDog, kCat, kHappy, kIndeed, kBlorf}, ""},
+};
+
+class LearningModeMeetingTest : public LearningModeTest,
+                                public ::testing::WithParamInterface<std::tuple<Meeting, bool>> {};
+
+TEST_P(LearningModeMeetingTest, OnlyTypedInputChangesTheLearningModeCell) {
+  const auto& [meeting, outside] = GetParam();
+  if (meeting.exists) {
+    brain::BrainCell lm = Word("LM_dog", 132);
+    std::copy(meeting.before.begin(), meeting.before.end(), lm.NodeToCell.begin());
+    GrowTo(2010);
+    Put(2010, lm);
+    SetHeader(2010);
+  }
+  const int last = t.Cell(1).NodeToCell[0];
+  auto& m = ai().replies.NNE6PMatrix;
+  m.fill(0);
+  m[1] = kCat;
+  m[2] = kBlorf;
+  ai().replies.NNE6PMatrixCount = 2;
+  ai().pipeline.InputFromOutside = outside ? 1 : 0;
+  Engram("dog");
+
+  std::array<int, 9> links{};
+  if (LMCell() != 0) std::copy_n(t.Cell(LMCell()).NodeToCell.begin(), 9, links.begin());
+  if (outside) {
+    EXPECT_EQ(t.Cell(1).NodeToCell[0], last) << "no cell made";
+    EXPECT_EQ(LMCell() != 0, meeting.exists);
+    EXPECT_EQ(links, meeting.before);
+    EXPECT_EQ(ai().replies.LMState, "");
+  } else {
+    EXPECT_NE(LMCell(), 0);
+    EXPECT_EQ(links, meeting.typed);
+    EXPECT_EQ(ai().replies.LMState, meeting.typedState);
+  }
+  // A cell whose questions are answered still answers outside input with the words it links.
+  if (meeting.before[3] != 0) {
+    EXPECT_NE(Slot(19), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedAndOutside, LearningModeMeetingTest,
+                         ::testing::Combine(::testing::ValuesIn(kMeetings), ::testing::Bool()),
+                         [](const auto& info) {
+                           std::string name = std::get<0>(info.param).what;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name + (std::get<1>(info.param) ? "_outside" : "_typed");
+                         });
 
 }  // namespace

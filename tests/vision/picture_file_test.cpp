@@ -108,6 +108,62 @@ TEST(PictureFile, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
   EXPECT_EQ(good.picture->height(), 6);
 }
 
+namespace {
+
+// A JPEG stream of one component and one scan: start of image, a frame header (0xC0 sequential,
+// 0xC2 progressive), one DHT segment per table before the scan (each given as class << 4 | slot,
+// one code each), the scan header naming the tables `selector` with its first and last coefficient
+// and approximation bits, scan data, the tables `later`, end of image.
+std::vector<unsigned char> OneScan(int frame, const std::vector<int>& tables, int selector, int first, int last,
+                                   int approximation, const std::vector<int>& later = {}) {
+  std::vector<unsigned char> out{0xFF, 0xD8, 0xFF, (unsigned char)frame, 0x00, 0x0B, 0x08, 0x00, 0x06, 0x00, 0x08,
+                                 0x01, 0x01, 0x11, 0x00};
+  const auto table = [&out](int tableClassAndSlot) {
+    out.insert(out.end(), {0xFF, 0xC4, 0x00, 0x14, (unsigned char)tableClassAndSlot, 0x01});
+    out.insert(out.end(), 15, 0x00);
+    out.push_back(0x00);   // the one symbol
+  };
+  for (int t : tables) table(t);
+  out.insert(out.end(), {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, (unsigned char)selector, (unsigned char)first,
+                         (unsigned char)last, (unsigned char)(approximation << 4)});
+  out.insert(out.end(), {0x12, 0x34});
+  for (int t : later) table(t);
+  out.insert(out.end(), {0xFF, 0xD9});
+  return out;
+}
+
+}  // namespace
+
+// A scan decodes with the Huffman tables its header names; one that no DHT segment defined before
+// the scan would be read from memory the decoder never filled, so the file is refused. A
+// progressive scan needs only the tables its pass decodes with.
+TEST(PictureFile, AJpegScanNamingATableNeverDefinedIsRefused) {
+  constexpr int kDC0 = 0x00, kAC0 = 0x10, kAC1 = 0x11;
+  struct Case { const char* what; std::vector<unsigned char> bytes; bool passes; };
+  const Case cases[] = {
+      {"sequential with both tables", OneScan(0xC0, {kDC0, kAC0}, 0x00, 0, 63, 0), true},
+      {"sequential without its AC table", OneScan(0xC0, {kDC0}, 0x00, 0, 63, 0), false},
+      {"sequential naming other slots", OneScan(0xC0, {kDC0, kAC0}, 0x11, 0, 63, 0), false},
+      {"sequential, the table defined after the scan", OneScan(0xC0, {kDC0}, 0x00, 0, 63, 0, {kAC0}), false},
+      {"progressive DC, first pass: DC table alone", OneScan(0xC2, {kDC0}, 0x00, 0, 0, 0), true},
+      {"progressive DC, first pass without it", OneScan(0xC2, {kAC0}, 0x00, 0, 0, 0), false},
+      {"progressive DC refinement: no table", OneScan(0xC2, {}, 0x00, 0, 0, 1), true},
+      {"progressive AC: AC table alone", OneScan(0xC2, {kAC1}, 0x31, 1, 63, 0), true},
+      {"progressive AC without it", OneScan(0xC2, {kDC0}, 0x00, 1, 63, 0), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JpegScansHaveTheirTables(c.bytes), c.passes) << c.what;
+
+  // The small picture with its first component's scan naming tables 2, which it never defines.
+  const auto fixtures = std::filesystem::path(AI_FIXTURES_DIR);
+  const std::vector<unsigned char> undefined = Bytes(fixtures / "undefined_huffman_table.jpg");
+  ASSERT_EQ(undefined.size(), 644u);
+  EXPECT_FALSE(JpegScansHaveTheirTables(undefined));
+  const PictureResult r = DecodePicture(undefined);
+  EXPECT_FALSE(r.picture);
+  EXPECT_EQ(r.error, "picture damaged");
+  EXPECT_TRUE(JpegScansHaveTheirTables(Bytes(fixtures / "small.jpg")));
+}
+
 TEST(PictureFile, DrawScaledStretchesAndShrinks) {
   platform::Canvas src(2, 2);
   src.SetPixel(0, 0, {255, 0, 0});
