@@ -110,6 +110,9 @@ inline std::size_t DifferentPixels(const platform::ScreenPixels& a, const platfo
 
 class ProgramOnDisplay : public ::testing::Test {
  protected:
+  // The tray host starts beside the display: the Ai looks for it when it starts.
+  ProgramOnDisplay() { wx.PumpUntil([&] { return wx.TrayAvailable(); }, 10000); }
+
   // The main window (its title is the Ai's name and version joined by " - ") once start-up has
   // ended, that is once the start-up window (titled "Ai") has gone.
   std::optional<WxPlatform::ScreenWindow> MainWindowWhenStarted(pid_t pid) {
