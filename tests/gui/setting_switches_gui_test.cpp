@@ -30,11 +30,6 @@ using namespace gui_test;
 
 namespace {
 
-std::filesystem::path SourceDir() {
-  const char* dir = std::getenv("AI_SOURCE_DIR");
-  return dir ? dir : ".";
-}
-
 struct Spot {
   int x, y;
 };
@@ -276,12 +271,7 @@ TEST_F(SettingSwitches, TheSettingsHelpButtonOpensThePageWithoutWaitingForTheTim
   SetText(34, " 60000");   // "Timer MilliSec"
   const auto bin = folder.path() / "bin";
   const auto opened = folder.path() / "opened.txt";
-  std::filesystem::create_directories(bin);
-  {
-    std::ofstream opener(bin / "xdg-open");
-    opener << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << opened.string() << "'\n";
-  }
-  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  WriteRecordingOpener(bin, opened);
   RunningProgram program(home, bin);
   ASSERT_GT(program.pid(), 0);
   const auto first = MainWindowWhenStarted(program.pid());
