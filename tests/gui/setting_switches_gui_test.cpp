@@ -226,6 +226,10 @@ TEST_F(SettingSwitches, EverySwitchTurnedOnAndOffWhileRunningLeavesEveryControlW
       }
       Sweep(program.pid(), main->place, nowSmall);
       ASSERT_FALSE(program.WaitForExit(0)) << "the Ai runs on after the sweep\n" << program.Log();
+      // The settings saved by the sweep's "S" and "OK" send the window into the tray again.
+      if (std::string(s.name) == "Send to tray" && on && !Main(program.pid(), 3000)) {
+        ASSERT_TRUE(RestoreFromTray(program.pid())) << program.Log();
+      }
       main = Main(program.pid());
       ASSERT_TRUE(main) << program.Log();
       const std::string word = words[next++ % 7];
