@@ -1,27 +1,13 @@
 #include "core/help_page.h"
 
-#include <system_error>
-
-#include "core/output_file.h"
+#include "core/built_in_files.h"
 #include "core/status_line.h"
 
 namespace core {
 
 std::filesystem::path HelpPagePath(const Ai& ai) { return HomePath(ai, kHelpPageFile); }
 
-bool InstallHelpPage(const Ai& ai) {
-  namespace fs = std::filesystem;
-  const fs::path page = HelpPagePath(ai);
-  std::error_code ec;
-  if (fs::exists(page, ec)) return true;
-  fs::create_directories(page.parent_path(), ec);
-  // Written beside the page first and then renamed (ai_text::ReplaceFile), so a page cut short is
-  // never left in place and a link planted at either name is never written through.
-  return ai_text::ReplaceFile(page, [](std::ostream& out) {
-    out.write(kHelpPageText.data(), std::streamsize(kHelpPageText.size()));
-    return bool(out);
-  });
-}
+bool InstallHelpPage(const Ai& ai) { return WriteWhenMissing(HelpPagePath(ai), kHelpPageText); }
 
 void OpenHelpPage(Ai& ai) {
   const std::filesystem::path page = HelpPagePath(ai);

@@ -253,6 +253,17 @@ void Scrole(Ai& ai) {
     ReportLogFailure(ai, [&] { ShowMsg(ai, "Problem writing scroll to log", "Error...Scrole"); });
 }
 
+void ShowScroleLines(Ai& ai) {
+  auto& sh = ai.shell;
+  if (sh.ScroleLinesRing < 1 || sh.AiWin == 0) return;
+  std::string& box = sh.ScroleBoxText;
+  box.clear();
+  sh.ScroleBoxStart = 0;
+  for (int i = 1; i <= sh.ScroleLinesRing; ++i) box.append(i > 1 ? "\r\n " : " ").append(ScroleLine(sh, i));
+  sh.ScroleBoxCount = 0;   // the next line joins the box again for the window's height
+  ai.platform.ui().SetText(sh.AiWin, kScrollBox, box);
+}
+
 void PutToLog(Ai& ai) {
   auto& sh = ai.shell;
   if (sh.LogOn != 1) return;

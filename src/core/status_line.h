@@ -12,6 +12,8 @@ void Scrole(Ai& ai);
 // Sets ScroleWords to the parts one after another, cut to 254 characters, and shows it. No part
 // may view ScroleWords itself.
 void Scrole(Ai& ai, std::initializer_list<std::string_view> parts);
+// Fills a status box made anew (the normal form opened again) with the status lines it showed.
+void ShowScroleLines(Ai& ai);
 // Writes one entry of the daily log from the registers and LogFields when "Log activity" is on.
 void PutToLog(Ai& ai);
 // A message with a title: a message box when message boxes are on, else a status line.

@@ -176,6 +176,20 @@ const std::array<DriverStep, 11> kDriverSteps{{
 
 }  // namespace
 
+bool TypePutInText(Ai& ai) {
+  auto& p = ai.pipeline;
+  auto& sh = ai.shell;
+  if (!InputBox(ai).empty() || sh.PutInText.empty()) return false;
+  p.PutInBoxText = ai_text::Cut254(" " + sh.PutInText);
+  p.PutInBoxFromUser = sh.PutInFromUser;
+  p.PutInBoxFromOutside = sh.PutInFromOutside;
+  SetInputBox(ai, p.PutInBoxText);
+  sh.PutInText.clear();
+  sh.PutInFromUser = false;
+  sh.PutInFromOutside = false;
+  return true;
+}
+
 void Timer1(Ai& ai) {
   // A cell written many times while the input is taken goes to the store once, when it ends.
   const brain::HeldCellWrites held(ai);
@@ -243,15 +257,7 @@ void Timer1(Ai& ai) {
   }
 
   // A put-in text is typed into the box and goes the way of typed text on the following ticks.
-  if (InputBox(ai).empty() && !sh.PutInText.empty()) {
-    p.PutInBoxText = ai_text::Cut254(" " + sh.PutInText);
-    p.PutInBoxFromUser = sh.PutInFromUser;
-    p.PutInBoxFromOutside = sh.PutInFromOutside;
-    SetInputBox(ai, p.PutInBoxText);
-    sh.PutInText.clear();
-    sh.PutInFromUser = false;
-    sh.PutInFromOutside = false;
-  }
+  TypePutInText(ai);
 
   // Typed text (or a put-in text that is still as it was put in) is the user's own input.
   if (!p.InputSentence.empty())

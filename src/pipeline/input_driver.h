@@ -16,6 +16,9 @@ inline constexpr int kInputActivateCell = 1602;
 // reached through the message pump), it does nothing: the box text is taken at once on the next
 // tick.
 void Timer1(Ai& ai);
+// Types the waiting put-in text into the input box when the box is empty, as a tick does (the
+// text then goes the way of typed text). True when it was typed.
+bool TypePutInText(Ai& ai);
 // 1 when the cell word of `cell` occurs in MiscVar (without regard to letter case); the word is
 // then blanked out of MiscVar unless the cell's f3 or `order` is 4. Leaves `cell` in the buffer.
 int TriggerWordCheck(Ai& ai, int cell, int order);

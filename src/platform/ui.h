@@ -167,6 +167,8 @@ class Ui {
   virtual ~Ui() = default;
 
   virtual WindowId OpenWindow(const WindowSpec& spec, EventHandler handler) = 0;
+  // Closes the window and, first, every window it owns. The id of a closed window names nothing
+  // after: every call with it does nothing (a window made again is looked up by its new id).
   virtual void CloseWindow(WindowId w) = 0;
   virtual bool WindowExists(WindowId w) const = 0;
   virtual void ShowWindow(WindowId w, bool show) = 0;
@@ -240,7 +242,8 @@ class Ui {
   // title bar dragged by any spot).
   virtual void BeginWindowDrag(WindowId w) = 0;
 
-  // The tray icon of a window (one per window): false when the icon is 0 (nothing is added).
+  // The tray icon of a window (one per window): false when the icon is 0 or the desktop has no
+  // tray (nothing is added).
   // Mouse actions on it reach the window's handler as Tray events with the mouse message in code.
   virtual bool AddTrayIcon(WindowId w, PictureId icon, std::string_view tip) = 0;
   virtual void RemoveTrayIcon(WindowId w) = 0;

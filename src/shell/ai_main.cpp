@@ -33,6 +33,7 @@
 #include "shell/settings_dialog.h"
 #include "shell/settings_file.h"
 #include "pipeline/status_lights.h"
+#include "core/built_in_files.h"
 #include "core/help_page.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -277,13 +278,15 @@ void AiStartUp(Ai& ai, const CommandLine& commandLine) {
     sh.LogFields[4] = "program START";
     PutToLog(ai);
   }
-  // Missing pictures give no picture; drawing one draws nothing.
-  sh.AiIcon = ui.LoadPicture(HomePath(ai, "image/VantrelAiIcon.ico"));
+  // Missing pictures give no picture; drawing one draws nothing. The icon is the program's own:
+  // a start folder without it gets it written.
+  core::InstallAiIcon(ai);
+  sh.AiIcon = ui.LoadPicture(HomePath(ai, core::kAiIconFile));
   sh.BackgroundImage = ui.LoadPicture(HomePath(ai, "image/img04.jpg"));
   vision::LoadBackgroundPicture(ai, HomePath(ai, "image/img04.jpg"), true);
   sh.SkinImage = ui.LoadPicture(HomePath(ai, "image/skin09.gif"));
   sh.Skin10Image = ui.LoadPicture(HomePath(ai, "image/skin10.gif"));
-  sh.TrayIcon = ui.LoadPicture(HomePath(ai, "image/VantrelAiIcon.ico"));
+  sh.TrayIcon = ui.LoadPicture(HomePath(ai, core::kAiIconFile));
   LogPoint(ai, "program START... b4 start Ai timer... 3a ...");
 
   OpenBrainDatabase(ai);

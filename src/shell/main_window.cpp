@@ -34,7 +34,8 @@ struct ControlRow {
 
 constexpr ControlRow kNormalControls[] = {
     {kOutputLine, ControlKind::MultiLineEdit, {25, 72, 33, 42}, "", kOutputStyle, true},
-    {kInputBox, ControlKind::MultiLineEdit, {25, 114, 33, 41}, "", platform::kStyleReportEnter, true},
+    // Bordered like the output line: on the dark default colours the outline shows where to type.
+    {kInputBox, ControlKind::MultiLineEdit, {25, 114, 33, 41}, "", platform::kStyleBorder | platform::kStyleReportEnter, true},
     {kButtonB, ControlKind::Button, {1, 95, 24, 22}, "B", 0, false},
     {kButtonS, ControlKind::Button, {1, 117, 24, 22}, "S", 0, false},
     {kButtonOK, ControlKind::Button, {1, 139, 24, 22}, "OK", 0, false},
@@ -87,6 +88,8 @@ Rect Place(const LayoutRow& r, bool tall, int L, int W, int H) {
 
 constexpr int kTextControls[] = {kOutputLine, kInputBox, kScrollBox};
 
+constexpr std::string_view kNoTrayNotice = "TRAY:       no tray to hide in: the window stays on the screen";
+
 // Cell 816 into the record buffer; an empty cell when it cannot be read (no open store).
 void ReadFontCell(Ai& ai) {
   if (!brain::ReadCell(ai, kFontColoursCell)) ai.brain.NNExpandedFields = brain::BrainCell{};
@@ -118,7 +121,9 @@ void OpenMainWindow(Ai& ai) {
     sh.LogFields[4] = "program START... b4 start Ai timer... 4a ...";
     PutToLog(ai);
   }
-  // Opening again replaces the window (settings saved, form switched).
+  // Opening again replaces the window (settings saved, form switched). The windows it owns (the
+  // hint window, the settings dialog) go with it; the hint window is made again for the new one.
+  const bool hadHints = sh.TooltipsWin != 0;
   if (sh.AiWin != 0 && ui.WindowExists(sh.AiWin)) ui.CloseWindow(sh.AiWin);
 
   const bool small = sh.CheckBox6 == 1;
@@ -144,7 +149,12 @@ void OpenMainWindow(Ai& ai) {
     OpenControls(ai, kNormalControls, std::size(kNormalControls));
     // The small buttons take the small dialog font, so that their captions fit them.
     for (const int id : {kButtonB, kButtonS, kButtonOK}) ui.SetFont(sh.AiWin, id, Font{"", 8});
+    ShowScroleLines(ai);   // back from the small display, the status box shows its lines again
   }
+  if (hadHints) CreateTooltips(ai);
+  // A window made again while in the tray gets its tray icon again (the old one went with the old
+  // window): hidden, it must keep its way back.
+  if (sh.WindowHidden == 1 && sh.SendToTrayOn == 1) SendToTray(ai);
   if (sh.WindowHidden != 1) ui.SetFocus(sh.AiWin, kInputBox);
 }
 
@@ -231,7 +241,13 @@ void SendToTray(Ai& ai) {
   auto& sh = ai.shell;
   auto& ui = ai.platform.ui();
   if (sh.SendToTrayOn == 1) {
-    AddTrayIcon(ai, sh.AiWin, "Double click to restore Ai " + sh.AiName, sh.TrayIcon);
+    // Hidden only behind an icon of it in the tray: a hidden window without one has no way back.
+    if (AddTrayIcon(ai, sh.AiWin, "Double click to restore Ai " + sh.AiName, sh.TrayIcon) == 0) {
+      sh.SendToTrayOn = 0;
+      sh.ScroleWords = kNoTrayNotice;
+      Scrole(ai);
+      return;
+    }
     ui.ShowWindow(sh.AiWin, false);
     sh.WindowHidden = 1;
   } else {
@@ -248,8 +264,7 @@ void SendToTray(Ai& ai) {
 
 int AddTrayIcon(Ai& ai, platform::WindowId window, std::string_view tipText, platform::PictureId icon) {
   if (icon == 0) return 0;
-  ai.platform.ui().AddTrayIcon(window, icon, tipText.substr(0, kTrayTipMax));
-  return 1;
+  return ai.platform.ui().AddTrayIcon(window, icon, tipText.substr(0, kTrayTipMax)) ? 1 : 0;
 }
 
 void RemoveTrayIcon(Ai& ai, platform::WindowId window) { ai.platform.ui().RemoveTrayIcon(window); }

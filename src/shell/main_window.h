@@ -22,7 +22,7 @@ void SetFontsColours(Ai& ai);
 void ApplyColours(Ai& ai);
 void NNWindowFonts(Ai& ai);
 void SendToTray(Ai& ai);
-// 1 when the icon was added, 0 when the icon is null (nothing added).
+// 1 when the icon was added, 0 when it was not (no icon, or no tray to show it in).
 int AddTrayIcon(Ai& ai, platform::WindowId window, std::string_view tipText, platform::PictureId icon);
 void RemoveTrayIcon(Ai& ai, platform::WindowId window);
 void CreateTooltips(Ai& ai);

@@ -238,12 +238,14 @@ void TrayActions(Ai& ai) {
     SendToTray(ai);
   }
   if (sh.EventMouseX == platform::kRightUp && sh.SendToTrayOn == 1) {
-    const std::vector<platform::MenuItem> menu{
-        {305, sh.AiVersion + " - " + sh.AiName}, {},
-        {303, sh.TrayMenuText1}, {304, sh.TrayMenuText2}, {},
-        {306, "Settings"}, {307, "Brain Data Base"}, {},
-        {308, "Restore"}, {305, "Close menu"}, {},
-        {309, "Restart"}, {310, "Exit"}};
+    std::vector<platform::MenuItem> menu{{305, sh.AiVersion + " - " + sh.AiName}, {}};
+    // The two entries of the user's own (cells 905 and 906) show when they have a caption: empty
+    // ones would leave an empty band under the title.
+    for (const auto& [id, text] : {std::pair{303, &sh.TrayMenuText1}, std::pair{304, &sh.TrayMenuText2}})
+      if (!text->empty()) menu.push_back({id, *text});
+    if (menu.size() > 2) menu.push_back({});
+    menu.insert(menu.end(), {{306, "Settings"}, {307, "Brain Data Base"}, {}, {308, "Restore"}, {305, "Close menu"}, {},
+                             {309, "Restart"}, {310, "Exit"}});
     ai.platform.ui().PopupMenu(sh.AiWin, menu);
   }
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "devices/media.h"
+#include "pipeline/input_driver.h"
 #include "replies/background_replies.h"
 #include "shell/input_entry.h"
 #include "shell/main_window.h"
@@ -259,12 +260,21 @@ struct ButtonAction {
 };
 
 constexpr ButtonAction kButtons[] = {
-    {kSettingsHelp, [](Ai& ai) { PutInInput(ai, "open help", true); }},   // the user's own request
+    {kSettingsHelp,
+     [](Ai& ai) {
+       PutInInput(ai, "open help", true);   // the user's own request
+       // Taken at once, as the typed words and Enter are, when nothing else is in the way (text
+       // in the input box, a running input, an answer being corrected): a click waits for no tick.
+       if (ai.pipeline.InputBusy == 0 && ai.shell.EditPause != 1 && pipeline::TypePutInText(ai)) PutInput(ai);
+     }},
     {kSettingsUpdate,
      [](Ai& ai) {
        SaveSettings(ai);
        ai.shell.SettingsOpen = 1;
-       FocusMainWindow(ai);
+       // A switch of the display form rebuilt the main window and the dialog it owns: the dialog
+       // stays on the screen, made again.
+       if (DialogExists(ai)) FocusMainWindow(ai);
+       else ShowSettingsDialog(ai);
        WSBTest(ai);
      }},
     {kSettingsOK,
@@ -386,7 +396,8 @@ void OpenSettingsDialog(Ai& ai) {
 void ShowSettingsDialog(Ai& ai) {
   auto& sh = ai.shell;
   auto& ui = ai.platform.ui();
-  if (sh.SettingsOpen != 0) return;
+  // A dialog that has gone with the main window it belonged to is not open any more.
+  if (sh.SettingsOpen != 0 && DialogExists(ai)) return;
   if (!DialogExists(ai)) OpenSettingsDialog(ai);
   // The main window stays as it is: it keeps the focus rules of a shown window.
   ++sh.EventCount[kOpenCount];

@@ -21,11 +21,6 @@ using platform::Rect;
 
 namespace {
 
-std::filesystem::path SourceDir() {
-  const char* dir = std::getenv("AI_SOURCE_DIR");
-  return dir ? dir : ".";
-}
-
 std::size_t CountColour(const platform::ScreenPixels& p, Colour c) {
   std::size_t n = 0;
   for (const Colour& d : p.data) n += d == c;

@@ -149,12 +149,7 @@ TEST_F(ProgramOnDisplay, TheSettingsHelpButtonOpensTheAisOwnHelpPage) {
   const auto home = folder.path() / "ai";
   const auto bin = folder.path() / "bin";
   const auto opened = folder.path() / "opened.txt";
-  std::filesystem::create_directories(bin);
-  {
-    std::ofstream opener(bin / "xdg-open");
-    opener << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << opened.string() << "'\n";
-  }
-  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  WriteRecordingOpener(bin, opened);
   RunningProgram program(home, bin);
   ASSERT_GT(program.pid(), 0);
   const auto main = MainWindowWhenStarted(program.pid());

@@ -27,11 +27,6 @@ using namespace gui_test;
 
 namespace {
 
-std::filesystem::path SourceDir() {
-  const char* dir = std::getenv("AI_SOURCE_DIR");
-  return dir ? dir : ".";
-}
-
 bool Inside(const Rect& inner, const Rect& outer) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.left + inner.width <= outer.left + outer.width &&
          inner.top + inner.height <= outer.top + outer.height;

@@ -28,6 +28,17 @@ namespace gui_test {
 using platform::Rect;
 using platform::WxPlatform;
 
+// An xdg-open in `bin` that notes each document it is asked to open, a line each, in `opened`: put
+// earlier on the program's search path, it shows what the Ai asked the desktop to open.
+inline void WriteRecordingOpener(const std::filesystem::path& bin, const std::filesystem::path& opened) {
+  std::filesystem::create_directories(bin);
+  {
+    std::ofstream opener(bin / "xdg-open");
+    opener << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << opened.string() << "'\n";
+  }
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+}
+
 inline std::string ReadAll(const std::filesystem::path& p) {
   std::ifstream f(p, std::ios::binary);
   std::stringstream s;
@@ -110,6 +121,9 @@ inline std::size_t DifferentPixels(const platform::ScreenPixels& a, const platfo
 
 class ProgramOnDisplay : public ::testing::Test {
  protected:
+  // The tray host starts beside the display: the Ai looks for it when it starts.
+  ProgramOnDisplay() { wx.PumpUntil([&] { return wx.TrayAvailable(); }, 10000); }
+
   // The main window (its title is the Ai's name and version joined by " - ") once start-up has
   // ended, that is once the start-up window (titled "Ai") has gone.
   std::optional<WxPlatform::ScreenWindow> MainWindowWhenStarted(pid_t pid) {

@@ -18,6 +18,12 @@ inline std::filesystem::path ArtifactsDir() {
   return p;
 }
 
+// The source folder (for the pictures a start folder is given), as CTest names it.
+inline std::filesystem::path SourceDir() {
+  const char* dir = std::getenv("AI_SOURCE_DIR");
+  return dir ? dir : ".";
+}
+
 // How many different colours the picture holds: a blank one holds one or two.
 inline std::size_t DistinctColours(const platform::ScreenPixels& p) {
   std::set<std::tuple<int, int, int>> seen;

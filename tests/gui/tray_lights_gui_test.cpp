@@ -24,11 +24,6 @@ using platform::Colour;
 using platform::Rect;
 using platform::WxPlatform;
 
-std::filesystem::path SourceDir() {
-  const char* dir = std::getenv("AI_SOURCE_DIR");
-  return dir ? dir : ".";
-}
-
 // Red text on the grey background: smoothed edges blend the two, so red well above the others.
 std::size_t CountReddish(const platform::ScreenPixels& p) {
   std::size_t n = 0;

@@ -79,10 +79,10 @@ TEST_F(HelpPageTest, OpenHelpOpensThePageAlsoWithTheFirewallOn) {
   }
 }
 
-TEST_F(HelpPageTest, TheSettingsHelpButtonOpensThePage) {
+TEST_F(HelpPageTest, TheSettingsHelpButtonOpensThePageAtOnce) {
   shell::ShowSettingsDialog(ai());
+  // As quick as the typed words and Enter: no tick of the main timer passes.
   t.platform().ui().SendEvent({EventKind::Control, ai().shell.SettingsDialog, 402, platform::kNotifyClick});
-  t.Advance(15000);
   EXPECT_EQ(Opened(), std::vector<std::filesystem::path>{page()});
 }
 

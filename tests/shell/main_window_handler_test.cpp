@@ -182,10 +182,20 @@ TEST_F(MainWindowTest, CloseGoesToTheTrayWhenAskedElseEnds) {
   Send({EventKind::Tray, win(), 0, platform::kRightUp});
   ASSERT_EQ(t.platform().headlessUi().Menus().size(), 1u);
   const auto& menu = t.platform().headlessUi().Menus().back().items;
-  ASSERT_EQ(menu.size(), 13u);
+  // The entries of cells 905 and 906 have no captions: they leave no empty rows under the title.
+  ASSERT_EQ(menu.size(), 10u);
   EXPECT_EQ(menu[0].text, "VaZ021o - ");
-  EXPECT_EQ(menu[12].id, 310);
-  EXPECT_EQ(menu[12].text, "Exit");
+  EXPECT_EQ(menu[1].id, 0);
+  EXPECT_EQ(menu[2].text, "Settings");
+  EXPECT_EQ(menu[9].id, 310);
+  EXPECT_EQ(menu[9].text, "Exit");
+  ai().shell.TrayMenuText2 = "Lights on";
+  Send({EventKind::Tray, win(), 0, platform::kRightUp});
+  const auto& captioned = t.platform().headlessUi().Menus().back().items;
+  ASSERT_EQ(captioned.size(), 12u);
+  EXPECT_EQ(captioned[2].id, 304);
+  EXPECT_EQ(captioned[2].text, "Lights on");
+  EXPECT_EQ(captioned[3].id, 0);
   Send({EventKind::Tray, win(), 0, platform::kLeftDoubleClick});
   EXPECT_EQ(ai().shell.WindowHidden, 0);
   EXPECT_TRUE(t.platform().ui().IsVisible(win()));

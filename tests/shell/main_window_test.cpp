@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "core/built_in_files.h"
 #include "shell/main_window_handler.h"
 #include "support/test_ai.h"
 #include "vision/parse_colour.h"
@@ -240,14 +241,47 @@ TEST_F(MainWindow, TrayTipIsCutTo63Characters) {
   EXPECT_EQ(win().trayTip, ("Double click to restore Ai " + std::string(50, 'n')).substr(0, 63));
 }
 
-TEST_F(MainWindow, WithoutAnIconTheWindowStillHides) {
+TEST_F(MainWindow, WithoutATrayIconTheWindowStaysShownAndSaysWhy) {
   OpenMainWindow(ai);
   EXPECT_EQ(AddTrayIcon(ai, ai.shell.AiWin, "tip", 0), 0);
   ai.shell.SendToTrayOn = 1;
   SendToTray(ai);
   EXPECT_FALSE(ui().HasTrayIcon(ai.shell.AiWin));
-  EXPECT_FALSE(ui().IsVisible(ai.shell.AiWin));
-  EXPECT_EQ(ai.shell.WindowHidden, 1);
+  EXPECT_TRUE(ui().IsVisible(ai.shell.AiWin)) << "no way back from a tray without an icon";
+  EXPECT_EQ(ai.shell.WindowHidden, 0);
+  EXPECT_EQ(ai.shell.SendToTrayOn, 0);
+  EXPECT_EQ(ai.shell.LastScroleWords, "TRAY:       no tray to hide in: the window stays on the screen");
+}
+
+TEST_F(MainWindow, TheProgramCarriesItsIconIntoAStartFolderWithoutOne) {
+  ASSERT_FALSE(std::filesystem::exists(t.home() / "image"));
+  ASSERT_TRUE(core::InstallAiIcon(ai));
+  std::ifstream f(t.home() / "image/VantrelAiIcon.ico", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(f), {}};
+  EXPECT_EQ(bytes, std::string(core::kAiIconBytes));
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\0\0\1\0", 4)) << "an icon file";
+  // An icon of the user's own is kept.
+  { std::ofstream(t.home() / "image/VantrelAiIcon.ico", std::ios::trunc) << "mine"; }
+  EXPECT_TRUE(core::InstallAiIcon(ai));
+  std::ifstream again(t.home() / "image/VantrelAiIcon.ico", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "mine");
+}
+
+TEST_F(MainWindow, ARebuiltMainWindowTakesItsOwnWindowsAlongAndMakesTheHintWindowAgain) {
+  OpenMainWindow(ai);
+  CreateTooltips(ai);
+  const platform::WindowId oldMain = ai.shell.AiWin, oldHints = ai.shell.TooltipsWin;
+  const platform::WindowId owned = ui().OpenWindow({"owned", {0, 0, 10, 10}, false, oldMain}, nullptr);
+  ai.shell.CheckBox6 = 1;   // switched to the small display
+  OpenMainWindow(ai);
+  EXPECT_FALSE(ui().WindowExists(oldMain));
+  EXPECT_FALSE(ui().WindowExists(owned)) << "closed with the window that owned it";
+  EXPECT_FALSE(ui().WindowExists(oldHints));
+  ASSERT_TRUE(ui().WindowExists(ai.shell.TooltipsWin)) << "a hint window for the new main window";
+  EXPECT_EQ(ui().Window(ai.shell.TooltipsWin)->spec.owner, ai.shell.AiWin);
+  // A hint over the small display's top strip shows in it.
+  ui().SendEvent({platform::EventKind::Mouse, ai.shell.AiWin, 0, platform::kMouseMove, 12, 5});
+  EXPECT_TRUE(ui().IsVisible(ai.shell.TooltipsWin));
 }
 
 TEST_F(MainWindow, HiddenWindowReopensHiddenWithoutFocus) {

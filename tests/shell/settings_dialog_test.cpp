@@ -6,6 +6,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/reserved_cells.h"
+#include "core/built_in_files.h"
 #include "core/text_file.h"
 #include "shell/cell_editor.h"
 #include "shell/main_window.h"
@@ -148,6 +149,8 @@ TEST_F(SettingsDialogTest, CloseBoxSavesAndHides) {
   EXPECT_EQ(ui().FocusedControl(ai().shell.AiWin), kInputBox);
 
   // Sent to the tray, the main window does not take the focus.
+  ASSERT_TRUE(core::InstallAiIcon(ai()));
+  ai().shell.TrayIcon = ui().LoadPicture(HomePath(ai(), core::kAiIconFile));
   ShowSettingsDialog(ai());
   ui().SetChecked(dialog(), 8, true);
   ui().SetFocus(ai().shell.AiWin, 0);
@@ -238,10 +241,12 @@ TEST_F(SettingsDialogTest, SaveToBrainTwiceAddsOneCellThenSaysWhereItIs) {
   EXPECT_NE(t.StatusLines().back().find(" is already in the BD cell: " + std::to_string(cell)), std::string::npos);
 }
 
-TEST_F(SettingsDialogTest, HelpAsksForTheHelpFile) {
+TEST_F(SettingsDialogTest, HelpWaitsBehindTextTypedIntoTheInputBox) {
   ShowSettingsDialog(ai());
+  ui().SetText(ai().shell.AiWin, kInputBox, "half a sentence");
   Click(kSettingsHelp);
   EXPECT_EQ(ai().shell.PutInText, "open help");
+  EXPECT_EQ(ui().GetText(ai().shell.AiWin, kInputBox), "half a sentence");
 }
 
 TEST_F(SettingsDialogTest, AudioButtonsMoveThroughThePlayList) {

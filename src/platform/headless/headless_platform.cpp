@@ -36,6 +36,12 @@ WindowId HeadlessUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
 }
 
 void HeadlessUi::CloseWindow(WindowId w) {
+  if (!Find(w)) return;
+  // The windows it owns go with it, as on a desktop.
+  std::vector<WindowId> owned;
+  for (const auto& [id, win] : windows_)
+    if (win.spec.owner == w) owned.push_back(id);
+  for (const WindowId id : owned) CloseWindow(id);
   if (std::size_t(w) < windowAt_.size()) windowAt_[std::size_t(w)] = nullptr;
   windows_.erase(w);
   canvases_.erase(w);

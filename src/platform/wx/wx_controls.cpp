@@ -79,10 +79,8 @@ void WxUi::RemoveControl(WindowId w, int control) {
 void WxUi::AddControl(WindowId w, const ControlSpec& c) {
   WxWindow* win = Find(w);
   if (!win) return;
-  if (auto old = win->controls.find(c.id); old != win->controls.end()) {
-    old->second->Destroy();
-    win->controls.erase(old);
-  }
+  // A control made again replaces the old one, which may be the one whose event is being handled.
+  RemoveControl(w, c.id);
   wxWindow* parent = win->panel;
   const Rect place = FitForKind(c.kind, win->scale.ToScreen(c.place));
   const wxPoint pos(place.left, place.top);

@@ -56,6 +56,8 @@ bool WxUi::AddTrayIcon(WindowId w, PictureId icon, std::string_view tip) {
   WxWindow* win = Find(w);
   auto it = pictures_.find(icon);
   if (!win || it == pictures_.end()) return false;
+  // Without a tray on the desktop the icon would show nowhere.
+  if (!wxTaskBarIcon::IsAvailable()) return false;
   if (!win->tray) {
     win->tray = new wxTaskBarIcon();
     // The toolkit reports each press of the left button on the icon as "activate", and when

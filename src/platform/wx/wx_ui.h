@@ -54,6 +54,9 @@ struct TrayPress {
 
 struct WxWindow {
   WindowId id = 0;
+  // The window this one belongs to (0: none): the toolkit ends a window with its owner, so the
+  // table closes it then too, and no id is left naming a window that is gone.
+  WindowId owner = 0;
   wxFrame* frame = nullptr;
   wxPanel* panel = nullptr;
   // The window itself keeps the keyboard when it gets it, instead of handing it to a control.

@@ -75,7 +75,10 @@ WindowId WxUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
   win->handler = std::move(handler);
   win->style = spec.style;
   wxWindow* owner = nullptr;
-  if (auto it = windows_.find(spec.owner); it != windows_.end()) owner = it->second->frame;
+  if (auto it = windows_.find(spec.owner); it != windows_.end()) {
+    owner = it->second->frame;
+    win->owner = spec.owner;
+  }
   const Rect first = KeepInside(spec.place, WorkAreaAt(spec.place));
   win->frame = new wxFrame(owner, wxID_ANY, ToWx(spec.title), wxPoint(first.left, first.top),
                            wxSize(spec.place.width, spec.place.height), WxStyle(spec.style));
@@ -156,6 +159,12 @@ WindowId WxUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
 void WxUi::CloseWindow(WindowId w) {
   auto it = windows_.find(w);
   if (it == windows_.end()) return;
+  // The windows it owns go first: the toolkit would end them with it behind the table's back.
+  std::vector<WindowId> owned;
+  for (const auto& [id, win] : windows_)
+    if (win->owner == w) owned.push_back(id);
+  for (const WindowId id : owned) CloseWindow(id);
+  it = windows_.find(w);
   DestroyWindow(*it->second);
   graveyard_.push_back(std::move(it->second));   // its handler may be running right now
   windows_.erase(it);

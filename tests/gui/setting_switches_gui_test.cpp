@@ -1,0 +1,412 @@
+// Settings switched while the Ai runs, through its settings dialog with real clicks: every switch
+// that rebuilds or re-shows a window is turned on and off again, and after each change the pointer
+// passes over every control of the main window (hints included), each control that a person may
+// click is clicked, and a taught sentence is still answered. Also what goes with the switches: the
+// tray icon of a start folder without pictures, the dialog's Help, the input box's outline, the
+// status box back from the small display and the tray menu.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ai.h"
+#include "core/settings_records.h"
+#include "gui/running_program.h"
+#include "gui/screen_checks.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/wx/wx_platform.h"
+#include "shell/settings_file.h"
+#include "support/test_ai.h"
+
+using platform::Rect;
+using platform::WxPlatform;
+using namespace gui_test;
+
+namespace {
+
+struct Spot {
+  int x, y;
+};
+
+constexpr int kDialogWidth = 795;   // the settings dialog's client area in its own layout
+
+// A check box of the settings dialog (places in its client area's layout).
+struct Switch {
+  const char* name;
+  Spot box;
+};
+
+constexpr Switch kSwitches[] = {
+    {"Small display", {21, 46}},   {"Image window", {21, 64}}, {"Direct X window", {21, 82}},
+    {"Stats", {21, 100}},          {"Analog inputs", {21, 118}}, {"User window", {21, 154}},
+    {"Send to tray", {338, 118}},
+};
+
+// Where a person finds the main window's controls in each form (client area of the window).
+struct Form {
+  Spot input, output, buttonS;
+  std::vector<Spot> hovered;   // passed over only (the small display's "X" ends the Ai)
+  std::vector<Spot> clicked;   // clicked too (the buttons B and S open windows, closed again)
+};
+
+Form NormalForm(const Rect& client) {
+  const int W = client.width, H = client.height - 20;
+  Form f;
+  f.input = {60, H - 20};
+  f.output = {60, H - 125 + 40};
+  f.buttonS = {13, H - 44 + 11};
+  f.clicked = {{60, 60}, {60, H - 100}, {13, H - 66 + 11}, {13, H - 44 + 11}, {13, H - 22 + 11}, {W / 2, H + 10},
+               {60, H - 20}};
+  f.hovered = f.clicked;
+  return f;
+}
+
+Form SmallForm() {
+  Form f;
+  f.input = {60, 125};
+  f.output = {180, 60};
+  f.buttonS = {53, 107};
+  // The top strip's hints, the graph, the output, the buttons B, S and OK, the picture button.
+  f.clicked = {{180, 60}, {21, 107}, {53, 107}, {85, 107}, {264, 125}, {60, 125}};
+  f.hovered = {{12, 5}, {50, 5}, {95, 5}, {135, 5}, {235, 5}, {30, 35}, {30, 60}, {249, 6}, {268, 6}};
+  f.hovered.insert(f.hovered.end(), f.clicked.begin(), f.clicked.end());
+  return f;
+}
+
+class SettingSwitches : public ProgramOnDisplay {
+ protected:
+  // A new Ai's settings file (the default weights) with the icon beside it, as run.sh makes it.
+  SettingSwitches() : home(folder.path() / "ai") {
+    std::filesystem::create_directories(home / "image");
+    std::filesystem::copy_file(SourceDir() / "image/VantrelAiIcon.ico", home / "image/VantrelAiIcon.ico");
+    platform::HeadlessPlatform headless;
+    Ai ai{headless, home};
+    shell::LoadSettings(ai);
+  }
+
+  void SetValue(int record, int value) {
+    if (auto file = core::SettingsFile::OpenForWriting(home / "data/AiSettings.dat")) WriteSettingsValue(*file, record, value);
+  }
+  void SetText(int record, const std::string& text) {
+    if (auto file = core::SettingsFile::OpenForWriting(home / "data/AiSettings.dat")) WriteSettingsText(*file, record, text);
+  }
+
+  // The main window, found by its title, once shown.
+  std::optional<WxPlatform::ScreenWindow> Main(pid_t pid, int ms = 15000) {
+    std::optional<WxPlatform::ScreenWindow> found;
+    wx.PumpUntil([&] {
+      found.reset();
+      for (const auto& w : wx.WindowsOfProcess(pid))
+        if (w.title == title) found = w;
+      return found.has_value();
+    }, ms);
+    return found;
+  }
+
+  bool SettingsShown(pid_t pid) {
+    for (const auto& w : wx.WindowsOfProcess(pid))
+      if (EndsWith(w.title, " - Settings")) return true;
+    return false;
+  }
+
+  // Closes the settings dialog by its "OK" (which saves it), and waits until it has gone.
+  bool PressSettingsOk(pid_t pid, const WxPlatform::ScreenWindow& d) {
+    wx.ClickOnScreen(d.place.left + d.place.width - 88 + 39, d.place.top + d.place.height - 34 + 12);
+    return wx.PumpUntil([&] { return !SettingsShown(pid); }, 10000);
+  }
+
+  // "S" of the main window, then the switch's check box and "OK".
+  bool Toggle(pid_t pid, const Rect& client, bool small, const Switch& s) {
+    const Form form = small ? SmallForm() : NormalForm(client);
+    std::optional<WxPlatform::ScreenWindow> d;
+    for (int attempt = 0; attempt < 3 && !d; ++attempt) {
+      wx.ClickOnScreen(client.left + form.buttonS.x, client.top + form.buttonS.y);
+      d = WindowTitled(pid, " - Settings");
+    }
+    if (!d) return false;
+    wx.PumpFor(500);
+    // The dialog's font may widen it: places across it grow with it.
+    wx.ClickOnScreen(d->place.left + s.box.x * d->place.width / kDialogWidth, d->place.top + s.box.y);
+    wx.PumpFor(200);
+    wx.SaveScreenArea(d->place, ArtifactsDir() / (std::string("settings_") + s.name + ".png"));
+    return PressSettingsOk(pid, *d);
+  }
+
+  // The pointer passes over every control, and the clickable ones are clicked; whatever a click
+  // opened (the settings dialog, the cell editor) is closed again.
+  void Sweep(pid_t pid, const Rect& client, bool small) {
+    const Form form = small ? SmallForm() : NormalForm(client);
+    for (const Spot& s : form.hovered) {
+      wx.MovePointer(client.left + s.x, client.top + s.y);
+      wx.PumpFor(100);
+    }
+    for (const Spot& s : form.clicked) {
+      wx.ClickOnScreen(client.left + s.x, client.top + s.y);
+      wx.PumpFor(300);
+      for (const auto& w : wx.WindowsOfProcess(pid)) {
+        if (EndsWith(w.title, " - Settings")) {
+          PressSettingsOk(pid, w);
+        } else if (EndsWith(w.title, " - Brain")) {
+          wx.AskToClose(w.id);
+          wx.PumpFor(300);
+        }
+      }
+    }
+  }
+
+  // A sentence taught in the input box is answered on the output line.
+  std::string Answer(const Rect& client, bool small, const std::string& word) {
+    const Form form = small ? SmallForm() : NormalForm(client);
+    wx.ClickOnScreen(client.left + form.input.x, client.top + form.input.y);
+    wx.PumpFor(200);
+    wx.TypeOnScreen(word + " is a noun", true);
+    wx.PumpFor(1500);
+    wx.ClickOnScreen(client.left + form.input.x, client.top + form.input.y);
+    wx.TypeOnScreen("what is " + word, true);
+    std::string expected = word + " is a noun.";
+    expected[0] = char(std::toupper((unsigned char)expected[0]));
+    std::string answer;
+    wx.PumpUntil([&] {
+      answer = CopyText(client.left + form.output.x, client.top + form.output.y);
+      return answer.find(expected) != std::string::npos;
+    }, 15000);
+    return answer;
+  }
+
+  // Brings the Ai back from the tray by a double click on its icon.
+  bool RestoreFromTray(pid_t pid) {
+    const std::optional<Rect> icon = FindTrayIcon(wx, 20000);
+    if (!icon) return false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      wx.DoubleClickOnScreen(icon->left + icon->width / 2, icon->top + icon->height / 2, 150);
+      if (Main(pid, 5000)) return true;
+    }
+    return false;
+  }
+
+  TempFolder folder;
+  std::filesystem::path home;
+  std::string title;
+};
+
+TEST_F(SettingSwitches, EverySwitchTurnedOnAndOffWhileRunningLeavesEveryControlWorking) {
+  RunningProgram program(home);
+  ASSERT_GT(program.pid(), 0);
+  const auto first = MainWindowWhenStarted(program.pid());
+  ASSERT_TRUE(first) << program.Log();
+  title = first->title;
+  wx.PumpFor(1000);
+  const char* words[] = {"dog", "cat", "cow", "pig", "hen", "ant", "bee"};
+  int next = 0;
+  for (const Switch& s : kSwitches) {
+    for (const bool on : {true, false}) {
+      SCOPED_TRACE(std::string(s.name) + (on ? " on" : " off"));
+      auto main = Main(program.pid());
+      ASSERT_TRUE(main) << program.Log();
+      const bool small = main->place.height < 300;
+      ASSERT_TRUE(Toggle(program.pid(), main->place, small, s)) << "S, the switch and OK\n" << program.Log();
+      wx.PumpFor(1500);
+      ASSERT_FALSE(program.WaitForExit(0)) << "the Ai runs on\n" << program.Log();
+      if (std::string(s.name) == "Send to tray" && on) {
+        ASSERT_TRUE(wx.PumpUntil([&] { return !Main(program.pid(), 0); }, 10000)) << "the window goes into the tray";
+        ASSERT_TRUE(RestoreFromTray(program.pid())) << program.Log();
+        wx.PumpFor(1000);
+      }
+      main = Main(program.pid());
+      ASSERT_TRUE(main) << program.Log();
+      const bool nowSmall = main->place.height < 300;
+      if (std::string(s.name) == "Small display") {
+        EXPECT_EQ(nowSmall, on);
+      }
+      Sweep(program.pid(), main->place, nowSmall);
+      ASSERT_FALSE(program.WaitForExit(0)) << "the Ai runs on after the sweep\n" << program.Log();
+      // The settings saved by the sweep's "S" and "OK" send the window into the tray again.
+      if (std::string(s.name) == "Send to tray" && on && !Main(program.pid(), 3000)) {
+        ASSERT_TRUE(RestoreFromTray(program.pid())) << program.Log();
+      }
+      main = Main(program.pid());
+      ASSERT_TRUE(main) << program.Log();
+      const std::string word = words[next++ % 7];
+      std::string expected = word + " is a noun.";
+      expected[0] = char(std::toupper((unsigned char)expected[0]));
+      EXPECT_EQ(Answer(main->place, nowSmall, word), expected) << program.Log();
+      ASSERT_TRUE(wx.SaveScreenArea(main->frame, ArtifactsDir() / ("switch_" + std::to_string(next) + ".png")));
+    }
+  }
+  ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+  const std::optional<int> status = program.WaitForExit(30000);
+  ASSERT_TRUE(status) << program.Log();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status << "\n" << program.Log();
+}
+
+// A start folder holding the programs alone (no image folder) with "Send to tray" on: the Ai's
+// icon is in the tray, and a double click on it brings the window back.
+TEST_F(SettingSwitches, AStartFolderWithoutPicturesStillHasItsTrayIcon) {
+  std::filesystem::remove_all(home / "image");
+  SetValue(8, 1);   // "Send to tray"
+  RunningProgram program(home);
+  ASSERT_GT(program.pid(), 0);
+  ASSERT_TRUE(FindTrayIcon(wx, 30000)) << "the Ai's icon shows in the tray\n" << program.Log();
+  EXPECT_TRUE(std::filesystem::exists(home / "image/VantrelAiIcon.ico"));
+  ASSERT_TRUE(wx.PumpUntil([&] { return wx.WindowsOfProcess(program.pid()).empty(); }, 30000));
+  title.clear();
+  bool back = false;
+  const std::optional<Rect> icon = FindTrayIcon(wx, 5000);
+  ASSERT_TRUE(icon);
+  for (int attempt = 0; attempt < 3 && !back; ++attempt) {
+    wx.DoubleClickOnScreen(icon->left + icon->width / 2, icon->top + icon->height / 2, 150);
+    back = wx.PumpUntil([&] { return !wx.WindowsOfProcess(program.pid()).empty(); }, 5000);
+  }
+  EXPECT_TRUE(back) << "a double click on the icon brings the window back\n" << program.Log();
+  ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+  ASSERT_TRUE(program.WaitForExit(30000)) << program.Log();
+}
+
+// The settings dialog's Help asks the desktop's opener for the help page at once, as the typed
+// words do, also when the main timer ticks only once a minute (a recording xdg-open earlier on
+// the program's search path notes what it was asked to open).
+TEST_F(SettingSwitches, TheSettingsHelpButtonOpensThePageWithoutWaitingForTheTimer) {
+  SetText(34, " 60000");   // "Timer MilliSec"
+  const auto bin = folder.path() / "bin";
+  const auto opened = folder.path() / "opened.txt";
+  WriteRecordingOpener(bin, opened);
+  RunningProgram program(home, bin);
+  ASSERT_GT(program.pid(), 0);
+  const auto first = MainWindowWhenStarted(program.pid());
+  ASSERT_TRUE(first) << program.Log();
+  title = first->title;
+  wx.PumpFor(1000);
+  const auto main = Main(program.pid());
+  ASSERT_TRUE(main);
+  const Form form = NormalForm(main->place);
+  wx.ClickOnScreen(main->place.left + form.buttonS.x, main->place.top + form.buttonS.y);
+  const auto settings = WindowTitled(program.pid(), " - Settings");
+  ASSERT_TRUE(settings) << program.Log();
+  wx.PumpFor(500);
+  // "Help" stands at 707,371 (78 x 25) in the dialog's 795 x 460 client area, at its right edge.
+  const Rect d = settings->place;
+  wx.ClickOnScreen(d.left + d.width - 88 + 39, d.top + 371 + 12);
+  // A guard against a hang only: the next tick of the main timer is a minute away.
+  EXPECT_TRUE(wx.PumpUntil([&] { return ReadAll(opened).find("AiHelp.html") != std::string::npos; }, 20000))
+      << program.Log();
+  EXPECT_EQ(ReadAll(opened), (home / "help/AiHelp.html").string() + "\n");
+  ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+  ASSERT_TRUE(program.WaitForExit(30000)) << program.Log();
+}
+
+// How many pixels of a strip differ from a colour by more than a trace.
+std::size_t Unlike(const platform::ScreenPixels& p, platform::Colour c) {
+  std::size_t n = 0;
+  for (const platform::Colour& x : p.data)
+    n += std::abs(x.red - c.red) + std::abs(x.green - c.green) + std::abs(x.blue - c.blue) > 60;
+  return n;
+}
+
+// On the default colours (black boxes on a black window) the input box has an outline: the
+// pixels along its edges stand out from its inside. Back from the small display, the status box
+// shows the status lines it showed before, not the caption it was made with.
+TEST_F(SettingSwitches, TheInputBoxHasAnOutlineAndTheStatusBoxKeepsItsLinesOverTheSmallDisplay) {
+  RunningProgram program(home);
+  ASSERT_GT(program.pid(), 0);
+  const auto first = MainWindowWhenStarted(program.pid());
+  ASSERT_TRUE(first) << program.Log();
+  title = first->title;
+  wx.PumpFor(1500);
+  auto main = Main(program.pid());
+  ASSERT_TRUE(main);
+  Rect w = main->place;
+  const int H = w.height - 20;
+  // The input box fills the client area's bottom 41 rows above the status bar from x = 26.
+  const Rect box{w.left + 26, w.top + H - 41, w.width - 26, 41};
+  ASSERT_TRUE(wx.SaveScreenArea(main->frame, ArtifactsDir() / "input_box_outline.png"));
+  const platform::ScreenPixels inside = wx.GrabScreen({box.left + box.width - 40, box.top + 12, 20, 16});
+  const platform::Colour ground = inside.At(10, 8);
+  const platform::ScreenPixels top = wx.GrabScreen({box.left + 40, box.top, box.width - 80, 1});
+  const platform::ScreenPixels left = wx.GrabScreen({box.left, box.top + 10, 1, 20});
+  EXPECT_GT(Unlike(top, ground), std::size_t(top.width * 8 / 10)) << "the top edge shows";
+  EXPECT_GT(Unlike(left, ground), std::size_t(left.height * 8 / 10)) << "the left edge shows";
+
+  // The status box's text before the switch (it ends with the latest status line).
+  const Rect statusBox{w.left + 26, w.top + 20, w.width - 26, H - 145};
+  const std::string before = CopyText(statusBox.left + 60, statusBox.top + statusBox.height / 2);
+  ASSERT_NE(before.find("GO:"), std::string::npos) << before;
+  const Switch small = kSwitches[0];
+  ASSERT_TRUE(Toggle(program.pid(), w, false, small)) << program.Log();
+  wx.PumpFor(1500);
+  main = Main(program.pid());
+  ASSERT_TRUE(main);
+  ASSERT_LT(main->place.height, 300) << "the small display";
+  ASSERT_TRUE(Toggle(program.pid(), main->place, true, small)) << program.Log();
+  wx.PumpFor(1500);
+  main = Main(program.pid());
+  ASSERT_TRUE(main);
+  w = main->place;
+  ASSERT_GT(w.height, 300) << "the normal form again";
+  const std::string after = CopyText(w.left + 26 + 60, w.top + 20 + (w.height - 20 - 145) / 2);
+  EXPECT_EQ(after.find("output box"), std::string::npos) << after;
+  EXPECT_NE(after.find("GO:"), std::string::npos) << "the lines shown before\n" << after;
+  ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+  ASSERT_TRUE(program.WaitForExit(30000)) << program.Log();
+}
+
+// The tray menu lists its entries under its title without empty rows between: the gaps between
+// the rows of text are all about one row high (two where a separator stands between).
+TEST_F(SettingSwitches, TheTrayMenuHasNoEmptyBandUnderItsTitle) {
+  SetValue(8, 1);   // "Send to tray"
+  RunningProgram program(home);
+  ASSERT_GT(program.pid(), 0);
+  const std::optional<Rect> icon = FindTrayIcon(wx, 30000);
+  ASSERT_TRUE(icon) << program.Log();
+  ASSERT_TRUE(wx.PumpUntil([&] { return wx.WindowsOfProcess(program.pid()).empty(); }, 30000));
+  wx.PumpFor(1000);
+  const Rect screen = wx.ScreenSize();
+  const platform::ScreenPixels quiet = wx.GrabScreen(screen);
+  platform::ScreenPixels shown;
+  int left = screen.width, right = -1, topRow = screen.height, bottom = -1;
+  for (int attempt = 0; attempt < 3 && right < 0; ++attempt) {
+    wx.RightClickOnScreen(icon->left + icon->width / 2, icon->top + icon->height / 2);
+    wx.PumpFor(1500);
+    shown = wx.GrabScreen(screen);
+    // The menu is where the screen changed, above the tray.
+    for (int y = 0; y < screen.height - 40; ++y)
+      for (int x = 0; x < screen.width; ++x)
+        if (!(shown.At(x, y) == quiet.At(x, y))) {
+          left = std::min(left, x), right = std::max(right, x);
+          topRow = std::min(topRow, y), bottom = std::max(bottom, y);
+        }
+  }
+  ASSERT_GE(right, 0) << "a right click on the icon opens the menu\n" << program.Log();
+  ASSERT_TRUE(wx.SaveScreenArea({left, topRow, right - left + 1, bottom - topRow + 1}, ArtifactsDir() / "tray_menu.png"));
+  // The rows holding dark text, grouped into lines of text.
+  std::vector<int> lines;
+  int last = -10;
+  for (int y = topRow; y <= bottom; ++y) {
+    int dark = 0;
+    for (int x = left + 4; x <= right - 4; ++x) {
+      const platform::Colour& c = shown.At(x, y);
+      dark += c.red + c.green + c.blue < 3 * 100;
+    }
+    if (dark >= 2) {
+      if (y - last > 5) lines.push_back(y);   // a new line of text, not a letter's dot
+      last = y;
+    }
+  }
+  WxPlatform::PressKeysOnScreen({"Escape"});
+  ASSERT_GE(lines.size(), 6u) << "the title and the entries";
+  int smallest = 1000, largest = 0;
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    smallest = std::min(smallest, lines[k] - lines[k - 1]);
+    largest = std::max(largest, lines[k] - lines[k - 1]);
+  }
+  EXPECT_LT(largest, 2 * smallest) << "rows " << smallest << " apart, but a gap of " << largest;
+  ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+  ASSERT_TRUE(program.WaitForExit(30000)) << program.Log();
+}
+
+}  // namespace
