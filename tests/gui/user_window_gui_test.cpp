@@ -149,6 +149,18 @@ std::string InputCodeOf(Ai& ai, int n) {
   return ai.brain.NNExpandedFields.InputCode.str();
 }
 
+// Presses a key (named as the display server names it) and waits until the key-down and key-up
+// cells both hold its virtual key code.
+void PressAndExpectKeyCells(platform::WxPlatform& wx, Ai& ai, const char* name, int code) {
+  SCOPED_TRACE(name);
+  const std::string expected = engine::ConvertToBinary09(code);
+  platform::WxPlatform::PressKeysOnScreen({name});
+  ASSERT_TRUE(wx.PumpUntil([&] { return InputCodeOf(ai, vision::kUserKeyDownCell) == expected; }, 5000))
+      << "key down: " << InputCodeOf(ai, vision::kUserKeyDownCell);
+  ASSERT_TRUE(wx.PumpUntil([&] { return InputCodeOf(ai, vision::kUserKeyUpCell) == expected; }, 5000))
+      << "key up: " << InputCodeOf(ai, vision::kUserKeyUpCell);
+}
+
 // After a button pressed with the pointer the window has the keyboard again: keys typed then,
 // letters, arrows and function keys, reach the key cells with their virtual key codes.
 TEST(UserWindowGui, KeysAfterAButtonPressReachTheKeyCellsWithTheirKeyCodes) {
@@ -173,16 +185,7 @@ TEST(UserWindowGui, KeysAfterAButtonPressReachTheKeyCellsWithTheirKeyCodes) {
     int code;
   };
   const Key keys[] = {{"k", 'K'}, {"Left", 0x25}, {"Down", 0x28}, {"F5", 0x74}, {"F12", 0x7b}, {"7", '7'}};
-  for (const Key& key : keys) {
-    SCOPED_TRACE(key.name);
-    const std::string code = engine::ConvertToBinary09(key.code);
-    platform::WxPlatform::PressKeysOnScreen({key.name});
-    ASSERT_TRUE(wx.PumpUntil([&] { return InputCodeOf(ai, vision::kUserKeyDownCell) == code; }, 5000))
-        << "key down: " << InputCodeOf(ai, vision::kUserKeyDownCell)
-        << ", in the box: " << wx.ui().GetText(win, kTextIn);
-    ASSERT_TRUE(wx.PumpUntil([&] { return InputCodeOf(ai, vision::kUserKeyUpCell) == code; }, 5000))
-        << "key up: " << InputCodeOf(ai, vision::kUserKeyUpCell);
-  }
+  for (const Key& key : keys) ASSERT_NO_FATAL_FAILURE(PressAndExpectKeyCells(wx, ai, key.name, key.code));
 
   // Keys typed into a text box are the box's.
   wx.TypeInto(win, kTextIn, "xy", false);
@@ -304,18 +307,13 @@ TEST(UserWindowGui, TabReachesTheKeyCellsLikeAnyOtherKey) {
     int code;
   };
   const auto typeKeys = [&](int rounds) {
-    for (int round = 1; round <= rounds; ++round)
-      for (const Key& key : {Key{"Tab", 9}, Key{"k", 'K'}}) {
-        SCOPED_TRACE(std::string(key.name) + ", round " + std::to_string(round));
-        const std::string code = engine::ConvertToBinary09(key.code);
-        platform::WxPlatform::PressKeysOnScreen({key.name});
-        ASSERT_TRUE(wx.PumpUntil([&] { return InputCodeOf(ai, vision::kUserKeyDownCell) == code; }, 5000))
-            << "key down: " << InputCodeOf(ai, vision::kUserKeyDownCell);
-        ASSERT_TRUE(wx.PumpUntil([&] { return InputCodeOf(ai, vision::kUserKeyUpCell) == code; }, 5000))
-            << "key up: " << InputCodeOf(ai, vision::kUserKeyUpCell);
-      }
+    for (int round = 1; round <= rounds; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      for (const Key& key : {Key{"Tab", 9}, Key{"k", 'K'}})
+        ASSERT_NO_FATAL_FAILURE(PressAndExpectKeyCells(wx, ai, key.name, key.code));
+    }
   };
-  typeKeys(3);
+  ASSERT_NO_FATAL_FAILURE(typeKeys(3));
   EXPECT_EQ(wx.ui().GetText(win, kTextIn), "") << "no key went into the text box";
 
   wx.TypeInto(win, kTextIn, "xy", false);
@@ -326,7 +324,7 @@ TEST(UserWindowGui, TabReachesTheKeyCellsLikeAnyOtherKey) {
     brain::ReadCell(ai, vision::kUserWindowClickCell);
     return ai.brain.NNExpandedFields.Translation1 == 400 - 7;
   }, 5000)) << "the click reached the window";
-  typeKeys(2);
+  ASSERT_NO_FATAL_FAILURE(typeKeys(2));
   EXPECT_EQ(wx.ui().GetText(win, kTextIn), "xy");
 
   vision::CloseUserWindows(ai);
