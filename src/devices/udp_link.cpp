@@ -1,7 +1,10 @@
 #include "devices/udp_link.h"
 
+#include <algorithm>
+
 #include "brain/brain_file.h"
 #include "devices/udp_receive.h"
+#include "devices/text_packet.h"
 #include "devices/udp_send.h"
 #include "devices/window_message.h"
 #include "core/settings_records.h"
@@ -33,6 +36,62 @@ void TakePeerFromSettings(Ai& ai) {
   ai.devices.UDPPort = ai_text::ValInt(ai.shell.UDPPortText);
 }
 
+// The address to suggest to an Ai whose receive address is taken: the next loopback address after
+// its own (127.0.0.1 gives 127.0.0.2, as two Ais on one machine are set up), else 127.0.0.2.
+std::string OtherReceiveAddress(std::string_view taken) {
+  const auto address = platform::ParseDottedIPv4(taken);
+  const std::string dotted = address ? platform::DottedIPv4(*address) : std::string();
+  const std::size_t lastDot = dotted.rfind('.');
+  if (!dotted.starts_with("127.") || lastDot == std::string::npos) return "127.0.0.2";
+  const int last = ai_text::ValInt(std::string_view(dotted).substr(lastDot + 1));
+  return dotted.substr(0, lastDot + 1) + std::to_string(last >= 254 ? 1 : last + 1);
+}
+
+// What a failed bind means and what to do about it, as a status line.
+void SayBindFailure(Ai& ai, bool dotted, int errorCode) {
+  const std::string& ip = ai.shell.UDPLocalIP;
+  const std::string where = ip + " port" + NumText(ai.devices.UDPPort);
+  if (!dotted) {
+    Say(ai, "UDP: ERROR: the receive address (RX) \"" + ip +
+                "\" is no dotted address such as 127.0.0.1: set it in the settings' UDP group, or tick Auto RX");
+    return;
+  }
+  switch (platform::BindFailureOf(errorCode)) {
+    case platform::BindFailure::kAddressInUse:
+      Say(ai, "UDP: ERROR: cannot receive on " + where + ": another program or Ai receives there; give this Ai " +
+                  "another receive address (RX), such as " + OtherReceiveAddress(ip) +
+                  ", and the other Ai that address to send to (TX)");
+      return;
+    case platform::BindFailure::kNotThisMachine:
+      Say(ai, "UDP: ERROR: cannot receive on " + where + ": the address is not this machine's; use one of its " +
+                  "own addresses (127.0.0.1 to 127.255.255.254 are this machine), or tick Auto RX");
+      return;
+    case platform::BindFailure::kNeedsPrivilege:
+      Say(ai, "UDP: ERROR: cannot receive on " + where + ": ports below 1024 need administrator rights; use " +
+                  "a port from 1024 up, the same on both Ais");
+      return;
+    case platform::BindFailure::kOther:
+      Say(ai, "UDP: ERROR: cannot receive on " + where + ": " + platform::SocketErrorText(errorCode));
+      return;
+  }
+}
+
+// Packets sent earlier that the peer's machine refused because nothing listened on the port: the
+// other Ai's link was not up yet (it sets up over its first ticks), or it does not run.
+void SayRefusedPackets(Ai& ai) {
+  auto& d = ai.devices;
+  if (d.UDPErrorSkip != 0 || !d.UDPTXSocket.IsOpen()) return;
+  for (const platform::Refusal& r : d.UDPTXSocket.TakeRefusals()) {
+    const std::string_view payload(r.payload.data(), std::min(r.payload.find('\0'), r.payload.size()));
+    ai.shell.ScroleWords = ai_text::Cut254(
+        "UDP: TX:    nobody received it at " + platform::DottedIPv4(r.to.address) + " port" +
+        NumText(platform::PortOf(r.to)) + " (the other Ai's link is not up yet, or it is not running): " +
+        ai_text::Trim(HidePacketPassword(payload)));
+    ai.shell.LogFields[4] = ai.shell.ScroleWords;
+    Scrole(ai);
+  }
+}
+
 }  // namespace
 
 void DoUDP(Ai& ai) {
@@ -57,6 +116,7 @@ void DoUDP(Ai& ai) {
   else if (d.UDPState == 2 && d.UDPErrorSkip == 0) UDPCreate(ai);
   else if (d.UDPState == 3 && d.UDPErrorSkip == 0) UDPBindIt(ai);
 
+  SayRefusedPackets(ai);
   // Nothing is sent on a link that a failed step closed, and what waits then is dropped; a failed
   // send asked for a reset.
   if (sh.UDPSendOn == 1 && d.UDPState > 4) {
@@ -94,7 +154,9 @@ void UDPCreate(Ai& ai) {
   Trace(ai, "UDP Create");
   ++ai.shell.EventCount[106];
   d.UDPTXStatus = "UDP: TX:    Make TX socket OK";
-  if (!d.UDPTXSocket.Open()) {
+  if (d.UDPTXSocket.Open()) {
+    d.UDPTXSocket.WatchRefusals();   // a packet nobody receives is told of (SayRefusedPackets)
+  } else {
     d.UDPStatusText = "UDP: TX:    Make TX INVALID SOCKET";
     UDPCloseDown(ai);
     d.UDPErrorSkip = 1;
@@ -128,6 +190,7 @@ void UDPBindIt(Ai& ai) {
   if (d.UDPResult != 0) {
     d.UDPStatusText = "UDP: ERROR: BindIt INVALID SOCKET";
     Say(ai, d.UDPStatusText);
+    SayBindFailure(ai, local.has_value(), d.UDPRXSocket.errorCode());
     UDPCloseDown(ai);
     d.UDPErrorSkip = 1;
   }

@@ -6,6 +6,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+// After the socket headers: it uses their types.
+#include <linux/errqueue.h>
 
 #include <cerrno>
 #include <cstring>
@@ -40,6 +42,8 @@ std::string DottedIPv4(std::uint32_t address) {
   return text;
 }
 
+int PortOf(const Ipv4Address& a) { return ntohs(a.port); }
+
 Ipv4Address MakeIpv4Address(std::uint32_t address, int port) {
   return {address, htons(std::uint16_t(port))};
 }
@@ -68,6 +72,21 @@ std::string SystemLookUpIPv4(std::string_view hostName) {
   freeaddrinfo(found);
   return result;
 }
+
+BindFailure BindFailureOf(int errorCode) {
+  switch (errorCode) {
+    case EADDRINUSE:
+      return BindFailure::kAddressInUse;
+    case EADDRNOTAVAIL:
+      return BindFailure::kNotThisMachine;
+    case EACCES:
+      return BindFailure::kNeedsPrivilege;
+    default:
+      return BindFailure::kOther;
+  }
+}
+
+std::string SocketErrorText(int errorCode) { return std::strerror(errorCode); }
 
 UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
   if (this != &other) {
@@ -118,9 +137,51 @@ int UdpSocket::SendTo(std::string_view bytes, const Ipv4Address& to) {
     return -1;
   }
   const sockaddr_in s = ToSockaddr(to);
-  const ssize_t n = ::sendto(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&s), sizeof s);
+  const auto send = [&] {
+    return ::sendto(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&s), sizeof s);
+  };
+  ssize_t n = send();
+  // With refusals watched, the system reports one once in place of the next send, which it then
+  // did not make; the refusal itself stays queued for TakeRefusals.
+  if (n < 0 && errno == ECONNREFUSED) n = send();
   error_ = n < 0 ? errno : 0;
   return n < 0 ? -1 : int(n);
+}
+
+bool UdpSocket::WatchRefusals() {
+  if (fd_ < 0) return false;
+  const int on = 1;
+  return ::setsockopt(fd_, IPPROTO_IP, IP_RECVERR, &on, sizeof on) == 0;
+}
+
+std::vector<Refusal> UdpSocket::TakeRefusals() {
+  std::vector<Refusal> refusals;
+  if (fd_ < 0) return refusals;
+  // A few at a time: the queue holds what one tick's sends can leave.
+  for (int k = 0; k < 64; ++k) {
+    char data[600];
+    char control[512];
+    sockaddr_in to{};
+    iovec part{data, sizeof data};
+    msghdr m{};
+    m.msg_name = &to;
+    m.msg_namelen = sizeof to;
+    m.msg_iov = &part;
+    m.msg_iovlen = 1;
+    m.msg_control = control;
+    m.msg_controllen = sizeof control;
+    const ssize_t n = ::recvmsg(fd_, &m, MSG_ERRQUEUE | MSG_DONTWAIT);
+    if (n < 0) break;
+    bool refused = false;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&m); c != nullptr; c = CMSG_NXTHDR(&m, c)) {
+      if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR) continue;
+      sock_extended_err e{};
+      std::memcpy(&e, CMSG_DATA(c), sizeof e);
+      refused = refused || (e.ee_origin == SO_EE_ORIGIN_ICMP && e.ee_errno == ECONNREFUSED);
+    }
+    if (refused) refusals.push_back({{to.sin_addr.s_addr, to.sin_port}, std::string(data, std::size_t(n))});
+  }
+  return refusals;
 }
 
 int UdpSocket::Receive(std::span<char> buffer, Ipv4Address* from) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +20,8 @@ struct Ipv4Address {
 
 // The address of a dotted IPv4 text ("127.0.0.1"); nothing for any other text.
 std::optional<std::uint32_t> ParseDottedIPv4(std::string_view text);
+// The port of a socket address in host order.
+int PortOf(const Ipv4Address& a);
 // Dotted text of an address in network order.
 std::string DottedIPv4(std::uint32_t address);
 // The address with a port given in host order.
@@ -29,6 +32,23 @@ std::string SystemHostName();
 // The first IPv4 address of a host, in dotted form, through the system's name service; empty when
 // the name is empty or not found.
 std::string SystemLookUpIPv4(std::string_view hostName);
+
+// Why a bind failed, from the error code it left.
+enum class BindFailure {
+  kAddressInUse,     // another socket (another program, another Ai) is bound there
+  kNotThisMachine,   // the address is none of this machine's
+  kNeedsPrivilege,   // a port below 1024
+  kOther,
+};
+BindFailure BindFailureOf(int errorCode);
+// The system's text for an error code.
+std::string SocketErrorText(int errorCode);
+
+// A datagram sent earlier that the machine it went to refused: nothing was listening on its port.
+struct Refusal {
+  Ipv4Address to;        // where it was sent
+  std::string payload;   // as much of it as the refusal quotes
+};
 
 class UdpSocket {
  public:
@@ -49,8 +69,14 @@ class UdpSocket {
   int Bind(const Ipv4Address& local);
   // Non-blocking mode; 0 on success, -1 on failure.
   int SetNonBlocking();
-  // The bytes sent, or -1 (errorCode() tells why).
+  // The bytes sent, or -1 (errorCode() tells why). A refusal of an earlier datagram that the
+  // system reports in place of this send does not keep it from going.
   int SendTo(std::string_view bytes, const Ipv4Address& to);
+  // Asks the system to keep the refusals of datagrams this socket sends (a port nothing listens
+  // on); false when it cannot.
+  bool WatchRefusals();
+  // The refusals kept since the last call, oldest first.
+  std::vector<Refusal> TakeRefusals();
   // One waiting datagram into buffer (cut to its size): the datagram's length, or -1 when none
   // waits or the receive failed (errorCode() tells which). from gets the sender when given.
   int Receive(std::span<char> buffer, Ipv4Address* from = nullptr);

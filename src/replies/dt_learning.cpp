@@ -30,6 +30,15 @@ constexpr std::string_view kNoLearning = "<dtlno>";
 
 std::string Bare(int n) { return std::to_string(n); }
 
+// The input code of the last Deeper Thought run: nine "0"/"1" digits. Until a run has made one
+// (none since the start, or the method switched off) there is no code to write a training line
+// with: a line without it is one the trainer refuses, and its rewrite would drop every line of
+// the file, as each holds the bare colon.
+bool HasInputCode(const Ai& ai) {
+  const std::string& code = ai.replies.DTInputCode;
+  return code.size() == 9 && code.find_first_not_of("01") == std::string::npos;
+}
+
 int WordCellAt(const Ai& ai, int index) {
   return index >= 1 && index <= kDTWordCells ? ai.replies.DTWordCells[std::size_t(index)] : 0;
 }
@@ -104,6 +113,13 @@ void DTLearning(Ai& ai) {
 
   SplitCorrectedText(ai);
   ai.shell.EditPause = 0;
+  if (!HasInputCode(ai)) {
+    ai.shell.ScroleWords = "DT:         nothing learnt: no Deeper Thought reply to correct yet";
+    Scrole(ai);
+    ai.pipeline.InputBusy = wasBusy;
+    ai.platform.ui().SetFocus(ai.shell.AiWin, pipeline::kInputBox);
+    return;
+  }
 
   const std::filesystem::path listPath = HomePath(ai, kCellListFile);
   std::error_code ec;

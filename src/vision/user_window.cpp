@@ -60,7 +60,8 @@ ControlSpec SpecOf(const brain::BrainCell& cell, int n, ControlKind kind, unsign
 void AddWithTip(Ai& ai, const ControlSpec& spec, const brain::BrainCell& cell) {
   auto& ui = ai.platform.ui();
   ui.AddControl(ai.vision.UserWin, spec);
-  if (!cell.Translation12.empty()) ui.SetToolTip(ai.vision.UserWin, spec.id, cell.Translation12.view());
+  const std::string_view tip = UserControlTip(cell, spec.id);
+  if (!tip.empty()) ui.SetToolTip(ai.vision.UserWin, spec.id, tip);
 }
 
 void MakeButton(Build& b, int n) {
@@ -256,6 +257,12 @@ void ControlEvent(Ai& ai, const platform::Event& e) {
 
 }  // namespace
 
+std::string_view UserControlTip(const brain::BrainCell& cell, int control) {
+  constexpr int kFirstButton = 2;
+  if (cell.Translation12.empty() && control == kFirstButton) return "Button number one";
+  return cell.Translation12.view();
+}
+
 void CreateUserWindow(Ai& ai) {
   auto& ui = ai.platform.ui();
   auto& v = ai.vision;
@@ -305,6 +312,9 @@ void CreateUserWindow(Ai& ai) {
     }
   }
   ui.ShowWindow(w, ai.shell.Switches[5] == 1);
+  // The window itself holds the keyboard, not its first control: keys typed into it go to the key
+  // cells until the user clicks into a control.
+  FocusUserWindow(ai);
   CreateImageWindow(ai);
   ShowImageWindow(ai);
 }

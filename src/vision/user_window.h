@@ -20,6 +20,10 @@ inline constexpr int kUserRightClickCell = 945;
 inline constexpr int kUserStatusBar = 1;   // control 1 of the user window
 inline constexpr int kMaxBrowsers = 9;
 
+// The hint shown under a control of the user window: the cell's f12, or for control 2, which the
+// window names "Button number one" when it is built, that name unless f12 gives another.
+std::string_view UserControlTip(const brain::BrainCell& cell, int control);
+
 // Builds the user window again from cell 933 and the cells with control words, then opens the
 // image window inside it.
 void CreateUserWindow(Ai& ai);

@@ -36,7 +36,7 @@ void UWListCreate(Ai& ai, int cell) {
                              f.Translation7.str(),
                              platform::kStyleBorder | platform::kStyleListHeader | platform::kStyleReportEnter};
   ui.AddControl(w, spec);
-  if (!f.Translation12.empty()) ui.SetToolTip(w, cell, f.Translation12.view());
+  if (const std::string_view tip = UserControlTip(f, cell); !tip.empty()) ui.SetToolTip(w, cell, tip);
   if (!f.Translation9.empty() && keywords::FileAllowed(ai, f.Translation9.view(), "NNETagsUWList")) {
     if (auto lines = ai_text::ReadLines(FieldPath(ai, f.Translation9.view())))
       items.insert(items.end(), lines->begin(), lines->end());

@@ -351,4 +351,38 @@ TEST(UdpInstances, APictureSentByOneIsDrawnOnTheOthersScreen) {
   EXPECT_EQ(b.Stop(), 0) << b.Err();
 }
 
+// The link's first seconds between two programs: a line sent before the other listens is lost
+// there, and the sender says so; a second Ai on the same receive address cannot start its link
+// and says which address is taken and what to do. Once the other listens, lines go through.
+TEST(UdpInstances, TheFirstSecondsOfALinkSayWhatIsLost) {
+  const int port = FreeLinkPort();
+  ASSERT_NE(port, 0);
+  const std::string p = " port " + std::to_string(port);
+  Instance a, b, clash;
+  a.Prepare("Ai A", "127.0.0.1", "127.0.0.2", port, false, "i-i");
+  b.Prepare("Ai B", "127.0.0.2", "127.0.0.1", port, false, "o-o");
+  clash.Prepare("Ai C", "127.0.0.1", "127.0.0.2", port, false, "o-o");
+  a.Start();
+  ASSERT_TRUE(a.WaitFor("UDP: INFO:  server:")) << a.Err();
+  a.Type("dog is a noun");
+  EXPECT_TRUE(a.WaitFor("UDP: TX:    nobody received it at 127.0.0.2" + p +
+                        " (the other Ai's link is not up yet, or it is not running): dog is a noun pw:*****"))
+      << a.Err();
+
+  clash.Start();
+  EXPECT_TRUE(clash.WaitFor("UDP: ERROR: cannot receive on 127.0.0.1" + p +
+                            ": another program or Ai receives there; give this Ai another receive address (RX), "
+                            "such as 127.0.0.2"))
+      << clash.Err();
+  EXPECT_EQ(clash.Stop(), 0) << clash.Err();
+
+  b.Start();
+  ASSERT_TRUE(b.WaitFor("UDP: INFO:  server:")) << b.Err();
+  a.Type("what is dog");
+  EXPECT_TRUE(b.WaitFor("IN:         what is dog")) << b.Err();
+  EXPECT_EQ(a.Stop(), 0) << a.Err();
+  EXPECT_EQ(b.Stop(), 0) << b.Err();
+  EXPECT_EQ(a.Err().find("INVALID SOCKET"), std::string::npos) << a.Err();
+}
+
 }  // namespace

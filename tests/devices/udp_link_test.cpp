@@ -271,6 +271,10 @@ TEST_F(LinkTest, AFailedBindClosesTheLinkAndNothingIsSentOrReceivedUntilAReset) 
   LinkPeer a("127.0.0.1", "127.0.0.2", port);
   a.Steps(3);
   EXPECT_TRUE(a.SawStatus("UDP: ERROR: BindIt INVALID SOCKET"));
+  // What went wrong and what to do: the second loopback address for a second Ai.
+  EXPECT_TRUE(a.SawStatus("UDP: ERROR: cannot receive on 127.0.0.1 port " + std::to_string(port) +
+                          ": another program or Ai receives there; give this Ai another receive address (RX), "
+                          "such as 127.0.0.2, and the other Ai that address to send to (TX)"));
   EXPECT_EQ(a.ai.devices.UDPErrorSkip, 1);
   // The step still reports the closed sockets, in the status line and the log.
   EXPECT_TRUE(a.SawStatus("UDP: INFO:  server:-1 client:-1 general: 9 socket:-1"));
@@ -291,6 +295,60 @@ TEST_F(LinkTest, AFailedBindClosesTheLinkAndNothingIsSentOrReceivedUntilAReset) 
   EXPECT_TRUE(a.ai.devices.UDPRXSocket.IsOpen());
   a.Steps(3);
   EXPECT_FALSE(a.SawStatus("UDP: TX:    kept"));
+}
+
+// A receive address the link cannot bind: the status line says why and what to do.
+TEST_F(LinkTest, AFailedBindSaysWhyAndWhatToDo) {
+  platform::UdpSocket squatter;
+  ASSERT_TRUE(squatter.Open());
+  ASSERT_EQ(squatter.Bind(MakeIpv4Address(*ParseDottedIPv4("127.0.0.2"), port)), 0);
+  const std::string p = " port " + std::to_string(port);
+  const struct {
+    const char* receiveAddress;
+    std::string said;
+  } cases[] = {
+      {"127.0.0.2", "UDP: ERROR: cannot receive on 127.0.0.2" + p + ": another program or Ai receives there; " +
+                        "give this Ai another receive address (RX), such as 127.0.0.3"},
+      // 192.0.2.0/24 is kept for documentation: no machine has such an address.
+      {"192.0.2.7", "UDP: ERROR: cannot receive on 192.0.2.7" + p + ": the address is not this machine's"},
+      {"localhost", "UDP: ERROR: the receive address (RX) \"localhost\" is no dotted address such as 127.0.0.1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.receiveAddress);
+    LinkPeer a(c.receiveAddress, "127.0.0.1", port);
+    a.Steps(3);
+    EXPECT_TRUE(a.SawStatus("UDP: ERROR: BindIt INVALID SOCKET"));
+    EXPECT_TRUE(a.SawStatus(c.said));
+  }
+}
+
+// A packet sent while nothing listens at the peer's address (the other Ai's link is not up yet)
+// is lost there: its machine refuses it, and the sender says so. The refusal does not fail the
+// next send nor restart the link.
+TEST_F(LinkTest, APacketNobodyReceivedIsToldOfAndTheLinkGoesOn) {
+  LinkPeer a("127.0.0.1", "127.0.0.2", port);
+  a.Steps(4);
+  a.ai.devices.UDPOut = "too early";
+  a.Steps(1);
+  EXPECT_TRUE(a.SawStatus("UDP: TX:    too early pw:*****do:o-oip:127.0.0.1en:"));
+  a.Steps(1);
+  EXPECT_TRUE(a.SawStatus("UDP: TX:    nobody received it at 127.0.0.2 port " + std::to_string(port) +
+                          " (the other Ai's link is not up yet, or it is not running): too early pw:*****do:o-oip:"
+                          "127.0.0.1en:"));
+
+  LinkPeer b("127.0.0.2", "127.0.0.1", port);
+  b.Steps(3);   // bound
+  a.ai.devices.UDPOut = "now then";
+  a.Steps(1);
+  EXPECT_FALSE(a.SawStatus("INVALID SOCKET"));
+  EXPECT_EQ(a.ai.devices.UDPErrorSkip, 0);
+  EXPECT_EQ(a.ai.devices.UDPState, 6);
+  b.Steps(3);
+  EXPECT_EQ(b.ai.devices.UDPLastRXText, "now then pw:secretdo:o-oip:127.0.0.1en:");
+  a.Steps(1);
+  EXPECT_FALSE(a.SawStatus("nobody received it at 127.0.0.2 port " + std::to_string(port) +
+                           " (the other Ai's link is not up yet, or it is not running): now then"));
+  for (const auto& line : a.t.StatusLines()) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
 }
 
 TEST_F(LinkTest, AFailedSendSocketStillHasTheReceiveSocketMade) {

@@ -149,6 +149,18 @@ std::string InputCodeOf(Ai& ai, int n) {
   return ai.brain.NNExpandedFields.InputCode.str();
 }
 
+// Presses a key (named as the display server names it) and waits until the key-down and key-up
+// cells both hold its virtual key code.
+void PressAndExpectKeyCells(platform::WxPlatform& wx, Ai& ai, const char* name, int code) {
+  SCOPED_TRACE(name);
+  const std::string expected = engine::ConvertToBinary09(code);
+  platform::WxPlatform::PressKeysOnScreen({name});
+  ASSERT_TRUE(wx.PumpUntil([&] { return InputCodeOf(ai, vision::kUserKeyDownCell) == expected; }, 5000))
+      << "key down: " << InputCodeOf(ai, vision::kUserKeyDownCell);
+  ASSERT_TRUE(wx.PumpUntil([&] { return InputCodeOf(ai, vision::kUserKeyUpCell) == expected; }, 5000))
+      << "key up: " << InputCodeOf(ai, vision::kUserKeyUpCell);
+}
+
 // After a button pressed with the pointer the window has the keyboard again: keys typed then,
 // letters, arrows and function keys, reach the key cells with their virtual key codes.
 TEST(UserWindowGui, KeysAfterAButtonPressReachTheKeyCellsWithTheirKeyCodes) {
@@ -173,16 +185,7 @@ TEST(UserWindowGui, KeysAfterAButtonPressReachTheKeyCellsWithTheirKeyCodes) {
     int code;
   };
   const Key keys[] = {{"k", 'K'}, {"Left", 0x25}, {"Down", 0x28}, {"F5", 0x74}, {"F12", 0x7b}, {"7", '7'}};
-  for (const Key& key : keys) {
-    SCOPED_TRACE(key.name);
-    const std::string code = engine::ConvertToBinary09(key.code);
-    platform::WxPlatform::PressKeysOnScreen({key.name});
-    ASSERT_TRUE(wx.PumpUntil([&] { return InputCodeOf(ai, vision::kUserKeyDownCell) == code; }, 5000))
-        << "key down: " << InputCodeOf(ai, vision::kUserKeyDownCell)
-        << ", in the box: " << wx.ui().GetText(win, kTextIn);
-    ASSERT_TRUE(wx.PumpUntil([&] { return InputCodeOf(ai, vision::kUserKeyUpCell) == code; }, 5000))
-        << "key up: " << InputCodeOf(ai, vision::kUserKeyUpCell);
-  }
+  for (const Key& key : keys) ASSERT_NO_FATAL_FAILURE(PressAndExpectKeyCells(wx, ai, key.name, key.code));
 
   // Keys typed into a text box are the box's.
   wx.TypeInto(win, kTextIn, "xy", false);
@@ -234,6 +237,95 @@ TEST(UserWindowGui, AButtonShowsItsMouseOverPictureUnderThePointer) {
   wx.PointAt(win, 400, 250);
   EXPECT_TRUE(wx.PumpUntil([&] { return wx.PixelAt(win, cx - 10, cy) == Colour{0, 0, 255}; }, 5000))
       << "its own picture after the press";
+
+  vision::CloseUserWindows(ai);
+  brain::CloseBrainFile(ai);
+}
+
+// Control 2 carries the hint "Button number one" from the window's build; another control without
+// a hint of its own shows none. The pointer resting on control 2 shows the hint under it.
+TEST(UserWindowGui, ControlTwoShowsTheHintButtonNumberOneUnderThePointer) {
+  TempFolder folder;
+  platform::WxPlatform wx{platform::WxOptions{.unattended = true}};
+  Ai ai{wx, folder.path()};
+  OpenEmptyStore(ai);
+  PutWindowCell(ai);
+  constexpr int kControlTwo = 2;
+  Put(ai, kControlTwo, Button("One", 20, 20, 120, 32));
+  Put(ai, kButton, Button("Other", 300, 20, 120, 32));
+  vision::CreateUserWindow(ai);
+  const platform::WindowId win = ai.vision.UserWin;
+  ASSERT_NE(win, 0);
+  ASSERT_TRUE(wx.PumpUntil([&] { return wx.PixelAt(win, 400, 200) == Colour{200, 200, 200}; }, 5000));
+  for (const auto& control : wx.ControlsOf(win)) {
+    if (control.id == kControlTwo) {
+      EXPECT_EQ(control.tip, "Button number one");
+    } else if (control.id == kButton) {
+      EXPECT_EQ(control.tip, "");
+    }
+  }
+
+  // The band under control 2 is the window's grey until the hint shows over it.
+  const platform::Rect place = wx.ControlPlace(win, kControlTwo);
+  const auto hintPixels = [&] {
+    const platform::ScreenPixels p = wx.GrabWindow(win);
+    int n = 0;
+    for (int y = place.top + place.height + 2; y < std::min(p.height, place.top + place.height + 60); ++y)
+      for (int x = 0; x < std::min(p.width, 280); ++x) n += !(p.At(x, y) == Colour{200, 200, 200});
+    return n;
+  };
+  wx.PointAt(win, 450, 250);
+  wx.PumpFor(300);
+  ASSERT_EQ(hintPixels(), 0) << "no hint before the pointer comes";
+  wx.PointAt(win, place.left + place.width / 2, place.top + place.height / 2);
+  EXPECT_TRUE(wx.PumpUntil([&] { return hintPixels() > 200; }, 8000)) << "the hint shows under control 2";
+  ASSERT_TRUE(wx.SaveScreenshot(win, ArtifactsDir() / "user_window_button_one_hint.png"));
+
+  vision::CloseUserWindows(ai);
+  brain::CloseBrainFile(ai);
+}
+
+// Keys typed while the window holds the keyboard reach the key cells with their key codes, Tab
+// like any other (code 9): the window as built holds it, not its first control, and Tab does not
+// move it into a control. After typing into a text box, a click on the window gives it back.
+TEST(UserWindowGui, TabReachesTheKeyCellsLikeAnyOtherKey) {
+  TempFolder folder;
+  platform::WxPlatform wx{platform::WxOptions{.unattended = true}};
+  Ai ai{wx, folder.path()};
+  OpenEmptyStore(ai);
+  PutWindowCell(ai);
+  Put(ai, kButton, Button("Press me", 20, 20, 120, 32));
+  Put(ai, kTextIn, Control("<uwtextin>", 20, 80, 200, 60));
+  vision::CreateUserWindow(ai);
+  const platform::WindowId win = ai.vision.UserWin;
+  ASSERT_NE(win, 0);
+  ASSERT_TRUE(wx.PumpUntil([&] { return wx.PixelAt(win, 400, 200) == Colour{200, 200, 200}; }, 5000));
+  wx.PumpFor(200);
+
+  struct Key {
+    const char* name;
+    int code;
+  };
+  const auto typeKeys = [&](int rounds) {
+    for (int round = 1; round <= rounds; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      for (const Key& key : {Key{"Tab", 9}, Key{"k", 'K'}})
+        ASSERT_NO_FATAL_FAILURE(PressAndExpectKeyCells(wx, ai, key.name, key.code));
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(typeKeys(3));
+  EXPECT_EQ(wx.ui().GetText(win, kTextIn), "") << "no key went into the text box";
+
+  wx.TypeInto(win, kTextIn, "xy", false);
+  EXPECT_EQ(wx.ui().GetText(win, kTextIn), "xy");
+  // A click on the window itself gives it the keyboard back (and tells cell 934 where).
+  wx.ClickAt(win, 400, 250, false);
+  ASSERT_TRUE(wx.PumpUntil([&] {
+    brain::ReadCell(ai, vision::kUserWindowClickCell);
+    return ai.brain.NNExpandedFields.Translation1 == 400 - 7;
+  }, 5000)) << "the click reached the window";
+  ASSERT_NO_FATAL_FAILURE(typeKeys(2));
+  EXPECT_EQ(wx.ui().GetText(win, kTextIn), "xy");
 
   vision::CloseUserWindows(ai);
   brain::CloseBrainFile(ai);

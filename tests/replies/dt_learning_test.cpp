@@ -117,6 +117,30 @@ TEST_F(DTLearningTest, WithoutEntriesTheLastInputWordThenCell1508AreTrainedAndDt
   EXPECT_EQ(t.Cell(last).NodeToCell, (std::array<std::int32_t, 9>{apple, bee, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// Before any Deeper Thought run (none since the start, or the method switched off) there is no
+// input code: a training line would be ":" and the node code, which the trainer refuses, and the
+// rewrite would drop every line holding a colon. Nothing is learnt, and the status line says so.
+TEST_F(DTLearningTest, WithoutARunSinceTheStartNothingIsLearntAndTheTrainingFilesStay) {
+  Word("apple");
+  Word("bee");
+  const std::vector<std::string> kept{"000000000:000000000", "100101100:010010000"};
+  ai_text::WriteLines(TrainingFile(replies::kDTFallbackCell), kept);
+  const brain::BrainCell before = t.Cell(replies::kDTFallbackCell);
+  ai().replies.DTInputCode.clear();
+  ai().shell.EditPause = 1;
+  Correct("apple bee");
+
+  replies::DTLearning(ai());
+
+  EXPECT_EQ(Lines(TrainingFile(replies::kDTFallbackCell)), kept);
+  EXPECT_EQ(t.Cell(replies::kDTFallbackCell).NodeToCell, before.NodeToCell);
+  EXPECT_FALSE(std::filesystem::exists(t.home() / "TempDT.txt"));
+  EXPECT_TRUE(Shown("DT:         nothing learnt: no Deeper Thought reply to correct yet"));
+  for (const std::string& line : t.StatusLines()) EXPECT_EQ(line.find("train"), std::string::npos) << line;
+  EXPECT_EQ(ai().shell.EditPause, 0);
+  EXPECT_EQ(ai().pipeline.InputBusy, 0);
+}
+
 TEST_F(DTLearningTest, EnterAfterEditingTheOutputLineTeachesIt) {
   const int x = Word("ball");
   const int apple = Word("apple");

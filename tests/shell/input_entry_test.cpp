@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/input_entry.h"
 #include "shell/main_window.h"
 #include "shell/main_window_handler.h"
@@ -59,6 +61,9 @@ TEST_F(InputEntryTest, ThirdPutInReplacesTheSecond) {
   PutInInput(ai(), "three");
   EXPECT_EQ(ai().shell.PutInText, "one");
   EXPECT_EQ(ai().shell.PutInText2, "three");
+  const auto lines = t.StatusLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "PUT: IN:    not taken, a newer input took its place: two"), lines.end())
+      << "the lost text is named";
   PutInInput(ai(), std::string(300, 'x'));
   EXPECT_EQ(ai().shell.PutInText2.size(), 254u) << "a put-in slot holds 254 characters";
 }

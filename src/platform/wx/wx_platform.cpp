@@ -262,6 +262,7 @@ std::vector<WxPlatform::ControlInfo> WxPlatform::ControlsOf(WindowId w) const {
     info.place = Rect{r.x, r.y, r.width, r.height};
     info.shown = ctrl->IsShown();
     info.text = impl_->ui.GetText(w, id);
+    info.tip = FromWx(ctrl->GetToolTipText());
     switch (info.kind) {
       case ControlKind::Button:
       case ControlKind::CheckBox:

@@ -80,6 +80,7 @@ class WxPlatform final : public Platform {
     int neededWidth = 0, neededHeight = 0;   // 0: no caption to fit
     bool shown = true;
     std::string text;
+    std::string tip;   // the hint the toolkit shows under the pointer
   };
   std::vector<ControlInfo> ControlsOf(WindowId w) const;
   // The size of a window's client area in screen pixels, as the toolkit has it.

@@ -136,10 +136,14 @@ WindowId WxUi::OpenWindow(const WindowSpec& spec, EventHandler handler) {
   // Keys reach the handler with their virtual key codes and the control holding the keyboard (0
   // when it is the window itself). A key going down is seen here wherever the keyboard is; a key
   // coming up rises from the control to the window.
+  // A window asked to keep the keyboard itself (its handler takes the keys, as the user window's
+  // does) gets Tab like any other key: the toolkit would move the keyboard into one of its
+  // controls with it, and the keys after it, the Tab's own release too, would go there.
   win->panel->Bind(wxEVT_CHAR_HOOK, [this, id, raw](wxKeyEvent& e) {
-    e.Skip();
+    const int control = FocusedControl(*raw);
+    if (e.GetKeyCode() != WXK_TAB || control != 0 || !raw->keepsKeyboard) e.Skip();
     ++keysSeen_;
-    if (const int key = VirtualKeyCode(e.GetKeyCode())) Send(Event{EventKind::Key, id, FocusedControl(*raw), key});
+    if (const int key = VirtualKeyCode(e.GetKeyCode())) Send(Event{EventKind::Key, id, control, key});
   });
   win->panel->Bind(wxEVT_KEY_UP, [this, id, raw](wxKeyEvent& e) {
     e.Skip();
