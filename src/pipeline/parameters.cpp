@@ -122,12 +122,7 @@ void SearchResultsFileFor(Ai& ai, const std::string& words) {
 }
 
 bool OpenResultsFile(Ai& ai, const fs::path& path, bool append) {
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  auto& file = ai.keywords.SearchResultFile;
-  if (file.is_open()) file.close();
-  file.open(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-  return file.is_open();
+  return keywords::OpenSearchResultFile(ai, path, append);
 }
 
 }  // namespace

@@ -184,6 +184,25 @@ TEST(ImageInstructions, ANegativeCornerIsClampedAndAFileErrorStillReports) {
   EXPECT_EQ(f.t.StatusLines().back(), "K:   ISF:   number of instructions: 0");
 }
 
+// A width of -2,000,000,000 samples nothing and draws only the part of its frame on the screen.
+TEST(ImageInstructions, AFarNegativeWidthReturnsAtOnce) {
+  VisionFixture f;
+  f.OpenDXWindow();
+  auto& k = f.Keyword();
+  k.Translation1 = 5;
+  k.Translation2 = 5;
+  k.Translation3 = -2000000000;
+  k.Translation4 = 3;
+  k.Translation9 = (f.t.home() / "ins.txt").string();
+  f.t.ClearStatusLines();
+  ImageInstructions(f.ai());
+  EXPECT_EQ(f.t.StatusLines().back(), "K:   ISF:   number of instructions: 0");
+  // The frame's top and bottom from x 5 leftwards to the screen's edge, and its right side at x 5.
+  EXPECT_EQ(DXReadPixel(f.ai(), 0, 5), ColourValue({255, 0, 0}));
+  EXPECT_EQ(DXReadPixel(f.ai(), 5, 8), ColourValue({255, 0, 0}));
+  EXPECT_EQ(DXReadPixel(f.ai(), 6, 5), 0);
+}
+
 TEST(ImageMerge, AddsThePictureByTheColourRules) {
   struct Case { int f1, f3; const char* f7; platform::Rgb picture, array, want; bool stored; };
   const Case cases[] = {
