@@ -75,7 +75,7 @@ void Transmit(Ai& ai) {
     d.UDPPendingPacket.clear();
   }
   sh.ScroleWords = d.UDPTXStatus + " " + d.UDPStatusText;
-  sh.LogFields[4] = sh.ScroleWords;
+  sh.LogFields[4] = core::HideSecrets(sh.ScroleWords);   // the status line hides it after its length test
   Scrole(ai);
 }
 
@@ -83,7 +83,7 @@ void Transmit(Ai& ai) {
 
 void SayLinkNotUp(Ai& ai, std::string_view what) {
   ai.shell.ScroleWords = "UDP: TX:    link not up yet, not sent: " + TrimLeft(what);
-  ai.shell.LogFields[4] = ai.shell.ScroleWords;
+  ai.shell.LogFields[4] = core::HideSecrets(ai.shell.ScroleWords);
   Scrole(ai);
 }
 
@@ -97,7 +97,7 @@ void DropWaitingSends(Ai& ai) {
   if (ai_text::Trim(waiting).empty()) waiting = d.UDPPendingPacket;
   if (!ai_text::Trim(waiting).empty()) {
     ai.shell.ScroleWords = "UDP: TX:    link down after a failed set-up step, not sent: " + ai_text::Trim(waiting);
-    ai.shell.LogFields[4] = ai.shell.ScroleWords;
+    ai.shell.LogFields[4] = core::HideSecrets(ai.shell.ScroleWords);
     Scrole(ai);
   }
   d.UDPOut.clear();

@@ -39,7 +39,7 @@ void SendTagPacket(Ai& ai, std::string_view mode) {
     }
     // The packet carries the password: the status line shows it as stars, the log too.
     sh.ScroleWords = d.UDPTXStatus + " " + d.UDPStatusText;
-    sh.LogFields[4] = sh.ScroleWords;
+    sh.LogFields[4] = core::HideSecrets(sh.ScroleWords);
     Scrole(ai);
   } else if (sh.UDPOn == 1) {
     devices::SayLinkNotUp(ai, UDPTagPacket(d.UDPOut, sh.UDPTXPassword, mode, sh.UDPLocalIP));
