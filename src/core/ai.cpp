@@ -59,5 +59,6 @@ bool InsideStartFolder(const Ai& ai, const std::filesystem::path& path) {
 
 void Trace(Ai& ai, std::string_view text) {
   if (!Tracing(ai)) return;
-  ai.platform.debug().Write("[Ai " + ai.shell.AiName + "] " + core::HideSecrets(ai, text));
+  ai.platform.debug().Write("[Ai " + ai.shell.AiName + "] " +
+                            (core::HoldsPasswordField(text) ? core::HideSecrets(text) : std::string(text)));
 }

@@ -95,7 +95,7 @@ bool AppendToDailyLog(Ai& ai, const std::vector<std::string>& lines) {
   struct stat file {};
   if (::fstat(fd, &file) == 0 && (file.st_mode & 0077) != 0) ::fchmod(fd, 0600);
   std::string text;
-  for (const auto& line : lines) text += HideSecrets(ai, line) + "\r\n";
+  for (const auto& line : lines) text.append(HoldsPasswordField(line) ? HideSecrets(line) : line).append("\r\n");
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -162,12 +162,16 @@ void ScroleOverloadWarning(Ai& ai) {
 
 std::string DailyLogName(Ai& ai) { return DateText(ai.platform.clock().Now()) + ".txt"; }
 
-std::string HideSecrets(const Ai& ai, std::string_view text) {
+bool HoldsPasswordField(std::string_view text) { return text.find("pw:") != std::string_view::npos; }
+
+std::string HideSecrets(std::string_view text) {
   std::string out(text);
-  for (const std::string* secret : {&ai.shell.UDPRXPassword, &ai.shell.UDPTXPassword}) {
-    if (secret->empty()) continue;
-    for (std::size_t at = out.find(*secret); at != std::string::npos; at = out.find(*secret, at + 5))
-      out.replace(at, secret->size(), "*****");
+  for (std::size_t pw = out.find("pw:"); pw != std::string::npos; pw = out.find("pw:", pw + 3)) {
+    const std::size_t from = pw + 3;
+    std::size_t to = out.find("do:", from);
+    if (to == std::string::npos) to = out.size();
+    if (to > from) out.replace(from, to - from, "*****");
+    pw = from;
   }
   return out;
 }
@@ -186,15 +190,21 @@ void Scrole(Ai& ai, std::initializer_list<std::string_view> parts) {
 void Scrole(Ai& ai) {
   auto& sh = ai.shell;
   auto& ui = ai.platform.ui();
-  if (!sh.UDPRXPassword.empty() || !sh.UDPTXPassword.empty()) sh.ScroleWords = HideSecrets(ai, sh.ScroleWords);
   if (sh.ScroleWords.empty() || sh.ScroleWords == sh.LastScroleWords) return;
+  // The length test takes the text as offered; a password field is hidden only after it, so
+  // hiding never makes a line over-long.
+  const bool overload = sh.ScroleWords.size() > kMaxStatusText;
+  if (HoldsPasswordField(sh.ScroleWords)) {
+    sh.ScroleWords = HideSecrets(sh.ScroleWords);
+    if (!overload && sh.ScroleWords == sh.LastScroleWords) return;
+  }
   if (sh.DebugMode == 2) ai.platform.debug().Write("[Ai " + sh.AiName + "] " + sh.ScroleWords);
 
   // The client area of the main window; before it exists, the stored window height stands in.
   const bool haveWindow = sh.AiWin != 0 && ui.WindowExists(sh.AiWin);
   const int clientHeight = haveWindow ? ui.ClientRect(sh.AiWin).height : sh.WinHeight;
 
-  if (sh.ScroleWords.size() > kMaxStatusText) {
+  if (overload) {
     sh.ScroleWords = "SCR:        Scrole words var overload...";
     sh.LogFields[3] = "scrolewords overload error...scrole...";
     Trace(ai, "Scrole...Scrole words var overload");
@@ -313,7 +323,7 @@ void ShowMsg(Ai& ai, std::string_view message, std::string_view title) {
   keep(message, messageCopy);
   keep(title, titleCopy);
   if (sh.UseMessageBoxes == 1) {
-    ai.platform.ui().MessageBox(HideSecrets(ai, message), title, platform::kMbOk);
+    ai.platform.ui().MessageBox(HideSecrets(message), title, platform::kMbOk);
   } else {
     Scrole(ai, {"MSG:        ", title, ", ", message});
   }
@@ -345,10 +355,10 @@ bool StatusBarsTakeTexts(Ai& ai, platform::Ui& ui) {
 }  // namespace
 
 void Notifications(Ai& ai, std::string_view text) {
-  // Notices come many times for every input: the copy with the passwords hidden is made only
-  // when there are passwords.
-  if (!ai.shell.UDPRXPassword.empty() || !ai.shell.UDPTXPassword.empty()) {
-    const std::string hidden = HideSecrets(ai, text);
+  // Notices come many times for every input: the copy with the password hidden is made only for
+  // a text with a password field.
+  if (HoldsPasswordField(text)) {
+    const std::string hidden = HideSecrets(text);
     ShowNotice(ai, text, hidden);
   } else if (text == "Finished" || Tracing(ai) || StatusBarsTakeTexts(ai, ai.platform.ui())) {
     ShowNotice(ai, text, text);

@@ -36,7 +36,11 @@ std::string CompactOutputLine(std::string_view line, int passCount);
 void PutCompactOutputLine(std::string& to, std::string_view line, int passCount);
 // logs/dd-MM-yyyy.txt for today.
 std::string DailyLogName(Ai& ai);
-// The text with every stored password replaced by stars, for status lines, the log and traces.
-std::string HideSecrets(const Ai& ai, std::string_view text);
+// Whether a text holds a password field of the link ("pw:").
+bool HoldsPasswordField(std::string_view text);
+// The text with the password of every "pw:" field (what stands between it and the next "do:", or
+// the end) replaced by stars; the rest, ordinary words included, as it was. Scrole, Notifications,
+// the traces and the daily log show every text so, the status line only after its length test.
+std::string HideSecrets(std::string_view text);
 
 }  // namespace core

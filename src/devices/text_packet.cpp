@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/status_line.h"
 #include "core/text.h"
 
 namespace devices {
@@ -71,17 +72,7 @@ std::string PacketPayload(std::string_view text) {
   return pw == std::string_view::npos ? std::string() : std::string(text.substr(0, pw));
 }
 
-std::string HidePacketPassword(std::string_view text) {
-  std::string out(text);
-  for (std::size_t pw = out.find("pw:"); pw != std::string::npos; pw = out.find("pw:", pw + 3)) {
-    const std::size_t from = pw + 3;
-    std::size_t to = out.find("do:", from);
-    if (to == std::string::npos) to = out.size();
-    if (to > from) out.replace(from, to - from, "*****");
-    pw = from;
-  }
-  return out;
-}
+std::string HidePacketPassword(std::string_view text) { return core::HideSecrets(text); }
 
 CellRequest ReadCellRequest(std::string_view text) {
   CellRequest r;

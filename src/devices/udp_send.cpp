@@ -55,7 +55,7 @@ void Transmit(Ai& ai) {
   Trace(ai, "flightdata: " + HidePacketPassword(d.flightdata) + " inet_addr: " + std::to_string(d.UDPAddr.address));
   d.UDPOut.clear();
   if (!LinkReady(ai)) {
-    SayLinkNotUp(ai, HidePacketPassword(d.flightdata));
+    SayLinkNotUp(ai, d.flightdata);
     return;
   }
   if (!d.UDPAddrValid && LinkUp(ai)) {
@@ -65,7 +65,7 @@ void Transmit(Ai& ai) {
   }
   d.UDPResult = SendPacket(ai, d.flightdata);
   d.UDPStatusText = "packet length =" + NumText(d.UDPResult) + " Bytes ";
-  d.UDPTXStatus = "UDP: TX:    " + TrimLeft(HidePacketPassword(d.flightdata));
+  d.UDPTXStatus = "UDP: TX:    " + TrimLeft(d.flightdata);   // Scrole hides the password
   if (d.UDPResult < 0) {
     ++sh.EventCount[110];
     d.UDPStatusText = "UDP: TX:    INVALID SOCKET";
@@ -79,7 +79,7 @@ void Transmit(Ai& ai) {
     d.UDPPendingPacket.clear();
   }
   sh.ScroleWords = d.UDPTXStatus + " " + d.UDPStatusText;
-  sh.LogFields[4] = sh.ScroleWords;
+  sh.LogFields[4] = core::HideSecrets(sh.ScroleWords);   // the status line hides it after its length test
   Scrole(ai);
 }
 
@@ -87,7 +87,7 @@ void Transmit(Ai& ai) {
 
 void SayLinkNotUp(Ai& ai, std::string_view what) {
   ai.shell.ScroleWords = "UDP: TX:    link not up yet, not sent: " + TrimLeft(what);
-  ai.shell.LogFields[4] = ai.shell.ScroleWords;
+  ai.shell.LogFields[4] = core::HideSecrets(ai.shell.ScroleWords);
   Scrole(ai);
 }
 
@@ -98,10 +98,10 @@ void DropWaitingSends(Ai& ai) {
   if (brain::ReadCell(ai, d.SendCell < 2 ? kUDPSendCell : d.SendCell)) mode = ai.brain.NNExpandedFields.Translation9.str();
   // What the send mode would have sent, else a packet kept from a failed send.
   std::string waiting = mode.starts_with("i-") ? d.UDPInputOut : mode.starts_with("o-") ? d.UDPOut : std::string();
-  if (ai_text::Trim(waiting).empty()) waiting = HidePacketPassword(d.UDPPendingPacket);
+  if (ai_text::Trim(waiting).empty()) waiting = d.UDPPendingPacket;
   if (!ai_text::Trim(waiting).empty()) {
     ai.shell.ScroleWords = "UDP: TX:    link down after a failed set-up step, not sent: " + ai_text::Trim(waiting);
-    ai.shell.LogFields[4] = ai.shell.ScroleWords;
+    ai.shell.LogFields[4] = core::HideSecrets(ai.shell.ScroleWords);
     Scrole(ai);
   }
   d.UDPOut.clear();

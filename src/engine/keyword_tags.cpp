@@ -37,12 +37,12 @@ void SendTagPacket(Ai& ai, std::string_view mode) {
       d.UDPStatusText = "UDP: TX:    INVALID SOCKET";
       devices::UDPCloseDown(ai);
     }
-    // The packet carries the password: the status line and the log show it as stars.
-    sh.ScroleWords = core::HideSecrets(ai, d.UDPTXStatus + " " + d.UDPStatusText);
-    sh.LogFields[4] = sh.ScroleWords;
+    // The packet carries the password: the status line shows it as stars, the log too.
+    sh.ScroleWords = d.UDPTXStatus + " " + d.UDPStatusText;
+    sh.LogFields[4] = core::HideSecrets(sh.ScroleWords);
     Scrole(ai);
   } else if (sh.UDPOn == 1) {
-    devices::SayLinkNotUp(ai, core::HideSecrets(ai, UDPTagPacket(d.UDPOut, sh.UDPTXPassword, mode, sh.UDPLocalIP)));
+    devices::SayLinkNotUp(ai, UDPTagPacket(d.UDPOut, sh.UDPTXPassword, mode, sh.UDPLocalIP));
   }
   d.UDPOut.clear();
 }

@@ -148,7 +148,7 @@ void ReportDownloadToCell(Ai& ai, int cell) {
   if (cell >= 2) engine::NNActivateCell(ai, cell, "downloadfilewait");
 }
 
-void GetDownloadInfo(Ai& ai) {
+bool GetDownloadInfo(Ai& ai) {
   auto& kw = ai.keywords;
   // DLFControl leaves the address in DownloadFileName and the file in DownloadURL.
   kw.KeywordFileParam = kw.DownloadURL;
@@ -158,9 +158,10 @@ void GetDownloadInfo(Ai& ai) {
     kw.DownloadFileName = kw.KeywordFileParam;
     kw.DownloadState = 0;
     DownLoadFile(ai);
-  } else {
-    ShowLine(ai, "GET:        error 7 missing download information");
+    return true;
   }
+  ShowLine(ai, "GET:        error 7 missing download information");
+  return false;
 }
 
 void DLFControl(Ai& ai) {
@@ -210,7 +211,11 @@ void DLFControl(Ai& ai) {
   ShowLine(ai, "PR:  STSE:  DLFControl: " + address);
   kw.DownloadState = 2;
   if (ai.shell.CheckBox6 != 1) Notifications(ai, "Downloading file...");
-  GetDownloadInfo(ai);
+  kw.DLFReadBack = false;
+  if (GetDownloadInfo(ai) && kw.DownloadResult == 0) {
+    kw.DLFReadBack = true;
+    kw.DownloadState = 1;   // the main tick says "Download finished" and reads the page back
+  }
 }
 
 void SecondPartDLF(Ai& ai) {

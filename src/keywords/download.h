@@ -16,9 +16,12 @@ void DownLoadFile(Ai& ai);
 // False when the Firewall refuses DownloadFileName (outside the start folder): the refusal is
 // shown and logged, DownloadResult becomes kDownloadWriteError and nothing is fetched.
 bool DownloadFileAllowed(Ai& ai);
-// Starts the download prepared by DLFControl, or reports "error 7 missing download information".
-void GetDownloadInfo(Ai& ai);
-// Builds the search words, address and file from cell DLFCell and starts the download.
+// Starts the download prepared by DLFControl, or reports "error 7 missing download information"
+// (false, nothing fetched).
+bool GetDownloadInfo(Ai& ai);
+// Builds the search words, address and file from cell DLFCell and downloads it. A download that
+// ended well is marked finished (DownloadState 1) with DLFReadBack, so that the next main tick
+// reads the page back (SecondPartDLF); no other download leads to that read-back.
 void DLFControl(Ai& ai);
 // Extracts the file of cell DLFCell and says its line that best matches SearchWords.
 void SecondPartDLF(Ai& ai);

@@ -26,6 +26,7 @@ struct DownloadRegisters {
   DownloadWorker DownloadThread;   // the download thread of "filedownloadthread"
   int ThreadRunning = 0;           // 1 from the start of the download thread until it is joined
   int DLFCell = 0;                 // the cell describing a requested download (f8, f10 address, f9 file)
+  bool DLFReadBack = false;        // the download of DLFCell ended well: the main tick reads its page back
   int DownloadSilenceMs = kDownloadSilenceMs;   // fixed, as the two limits below; tests shorten them
   int DownloadTotalMs = kDownloadTotalMs;
   std::uint64_t DownloadMaxBytes = kDownloadMaxBytes;

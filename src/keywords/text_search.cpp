@@ -79,7 +79,27 @@ void DrawSearchMark(Ai& ai) {
   ai.platform.ui().DrawText(ai.shell.AiWin, x, 0, "STF... ");
 }
 
+// Whether a name from a list (or from cell 819) reaches the open results file: by a link, a ".."
+// or a full path as well as by its own name.
+bool IsResultsFile(Ai& ai, std::string_view name) {
+  const auto& k = ai.keywords;
+  if (!k.SearchResultFile.is_open() || k.SearchResultPath.empty() || name.empty()) return false;
+  std::error_code ec;
+  return fs::equivalent(FieldPath(ai, name), k.SearchResultPath, ec) && !ec;
+}
+
 }  // namespace
+
+bool OpenSearchResultFile(Ai& ai, const fs::path& path, bool append) {
+  auto& k = ai.keywords;
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  if (k.SearchResultFile.is_open()) k.SearchResultFile.close();
+  OpenNamedOutput(ai, k.SearchResultFile, path, path.string(), "STFile",
+                  append ? ai_text::WriteMode::kAppend : ai_text::WriteMode::kTruncate);
+  k.SearchResultPath = k.SearchResultFile.is_open() ? path : fs::path();
+  return k.SearchResultFile.is_open();
+}
 
 std::string SearchSnippet(const std::string& lower, std::size_t p) {
   const std::size_t len = lower.size();
@@ -117,7 +137,8 @@ void STFile(Ai& ai) {
   auto& toPrint = ai.pipeline.ToPrint;
   brain::ReadCell(ai, kSearchSetupCell);
   const std::string resultsName = ResultsName(ai.brain.NNExpandedFields);
-  if (k.ParamSearchFlag != 1 && Contains(k.SearchFileName, resultsName)) {
+  // The file being written is never read: each match would lengthen it without end.
+  if ((k.ParamSearchFlag != 1 && Contains(k.SearchFileName, resultsName)) || IsResultsFile(ai, k.SearchFileName)) {
     sh.ScroleWords = "SBD: ERROR  results file being searched, or bad file read setup information, search aborted ";
     Scrole(ai);
     Trace(ai, "STFile...results file being searched...aborting");
@@ -213,13 +234,8 @@ void SearchTextFile(Ai& ai, std::string_view callerName) {
   const brain::BrainCell setup = setupCell;
   const std::string resultsName = ResultsName(setup);
   if (k.SearchFileMode.empty()) k.SearchFileMode = "w";
-  const fs::path page = SearchResultsPagePath(ai);
   std::error_code ec;
-  fs::create_directories(page.parent_path(), ec);
-  if (k.SearchResultFile.is_open()) k.SearchResultFile.close();
-  OpenNamedOutput(ai, k.SearchResultFile, page, page.string(), "STFile",
-                  k.SearchFileMode == "a" ? ai_text::WriteMode::kAppend : ai_text::WriteMode::kTruncate);
-  if (!k.SearchResultFile.is_open()) {
+  if (!OpenSearchResultFile(ai, SearchResultsPagePath(ai), k.SearchFileMode == "a")) {
     Status(ai, "SBD:        Problem creating the results file: " + resultsName, true);
   } else {
     if (k.ParamSearchFlag != 1 && Contains(resultsName, "htm")) WriteSearchHtmlHeader(ai);

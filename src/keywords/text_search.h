@@ -13,6 +13,10 @@ namespace keywords {
 // ("searchresults.html" when empty), or its f10 when that names a full path.
 std::filesystem::path SearchResultsPagePath(Ai& ai);
 
+// Opens the results file STFile writes to (emptied, or appended to), making its folder. False when
+// it cannot be opened. STFile never searches the file opened here, by whatever name it is listed.
+bool OpenSearchResultFile(Ai& ai, const std::filesystem::path& path, bool append);
+
 // One search for the words in ToPrint over the files listed by the cell SearchInfoFile; the
 // results file is opened with SearchFileMode. ToPrint gets its words back from FixWeardFault.
 void SearchTextFile(Ai& ai, std::string_view callerName);

@@ -1,6 +1,7 @@
 // Registers of the text-file search and the word store.
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ struct TextSearchRegisters {
   std::string SearchFileName;         // the file STFile searches
   int SearchInfoFile = 0;             // the cell that names the list of files to search
   ai_text::OutFile SearchResultFile;     // the results file STFile writes to, held open by its caller
+  std::filesystem::path SearchResultPath;   // the file SearchResultFile was opened on
   std::string SearchResultText;       // the last snippet written
   std::string STMStatusText;          // the first snippet of the last file with a match
   int SearchTextFileFlag = 0;         // 1 = the search was asked for by a reply method

@@ -122,12 +122,7 @@ void SearchResultsFileFor(Ai& ai, const std::string& words) {
 }
 
 bool OpenResultsFile(Ai& ai, const fs::path& path, bool append) {
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  auto& file = ai.keywords.SearchResultFile;
-  if (file.is_open()) file.close();
-  file.open(path, append ? ai_text::WriteMode::kAppend : ai_text::WriteMode::kTruncate);
-  return file.is_open();
+  return keywords::OpenSearchResultFile(ai, path, append);
 }
 
 }  // namespace

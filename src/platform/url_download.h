@@ -53,6 +53,14 @@ class Downloader {
   std::atomic<bool> cancel_{false};
 };
 
+// The host of an address (with its port, without a user name): what stands between "://" (or the
+// start) and the first "/", "?" or "#". Empty when there is none.
+std::string UrlHost(std::string_view address);
+
+// A short text of what failed, for a result code of Fetch ("nothing answers at the address" for
+// kDownloadRefused); "download error" for a code without a text of its own.
+std::string_view DownloadFailureText(int code);
+
 // Text made safe to stand inside an address: every byte except letters, digits and "-._~"
 // becomes %XX, so words cannot add parameters or change the path.
 std::string UrlEscape(std::string_view text);

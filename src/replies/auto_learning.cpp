@@ -208,16 +208,24 @@ void LMAutoLearning(Ai& ai, int cellNumber, std::string_view callerName) {
     keywords::DownLoadFile(ai);
     ai.platform.loop().PumpPending();
 
-    Scrole(ai, {"LMA: EWF:   search string: " + lookUp.searchText});
-    keywords::ExtractWordsFile(ai, kw.DownloadFileName, 0);
-    ReadLookedUpPage(ai, word, lookUp.searchText, cell, callerName);
+    // A failed download leaves no page: nothing is opened, and one status line says what failed.
+    const int result = kw.DownloadResult;
+    if (result == platform::kDownloadOk) {
+      Scrole(ai, {"LMA: EWF:   search string: " + lookUp.searchText});
+      keywords::ExtractWordsFile(ai, kw.DownloadFileName, 0);
+      ReadLookedUpPage(ai, word, lookUp.searchText, cell, callerName);
+    }
 
     brain::ReadCell(ai, cellNumber);
     auto& again = b.NNExpandedFields;
     const bool notFound = !r.LMAWord.empty();
     if (notFound) {
       again.InputCode = kNotMatched;
-      ai.shell.ScroleWords = ai_text::Cut254("LMA:        " + word + " was not found");
+      ai.shell.ScroleWords = ai_text::Cut254(
+          result == platform::kDownloadOk
+              ? "LMA:        " + word + " was not found"
+              : "LMA:        look-up failed at " + platform::UrlHost(lookUp.address) + ": " +
+                    std::string(platform::DownloadFailureText(result)) + ", code:" + NumText(result));
       r.LMAWord.clear();
       r.LMAWordType.clear();
       if (Tracing(ai))

@@ -146,7 +146,8 @@ void NNEBackward(Ai& ai) {
       for (int to : scan.Fields().Links()) links = links || to == start || (secondStart > 10 && to == secondStart);
       if (!links) continue;
       const std::string_view word = scan.Text(brain::offset::Translation(6));
-      if (Contains(word, "LM_")) continue;
+      // A cell without a word has nothing to say: a blank is no reply.
+      if (Contains(word, "LM_") || word.find_first_not_of(" \t") == std::string_view::npos) continue;
       if (collected.size() < kMaxBackwardText && !Contains(collected, word)) (collected += ' ') += word;
     }
     scan.Settle();

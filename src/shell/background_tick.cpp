@@ -1,5 +1,9 @@
 #include "shell/background_tick.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "analysis/file_to_input.h"
 #include "analysis/short_term_memory.h"
 #include "brain/brain_file.h"
@@ -20,6 +24,7 @@
 #include "pipeline/event_stats.h"
 #include "pipeline/status_lights.h"
 #include "shell/settings_dialog.h"
+#include "shell/settings_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "shell/todo_reminder.h"
@@ -125,13 +130,16 @@ void PeriodicPass(Ai& ai) {
   if (kw.DownloadState == 1) {
     kw.DownloadState = 0;
     if (sh.CheckBox6 != 1) Notifications(ai, "Download finished");
-    if (kw.DLFActive == 0) {
+    // Only the page of the pattern search's own download is read back: any other download (a
+    // thread's, even a failed one) would have an earlier search's old page said unasked.
+    if (kw.DLFActive != 0) {
+      Trace(ai, "Search finished");
+    } else if (kw.DLFReadBack) {
       Trace(ai, "StuffOnTimer...just before...SecondPartDLF...");
       keywords::SecondPartDLFCall(ai);
       Trace(ai, "StuffOnTimer...just after...SecondPartDLF...");
-    } else {
-      Trace(ai, "Search finished");
     }
+    kw.DLFReadBack = false;
     kw.DLFActive = 0;
   }
   // The pictures and the graph are redrawn only in the first passes after start-up or an input.
@@ -166,13 +174,20 @@ void PeriodicPass(Ai& ai) {
   brain::BrainCellErrors(ai);
 }
 
+// The tick's interval times the pace of a file being read, within what a timer can take: the
+// count comes from a cell, so the product may be negative or beyond 32 bits.
+int SlowedTimerLength(int length, int count) {
+  const std::int64_t slowed = std::int64_t(length) * count;
+  return int(std::clamp<std::int64_t>(slowed, kMinTimerLength, std::numeric_limits<int>::max()));
+}
+
 void IdleWork(Ai& ai, int n) {
   auto& sh = ai.shell;
   auto& an = ai.analysis;
   if (an.FileToInput > 0 && ai.pipeline.SRFilterState < 1) {
     an.FileToInput += 1;
     analysis::ReadFileToInput(ai);
-    if (an.FileReadCount != 0) sh.TimerLength *= an.FileReadCount;
+    if (an.FileReadCount != 0) sh.TimerLength = SlowedTimerLength(sh.TimerLength, an.FileReadCount);
   } else {
     an.FileReadF1 = 0;
     if (an.OnlyOnceCell > 1) engine::NNActivateCell(ai, an.OnlyOnceCell, "OnlyOnce");

@@ -27,7 +27,7 @@ using ai_text::ValInt;
 
 int TimerLengthFrom(std::string_view text) {
   const int ms = ValInt(text);
-  return ms < 500 ? 3000 : ms;
+  return ms < kMinTimerLength ? 3000 : ms;
 }
 
 // ---- the record table ----

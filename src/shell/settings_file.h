@@ -26,6 +26,9 @@ using core::SettingsRecordBytes;
 using core::StoreSettingsTexts;
 using core::StoreSettingsValues;
 
+// The shortest interval of the main tick: a shorter one would keep the timer spinning.
+inline constexpr int kMinTimerLength = 500;
+
 // The timer interval a text gives: its number, or 3000 when that is below 500.
 int TimerLengthFrom(std::string_view text);
 

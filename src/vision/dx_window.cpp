@@ -1,6 +1,8 @@
 #include "vision/dx_window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "brain/brain_file.h"
@@ -33,6 +35,33 @@ void ForScanGrid(Ai& ai, Visit visit) {
   const int w = PictureWidth(ai), h = PictureHeight(ai);
   for (int x = 1; x <= w; x += step)
     for (int y = 1; y <= h; y += step) visit(x, y);
+}
+
+// Cuts the line to the part inside a screen of w x h pixels (Liang-Barsky); the ends move along
+// the line to the nearest pixel. False when no part of it is inside. An end inside stays exact.
+bool ClipLine(std::int64_t& x1, std::int64_t& y1, std::int64_t& x2, std::int64_t& y2, int w, int h) {
+  const double dx = double(x2) - double(x1), dy = double(y2) - double(y1);
+  double t0 = 0, t1 = 1;
+  // Each edge as p * t <= q.
+  const double edges[4][2] = {{-dx, double(x1)}, {dx, double(w - 1) - double(x1)},
+                              {-dy, double(y1)}, {dy, double(h - 1) - double(y1)}};
+  for (const auto& [p, q] : edges) {
+    if (p == 0) {
+      if (q < 0) return false;   // parallel to the edge and outside it
+      continue;
+    }
+    const double t = q / p;
+    if (p < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const auto at = [&](double t, std::int64_t from, double d, int last) {
+    return std::clamp<std::int64_t>(std::llround(double(from) + t * d), 0, last);
+  };
+  const std::int64_t ax = t0 > 0 ? at(t0, x1, dx, w - 1) : x1, ay = t0 > 0 ? at(t0, y1, dy, h - 1) : y1;
+  const std::int64_t bx = t1 < 1 ? at(t1, x1, dx, w - 1) : x2, by = t1 < 1 ? at(t1, y1, dy, h - 1) : y2;
+  x1 = ax, y1 = ay, x2 = bx, y2 = by;
+  return true;
 }
 
 }  // namespace
@@ -69,18 +98,18 @@ void DXWritePixel(Ai& ai, int x, int y, std::int32_t colour) {
   if (platform::Canvas* s = Surface(ai)) s->SetPixel(x, y, RgbOf(colour));
 }
 
-void DXLine(Ai& ai, int x1, int y1, int x2, int y2, std::int32_t colour) {
+void DXLine(Ai& ai, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int32_t colour) {
   platform::Canvas* s = Surface(ai);
-  if (!s) return;
+  if (!s || !ClipLine(x1, y1, x2, y2, s->width(), s->height())) return;
   // Both end points drawn.
-  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const std::int64_t dx = x2 > x1 ? x2 - x1 : x1 - x2, dy = -(y2 > y1 ? y2 - y1 : y1 - y2);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  int err = dx + dy;
+  std::int64_t err = dx + dy;
   const platform::Rgb c = RgbOf(colour);
   for (;;) {
-    s->SetPixel(x1, y1, c);
+    s->SetPixel(int(x1), int(y1), c);
     if (x1 == x2 && y1 == y2) break;
-    const int e2 = 2 * err;
+    const std::int64_t e2 = 2 * err;
     if (e2 >= dy) err += dy, x1 += sx;
     if (e2 <= dx) err += dx, y1 += sy;
   }

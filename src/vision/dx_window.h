@@ -21,7 +21,9 @@ void DXDrawPicture(Ai& ai, const platform::Canvas& picture, int x, int y, int wi
 // 0 outside the surface or when there is none.
 std::int32_t DXReadPixel(const Ai& ai, int x, int y);
 void DXWritePixel(Ai& ai, int x, int y, std::int32_t colour);
-void DXLine(Ai& ai, int x1, int y1, int x2, int y2, std::int32_t colour);
+// The line from (x1, y1) to (x2, y2), both ends included. Its ends may lie anywhere (they come from
+// cell numbers): only the part inside the screen is walked.
+void DXLine(Ai& ai, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int32_t colour);
 // The rectangle from (x, y) to (x + width - 1, y + height - 1); nothing when a side is below 1.
 void DXRectangle(Ai& ai, int x, int y, int width, int height, std::int32_t colour);
 // Presents the surface in the window; returns a status (0) and renews the frame rate.

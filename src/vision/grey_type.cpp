@@ -1,6 +1,7 @@
 #include "vision/grey_type.h"
 
 #include <array>
+#include <cstdint>
 
 #include "brain/brain_file.h"
 #include "core/status_line.h"
@@ -69,7 +70,7 @@ void CPGreyType(Ai& ai) {
   brain::ReadCell(ai, ai.keywords.KeywordCellNumber);
 
   std::array<int, kBands + 1> bands{};
-  const int S = cell.Translation4;
+  const std::int64_t S = cell.Translation4;   // used unchanged: the lines around it are taken wide
   const int sensitivity = cell.Translation3;
   const int f2 = cell.Translation2;
   const bool brightenMarks = ai_text::Contains(cell.Translation11.view(), "26") || cell.Translation1 == 26;

@@ -32,7 +32,7 @@ void PutLe(std::string& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 255u));
 }
 
-void Frame(Ai& ai, int x, int y, int w, int h, std::int32_t colour) {
+void Frame(Ai& ai, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, std::int32_t colour) {
   DXLine(ai, x, y, x + w, y, colour);
   DXLine(ai, x + w, y, x + w, y + h, colour);
   DXLine(ai, x + w, y + h, x, y + h, colour);

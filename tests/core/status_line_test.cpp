@@ -332,27 +332,55 @@ TEST(Notifications, ShownInBothStatusBars) {
   EXPECT_EQ(t.ai().shell.PendingNotice, " ");
 }
 
-TEST(StatusLine, PasswordsNeverReachStatusLinesTheLogOrTraces) {
+// A password is hidden where the link prints it (a packet's "pw:" field), in the status line, the
+// log, the status bar and the traces alike; ordinary words that happen to hold a password's letters
+// are shown as they are, and the status line's length test takes the text as offered.
+TEST(StatusLine, OnlyPasswordFieldsAreHidden) {
   TestAi t;
   auto& ai = t.ai();
-  ai.shell.UDPRXPassword = "hunter2";
-  ai.shell.UDPTXPassword = "swordfish";
+  OpenMainWindow(t, 630, 240);
+  ai.shell.UDPRXPassword = "is";
+  ai.shell.UDPTXPassword = "e";
   ai.shell.LogOn = 1;
   ai.shell.LogScroll = 1;
   ai.shell.DebugMode = 1;
-  Show(t, "UDP: RX:    hunter2:hello from swordfish");
-  ai.pipeline.InputSentence = "hunter2:hello";
+  const std::string longInput = "IN:         " + std::string(172, 'e');   // 184 characters of e
+  // Near the limit: with the one-letter password hidden by five stars it would be 254 long.
+  const std::string nearLimit = "UDP: TX:    " + std::string(214, 'a') + " pw:edo:o-oip:1.2.3.4en:";
+  ASSERT_EQ(nearLimit.size(), 250u);
+  struct Case {
+    std::string offered, shown;
+  };
+  const Case cases[] = {
+      {"IN:         this is my list", "IN:         this is my list"},
+      {longInput, longInput},
+      {"UDP: RX:    hello pw:isdo:i-iip:1.2.3.4en:", "UDP: RX:    hello pw:*****do:i-iip:1.2.3.4en:"},
+      {"UDP: TX:    hi pw:e", "UDP: TX:    hi pw:*****"},
+      {nearLimit, "UDP: TX:    " + std::string(214, 'a') + " pw:*****do:o-oip:1.2.3.4en:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offered);
+    Show(t, c.offered);
+    EXPECT_EQ(t.StatusLines().back(), c.shown);
+    Notifications(ai, c.offered);
+    EXPECT_EQ(t.platform().ui().GetText(ai.shell.AiWin, 10), c.shown);
+  }
+  EXPECT_EQ(ai.shell.ScroleOverloadCount, 0);
+
+  ai.pipeline.InputSentence = "this is my list";
+  ai.shell.LogFields[4] = "UDP: RX:    hello pw:isdo:i-iip:1.2.3.4en:";
   PutToLog(ai);
-  Notifications(ai, "sending with swordfish");
-  EXPECT_EQ(t.StatusLines().back(), "UDP: RX:    *****:hello from *****");
   const std::string log = ReadAll(LogOf(t, "05-01-2026"));
-  for (const std::string& text : {log, t.platform().ui().GetText(ai.shell.AiWin, 10)}) {
-    EXPECT_EQ(text.find("hunter2"), std::string::npos);
-    EXPECT_EQ(text.find("swordfish"), std::string::npos);
-  }
-  EXPECT_NE(log.find("input: *****:hello"), std::string::npos);
+  EXPECT_NE(log.find("input: this is my list\r\n"), std::string::npos);
+  EXPECT_NE(log.find(longInput + "\r\n"), std::string::npos);
+  EXPECT_NE(log.find("message: UDP: RX:    hello pw:*****do:i-iip:1.2.3.4en:\r\n"), std::string::npos);
+  EXPECT_EQ(log.find("pw:is"), std::string::npos);
+  EXPECT_EQ(log.find("pw:e"), std::string::npos);
+  bool tracedOrdinary = false;
   for (const auto& line : t.platform().recordedDebug().lines) {
-    EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
-    EXPECT_EQ(line.find("swordfish"), std::string::npos) << line;
+    EXPECT_EQ(line.find("pw:is"), std::string::npos) << line;
+    EXPECT_EQ(line.find("pw:e"), std::string::npos) << line;
+    tracedOrdinary = tracedOrdinary || line.find("this is my list") != std::string::npos;
   }
+  EXPECT_TRUE(tracedOrdinary);
 }

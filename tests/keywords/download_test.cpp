@@ -13,6 +13,7 @@
 #include "http_server.h"
 #include "keyword_fixture.h"
 #include "keywords/download.h"
+#include "shell/background_tick.h"
 #include "platform/url_download.h"
 
 namespace {
@@ -250,6 +251,53 @@ TEST_F(DownloadTest, SecondPartDLFSaysTheLastLineWithTheFirstSearchWord) {
   ai().keywords.SearchWords = "zebra";
   keywords::SecondPartDLF(ai());
   EXPECT_EQ(OutputBox(), "the first line of the page is here.");
+}
+
+// After a download only the pattern search's own download, ended well, leads the main tick to read
+// its page back; a thread download (ended well or not) leaves the page of an earlier search alone.
+TEST_F(DownloadTest, OnlyThePatternSearchsOwnDownloadIsReadBack) {
+  std::ofstream(site.path() / "dogs.txt", std::ios::binary) << "Dogs bark at night.\r\n";
+  struct Case {
+    const char* name;
+    bool pattern;        // started by DLFControl, else by "filedownloadthread" waiting for its end
+    const char* path;    // on the test server
+    const char* said;    // what the tick says afterwards ("" nothing)
+  };
+  const Case cases[] = {
+      {"thread, ended well", false, "/dogs.txt", ""},
+      {"thread, failed", false, "/missing.txt", ""},
+      {"pattern search, ended well", true, "/dogs.txt", "dogs bark at night."},
+      {"pattern search, failed", true, "/missing.txt", ""},
+  };
+  ai().shell.TimerLoopText = "0";   // the periodic pass on every second tick
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The cell of an earlier pattern search, whose page is still there.
+    std::ofstream(t.home() / "earlier.txt", std::ios::binary) << "An old page line.\r\n";
+    std::filesystem::remove(t.home() / "earlier.txtx");
+    ai().keywords.DLFCell = AddKeyword("earlier" + std::to_string(made++), "na", {.f9 = "earlier.txt"});
+    ai().keywords.SearchWords = "old";
+    ui().SetText(ai().shell.AiWin, pipeline::kOutputBox, "");
+    if (c.pattern) {
+      ai().keywords.DLFCell = AddKeyword("pattern" + std::to_string(made++), "na",
+                                         {.f8 = server.Url(c.path) + "?q=", .f9 = "pattern.txt"});
+      ai().keywords.DLFActive = 1;
+      ai().shell.TempText = "dogs";
+      keywords::DLFControl(ai());
+      ai().keywords.SearchWords = "dogs";
+    } else {
+      const int n = AddKeyword("thread" + std::to_string(made++), "filedownloadthread",
+                               {.f9 = "thread.txt", .f10 = server.Url(c.path)});
+      brain::BrainCell cell = t.Cell(n);
+      cell.Translation3 = 4;
+      t.PutCell(n, cell);
+      RunCell(n);
+    }
+    for (int tick = 0; tick < 3; ++tick) shell::StuffOnTimer(ai());
+    EXPECT_EQ(ai().keywords.DownloadState, 0);
+    EXPECT_EQ(OutputBox(), c.said);
+    EXPECT_FALSE(std::filesystem::exists(t.home() / "earlier.txtx")) << "the earlier page is not read again";
+  }
 }
 
 }  // namespace

@@ -115,6 +115,37 @@ TEST_F(TextSearchTest, AMissingListStillClosesThePage) {
   EXPECT_NE(Page().find("</html>\r\n"), std::string::npos);
 }
 
+// A results page named by a full path in f10 of cell 819 is never searched while it is written,
+// by whatever name the list reaches it: each match would lengthen the page without end.
+TEST_F(TextSearchTest, TheResultsPageIsNeverSearchedByAnyNameThatReachesIt) {
+  Write("pages/found.html", "");
+  std::filesystem::create_symlink(Home() / "pages/found.html", Home() / "link.html");
+  brain::BrainCell c = t.Cell(keywords::kSearchSetupCell);
+  c.Translation10 = HomeText() + "pages/found.html";
+  t.PutCell(keywords::kSearchSetupCell, c);
+  const std::string names[] = {
+      HomeText() + "pages/found.html",
+      HomeText() + "text/../pages/found.html",
+      "pages/found.html",
+      HomeText() + "link.html",
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    t.ClearStatusLines();
+    ai().shell.LastScroleWords.clear();   // the same line again is shown again
+    // Enough matches before it that the page is on disk when its turn comes.
+    std::string many;
+    for (int k = 0; k < 40; ++k) many += HomeText() + "text/a&b.txt\r\n";
+    Write("lists/page.txt", many + name + "\r\n");
+    Search("cat", "lists/page.txt");
+    EXPECT_TRUE(Shown("SBD: ERROR  results file being searched, or bad file read setup information, search aborted "));
+    const std::string page = Read(Home() / "pages/found.html");
+    EXPECT_NE(page.find("CAT, was found  80 times, in  40 files,  41 files were searched,  1 files did not contain"),
+              std::string::npos);
+    EXPECT_EQ(page.rfind("</html>\r\n"), page.size() - 9);
+  }
+}
+
 TEST(SearchSnippetTest, WindowsAroundTheMatch) {
   const std::string shortLine = "the cat sat";
   EXPECT_EQ(keywords::SearchSnippet(shortLine, 5), shortLine);

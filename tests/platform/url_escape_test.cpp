@@ -33,4 +33,19 @@ TEST(UrlEscape, EveryByteAsTheTransferLibraryEscapesIt) {
   }
 }
 
+// The host a failed look-up names: between "://" and the path, without a user name.
+TEST(UrlHost, TheHostOfAnAddress) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"http://dict.example.org/search.pl?w=", "dict.example.org"},
+      {"https://user:pw@example.org:8080/x", "example.org:8080"},
+      {"http://127.0.0.1:9/dict/", "127.0.0.1:9"},
+      {"example.org?q=a/b", "example.org"},
+      {"ftp://host#frag", "host"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::UrlHost(c.in), c.out) << c.in;
+}
+
 }  // namespace

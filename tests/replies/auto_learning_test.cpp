@@ -2,6 +2,7 @@
 // description and type learnt from the page, the refusals, and a server that is not there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -135,7 +136,7 @@ TEST_F(AutoLearningTest, ARefusedConnectionChangesOnlyTheInputCodeAndNeverLearns
   const std::string before = StoreBytes();
   Learn("zebra", "B");
   EXPECT_EQ(t.Cell(kLookUp).InputCode.str(), "001100000");
-  EXPECT_TRUE(Shown("LMA:        zebra was not found"));
+  EXPECT_FALSE(Shown("LMA:        zebra was not found")) << "the look-up failed: the word was never looked for";
   EXPECT_EQ(Slot16(), "");
   EXPECT_EQ(ai().replies.LMAWord, "");
 
@@ -153,6 +154,41 @@ TEST_F(AutoLearningTest, ARefusedConnectionChangesOnlyTheInputCodeAndNeverLearns
   EXPECT_EQ(now.Translation8.str(), old.Translation8.str());
   EXPECT_EQ(now.WeightsMiscVar04.str(), old.WeightsMiscVar04.str());
   EXPECT_EQ(now.OutputCode.str(), old.OutputCode.str());
+}
+
+// A look-up whose download failed says so once, with the host and what failed, and opens no page:
+// no "Can't open file" and no message box on every input.
+TEST_F(AutoLearningTest, AFailedLookUpSaysWhatFailedOnceAndOpensNoPage) {
+  HttpServer server = HttpServer::Files(served_);
+  ASSERT_NE(server.port(), 0);
+  const std::string refused = "127.0.0.1:" + std::to_string(RefusedPort());
+  const std::string served = "127.0.0.1:" + std::to_string(server.port());
+  struct Case {
+    std::string prefix, line;
+  };
+  const Case cases[] = {
+      {"http://" + refused + "/dict/", "LMA:        look-up failed at " + refused + ": nothing answers at the address, code: 7"},
+      {server.Url("/nowhere/"), "LMA:        look-up failed at " + served + ": the server answered with an error, code: 22"},
+  };
+  ai().shell.UseMessageBoxes = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    t.ClearStatusLines();
+    LookUpCell(c.prefix);
+    Learn("zebra", "B");
+    const auto lines = t.StatusLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1);
+    for (const std::string& line : lines) {
+      EXPECT_EQ(line.find("Can't open"), std::string::npos) << line;
+      EXPECT_EQ(line.find("LMA: EWF:"), std::string::npos) << line;
+      EXPECT_EQ(line.find("was not found"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(t.platform().headlessUi().MessageBoxes().empty());
+    EXPECT_EQ(t.Cell(kLookUp).InputCode.str(), "001100000");
+    EXPECT_EQ(ai().replies.LMAWord, "");
+    EXPECT_FALSE(std::filesystem::exists(t.home() / "ALFile.txt"));
+    EXPECT_FALSE(std::filesystem::exists(t.home() / "ALFile.txtx"));
+  }
 }
 
 TEST_F(AutoLearningTest, RASAsksTheWebThroughCell932AndKeepsTheAnswerWithItsPattern) {

@@ -221,6 +221,42 @@ TEST_F(NNEBackwardTest, CollectionStopsOnceTheTextReaches200Characters) {
   EXPECT_EQ(Slot(15).size(), 19u * 11u - 1u);
 }
 
+// A back-link cell whose word is empty (or blanks) adds nothing: a blank is no candidate reply,
+// which would otherwise win over a real answer of a lower quality.
+TEST_F(NNEBackwardTest, CellsWithoutAWordGiveNoCandidate) {
+  struct Case {
+    std::vector<std::string> words;   // of the cells linking back to the subject
+    const char* slot;
+  };
+  const Case cases[] = {
+      {{""}, ""},
+      {{"", ""}, ""},
+      {{"   "}, ""},
+      {{"", "leash", " "}, "leash"},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    const std::string subject = "subject" + std::to_string(++k);   // each case its own start cell
+    const int start = Cell(subject);
+    for (const std::string& w : c.words) {
+      const int n = Cell("placeholder" + std::to_string(k));
+      brain::BrainCell cell = t.Cell(n);
+      cell.Translation6 = w;
+      cell.NodeToCell[0] = start;
+      t.PutCell(n, cell);
+    }
+    ai().pipeline.OutPutFiltre[15].clear();
+    ai().pipeline.OutputRQ[15] = 0;
+    ai().pipeline.NoOutputList.clear();
+    Parameters(subject, "");
+    replies::NNEBackward(ai());
+    EXPECT_EQ(Slot(15), c.slot);
+    EXPECT_EQ(SlotRQ(15), std::string(c.slot).empty() ? 0 : 60);
+    EXPECT_EQ(ai().pipeline.NoOutputList, std::string(c.slot).empty() ? "NNEB " : "");
+  }
+}
+
 TEST_F(NNEBackwardTest, SwitchedOffDoesNothing) {
   SetWeight(24, 0);
   Link(Cell("leash"), 1, dog);

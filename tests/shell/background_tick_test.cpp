@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "pipeline/input_driver.h"
 #include "shell/alarms.h"
 #include "shell/background_tick.h"
 #include "shell/running_ai.h"
@@ -146,4 +150,33 @@ TEST_F(BackgroundTickTest, TrackEndsWhenNoTimeIsLeft) {
   shell::StuffOnTimer(ai());
   EXPECT_EQ(ai().devices.PlayState, 0);
   EXPECT_EQ(ai().shell.PlayListKick, 1);
+}
+
+// While a file is read into the input, the tick's interval is multiplied by the pace of the
+// reading; the product stays within what a timer takes and never below the 500 ms floor.
+TEST_F(BackgroundTickTest, TheReadingPaceKeepsTheTimerWithinItsRange) {
+  struct Case {
+    int length, count, expected;
+  };
+  const Case cases[] = {
+      {3000, 2, 6000},
+      {3000, 1000000, 2147483647},     // past 32 bits: the longest interval
+      {3000, -2, 500},                 // negative: the floor
+      {500, -2147483647 - 1, 500},
+      {3000, 0, 3000},                 // no pace: the interval as it is
+  };
+  const std::filesystem::path file = t.home() / "lines.txt";
+  std::ofstream(file, std::ios::binary) << "one\r\ntwo\r\nthree\r\nfour\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " x " + std::to_string(c.count));
+    auto& an = ai().analysis;
+    an.FileToInputName = file.string();
+    an.FileToInput = 1;
+    an.FileReadCount = c.count;
+    ai().pipeline.InputSentence.clear();
+    ai().platform.ui().SetText(ai().shell.AiWin, pipeline::kInputBox, "");
+    ai().shell.TimerLength = c.length;
+    shell::StuffOnTimer(ai());
+    EXPECT_EQ(ai().shell.TimerLength, c.expected);
+  }
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "vision_fixture.h"
 
 using namespace vision;
@@ -99,4 +103,36 @@ TEST(DXScreen, LinesIncludeBothEndsAndRectanglesNeedASize) {
   DXRectangle(f.ai(), 20, 20, 2, 3, 99);
   EXPECT_EQ(DXReadPixel(f.ai(), 21, 22), 99);
   EXPECT_EQ(DXReadPixel(f.ai(), 22, 22), 0);
+}
+
+// Lines whose ends lie far outside the screen (their numbers come from cells) draw only the part
+// inside it, and at once: the walk never leaves the screen.
+TEST(DXScreen, LinesAreCutToTheScreenBeforeTheyAreWalked) {
+  constexpr std::int64_t kMin = -2147483648LL, kMax = 2147483647LL;
+  struct Case {
+    const char* name;
+    std::int64_t x1, y1, x2, y2;
+    int pixels;                                    // drawn on the 320 x 240 screen
+    std::vector<std::pair<int, int>> on;           // some of them
+  };
+  const Case cases[] = {
+      {"column across all 32 bits", 10, kMin, 10, kMax, 240, {{10, 0}, {10, 239}}},
+      {"row far to the left", 1, 5, 1 - 2000000000LL, 5, 2, {{0, 5}, {1, 5}}},
+      {"beyond 32 bits", -5000000000LL, 7, 5000000000LL, 7, 320, {{0, 7}, {319, 7}}},
+      {"diagonal through a corner", -10, -10, 20, 20, 21, {{0, 0}, {20, 20}}},
+      {"wholly outside", -100, -100, -50, -10, 0, {}},
+      {"below the screen", 5, 240, 300, 5000, 0, {}},
+      {"inside, as it was", 3, 4, 8, 6, 6, {{3, 4}, {8, 6}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VisionFixture f;
+    f.OpenDXWindow();
+    DXLine(f.ai(), c.x1, c.y1, c.x2, c.y2, 255);
+    int drawn = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) drawn += DXReadPixel(f.ai(), x, y) == 255;
+    EXPECT_EQ(drawn, c.pixels);
+    for (const auto& [x, y] : c.on) EXPECT_EQ(DXReadPixel(f.ai(), x, y), 255) << x << "," << y;
+  }
 }

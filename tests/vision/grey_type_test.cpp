@@ -57,6 +57,25 @@ TEST_F(GreyTypeTest, TheMaskChoosesTheNeighbours) {
   }
 }
 
+// A scan line near the ends of 32 bits: the marks' lines around it are cut to the screen, and
+// the scan returns at once.
+TEST_F(GreyTypeTest, AScanLineFarOutsideThePictureDrawsOnlyWhatIsOnTheScreen) {
+  struct Case {
+    int f4;
+    bool marksBelow;   // every row lies below the line: marks are counted and drawn
+  };
+  for (const Case c : {Case{-2147483647 - 1, true}, Case{-2147483647 + 3, true}, Case{2147483647, false}}) {
+    SCOPED_TRACE(c.f4);
+    OpenDXWindow();
+    Mask("100000000");
+    PaintEdge();
+    SetKeyword({.f1 = 19, .f3 = 10, .f4 = c.f4});
+    vision::CPGreyType(ai());
+    EXPECT_EQ(Stored().InputCode, c.marksBelow ? "000010000" : "000000000");
+    EXPECT_EQ(ai().engine.NNEBusy, 0);
+  }
+}
+
 TEST_F(GreyTypeTest, MarksTheEdgeCountsItsBandAndStoresTheBandCode) {
   OpenDXWindow();
   Mask("100000000");

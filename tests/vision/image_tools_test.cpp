@@ -31,6 +31,14 @@ void FillArray(Ai& ai) {
     for (int x = 1; x <= 640; ++x) ai.vision.ImageArray.Set(y, x, x + 1000 * y);
 }
 
+// The rectangle of a region or instructions keyword: f1 x, f2 y, f3 width, f4 height.
+void Region(brain::BrainCell& k, int x, int y, int w, int h) {
+  k.Translation1 = x;
+  k.Translation2 = y;
+  k.Translation3 = w;
+  k.Translation4 = h;
+}
+
 }  // namespace
 
 TEST(ImageSave, WritesA24BitBmpBottomRowFirst) {
@@ -124,10 +132,7 @@ TEST(ImageInstructions, SamplesWithTheStepAndCountsPixelAndColumnTexts) {
   VisionFixture f;
   f.OpenDXWindow();
   auto& k = f.Keyword();
-  k.Translation1 = 10;
-  k.Translation2 = 20;
-  k.Translation3 = 10;
-  k.Translation4 = 10;
+  Region(k, 10, 20, 10, 10);
   k.Translation12 = "2";
   k.Translation7 = "M";
   k.Translation8 = ".";
@@ -150,10 +155,7 @@ TEST(ImageInstructions, MarksClassesByASubstringTestWithTheirColours) {
   VisionFixture f;
   f.OpenDXWindow();
   auto& k = f.Keyword();
-  k.Translation1 = 1;
-  k.Translation2 = 2;
-  k.Translation3 = 5;
-  k.Translation4 = 2;
+  Region(k, 1, 2, 5, 2);
   k.Translation12 = "1";
   k.Translation9 = (f.t.home() / "ins.txt").string();
   f.ai().keywords.KeywordF11 = "12";
@@ -171,10 +173,7 @@ TEST(ImageInstructions, ANegativeCornerIsClampedAndAFileErrorStillReports) {
   VisionFixture f;
   f.OpenDXWindow();
   auto& k = f.Keyword();
-  k.Translation1 = -50;
-  k.Translation2 = -50;
-  k.Translation3 = 3;
-  k.Translation4 = 3;
+  Region(k, -50, -50, 3, 3);
   k.Translation9 = (f.t.home() / "ins.txt").string();
   f.t.ClearStatusLines();
   ImageInstructions(f.ai());
@@ -182,6 +181,22 @@ TEST(ImageInstructions, ANegativeCornerIsClampedAndAFileErrorStillReports) {
   k.Translation9 = (f.t.home() / "no" / "folder" / "x.txt").string();
   ImageInstructions(f.ai());
   EXPECT_EQ(f.t.StatusLines().back(), "K:   ISF:   number of instructions: 0");
+}
+
+// A width of -2,000,000,000 samples nothing and draws only the part of its frame on the screen.
+TEST(ImageInstructions, AFarNegativeWidthReturnsAtOnce) {
+  VisionFixture f;
+  f.OpenDXWindow();
+  auto& k = f.Keyword();
+  Region(k, 5, 5, -2000000000, 3);
+  k.Translation9 = (f.t.home() / "ins.txt").string();
+  f.t.ClearStatusLines();
+  ImageInstructions(f.ai());
+  EXPECT_EQ(f.t.StatusLines().back(), "K:   ISF:   number of instructions: 0");
+  // The frame's top and bottom from x 5 leftwards to the screen's edge, and its right side at x 5.
+  EXPECT_EQ(DXReadPixel(f.ai(), 0, 5), ColourValue({255, 0, 0}));
+  EXPECT_EQ(DXReadPixel(f.ai(), 5, 8), ColourValue({255, 0, 0}));
+  EXPECT_EQ(DXReadPixel(f.ai(), 6, 5), 0);
 }
 
 TEST(ImageMerge, AddsThePictureByTheColourRules) {
