@@ -108,6 +108,8 @@ class StoreBackup {
   void Leave(const std::filesystem::path& store);
 
   Plan LastPlan() const { return plan_; }
+  // Whether the copier is still copying (a write then may have to copy its bytes into the copy first).
+  bool Copying() const { return running_.load(std::memory_order_acquire); }
   const std::string& Error() const { return error_; }
   static std::filesystem::path InfoPath(const std::filesystem::path& target) { return target.string() + ".info"; }
 

@@ -7,6 +7,7 @@
 #include "analysis/expected_input.h"
 #include "analysis/short_term_memory.h"
 #include "brain/brain_file.h"
+#include "brain/sort_names.h"
 #include "brain/reserved_cells.h"
 #include "core/time_text.h"
 #include "devices/media.h"
@@ -272,6 +273,7 @@ void Timer1(Ai& ai) {
 
   if (ai_text::TrimmedView(p.InputSentence).empty()) {
     p.InputBusy = 0;
+    brain::GivePendingNamesWhileIdle(ai);   // a tick without input: names left after a sort
     return;
   }
 

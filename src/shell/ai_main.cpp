@@ -13,6 +13,7 @@
 #include "brain/brain_file.h"
 #include "brain/brain_sort.h"
 #include "brain/field_checks.h"
+#include "brain/sort_names.h"
 #include "brain/record_file.h"
 #include "brain/reserved_cells.h"
 #include "brain/store_check.h"
@@ -441,6 +442,7 @@ void AiShutDown(Ai& ai) {
 
   Trace(ai, "EXIT_03...program END...close TF, NNE... ");
   shell::CloseBrainDialog(ai);
+  brain::GivePendingNamesAtEnd(ai);   // the names a start left to give after a sort
   brain::CloseBrainFile(ai);
   brain::EndStoreCopy(ai);   // the start-up copy of the store: ended, or stopped after a short wait
 
