@@ -121,6 +121,8 @@ void ReportStoreCopy(Ai& ai) {
                        : "BD: the copy to BrainDatabase.bak was not finished, the last copy is kept; the next start goes on with it");
 }
 
+void ReleaseStoreCopy(Ai& ai) { ai.brain.StoreCopy.ReleaseCopying(); }
+
 void StopStoreCopy(Ai& ai) {
   ai.brain.StoreCopy.Stop(std::chrono::milliseconds(300));
   ReportStoreCopy(ai);

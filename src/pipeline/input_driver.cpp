@@ -7,8 +7,9 @@
 #include "analysis/expected_input.h"
 #include "analysis/short_term_memory.h"
 #include "brain/brain_file.h"
-#include "brain/sort_names.h"
 #include "brain/reserved_cells.h"
+#include "brain/sort_names.h"
+#include "brain/store_check.h"
 #include "core/time_text.h"
 #include "devices/media.h"
 #include "devices/midi_input.h"
@@ -178,6 +179,11 @@ const std::array<DriverStep, 11> kDriverSteps{{
 }  // namespace
 
 void Timer1(Ai& ai) {
+  // The start-up's copy of the store waits for the end of the first tick, its answer out.
+  const struct ReleaseCopy {
+    Ai& ai;
+    ~ReleaseCopy() { brain::ReleaseStoreCopy(ai); }
+  } releaseCopy{ai};
   // A cell written many times while the input is taken goes to the store once, when it ends.
   const brain::HeldCellWrites held(ai);
   auto& p = ai.pipeline;

@@ -131,7 +131,10 @@ void OpenBrainDatabase(Ai& ai) {
     ai.brain.NNECellNumber = ai.brain.BDLastEntry;
     shell::NNEShowCell(ai);
     // The .bak of a damaged store is left as the good copy; else it is made while the Ai answers.
-    if (!found.damaged) brain::CopyStore(ai, true);
+    if (!found.damaged) {
+      ai.brain.StoreCopy.HoldNextCopy();   // until the first tick has ended (Timer1)
+      brain::CopyStore(ai, true);
+    }
     return;
   }
   std::error_code ec;
