@@ -337,6 +337,34 @@ void BM_StartUpAfterTeaching(benchmark::State& state) {
   }
 }
 
+// A start on a settled store of `range(0)` cells (start 0); then, after the program was taught
+// 2,000 nouns into it, the first start (the sort, which names every cell by the full path of its
+// training file), the start after it (which gives every cell its own name back) and the one after
+// that, each answering one question (first answer, CPU, and the time from the answer to the
+// program's end).
+void BM_StartsAfterTeaching(benchmark::State& state) {
+  ProgramStore store(int(state.range(0)));
+  const int count = EnvCount("AI_BENCH_TEACH", 2'000);
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "word" + std::to_string(i) + " is a noun\n";
+  for (auto _ : state) {
+    double firstAnswers = 0;
+    for (int start = 0; start <= 3; ++start) {
+      if (start == 1) {
+        RunProgram(store.Home(), text);
+        ::sync();
+      }
+      const Run run = RunProgram(store.Home(), Questions(1));
+      const std::string k = std::to_string(start);
+      state.counters["first_answer_" + k + "_s"] = run.firstAnswerSeconds;
+      state.counters["cpu_" + k + "_s"] = run.cpuSeconds;
+      state.counters["end_after_answer_" + k + "_s"] = run.exitSeconds - run.lastOutputSeconds;
+      firstAnswers += run.firstAnswerSeconds;
+    }
+    state.SetIterationTime(firstAnswers);
+  }
+}
+
 // The questions are answered once the start-up copy of the store has ended (on a large store it
 // runs in the background for some seconds): the first question is sent at once, the others when
 // the copy is done. Their rate counts from then to the last answer.
@@ -413,6 +441,7 @@ BENCHMARK(BM_StartUpUnchanged)->Apply(Sizes);
 BENCHMARK(BM_StartUpAfterSort)->Apply(Sizes);
 BENCHMARK(BM_StartUpAfterNouns)->Apply(Sizes);
 BENCHMARK(BM_StartUpAfterSentenceCodes)->Apply(Sizes);
+BENCHMARK(BM_StartsAfterTeaching)->Apply(Sizes);
 BENCHMARK(BM_StartUpAfterTeaching)->Arg(20'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Questions)->Apply(Sizes);
 BENCHMARK(BM_QuestionsAtStart)->Apply(Sizes);

@@ -11,6 +11,7 @@
 
 #include "brain/brain_sort.h"
 #include "brain/kept_index.h"
+#include "brain/sort_names.h"
 #include "brain/record_file.h"
 #include "brain/sort_commit.h"
 #include "brain/word_index.h"
@@ -71,6 +72,8 @@ bool OpenBrainFile(Ai& ai) { return OpenStore(ai, nullptr); }
 bool OpenBrainFile(Ai& ai, StoreIndexes&& built) { return OpenStore(ai, &built); }
 
 void CloseBrainFile(Ai& ai) {
+  // The names a start gives back after a sort are in the store before anything else may read it.
+  GiveAllPendingNames(ai);
   WriteHeldCells(ai);
   const bool wasOpen = ai.brain.BrainFile.IsOpen();
   ai.brain.BrainFile.Close();
@@ -82,6 +85,7 @@ void CloseBrainFile(Ai& ai) {
 
 bool ReadCell(Ai& ai, int n) {
   if (n < 1) return false;
+  if (ai.brain.NamesToGive.Has(n)) GivePendingName(ai, n);
   // A kept or recent record is decoded where it stands, without a copy of its bytes first.
   if (const unsigned char* known = ai.brain.BrainFile.KnownRecord(n)) {
     DecodeCell(known, ai.brain.NNExpandedFields);
@@ -94,6 +98,7 @@ bool ReadCell(Ai& ai, int n) {
 }
 
 bool ReadCellPart(Ai& ai, int n, std::size_t at, std::span<unsigned char> out) {
+  if (ai.brain.NamesToGive.Has(n)) GivePendingName(ai, n);
   return n >= 1 && ai.brain.BrainFile.ReadPart(n, at, out);
 }
 
@@ -117,6 +122,7 @@ std::array<std::int32_t, kNodes> ReadCellLinks(Ai& ai, int n) {
 
 bool CellFields::Read(Ai& ai, int n) {
   if (n < 1) return false;
+  if (ai.brain.NamesToGive.Has(n)) GivePendingName(ai, n);
   if (const unsigned char* known = ai.brain.BrainFile.KnownRecord(n)) {
     record_ = known;
     return true;
@@ -264,6 +270,42 @@ bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char>
   }
   ai.brain.TFCheckIndex.Update(n, record, from, end);
   return true;
+}
+
+bool WriteSortedTrainingFileName(Ai& ai, int n, bool fullPath) {
+  const std::string own = WordIndex::OwnTrainingFileName(n);
+  const std::string full = TrainingFilesFolder(ai) + own;
+  const std::string& wanted = fullPath ? full : own;
+  std::array<unsigned char, kTextSize> name{};
+  const CellCheckIndex& checks = ai.brain.TFCheckIndex;
+  WordIndex& words = ai.brain.TFWordIndex;
+  // Known by the indexes to hold the other name, and no text of more than the checked length (the
+  // check index then looks at the name alone): the name and its closing zero are written where
+  // they lie, as SetTextIn leaves a field; the bytes after them stay.
+  const bool holdsOther = fullPath ? words.ready() && words.HasOwnTrainingFileName(n) : checks.HoldsFullOwnName(n);
+  if (holdsOther && checks.ready() && (checks.Flags(n) & CellCheckIndex::kFieldFault) == 0 && words.ready() &&
+      n <= words.CellCount() && wanted.size() <= CellCheckIndex::kLongestText) {
+    if (!MayWrite(ai, n)) return false;
+    std::memcpy(name.data(), wanted.data(), wanted.size());
+    const std::span<const unsigned char> part(name.data(), wanted.size() + 1);
+    ai.brain.StoreCopy.BeforeWrite(std::int64_t(n - 1) * std::int64_t(kCellSize) + std::int64_t(offset::WeightsFile),
+                                   std::int64_t(part.size()));
+    if (!ai.brain.BrainFile.WriteBytes(n, offset::WeightsFile, part)) {
+      ReportCellError(ai, "BD:         ERROR writing cell" + NumText(n));
+      return false;
+    }
+    words.CountNameWrite(n, !fullPath);
+    // The check index reads the written field alone.
+    static thread_local CellBytes written{};
+    std::memcpy(written.data() + offset::WeightsFile, name.data(), part.size());
+    ai.brain.TFCheckIndex.Update(n, written.data(), offset::WeightsFile, offset::WeightsFile + part.size());
+    return true;
+  }
+  // Otherwise by the name itself: a cell named otherwise since keeps that name.
+  if (!ReadCellPart(ai, n, offset::WeightsFile, name)) return false;
+  if (TextIn(name.data()) != (fullPath ? own : full)) return true;
+  SetTextIn(name.data(), wanted);
+  return WriteCellPart(ai, n, offset::WeightsFile, name);
 }
 
 bool WriteBufferPart(Ai& ai, int n, std::size_t from, std::size_t end) {

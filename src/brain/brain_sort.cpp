@@ -16,6 +16,7 @@
 #include "brain/cell_check_index.h"
 #include "brain/record_scan.h"
 #include "brain/sort_commit.h"
+#include "brain/sort_names.h"
 #include "brain/word_index.h"
 #include "core/shell_services.h"
 #include "core/status_line.h"
@@ -388,11 +389,18 @@ bool SortRun::SortInPlace() {
   std::array<unsigned char, kTextSize> name{};
   // The cells rewritten are mostly the newest, one after another: they go to the store in runs.
   CellRunWriter cells(ai_);
+  const WordIndex& words = ai_.brain.TFWordIndex;
   for (int n = kHeaderCell + 1; n <= plan_.newLast; ++n) {
     const std::uint8_t flags = checks.Flags(n);
     bool visit = (flags & kChanged) != 0 || checks.HighestLink(n) > plan_.oldLast;
-    // A cell from 2001 on named after its own training file gets the file's full name.
+    // A cell from 2001 on named after its own training file gets the file's full name. At start-up
+    // a cell named n.nnt (its file then lies in weights/ already), of which nothing else changes,
+    // gets it after the first answer (sort_names.h): after a sort that is nearly every cell.
     if (!visit && n > kFirstTFCell && (flags & CellCheckIndex::kOwnTrainingFile) != 0) {
+      if (startUp_ && words.ready() && words.HasOwnTrainingFileName(n)) {
+        DeferTrainingFileName(ai_, n, PendingNames::Kind::kFullPath);
+        continue;
+      }
       ai_.brain.BrainFile.ReadPart(n, offset::WeightsFile, name);
       visit = TextIn(name.data()) != OwnFilePath(n);
     }
@@ -640,6 +648,7 @@ void SortBrain(Ai& ai, std::string_view callerName) {
     ShowMsg(ai, "Can't sort: the last cell number" + NumText(oldLast) + " lies beyond the end of the Brain database",
             "Stop");
   } else {
+    GiveAllPendingNames(ai);   // the sort reads every record as it lies
     SortRun run(ai, startUp);
     bool built = false;
     {

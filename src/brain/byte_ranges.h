@@ -45,6 +45,20 @@ class ByteRanges {
     }
   }
 
+  // Ranges at most `gap` bytes apart become one, with the bytes between.
+  void JoinWithin(std::int64_t gap) {
+    for (auto it = ranges_.begin(); it != ranges_.end();) {
+      auto next = std::next(it);
+      if (next == ranges_.end()) break;
+      if (next->first - it->second <= gap) {
+        it->second = std::max(it->second, next->second);
+        ranges_.erase(next);
+      } else {
+        it = next;
+      }
+    }
+  }
+
   // The parts inside [from, to), in order.
   std::vector<Range> Inside(std::int64_t from, std::int64_t to) const {
     std::vector<Range> parts;

@@ -16,7 +16,7 @@ namespace brain {
 
 namespace {
 
-constexpr std::size_t kLongestCheckedText = 250;
+constexpr std::size_t kLongestCheckedText = CellCheckIndex::kLongestText;
 constexpr int kHeaderCell = 1;
 
 // The seventeen text fields the field check measures: every text field of the record, in two runs

@@ -44,6 +44,9 @@ class CellCheckIndex {
     kOwnTrainingFile = 128,   // the training-file name is the cell's own (n.nnt, in any folder)
   };
 
+  // A checked text longer than this is a field fault (kFieldFault).
+  static constexpr std::size_t kLongestText = 250;
+
   void Clear();
   bool ready() const { return ready_; }
   // The training-files folder of the store (ending in '/'): a cell whose name is its own file's full

@@ -645,4 +645,16 @@ bool RecordFile::WritePart(std::int64_t n, std::size_t at, std::span<const unsig
   return true;
 }
 
+bool RecordFile::WriteBytes(std::int64_t n, std::size_t at, std::span<const unsigned char> part) {
+  if (fd_ < 0 || readOnly_ || n < 1 || at > size_ || part.size() > size_ - at) return WritePart(n, at, part);
+  // A mapped record above the kept ones is written by system calls all the same.
+  if (Kept(n) || FindRecent(n) || n * std::int64_t(size_) > fileBytes_) return WritePart(n, at, part);
+  lastCopy_ = nullptr;
+  const unsigned char* const in = part.data() - at;   // in[k] is byte k of the record
+  if (!PutBytes(n, in, at, at + part.size())) return false;
+  lastFirst_ = at;
+  lastEnd_ = at + part.size();
+  return true;
+}
+
 }  // namespace brain

@@ -88,6 +88,11 @@ class RecordFile {
   // Write of the whole record with that part changed would leave. False as Write, and when the
   // part does not lie inside a record.
   bool WritePart(std::int64_t n, std::size_t at, std::span<const unsigned char> part);
+  // WritePart for a part that is all the caller changes, written without reading the record: a
+  // record this object keeps a copy of (kept, recent, held, in a pass's window) or that the file
+  // does not hold whole goes as WritePart; another has only the part written. LastWriteFirst and
+  // LastWriteEnd then give the part; LastWriteCopy is nullptr.
+  bool WriteBytes(std::int64_t n, std::size_t at, std::span<const unsigned char> part);
   // Writes records first, first + 1, ... given one after another (a whole number of records), as
   // that many Writes would: records that are not kept or mapped (a sort's work file, the records a
   // Pass rewrites) go to the file with one system call. False as Write.
@@ -146,6 +151,12 @@ class RecordFile {
     bool was_;
   };
   static constexpr std::int64_t kPassWindow = 32;
+  // In a pass that writes parts of records in order (the names of a sort): asks for the pages from
+  // record n on, as the pass's reads do (a part of a page the kernel does not hold is read from the
+  // disk in the write, a page at a time).
+  void WritingOnwardFrom(std::int64_t n) const {
+    if (passing_ && n >= 1) passAhead_.Reached(off_t(n - 1) * off_t(size_));
+  }
 
   // The kept (or mapped) copy of record n (RecordSize bytes), or nullptr when it is not kept. It
   // stands until the next write, open or close: read it at once.

@@ -13,6 +13,7 @@
 #include "brain/brain_sort.h"
 #include "brain/cell_kind_index.h"
 #include "brain/nine_digit_code.h"
+#include "brain/sort_names.h"
 #include "brain/word_index.h"
 #include "core/help_page.h"
 #include "core/shell_services.h"
@@ -132,11 +133,15 @@ void ApplyDefaults(Ai& ai, const CellDefaults& row) {
 // it. A cell beyond the end of the file is made whole. The record buffer is left to the caller,
 // which reads the next cell it changes.
 // With fullNamesStay, a cell from 2001 up whose name is the full path of its own file keeps it:
-// the start-up sort that follows gives every such cell that name again.
-void NameTrainingFiles(Ai& ai, int first, int last, bool fullNamesStay) {
+// the start-up sort that follows gives every such cell that name again. With laterForFullNames,
+// such a cell (after a sort nearly every cell) is given its own name later, before anything reads
+// it (sort_names.h): the start does not write the whole store before its first answer.
+void NameTrainingFiles(Ai& ai, int first, int last, bool fullNamesStay, bool laterForFullNames = false) {
+  GiveAllPendingNames(ai);   // a start's names left to give go first
   RecordFile::Pass pass(ai.brain.BrainFile);
   const std::int64_t stored = ai.brain.BrainFile.RecordCount();
-  const std::string folder = fullNamesStay ? TrainingFilesFolder(ai) : std::string();
+  laterForFullNames = laterForFullNames && !fullNamesStay && !ai.brain.BrainFile.ReadOnly();
+  const std::string folder = fullNamesStay || laterForFullNames ? TrainingFilesFolder(ai) : std::string();
   const auto isFullName = [&folder](std::string_view name, std::string_view own) {
     return name.size() == folder.size() + own.size() && name.starts_with(folder) && name.ends_with(own);
   };
@@ -152,9 +157,12 @@ void NameTrainingFiles(Ai& ai, int first, int last, bool fullNamesStay) {
   // A cell whose name is its file's full path in that folder is known from the check index (kept
   // in step with every write): after a sort that is nearly every cell, and none of them is read.
   const CellCheckIndex& checks = ai.brain.TFCheckIndex;
-  const bool fullNamesKnown = fullNamesStay && checks.ready() && checks.TrainingFolder() == folder;
+  const bool fullNamesKnown = (fullNamesStay || laterForFullNames) && checks.ready() && checks.TrainingFolder() == folder;
   for (int n : StoreWordIndex(ai).CellsWithoutOwnTrainingFileName(first, last)) {
-    if (fullNamesKnown && n > kFirstTFCell && checks.HoldsFullOwnName(n)) continue;
+    if (fullNamesKnown && n > kFirstTFCell && checks.HoldsFullOwnName(n)) {
+      if (laterForFullNames) DeferTrainingFileName(ai, n, PendingNames::Kind::kOwn);
+      continue;
+    }
     const std::string own = WordIndex::OwnTrainingFileName(n);
     // Most cells keep their names: only the name is read of each, the whole record of a cell renamed.
     if (inRuns && n < stored && ai.brain.BrainFile.ReadPart(n, offset::WeightsFile, name)) {
@@ -406,7 +414,7 @@ int SetDefaultCells(Ai& ai, std::string_view mode, bool sortFollows) {
   if (level == 1 || level == 2)
     for (int cell : kResetCells) RewriteCell(ai, cell, [&ai](BrainCell&) { ClearCellFields(ai); });
 
-  NameTrainingFiles(ai, 1999, last, sortFollows && mode == "startup");
+  NameTrainingFiles(ai, 1999, last, sortFollows && mode == "startup", !sortFollows && mode == "startup");
 
   for (const CellDefaults& row : kCellDefaults) ApplyDefaults(ai, row);
 

@@ -18,6 +18,7 @@
 #include <limits>
 #include <system_error>
 #include <tuple>
+#include <utility>
 
 #include "brain/kept_index.h"
 #include "brain/small_pages.h"
@@ -228,6 +229,7 @@ bool StoreBackup::Start(const std::filesystem::path& store, const std::filesyste
   currentStore_ = storeNow;
   started_ = true;
   last_ = Result::kNone;
+  held_ = std::exchange(holdNext_, false);
   running_ = true;
   thread_ = std::thread([this] { Run(); });
   return true;
@@ -263,6 +265,10 @@ void StoreBackup::Run() {
     targetReady_ = true;
   }
   progress_.notify_all();
+  {
+    std::unique_lock lock(mutex_);
+    progress_.wait(lock, [&] { return !held_ || stopping_ || failed_; });
+  }
 
   std::int64_t lastFrom = 0, lastTo = 0;   // the big chunk before, whose bytes are on their way to the disk
   for (;;) {
@@ -406,11 +412,13 @@ void StoreBackup::BeforeWriteAnyRange(std::int64_t at, std::int64_t size) {
 
 void StoreBackup::Stop(std::chrono::milliseconds patience) {
   if (!thread_.joinable()) return;
+  ReleaseCopying();   // a held copy gets the same time
   std::unique_lock lock(mutex_);
   if (!progress_.wait_for(lock, patience, [&] { return runEnded_; })) stopping_ = true;
 }
 
 StoreBackup::Result StoreBackup::Finish() {
+  ReleaseCopying();
   if (thread_.joinable()) thread_.join();
   CloseFiles();
   const Result result = result_;
@@ -437,6 +445,11 @@ void StoreBackup::Leave(const std::filesystem::path& store) {
   info.boot = BootId();
   info.pending = pending_;
   for (const auto& [from, to] : WrittenRanges()) info.pending.Add(from, to);
+  // The pages between ranges this close hold in the target what the store holds (neither left to
+  // copy nor written since): noted as one range with them, a pass that wrote a few bytes of every
+  // cell (a sort's names) leaves a few ranges instead of one for every few cells, which the next
+  // start would read, and copy one by one.
+  info.pending.JoinWithin(kNearBytes);
   if (!WriteBackupInfo(InfoPath(target_), info, false)) return;
   // What follows counts as a new run of this store.
   foundStore_ = currentStore_ = storeNow;

@@ -96,6 +96,18 @@ class StoreBackup {
     }
     BeforeWriteAnyRange(at, size);
   }
+  // The next Start's copier waits, once the side file says the target is not whole, until
+  // ReleaseCopying (or Stop, or Finish): a start's first answer does not share the machine with a
+  // copy of gigabytes. Writes meanwhile copy their bytes into the target first, as ever.
+  void HoldNextCopy() { holdNext_ = true; }
+  void ReleaseCopying() {
+    if (!held_.load(std::memory_order_acquire)) return;
+    {
+      std::lock_guard lock(mutex_);
+      held_ = false;
+    }
+    progress_.notify_all();
+  }
   // Waits for the copy and gives its result once: kDone when the target now holds the whole copy,
   // kFailed when it failed (Error() says why), kStopped when Stop ended it, kNone when no copy was
   // started since the last call.
@@ -108,6 +120,8 @@ class StoreBackup {
   void Leave(const std::filesystem::path& store);
 
   Plan LastPlan() const { return plan_; }
+  // Whether the copier is still copying (a write then may have to copy its bytes into the copy first).
+  bool Copying() const { return running_.load(std::memory_order_acquire); }
   const std::string& Error() const { return error_; }
   static std::filesystem::path InfoPath(const std::filesystem::path& target) { return target.string() + ".info"; }
 
@@ -143,6 +157,8 @@ class StoreBackup {
   Ended ended_;
   std::thread thread_;
   std::atomic<bool> running_{false};
+  bool holdNext_ = false;
+  std::atomic<bool> held_{false};   // the copier waits for ReleaseCopying
   std::mutex mutex_;
   std::condition_variable progress_;
   ByteRanges pending_;                                   // bytes still to copy

@@ -124,9 +124,15 @@ void ReportStoreCopy(Ai& ai) {
                        : "BD: the copy to BrainDatabase.bak was not finished, the last copy is kept; the next start goes on with it");
 }
 
-void EndStoreCopy(Ai& ai) {
+void ReleaseStoreCopy(Ai& ai) { ai.brain.StoreCopy.ReleaseCopying(); }
+
+void StopStoreCopy(Ai& ai) {
   ai.brain.StoreCopy.Stop(std::chrono::milliseconds(300));
   ReportStoreCopy(ai);
+}
+
+void EndStoreCopy(Ai& ai) {
+  StopStoreCopy(ai);
   ai.brain.StoreCopy.Leave(HomePath(ai, "data/BrainDatabase.dat"));
 }
 

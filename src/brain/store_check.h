@@ -42,6 +42,12 @@ void ReportStoreCopy(Ai& ai);
 // start goes on with it), so that the program never waits at its end for a store of gigabytes;
 // the cells written in this run are noted for the next start.
 void EndStoreCopy(Ai& ai);
+// The start-up's background copy waits until this is called (the first main tick has ended, with
+// its answer if it took an input); see StoreBackup::HoldNextCopy.
+void ReleaseStoreCopy(Ai& ai);
+// Its first half, which may come before the store's last writes: the copy is stopped as above
+// (what it has not taken, and what is written after, is then noted for the next start).
+void StopStoreCopy(Ai& ai);
 
 // Copies a file through a temporary name in the target's folder, renamed over the target only
 // when the copy is whole. False (and no change to target, errno set) when it fails.

@@ -72,6 +72,13 @@ class WordIndex {
   std::uint64_t Writes() const { return writes_; }   // cell writes seen since the last Build
   // A cell write that left the indexed fields as they were: counted, nothing else to do.
   void CountWrite() { ++writes_; }
+  // A write of cell n (one the index holds) that changed its training-file name alone: to its own
+  // name (own) or to another.
+  void CountNameWrite(int n, bool own) {
+    if (!ready_ || n < 1 || n > count_) return;
+    ++writes_;
+    SetNotOwnName(n, !own);
+  }
   // Goes up whenever a cell's word changes or the index is rebuilt: a copy of the words made at
   // one value is still right while the value stays.
   std::uint64_t WordChanges() const { return wordChanges_; }

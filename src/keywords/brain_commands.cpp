@@ -13,6 +13,7 @@
 #include "brain/csv_export.h"
 #include "brain/field_checks.h"
 #include "brain/new_brain_data.h"
+#include "brain/sort_names.h"
 #include "brain/record_scan.h"
 #include "brain/reserved_cells.h"
 #include "brain/text_import.h"
@@ -53,6 +54,7 @@ bool WriteStoreCopy(Ai& ai, const fs::path& target, std::int64_t count,
   fs::remove(work, ec);
   brain::RecordFile copy{brain::kCellSize};
   if (!copy.Open(work)) return false;
+  brain::GiveAllPendingNames(ai);   // the records are copied as they lie
   brain::RecordFile& store = ai.brain.BrainFile;
   brain::CellBytes bytes{};
   bool whole = true;
@@ -250,6 +252,7 @@ void ModeClean(Ai& ai) {
   };
   bool any = false;
   brain::CellBytes bytes{};
+  brain::GiveAllPendingNames(ai);   // the records are read as they lie
   for (int n = brain::kFirstTFCell; !any && n <= last && b.BrainFile.Read(n, bytes); ++n) any = changes(n, bytes);
   if (!any) return;
   if (b.BrainFile.ReadOnly()) {

@@ -8,6 +8,8 @@
 #include "analysis/short_term_memory.h"
 #include "brain/brain_file.h"
 #include "brain/reserved_cells.h"
+#include "brain/sort_names.h"
+#include "brain/store_check.h"
 #include "core/time_text.h"
 #include "devices/media.h"
 #include "devices/midi_input.h"
@@ -191,6 +193,11 @@ bool TypePutInText(Ai& ai) {
 }
 
 void Timer1(Ai& ai) {
+  // The start-up's copy of the store waits for the end of the first tick, its answer out.
+  const struct ReleaseCopy {
+    Ai& ai;
+    ~ReleaseCopy() { brain::ReleaseStoreCopy(ai); }
+  } releaseCopy{ai};
   // A cell written many times while the input is taken goes to the store once, when it ends.
   const brain::HeldCellWrites held(ai);
   auto& p = ai.pipeline;
@@ -279,6 +286,7 @@ void Timer1(Ai& ai) {
 
   if (ai_text::TrimmedView(p.InputSentence).empty()) {
     p.InputBusy = 0;
+    brain::GivePendingNamesWhileIdle(ai);   // a tick without input: names left after a sort
     return;
   }
 

@@ -13,6 +13,7 @@
 #include "brain/brain_file.h"
 #include "brain/brain_sort.h"
 #include "brain/field_checks.h"
+#include "brain/sort_names.h"
 #include "brain/record_file.h"
 #include "brain/reserved_cells.h"
 #include "brain/store_check.h"
@@ -131,7 +132,10 @@ void OpenBrainDatabase(Ai& ai) {
     ai.brain.NNECellNumber = ai.brain.BDLastEntry;
     shell::NNEShowCell(ai);
     // The .bak of a damaged store is left as the good copy; else it is made while the Ai answers.
-    if (!found.damaged) brain::CopyStore(ai, true);
+    if (!found.damaged) {
+      ai.brain.StoreCopy.HoldNextCopy();   // until the first tick has ended (Timer1)
+      brain::CopyStore(ai, true);
+    }
     return;
   }
   std::error_code ec;
@@ -444,6 +448,7 @@ void AiShutDown(Ai& ai) {
 
   Trace(ai, "EXIT_03...program END...close TF, NNE... ");
   shell::CloseBrainDialog(ai);
+  brain::GivePendingNamesAtEnd(ai);   // the names a start left to give after a sort
   brain::CloseBrainFile(ai);
   brain::EndStoreCopy(ai);   // the start-up copy of the store: ended, or stopped after a short wait
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "brain/brain_file.h"
+#include "brain/store_check.h"
 #include "devices/board_io.h"
 #include "devices/media.h"
 #include "engine/activation.h"
@@ -441,6 +442,7 @@ void MainTick(Ai& ai) {
   if (sh.AutoInputOff == 1 && sh.PutInText.empty() && ai.engine.NNEBusy == 0) {
     pipeline::TimerStatusLeds(ai);
     StuffOnTimer(ai);
+    brain::ReleaseStoreCopy(ai);   // as the end of a tick of Timer1 does
   } else {
     pipeline::Timer1(ai);
   }

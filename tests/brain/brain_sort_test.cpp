@@ -15,6 +15,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/reserved_cells.h"
+#include "brain/sort_names.h"
 #include "brain/store_fixture.h"
 #include "brain/translation_file.h"
 #include "brain/word_index.h"
@@ -612,6 +613,7 @@ TEST(SortBrain, TheShortSortLeavesWhatTheFullSortLeaves) {
     const auto storeBefore = inode();
     SortBrain(t.ai(), "StarUp");
     EXPECT_EQ(inode() == storeBefore, !moving) << "sorted in place only when nothing moves, seed " << seed;
+    GiveAllPendingNames(t.ai());   // the names left to write after the first answer
     const auto quick = SortResult(t);
     const int quickLast = t.ai().brain.BDLastEntry;
     SortBrain(t.ai(), "StarUp");
@@ -674,8 +676,9 @@ TEST(SortBrain, AProgramKilledRightAfterASortInPlaceLeavesTheSortedStore) {
       WriteFile(name == "store" ? t.home() / "data/BrainDatabase.dat" : t.home() / name, bytes);
     ASSERT_TRUE(OpenBrainFile(t.ai()));
     SortBrain(t.ai(), "StarUp");
-    CloseBrainFile(t.ai());
+    t.ai().brain.BrainFile.WriteHeld();   // the file as the sort left it (its names still to write)
     EXPECT_TRUE(SortResult(t) == killed) << "seed " << seed;
+    CloseBrainFile(t.ai());
   }
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -297,6 +298,59 @@ TEST(StoreBackup, AProcessKilledWhileTheBakIsBroughtUpToDateLeavesNoFalseWholeMa
     TeachingRun(home.path(), 13, Plan::kUpdate);
     if (HasFailure()) FAIL() << "step " << step << " time " << time;
   }
+}
+
+// A run that writes a few bytes of every cell (as a sort's names do) leaves the next start one
+// range to bring up to date, not one for every few cells; the .bak is then the store as that start
+// found it.
+TEST(StoreBackup, AFewBytesWrittenInEveryCellAreNotedAsOneRange) {
+  TempFolder home;
+  FirstRun(home.path());
+  {
+    AiRun run(home.path());
+    run.StartBackup();
+    EXPECT_EQ(run.backup().Finish(), brain::StoreBackup::Result::kDone);
+    const std::vector<unsigned char> name{'n', 0};
+    for (int n = 1; n <= kCells; ++n) ASSERT_TRUE(brain::WriteCellPart(run.ai(), n, brain::offset::WeightsFile, name));
+    brain::CloseBrainFile(run.ai());
+    brain::EndStoreCopy(run.ai());
+  }
+  const auto info = brain::ReadBackupInfo(home.path() / "data/BrainDatabase.bak.info");
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->pending.size(), 1u);
+  AiRun run(home.path());
+  const std::string atStart = run.StartBackup();
+  run.End();
+  EXPECT_EQ(run.backup().LastPlan(), Plan::kUpdate);
+  EXPECT_TRUE(run.Bytes("BrainDatabase.bak") == atStart) << "the .bak is the store at the start";
+}
+
+// A copy held until it is released (start-up holds it until its first answer is out) copies no
+// range before; the cells written meanwhile are copied first, so the .bak is still the store as it
+// was at the start.
+TEST(StoreBackup, AHeldCopyWaitsForItsReleaseAndStillTakesTheStoreAsItWas) {
+  TempFolder home;
+  FirstRun(home.path());
+  TeachingRun(home.path(), 21, Plan::kUpdate);
+  std::atomic<bool> released{false}, copiedBefore{false};
+  std::promise<void> ready;
+  std::future<void> readySeen = ready.get_future();
+  brain::SetStoreBackupStepHook([&](int step) {
+    if (step == 1) ready.set_value();
+    if (step == 2 && !released) copiedBefore = true;
+  });
+  AiRun run(home.path());
+  run.backup().HoldNextCopy();
+  const std::string atStart = run.StartBackup(5108);
+  ASSERT_EQ(readySeen.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  for (int k = 0; k < 30; ++k) run.Put(1 + k * 37, Named("held", k));
+  released = true;
+  run.backup().ReleaseCopying();
+  run.End();
+  brain::SetStoreBackupStepHook({});
+  EXPECT_FALSE(copiedBefore) << "a range was copied before the release";
+  EXPECT_EQ(run.backup().LastPlan(), Plan::kUpdate);
+  EXPECT_TRUE(run.Bytes("BrainDatabase.bak") == atStart) << "the .bak is the store at the start";
 }
 
 namespace {
