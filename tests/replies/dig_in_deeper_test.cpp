@@ -219,6 +219,19 @@ TEST_F(DIDTest, ALinkBeyondTheLastCellIsReportedOnce) {
   EXPECT_TRUE(Shown("DID:        error: 4, DIDDepth higher than last entry"));
 }
 
+TEST_F(DIDTest, ALinkBeyondTheLastCellLooksAtTheLinksReadBefore) {
+  // Node 1 names no cell: the start cell's links, read just before, are looked at one link
+  // further, and the long end word goes in by the rule of that hit.
+  const std::string longWord(35, 'l');
+  const int start = Word("start"), end = Word(longWord);
+  Link(start, 1, ai().brain.BDLastEntry + 100);
+  Link(start, 2, end);
+  InputCells({end});
+  replies::DID(ai(), start);
+  EXPECT_EQ(Slot(), "start " + longWord + " ");
+  EXPECT_TRUE(Shown("DID:        error: 4, DIDDepth higher than last entry"));
+}
+
 TEST_F(DIDTest, AStartCellBeyondTheLastCellIsReported) {
   const int apple = Word("apple");
   InputCells({apple});

@@ -147,3 +147,34 @@ TEST_F(BackgroundTickTest, TrackEndsWhenNoTimeIsLeft) {
   EXPECT_EQ(ai().devices.PlayState, 0);
   EXPECT_EQ(ai().shell.PlayListKick, 1);
 }
+
+TEST_F(BackgroundTickTest, AnAlarmForTheStartUpMinuteFiresAtTheFirstCheck) {
+  // The Ai started at 10:00:00; the first checks of that minute see a minute not yet checked.
+  t.PutCell(2004, Alarm("alarm", "10:00"));
+  brain::BrainCell header = t.Cell(1);
+  header.NodeToCell[0] = 2004;
+  t.PutCell(1, header);
+  shell::AlarmListUpdate(ai());
+  ai().shell.TimerLoopText = "3";
+  t.Advance(30000);
+  EXPECT_EQ(Count(" 2004 |AlarmCheck...Alarm activated"), 1);
+}
+
+TEST_F(BackgroundTickTest, TheSmallDisplayShowsTheTimePlayed) {
+  struct Case {
+    int smallDisplay;
+    bool drawn;
+  };
+  for (const Case c : {Case{0, false}, Case{1, true}}) {   // off first: drawings stay
+    ai().shell.CheckBox6 = c.smallDisplay;
+    ai().devices.PlayState = 1;
+    ai().devices.SongPosition = 200000;
+    shell::StuffOnTimer(ai());
+    const auto* win = t.platform().headlessUi().Window(ai().shell.AiWin);
+    ASSERT_NE(win, nullptr);
+    const bool drawn = std::any_of(win->drawings.begin(), win->drawings.end(), [](const platform::Drawing& d) {
+      return d.x == 9 && d.y == 14 && d.text == "0:00 ";
+    });
+    EXPECT_EQ(drawn, c.drawn) << "small display " << c.smallDisplay;
+  }
+}
