@@ -59,7 +59,9 @@ TEST_F(SoundsTest, BeepAudioFirstSoundsTheLastKeywordsTone) {
     ai().keywords.KeywordF10 = c.f10;
     devices::BeepAudio(ai());
     EXPECT_EQ(Tones(), c.tones) << c.f9;
-    if (c.tones.size() == 3) EXPECT_NEAR(sink().Clips()[0].Seconds(), 0.5, 0.001);
+    if (c.tones.size() == 3) {
+      EXPECT_NEAR(sink().Clips()[0].Seconds(), 0.5, 0.001);
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/text.h"
 #include "http_server.h"
 #include "keyword_fixture.h"
 #include "keywords/download.h"

@@ -39,7 +39,9 @@ TEST_F(ReplyCommandsTest, FunctionRQAnswersUnderF10AndRestoresTheWeightsAndF11) 
   AllWeights(1);
   SetWeight(7, 3);
   const std::string before = shell::RQWeightText(ai());
-  ASSERT_NE(StoredWeight(7), 3) << "the settings file holds other weights than memory";
+  bool fileDiffers = false;
+  for (int w = 1; w <= 28; ++w) fileDiffers = fileDiffers || StoredWeight(w) != ai().shell.RQWeights[std::size_t(10 + w)];
+  ASSERT_TRUE(fileDiffers) << "the settings file holds other weights than memory";
   const int known = AddWord("hello there", 2);
   SetCellFields(known, [](brain::BrainCell& c) { c.Translation7 = "general greeting"; });
   ai().pipeline.InputSentence = "hello there";
@@ -47,7 +49,7 @@ TEST_F(ReplyCommandsTest, FunctionRQAnswersUnderF10AndRestoresTheWeightsAndF11) 
   RunCell(n);
   EXPECT_EQ(shell::RQWeightText(ai()), before);
   EXPECT_EQ(t.Cell(n).Translation11.str(), before) << "f11 keeps the weights of before";
-  for (const int w : {1, 5, 7, 28})
+  for (int w = 1; w <= 28; ++w)
     EXPECT_EQ(StoredWeight(w), ai().shell.RQWeights[std::size_t(10 + w)]) << "the settings file holds them too";
   EXPECT_EQ(ai().keywords.CreateAReply, "functionrq") << "it returns";
   EXPECT_TRUE(Traced("ProcessInput")) << "the inner pass ran";

@@ -220,15 +220,16 @@ TEST_F(DIDTest, ALinkBeyondTheLastCellIsReportedOnce) {
 }
 
 TEST_F(DIDTest, ALinkBeyondTheLastCellLooksAtTheLinksReadBefore) {
-  // Node 1 names no cell: the start cell's links, read just before, are looked at one link
-  // further, and the long end word goes in by the rule of that hit.
-  const std::string longWord(35, 'l');
-  const int start = Word("start"), end = Word(longWord);
-  Link(start, 1, ai().brain.BDLastEntry + 100);
-  Link(start, 2, end);
-  InputCells({end});
+  // An unknown input word leaves the end cell at 0, which an empty link reaches. Node 1 names no
+  // cell: it is not read, and the links read before (the start cell's, with its empty links) are
+  // looked at one link further, which makes a hit through node 1.
+  const int start = Word("start");
+  const int beyond = ai().brain.BDLastEntry + 100;
+  Link(start, 1, beyond);
+  InputCells({0});
   replies::DID(ai(), start);
-  EXPECT_EQ(Slot(), "start " + longWord + " ");
+  EXPECT_EQ(Slot(), "start ");
+  EXPECT_TRUE(Traced("part 2 cell:" + ai_text::NumText(beyond) + ", cell node number: 1"));
   EXPECT_TRUE(Shown("DID:        error: 4, DIDDepth higher than last entry"));
 }
 

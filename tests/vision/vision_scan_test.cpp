@@ -76,6 +76,7 @@ TEST_F(VisionScanTest, AOneBlockScanRedrawsThePictureWhereItIsShown) {
   constexpr Rgb kRed{255, 0, 0};
   ai().vision.BackgroundPicture = platform::Canvas(40, 40, kRed);
   ScanCell(0, "000010000", "", "");
+  if (ai().shell.AiWin == 0) ai().shell.AiWin = ui().OpenWindow({"Main", {0, 0, 280, 140}}, [](const platform::Event&) {});
   struct Case {
     int smallDisplay;
     bool inMainWindow, inImageWindow;
