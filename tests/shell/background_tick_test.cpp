@@ -14,6 +14,8 @@ class BackgroundTickTest : public ::testing::Test {
     const auto acts = Activations(t);
     return int(std::count(acts.begin(), acts.end(), entry));
   }
+  // Cell 2004, the last cell, is an alarm at the time f7, and the only one listed.
+  void ListOneAlarm(const char* f7);
   TestAi t;
 };
 
@@ -22,6 +24,14 @@ brain::BrainCell Alarm(const char* f5, const char* f7) {
   cell.Translation5 = f5;
   cell.Translation7 = f7;
   return cell;
+}
+
+void BackgroundTickTest::ListOneAlarm(const char* f7) {
+  t.PutCell(2004, Alarm("alarm", f7));
+  brain::BrainCell header = t.Cell(1);
+  header.NodeToCell[0] = 2004;
+  t.PutCell(1, header);
+  shell::AlarmListUpdate(ai());
 }
 
 }  // namespace
@@ -87,17 +97,6 @@ TEST_F(BackgroundTickTest, AlarmFiresOnceAtItsMinuteAndTheLastCellCounts) {
   EXPECT_EQ(Count(" 2002 |AlarmCheck...Alarm activated"), 0);
 }
 
-TEST_F(BackgroundTickTest, NoAlarmChecksWhenTheTimerLoopIsZero) {
-  t.PutCell(2004, Alarm("alarm", "10:01"));
-  brain::BrainCell header = t.Cell(1);
-  header.NodeToCell[0] = 2004;
-  t.PutCell(1, header);
-  shell::AlarmListUpdate(ai());
-  ai().shell.TimerLoopText = "";
-  t.Advance(120000);
-  EXPECT_EQ(Count(" 2004 |AlarmCheck...Alarm activated"), 0);
-}
-
 TEST_F(BackgroundTickTest, BoardCounterActivatesItsCellAndTheAnalogSweep) {
   auto& board = t.platform().simulatedBoard();
   board.SetPresent(true);
@@ -148,16 +147,20 @@ TEST_F(BackgroundTickTest, TrackEndsWhenNoTimeIsLeft) {
   EXPECT_EQ(ai().shell.PlayListKick, 1);
 }
 
-TEST_F(BackgroundTickTest, AnAlarmForTheStartUpMinuteFiresAtTheFirstCheck) {
-  // The Ai started at 10:00:00; the first checks of that minute see a minute not yet checked.
-  t.PutCell(2004, Alarm("alarm", "10:00"));
-  brain::BrainCell header = t.Cell(1);
-  header.NodeToCell[0] = 2004;
-  t.PutCell(1, header);
-  shell::AlarmListUpdate(ai());
-  ai().shell.TimerLoopText = "3";
-  t.Advance(30000);
-  EXPECT_EQ(Count(" 2004 |AlarmCheck...Alarm activated"), 1);
+TEST_F(BackgroundTickTest, TheStartUpMinutesAlarmFiresAndNoneWithoutATimerLoop) {
+  struct Case {
+    const char *f7, *timerLoop;
+    int advanceMs, fired;   // activations of cell 2004 so far
+  };
+  // The Ai started at 10:00:00: the first check of that minute sees a minute not yet checked.
+  // A timer loop of 0 makes no alarm checks at all.
+  const Case cases[] = {{"10:00", "3", 30000, 1}, {"10:01", "", 120000, 1}};
+  for (const Case& c : cases) {
+    ListOneAlarm(c.f7);
+    ai().shell.TimerLoopText = c.timerLoop;
+    t.Advance(c.advanceMs);
+    EXPECT_EQ(Count(" 2004 |AlarmCheck...Alarm activated"), c.fired) << c.f7;
+  }
 }
 
 TEST_F(BackgroundTickTest, TheSmallDisplayShowsTheTimePlayed) {
