@@ -81,12 +81,13 @@ void ChooseSubject(Ai& ai, brain::CellScan& scan) {
       if (!Contains(an.STMInput[std::size_t(k)], word)) continue;
       ev[130] += 1;
       if (word.size() > 2) count += 1;
-    }
-    if (count > best) {
-      ev[131] += 1;
-      best = count;
-      an.STMPreviousMatch = an.STMLastMatch;
-      an.STMLastMatch = word;
+      // Looked at every hit: a word that keeps the lead becomes its own previous match.
+      if (count > best) {
+        ev[131] += 1;
+        best = count;
+        an.STMPreviousMatch = an.STMLastMatch;
+        an.STMLastMatch = word;
+      }
     }
   }
 }

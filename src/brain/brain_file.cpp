@@ -91,6 +91,7 @@ bool ReadCell(Ai& ai, int n) {
     DecodeCell(known, ai.brain.NNExpandedFields);
     return true;
   }
+  if (n > ai.brain.BrainFile.RecordCount()) return false;   // not in the file: the buffer stays
   CellBytes bytes;
   if (!ai.brain.BrainFile.Read(n, bytes)) return false;
   DecodeCell(bytes, ai.brain.NNExpandedFields);
@@ -127,6 +128,7 @@ bool CellFields::Read(Ai& ai, int n) {
     record_ = known;
     return true;
   }
+  if (n > ai.brain.BrainFile.RecordCount()) return false;
   if (!ai.brain.BrainFile.Read(n, copy_)) return false;
   record_ = copy_.data();
   return true;

@@ -46,8 +46,9 @@ struct StoreIndexes {
 // instead of from a scan of the file.
 bool OpenBrainFile(Ai& ai, StoreIndexes&& built);
 
-// Cell n into NNExpandedFields. A cell beyond the end of the file reads as an all-zero record.
-// Cell numbers below 1 are never read: false, and the buffer is left as it was.
+// Cell n into NNExpandedFields. A record that lies wholly beyond the end of the file reads
+// nothing: false, and the buffer keeps the cell read before (a caller that builds such a cell
+// starts from a blank record itself). Cell numbers below 1 are never read either.
 bool ReadCell(Ai& ai, int n);
 // Bytes [at, at + out.size()) of cell n's record, leaving NNExpandedFields alone; true when
 // ReadCell would be.

@@ -49,7 +49,8 @@ bool SameContent(const BrainCell& a, const BrainCell& b) {
 
 // Reads cell n, lets change alter the buffer and writes it back only when its content changed.
 void RewriteCell(Ai& ai, int n, const std::function<void(BrainCell&)>& change) {
-  ReadCell(ai, n);
+  // A cell the file does not hold yet (a new store) starts blank, not as the cell read before.
+  if (!ReadCell(ai, n)) ai.brain.NNExpandedFields = BrainCell{};
   const BrainCell before = ai.brain.NNExpandedFields;
   change(ai.brain.NNExpandedFields);
   if (!SameContent(before, ai.brain.NNExpandedFields)) WriteCell(ai, n);
@@ -58,8 +59,7 @@ void RewriteCell(Ai& ai, int n, const std::function<void(BrainCell&)>& change) {
 // Writes the buffer as cell n unless cell n already holds the same content; the buffer is kept.
 void WriteCellIfChanged(Ai& ai, int n) {
   const BrainCell wanted = ai.brain.NNExpandedFields;
-  ReadCell(ai, n);
-  const bool same = SameContent(wanted, ai.brain.NNExpandedFields);
+  const bool same = ReadCell(ai, n) && SameContent(wanted, ai.brain.NNExpandedFields);
   ai.brain.NNExpandedFields = wanted;
   if (!same) WriteCell(ai, n);
 }

@@ -14,7 +14,6 @@ constexpr int kDigitalOutCell = 1504;
 constexpr int kAnalogOutCells[] = {1603, 1604};
 constexpr int kDmxAllCell = 1510;
 constexpr int kDmxLastCell = 1599;
-constexpr int kDmxChannelCount = 88;   // the channels the interface is started with
 
 // The channel value held in a cell's input code, capped at 255; false when the code is empty.
 bool DmxValue(Ai& ai, int cell, int& value) {
@@ -56,10 +55,10 @@ void ScanDMXNNE(Ai& ai, int cell) {
     return;
   }
   if (!DmxValue(ai, cell, value)) return;
-  // Cell 1599 would be channel 89, past the 88 channels the interface is started with.
-  const int channel = cell - kDmxAllCell;
-  if (cell > kDmxAllCell && cell <= kDmxLastCell && channel <= kDmxChannelCount)
-    dmx.SetData(channel, value);
+  // Cell 1599 is channel 89, past the 88 channels the interface is started with: its value is
+  // sent all the same (an interface that sends 88 channels keeps it until it sends more).
+  if (cell > kDmxAllCell && cell <= kDmxLastCell)
+    dmx.SetData(cell - kDmxAllCell, value);
   else
     ShowMsg(ai, "Invalid DMX channel", "ScanDMXNNE");
 }

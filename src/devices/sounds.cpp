@@ -37,7 +37,9 @@ void Beep(Ai& ai, int frequency, int milliseconds) {
 
 void BeepAudio(Ai& ai) {
   auto& d = ai.devices;
-  // The tones come from the event cells alone; the fields of the last keyword command play no part.
+  // First the tone of the last keyword command's f9 (pitch) and f10 (length); empty fields ask
+  // for no tone.
+  Beep(ai, ai_text::ValInt(ai.keywords.KeywordFileParam), ai_text::ValInt(ai.keywords.KeywordF10));
   if (d.BeepCellPos < kFirstToneCell || d.BeepCellPos > kLastScanStart) d.BeepCellPos = kFirstToneCell;
   int played = 0;
   std::array<int, 2> previous{0, 0};   // the latest tone first

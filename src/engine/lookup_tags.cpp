@@ -90,11 +90,10 @@ void NNETagsLookUpCell(Ai& ai) {
 
 void NNETagsLookUpNumber(Ai& ai) {
   const int n = TagNumber(ai.engine.NNETagStr01, 9);
-  if (n < 1 || n > ai.brain.BDLastEntry) {
-    RefuseCellNumber(ai, n, "NNETagsLookUpNumber");
-    return;
-  }
+  // The number is the target even when it names no cell: the field tags that follow read and
+  // write no cell then, never one an earlier look-up chose.
   ai.engine.ToPrintTargetCell = n;
+  if (n < 0 || n > ai.brain.BDLastEntry) RefuseCellNumber(ai, n, "NNETagsLookUpNumber");
 }
 
 void NNETagsLookUp(Ai& ai) {

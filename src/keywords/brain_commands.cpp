@@ -129,16 +129,19 @@ void KwFindDouble(Ai& ai) { FindDouble(ai); }
 // Deletes the training files of fewer than three pairs whose cell runs no "<f:" tag, after listing
 // every training file in data/nntFiles.txt.
 void RemoveUnusedTFile(Ai& ai) {
-  std::string list;
-  std::set<std::string> names;
   std::error_code ec;
   const fs::path weights = HomePath(ai, "weights");
-  for (fs::directory_iterator it(weights, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (it->path().extension() != ".nnt") continue;
+  std::vector<std::string> found;
+  for (fs::directory_iterator it(weights, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".nnt") found.push_back(it->path().filename().string());
+  std::sort(found.begin(), found.end());   // the listing in name order
+  std::string list;
+  std::set<std::string> names;
+  for (const std::string& name : found) {
     if (list.size() + name.size() + 1 >= kTrainingListLimit) break;
+    // A cell's file is looked for after a blank in the listing, so the first file is always kept.
+    if (!list.empty()) names.insert(name);
     list += name + " ";
-    names.insert(name);
   }
   ai_text::WriteLines(HomePath(ai, "data/nntFiles.txt"), {list});
 

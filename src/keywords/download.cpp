@@ -140,9 +140,9 @@ void StopDownloadThread(Ai& ai) {
   ShowLine(ai, "TRD:        terminating download thread");
 }
 
-void ReportDownloadToCell(Ai& ai, int cell) {
+void ReportDownloadToCell(Ai& ai, int cell, bool refused) {
   if (brain::ReadCell(ai, kDownloadWaitCell)) {
-    ai.brain.NNExpandedFields.InputCode = ai.keywords.DownloadResult == 0 ? "110000000" : "001100000";
+    ai.brain.NNExpandedFields.InputCode = !refused && ai.keywords.DownloadResult == 0 ? "110000000" : "001100000";
     brain::WriteCell(ai, kDownloadWaitCell);
   }
   if (cell >= 2) engine::NNActivateCell(ai, cell, "downloadfilewait");

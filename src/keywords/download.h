@@ -46,8 +46,8 @@ bool StartDownloadThread(Ai& ai);
 // Cancels the download thread's transfer and joins it; releases a command waiting for it.
 void StopDownloadThread(Ai& ai);
 
-// Cell 1503's input code for the last download ("110000000" success, "001100000" failure); then
-// activates `cell` when it is 2 or more.
-void ReportDownloadToCell(Ai& ai, int cell);
+// Cell 1503's input code for the last download ("110000000" success, "001100000" failure, also
+// for a download that was refused); then activates `cell` when it is 2 or more.
+void ReportDownloadToCell(Ai& ai, int cell, bool refused = false);
 
 }  // namespace keywords

@@ -59,6 +59,12 @@ std::vector<FolderEntry> ListPattern(std::string_view pattern) {
   return entries;
 }
 
+int DotNamesMatched(std::string_view pattern) {
+  std::string match = NamePart(pattern);
+  if (match == "*.*") match = "*";
+  return (fnmatch(match.c_str(), ".", 0) == 0 ? 1 : 0) + (fnmatch(match.c_str(), "..", 0) == 0 ? 1 : 0);
+}
+
 std::string CellPattern(const Ai& ai, std::string_view pattern) {
   if (pattern.empty()) return {};
   return FieldPath(ai, pattern).string();

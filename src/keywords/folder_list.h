@@ -21,6 +21,9 @@ struct FolderEntry {
 // ("*.*" matches every name, as "*" does), sorted by name; "." and ".." are not entries. Empty
 // when the folder cannot be read.
 std::vector<FolderEntry> ListPattern(std::string_view pattern);
+// How many of the names "." and ".." the last part of a pattern matches (a folder search gives
+// them too): 2 for "*.*" and "*", 0 for "*.jpg".
+int DotNamesMatched(std::string_view pattern);
 // The folder part of a pattern with its separator: "/docs/old/*.*" gives "/docs/old/".
 std::string PatternFolder(std::string_view pattern);
 

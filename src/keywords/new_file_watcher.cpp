@@ -25,11 +25,13 @@ void ScanForNewJpg(Ai& ai) {
   if (pattern.empty() || !std::filesystem::is_directory(folder.empty() ? "." : folder, ec)) {
     ShowMsg(ai, "Can't open folder...", "Stop...");
   } else {
-    for (const FolderEntry& entry : ListPattern(pattern)) {
-      if (entry.isFolder) continue;   // files are counted, not folders
-      ++count;
+    // Every name the search gives counts, folders too (a new subfolder is a change), with "."
+    // and ".." where the pattern matches them, and once more for the end of the search.
+    const std::vector<FolderEntry> entries = ListPattern(pattern);
+    const int dots = DotNamesMatched(pattern);
+    for (const FolderEntry& entry : entries)
       if (entry.name.find(extension) != std::string::npos) lastMatch = entry.name;
-    }
+    if (!entries.empty() || dots > 0) count = int(entries.size()) + dots + 1;
   }
   int& previous = k.SNFNumberOfFiles[k.KeywordCellNumber];
   if (count == previous) return;

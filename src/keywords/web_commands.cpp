@@ -111,15 +111,16 @@ void KwFileDownloadWait(Ai& ai) {
   // The reply text comes from the input: escaped, it cannot change the address around it.
   if (f1 == 1) kw.DownloadURL += platform::UrlEscape(ai.pipeline.ToPrint);
 
-  bool reportNow = true;
+  bool reportNow = true, refused = false;
   if (!DownloadFileAllowed(ai)) {
     // Refused by the Firewall: reported as a failed download.
   } else if (!onThread) {
     ShowLine(ai, "GET:        atempting to access internet...downloading...");
     DownLoadFile(ai);
   } else if (kw.ThreadRunning == 1 || kw.DownloadThread.Started()) {
+    // One download thread at a time: this one is reported to cell 1503 as a failed download.
     ShowLine(ai, "GET:        Download already in progress...");
-    reportNow = false;
+    refused = true;
   } else {
     kw.DownloadWait = wait ? 1 : 0;
     if (!StartDownloadThread(ai)) {
@@ -140,7 +141,7 @@ void KwFileDownloadWait(Ai& ai) {
     }
   }
   if (reportNow) {
-    ReportDownloadToCell(ai, cell);
+    ReportDownloadToCell(ai, cell, refused);
     Trace(ai, "FileDownload...finished");
   }
   kw.CreateAReply.clear();

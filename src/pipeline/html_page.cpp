@@ -158,7 +158,8 @@ void CreateHtmlNew(Ai& ai, int cell) {
         if (InsideStartFolder(ai, part)) partLines = ai_text::ReadLines(part);
         if (partLines) {
           if (partLines->empty()) partLines->emplace_back();
-          for (const auto& partLine : *partLines) WriteLine(out, HtmlEscape(partLine));
+          // The start folder's own include files (a header, a footer) are HTML already.
+          for (const auto& partLine : *partLines) WriteLine(out, partLine);
         } else {
           Trace(ai, "CreateHtmlNew...file left out: " + hit->argument);
         }

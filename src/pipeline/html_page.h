@@ -14,7 +14,8 @@ namespace pipeline {
 // Template markers: "<aioutput>" (the reply in ToPrint), "<cell=N>" (the reply cell N leaves
 // after its activation) and "<file=path>" (the whole line replaced by the lines of a file inside
 // the start folder). Markers are only looked for in the template's own text, never in what was
-// filled in, and every filled-in text is HTML-escaped.
+// filled in. The replies filled in are HTML-escaped; the lines of an included file, which lies
+// in the start folder, are HTML already and go in as they are.
 void CreateHtmlNew(Ai& ai, int cell);
 
 // The text with "&", "<", ">" and both quotes written as HTML entities.

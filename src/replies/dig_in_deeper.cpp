@@ -162,7 +162,9 @@ class Walk {
     bool hit = false;
     for (int n = 1; n <= 9 && !hit; ++n) {
       const int to = row[std::size_t(n - 1)];
-      if (to == 0 || !ReadLinks(to, kDepthAboveLast)) continue;
+      if (to == 0) continue;
+      // A link that names no cell is not read: the links read before are the ones looked at.
+      ReadLinks(to, kDepthAboveLast);
       bool reaches = false;
       for (int further : Links()) reaches = reaches || further == endCell;
       if (reaches && position[depth] != 0) {

@@ -52,7 +52,9 @@ void AlarmTimerCheck(Ai& ai) {
 
 void AlarmCheck(Ai& ai, int cell) {
   const std::string minute = core::TimeOfDayText(ai).substr(0, 5);
-  if (ai.shell.AlarmMinute.substr(0, 5) == minute) return;
+  // Start-up leaves the whole time of day (hh:mm:ss) there, so the first check after start-up
+  // sees a new minute and an alarm set for the start-up minute still fires.
+  if (ai.shell.AlarmMinute == minute) return;
   brain::ReadCell(ai, cell);
   const auto& fields = ai.brain.NNExpandedFields;
   if (IsAlarmCell(fields) && fields.Translation7 == minute) {

@@ -67,6 +67,8 @@ void MediaProgress(Ai& ai) {
   if (SettingsDialogOpen(ai))
     SetSettingsControlValue(ai, kSongSlider, ValInt(devices::MciSendString(ai, "status mymp3 position")));
   Notifications(ai, sh.MiscVar);
+  // The small display has no status bar: the time played is written at the top left.
+  if (sh.CheckBox6 == 1) ai.platform.ui().DrawText(sh.AiWin, 9, 14, d.SongLength + " ");
 }
 
 void BoardCounter(Ai& ai, int counter, int eventPosition, int cell, const char* callerName, int n) {

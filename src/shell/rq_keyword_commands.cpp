@@ -11,28 +11,32 @@
 
 namespace keywords {
 
+namespace {
+
+// f11 of the keyword cell := text; then the weights are set from it, in memory and in the
+// settings file (a text that is no weights text is reported and changes nothing).
+void SetWeightsThroughF11(Ai& ai, int cell, const std::string& text) {
+  ai.keywords.KeywordCellNumber = cell;
+  if (brain::ReadCell(ai, cell)) {
+    ai.brain.NNExpandedFields.Translation11 = text;
+    brain::WriteCell(ai, cell);
+  }
+  shell::SetRQWeights(ai);
+}
+
+}  // namespace
+
 // Answers the current input once more under the weights of f10 and chooses its reply. The weights
-// of f10 are used for that pass only: they are neither written to the settings file nor left in
-// the keyword cell, whose f11 keeps its own text.
+// go through f11 of the keyword cell and the settings file both ways: afterwards f11 holds the
+// weights as they were before the command, and so do memory and the settings file.
 void KwFunctionRQ(Ai& ai) {
   auto& k = ai.keywords;
   auto& p = ai.pipeline;
   const int cell = k.KeywordCellNumber;
-  const shell::RQWeightSet before = [&] {
-    shell::RQWeightSet w{};
-    for (std::size_t n = 1; n <= w.size(); ++n) w[n - 1] = ai.shell.RQWeights[10 + n];
-    return w;
-  }();
-  if (const auto pass = shell::ParseRQWeights(k.KeywordF10)) {
-    shell::ApplyRQWeights(ai, *pass);
-  } else {
-    ai.shell.ScroleWords = "RQW:        RQ number in F11 should have x numbers aborting! Cell:" + ai_text::NumText(cell);
-    Scrole(ai);
-  }
+  const std::string before = shell::SaveRQToTF(ai, "keywords...functionrq");
+  SetWeightsThroughF11(ai, cell, k.KeywordF10);
   pipeline::ProcessInput(ai, "functionrq");
-  k.KeywordCellNumber = cell;
-  brain::ReadCell(ai, cell);
-  shell::ApplyRQWeights(ai, before);
+  SetWeightsThroughF11(ai, cell, before);
   ai.engine.ProcessCellNumber = cell;
   k.CreateAReply = "functionrq";
   p.ToPrint.clear();

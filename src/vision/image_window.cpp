@@ -85,6 +85,13 @@ void ShowImageWindow(Ai& ai) {
 
 void RedrawImageWindow(Ai& ai) { DrawIntoImageWindow(ai, ai.vision.BackgroundPicture); }
 
+void RedrawPicture(Ai& ai) {
+  if (ai.shell.CheckBox6 == 1)
+    DrawIntoMainWindow(ai, ai.vision.BackgroundPicture);
+  else
+    RedrawImageWindow(ai);
+}
+
 bool LoadBackgroundPicture(Ai& ai, const std::filesystem::path& file, bool quiet) {
   PictureResult loaded = LoadPictureFile(file);
   if (!loaded.picture) {

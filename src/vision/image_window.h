@@ -21,6 +21,9 @@ void CreateImageWindow(Ai& ai);
 void ShowImageWindow(Ai& ai);
 // Draws the current picture into the image window, scaled to its client area.
 void RedrawImageWindow(Ai& ai);
+// Draws the current picture where it is shown: into the main window at (5, 32), 95 x 67, with the
+// small display on, else into the image window.
+void RedrawPicture(Ai& ai);
 // Makes image\cls.jpg the current picture and draws it: mode 0 or below into the image window,
 // above 0 onto the DirectX screen.
 void ClearImageWindow(Ai& ai, int mode);

@@ -143,7 +143,7 @@ void NNEVisionScan(Ai& ai) {
   const bool nine = v.VisionScan != 2;
   std::vector<BlockOrigin> blocks;
   if (!nine) {
-    RedrawImageWindow(ai);
+    RedrawPicture(ai);
     blocks.push_back({sh.EventMouseX - 4, sh.EventMouseY - 4});
     if (platform::Canvas* c = ImageCanvas(ai)) Outline(*c, blocks[0].x, blocks[0].y, 11, 11);
   } else {

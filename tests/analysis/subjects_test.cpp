@@ -68,6 +68,30 @@ TEST_F(SubjectsTest, TheWordInMostStoredInputsBecomesTheSubject) {
   EXPECT_EQ(ai().analysis.STMMatchFlag, 0);
 }
 
+TEST_F(SubjectsTest, TheLeadIsLookedAtEveryMemoryHit) {
+  struct Case {
+    std::vector<std::string> memory, words;
+    int newBest;               // event 131
+    const char* previous;      // STMPreviousMatch
+  };
+  const Case cases[] = {
+      {{"a zebra ran", "my cat and a zebra", "the cat sat", "zebra"}, {"cat", "zebra"}, 3, "cat"},
+      {{"cat", "cat", "dog"}, {"cat"}, 2, "cat"},
+      {{"dog cat", "dog"}, {"dog", "cat"}, 2, "dog"},
+      {{"dog"}, {"dog"}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    ai().shell.EventCount[131] = 0;
+    ai().analysis.STMLastMatch.clear();
+    ai().analysis.STMPreviousMatch.clear();
+    Memory(c.memory);
+    Words(c.words);
+    Scan();
+    EXPECT_EQ(ai().shell.EventCount[131], c.newBest) << c.words[0];
+    EXPECT_EQ(ai().analysis.STMPreviousMatch, c.previous) << c.words[0];
+  }
+}
+
 TEST_F(SubjectsTest, TiesShortWordsAndRejectedWords) {
   Memory({"one cat one dog", "it is it"});
   Words({"cat", "dog", "it"});   // cat and dog tie: the first keeps it; "it" is too short

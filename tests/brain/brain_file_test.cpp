@@ -52,17 +52,20 @@ TEST(BrainFile, CellNLiesAtRecordOffset) {
   EXPECT_EQ(t.Cell(3).Translation6.str(), "three");
 }
 
-TEST(BrainFile, ReadBeyondTheEndGivesAnAllZeroRecord) {
+TEST(BrainFile, ReadBeyondTheEndReadsNothingAndLeavesTheBuffer) {
   TestAi t;
   t.OpenStore();
+  t.PutCell(2004, Word("last"));
   t.PutCell(2, Word("two"));
   ReadCell(t.ai(), 2);
   ASSERT_EQ(t.ai().brain.NNExpandedFields.Translation6.str(), "two");
 
-  EXPECT_TRUE(ReadCell(t.ai(), 5000));
-  CellBytes bytes{};
-  EncodeCell(t.ai().brain.NNExpandedFields, bytes);
-  EXPECT_EQ(bytes, CellBytes{}) << "the previous record must not leak into a new cell";
+  EXPECT_FALSE(ReadCell(t.ai(), 5000));
+  EXPECT_EQ(t.ai().brain.NNExpandedFields.Translation6.str(), "two") << "the buffer keeps the cell read before";
+  CellFields fields;
+  EXPECT_FALSE(fields.Read(t.ai(), 2005));
+  EXPECT_TRUE(ReadCell(t.ai(), 2003)) << "a gap inside the file reads as a blank record";
+  EXPECT_EQ(t.ai().brain.NNExpandedFields.Translation6.str(), "");
 }
 
 TEST(BrainFile, CellNumbersBelowOneAreNeverReadOrWritten) {
@@ -260,7 +263,7 @@ TEST(BrainFile, APartWriteIsRefusedWhereAWholeWriteIs) {
     }
     // Read first: the store then holds the cell in memory.
     if (c.cell >= 1) {
-      ASSERT_TRUE(ReadCell(t.ai(), c.cell)) << c.name;
+      ASSERT_EQ(ReadCell(t.ai(), c.cell), c.cell <= 2001) << c.name;
     }
     std::ifstream before(path, std::ios::binary);
     const std::string stored((std::istreambuf_iterator<char>(before)), {});
@@ -324,6 +327,7 @@ TEST(BrainFile, CellFieldsReadWhatReadCellPutsInTheBuffer) {
   full.Translation4 = -7;
   full.Translation12 = std::string(300, 'x');   // cut to 254 characters
   t.PutCell(2, full);          // a reserved cell, kept in memory
+  for (int n = 2005; n < 2100; ++n) t.PutCell(n, BrainCell{});   // the store reaches cell 2099
   t.PutCell(2100, Word("stored"));
   CloseBrainFile(t.ai());
   ASSERT_TRUE(OpenBrainFile(t.ai()));   // cell 2100 is now part of the store as opened
@@ -331,8 +335,10 @@ TEST(BrainFile, CellFieldsReadWhatReadCellPutsInTheBuffer) {
   for (const int n : {2, 2100, 2101, 2102, 9000}) {
     SCOPED_TRACE(n);
     CellFields fields;
-    ASSERT_TRUE(fields.Read(t.ai(), n));
-    ASSERT_TRUE(ReadCell(t.ai(), n));
+    const bool inFile = n <= 2101;   // beyond the end of the file nothing is read
+    ASSERT_EQ(fields.Read(t.ai(), n), inFile);
+    ASSERT_EQ(ReadCell(t.ai(), n), inFile);
+    if (!inFile) continue;
     const BrainCell& cell = t.ai().brain.NNExpandedFields;
     EXPECT_EQ(fields.Links(), cell.NodeToCell);
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(fields.Int(offset::Translation(k)), BrainCell(cell).IntField(k));

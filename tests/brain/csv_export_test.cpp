@@ -173,6 +173,20 @@ TEST(CSV, ImportSetsTheLastCellAndKeepsEachDaysFirstBackup) {
   EXPECT_TRUE(FileBytes(t.home() / "data/BrainDatabase_07-03-2026_2.dat") == afterFirst);
 }
 
+TEST(CSV, ACellBeyondTheOldEndTakesTheWeightsOfTheCellImportedBefore) {
+  TestAi t;
+  t.OpenStore();
+  EmptyStore(t, 2001);
+  BrainCell last = Typed(1, "last");
+  last.CellWeights.fill(0.5f);
+  t.PutCell(2001, last);
+  WriteFile(t.home() / "TFToCSV.csv", " 0, 0, 0, 0,,a\r\n 0, 0, 0, 0,,b\r\n 0, 0, 0, 0,,c\r\n");
+  CSVToTF(t.ai());
+  EXPECT_EQ(t.Cell(2002).Translation6.str(), "c");
+  EXPECT_EQ(t.Cell(2002).CellWeights, last.CellWeights) << "a CSV line carries no weights";
+  EXPECT_EQ(t.Cell(2001).CellWeights, last.CellWeights);
+}
+
 TEST(CSV, TagProgramDoesNotLeakIntoTheNextCell) {
   TestAi t;
   t.OpenStore();

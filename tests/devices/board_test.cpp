@@ -266,13 +266,18 @@ TEST_F(BoardTest, DmxCellSendsItsValueToItsChannel) {
   EXPECT_EQ(dmx().Data(3), 10);
 }
 
-TEST_F(BoardTest, Cell1599SendsNoChannel89WhenTheInterfaceHas88) {
+TEST_F(BoardTest, Cell1599SendsChannel89ThoughCell1510CoversOnly88) {
   ai().shell.DMXChannels = 88;
   SetInputCode(1599, "000000111");
   SetInputCode(1598, "000000101");
   engine::NNActivateCell(ai(), 1599, "test");
   engine::NNActivateCell(ai(), 1598, "test");
-  EXPECT_EQ(dmx().Data(89), 0);
+  EXPECT_EQ(dmx().Data(89), 7);
+  EXPECT_EQ(dmx().Data(88), 5);
+  EXPECT_FALSE(Shown("Invalid DMX channel"));
+  dmx().SetData(89, 0);
+  engine::NNActivateCell(ai(), 1510, "test");
+  EXPECT_EQ(dmx().Data(89), 0) << "cell 1510 sends channels 1 to 88";
   EXPECT_EQ(dmx().Data(88), 5);
 }
 

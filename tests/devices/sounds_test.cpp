@@ -33,14 +33,36 @@ class SoundsTest : public KeywordTest {
 
 TEST_F(SoundsTest, BeepAudioPlaysDistinctEventToneThenTheClosingTone) {
   SetToneCells({"000000101", "000000101", "000000111", "000000101"});
-  ai().keywords.KeywordFileParam = "3000";   // the last keyword's fields make no tone of their own
-  ai().keywords.KeywordF10 = "500";
   devices::BeepAudio(ai());
   EXPECT_EQ(Tones(), (std::vector<int>{150, 210, 111}));
   const auto clips = sink().Clips();
   EXPECT_NEAR(clips[0].Seconds(), 0.098, 0.001);
   EXPECT_NEAR(clips[2].Seconds(), 0.196, 0.001);
   EXPECT_EQ(ai().devices.BeepCellPos, 1002);
+}
+
+TEST_F(SoundsTest, BeepAudioFirstSoundsTheLastKeywordsTone) {
+  struct Case {
+    const char *f9, *f10;
+    std::vector<int> tones;
+  };
+  const Case cases[] = {
+      {"3000", "500", {3000, 150, 111}},
+      {"", "", {150, 111}},              // no tone of 0 hertz
+      {"notes.txt", "500", {150, 111}},  // a file name is no pitch
+  };
+  for (const Case& c : cases) {
+    sink().ClearClips();
+    SetToneCells({"000000101"});
+    ai().devices.BeepCellPos = 1000;
+    ai().keywords.KeywordFileParam = c.f9;
+    ai().keywords.KeywordF10 = c.f10;
+    devices::BeepAudio(ai());
+    EXPECT_EQ(Tones(), c.tones) << c.f9;
+    if (c.tones.size() == 3) {
+      EXPECT_NEAR(sink().Clips()[0].Seconds(), 0.5, 0.001);
+    }
+  }
 }
 
 TEST_F(SoundsTest, BeepAudioStopsAfterSevenTonesAndStartsThereNextTime) {

@@ -143,6 +143,31 @@ TEST_F(LookUpTest, LookupNumberOutsideTheStoreIsRefusedAndLogged) {
   EXPECT_NE(LogText().find(error), std::string::npos);
 }
 
+TEST_F(LookUpTest, ARefusedLookupNumberLeavesNoOldTarget) {
+  struct Case {
+    const char* program;
+    const char* toPrint;       // after the run
+    const char* f11Of2001;     // the running cell
+    const char* f11Of2005;     // the earlier target
+  };
+  const Case cases[] = {
+      {"<lookup:2005><lookup:0><f10-cell:0>", "", "", ""},
+      {"<lookup:2005><lookup:99999><f10-cell:0>", "", "", ""},
+      {"<lookup:2005><lookup:0><toprint-f11>", "new", "new", ""},   // no target: the running cell
+      {"<lookup:2005><lookup:99999><toprint-f11>", "new", "", ""},  // a cell outside the store: none
+      {"<lookup:2005><lookup:1><toprint-f11>", "new", "new", ""},
+  };
+  for (const Case& c : cases) {
+    Word(2005, "dog", "old target");
+    ToPrint() = "";
+    if (std::string_view(c.program).find("toprint") != std::string_view::npos) ToPrint() = "new";
+    Run(c.program);
+    EXPECT_EQ(ToPrint(), c.toPrint) << c.program;
+    EXPECT_EQ(t.Cell(2001).Translation11, c.f11Of2001) << c.program;
+    EXPECT_EQ(t.Cell(2005).Translation11, c.f11Of2005) << c.program;
+  }
+}
+
 // "<filter:1>": the input code's digits choose the words.
 TEST_F(LookUpTest, FilterOneKeepsTheWordsWhoseDigitIsOne) {
   ToPrint() = " one two three four ";

@@ -187,6 +187,7 @@ TEST_F(BrainCommandsTest, CleanTrainFilesDeletesSmallFilesOfCellsWithoutTraining
   t.PutCell(tagged, c);
   const fs::path weights = t.home() / "weights";
   fs::create_directories(weights);
+  std::ofstream(weights / "1999.nnt");   // first in the listing
   std::ofstream(weights / (std::to_string(small) + ".nnt")) << "111000111:000111000\r\n";
   std::ofstream(weights / (std::to_string(tagged) + ".nnt"));
   std::ofstream(weights / (std::to_string(big) + ".nnt"))
@@ -199,6 +200,21 @@ TEST_F(BrainCommandsTest, CleanTrainFilesDeletesSmallFilesOfCellsWithoutTraining
   const std::string list = FileText(t.home() / "data" / "nntFiles.txt");
   EXPECT_NE(list.find(std::to_string(small) + ".nnt "), std::string::npos);
   EXPECT_NE(list.find(std::to_string(big) + ".nnt "), std::string::npos);
+}
+
+TEST_F(BrainCommandsTest, CleanTrainFilesKeepsTheFirstFileOfTheListing) {
+  const int first = AddCell("first", 0);
+  const int second = AddCell("second", 0);
+  const fs::path weights = t.home() / "weights";
+  fs::create_directories(weights);
+  std::ofstream(weights / (std::to_string(first) + ".nnt"));
+  std::ofstream(weights / (std::to_string(second) + ".nnt"));
+  Run("cleantrainfiles");
+  EXPECT_TRUE(fs::exists(weights / (std::to_string(first) + ".nnt")));
+  EXPECT_FALSE(fs::exists(weights / (std::to_string(second) + ".nnt")));
+  EXPECT_TRUE(Shown("K:   RUTF:  number of deleated training files: 1"));
+  EXPECT_EQ(FileText(t.home() / "data" / "nntFiles.txt"),
+            std::to_string(first) + ".nnt " + std::to_string(second) + ".nnt \r\n");
 }
 
 TEST_F(BrainCommandsTest, BDTestingSwapsTheKeywordCellsFieldsAndReturns) {

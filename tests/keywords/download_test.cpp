@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/text.h"
 #include "http_server.h"
 #include "keyword_fixture.h"
 #include "keywords/download.h"
@@ -140,9 +141,12 @@ TEST_F(DownloadTest, ThreadWithoutWaitingReportsWhenTheDownloadHasEnded) {
   EXPECT_EQ(ai().keywords.ThreadRunning, 1);
   EXPECT_EQ(Code1503(), "000000000") << "nothing is reported while the download runs";
   EXPECT_TRUE(Shown("GET:        atempting to access internet...downloading using thread..."));
-  // A second thread download is refused while the first runs.
-  Run("filedownloadthread", {.f9 = "s2.html", .f10 = slow.Url("/y")});
+  // A second thread download is refused while the first runs, and reported as failed at once.
+  const int refusedCell = AddWord("refused");
+  Run("filedownloadthread", {.f7 = std::to_string(refusedCell), .f9 = "s2.html", .f10 = slow.Url("/y")});
   EXPECT_TRUE(Shown("GET:        Download already in progress..."));
+  EXPECT_EQ(Code1503(), "001100000");
+  EXPECT_TRUE(Traced("NNActivateCell...ProcessCellNumber:" + ai_text::NumText(refusedCell)));
 
   Run("stopdownload");
   Run("filedownloadthread", {.f7 = std::to_string(target), .f9 = "p.html", .f10 = server.Url("/page.html")});

@@ -16,19 +16,62 @@ TEST_F(NewFileWatcherTest, AChangedCountQueuesF8AndAnUnchangedOneF10) {
   RunCell(n);
   EXPECT_EQ(ai().shell.PutInText, "new picture");
   EXPECT_TRUE(Shown("DIR:        Filename: a.jpg"));
-  EXPECT_EQ(LastStatus(), "SNF:        new picture SNFNumberOfFiles: 2 ");
+  EXPECT_EQ(LastStatus(), "SNF:        new picture SNFNumberOfFiles: 5 ");   // ., .., a.jpg, b.txt, the end
   EXPECT_EQ(ai().pipeline.ReplyQuality, 8);
 
   ai().shell.PutInText.clear();
   RunCell(n);
   EXPECT_EQ(ai().shell.PutInText, "same");
-  EXPECT_EQ(LastStatus(), "SNF:        same SNFNumberOfFiles: 2 ");
+  EXPECT_EQ(LastStatus(), "SNF:        same SNFNumberOfFiles: 5 ");
 
   ai().shell.PutInText.clear();
   Write("cam/c.jpg");
   RunCell(n);
   EXPECT_EQ(ai().shell.PutInText, "new picture");
   EXPECT_TRUE(Shown("DIR:        Filename: c.jpg"));
+}
+
+TEST_F(NewFileWatcherTest, EveryNameTheSearchGivesCounts) {
+  struct Case {
+    const char* pattern;
+    int count;
+  };
+  Write("cam/a.jpg");
+  Write("cam/b.txt");
+  std::filesystem::create_directories(Home() / "cam" / "old");
+  const Case cases[] = {
+      {"cam/*.*", 6},   // ., .., a.jpg, b.txt, old and the end of the search
+      {"cam/*", 6},
+      {"cam/*.jpg", 2},
+      {"cam/*.png", 0},   // nothing found
+  };
+  for (const Case& c : cases) {
+    const int n = AddKeyword(std::string("kw") + c.pattern, "filescanfornew", {.f8 = "changed", .f9 = HomeText() + c.pattern, .f10 = "same"});
+    RunCell(n);
+    EXPECT_EQ(ai().keywords.SNFNumberOfFiles[n], c.count) << c.pattern;
+  }
+}
+
+TEST_F(NewFileWatcherTest, ANewSubfolderIsAChange) {
+  Write("cam/a.jpg");
+  const int n = AddKeyword("kwcam", "filescanfornew", {.f8 = "changed", .f9 = HomeText() + "cam/*.*", .f10 = "same"});
+  RunCell(n);
+  std::filesystem::create_directories(Home() / "cam" / "new");
+  ai().shell.PutInText.clear();
+  RunCell(n);
+  EXPECT_EQ(ai().shell.PutInText, "changed");
+}
+
+TEST_F(NewFileWatcherTest, AnEmptyF10TakesNoWaitingInputsPlace) {
+  Write("cam/a.jpg");
+  const int n = AddKeyword("kwcam", "filescanfornew", {.f8 = "changed", .f9 = HomeText() + "cam/*.*"});
+  RunCell(n);
+  ai().shell.PutInText = "first";
+  ai().shell.PutInText2 = "second";
+  RunCell(n);
+  EXPECT_EQ(ai().shell.PutInText, "first");
+  EXPECT_EQ(ai().shell.PutInText2, "second");
+  EXPECT_EQ(LastStatus(), "SNF:        SNFNumberOfFiles: 4 ");
 }
 
 TEST_F(NewFileWatcherTest, EachWatchingCellKeepsItsOwnCount) {
@@ -42,8 +85,8 @@ TEST_F(NewFileWatcherTest, EachWatchingCellKeepsItsOwnCount) {
     RunCell(n);
   }
   EXPECT_EQ(ai().shell.PutInText, "same two");
-  EXPECT_EQ(ai().keywords.SNFNumberOfFiles[first], 1);
-  EXPECT_EQ(ai().keywords.SNFNumberOfFiles[second], 2);
+  EXPECT_EQ(ai().keywords.SNFNumberOfFiles[first], 4);
+  EXPECT_EQ(ai().keywords.SNFNumberOfFiles[second], 5);
 }
 
 TEST_F(NewFileWatcherTest, AMissingFolderSaysSoAndCountsNothing) {

@@ -39,15 +39,18 @@ TEST_F(ReplyCommandsTest, FunctionRQAnswersUnderF10AndRestoresTheWeightsAndF11) 
   AllWeights(1);
   SetWeight(7, 3);
   const std::string before = shell::RQWeightText(ai());
-  const int stored5 = StoredWeight(5);
+  bool fileDiffers = false;
+  for (int w = 1; w <= 28; ++w) fileDiffers = fileDiffers || StoredWeight(w) != ai().shell.RQWeights[std::size_t(10 + w)];
+  ASSERT_TRUE(fileDiffers) << "the settings file holds other weights than memory";
   const int known = AddWord("hello there", 2);
   SetCellFields(known, [](brain::BrainCell& c) { c.Translation7 = "general greeting"; });
   ai().pipeline.InputSentence = "hello there";
   const int n = AddKeyword("kwrq", "functionrq", {.f10 = "rq:" + std::string(28, '9'), .f11 = "own text"});
   RunCell(n);
   EXPECT_EQ(shell::RQWeightText(ai()), before);
-  EXPECT_EQ(t.Cell(n).Translation11.str(), "own text");
-  EXPECT_EQ(StoredWeight(5), stored5) << "the pass's weights are not stored";
+  EXPECT_EQ(t.Cell(n).Translation11.str(), before) << "f11 keeps the weights of before";
+  for (int w = 1; w <= 28; ++w)
+    EXPECT_EQ(StoredWeight(w), ai().shell.RQWeights[std::size_t(10 + w)]) << "the settings file holds them too";
   EXPECT_EQ(ai().keywords.CreateAReply, "functionrq") << "it returns";
   EXPECT_TRUE(Traced("ProcessInput")) << "the inner pass ran";
   EXPECT_EQ(ai().pipeline.ReplyQuality, 9) << "the reply was chosen under the weights of f10, not the 1s of before";
@@ -59,7 +62,7 @@ TEST_F(ReplyCommandsTest, FunctionRQWithABadF10ReportsAndKeepsTheWeights) {
   const int n = Run("functionrq", {.f10 = "rq:99", .f11 = "mine"});
   EXPECT_TRUE(Shown("RQW:        RQ number in F11 should have x numbers aborting! Cell:" + ai_text::NumText(n)));
   EXPECT_EQ(shell::RQWeightText(ai()), before);
-  EXPECT_EQ(t.Cell(n).Translation11.str(), "mine");
+  EXPECT_EQ(t.Cell(n).Translation11.str(), before);
 }
 
 TEST_F(ReplyCommandsTest, RQWeightsMoveBetweenF11AndTheSettings) {

@@ -119,9 +119,9 @@ TEST(CreateHtmlNew, FileMarkerReplacesTheWholeLineWithFilesInsideTheStartFolder)
     std::string line, page;
   };
   const Case cases[] = {
-      {"before <file=parts/part.txt> after", "one\r\ntwo &lt;i&gt;\r\nthree\r\n"},
-      {"<file=parts\\part.txt>", "one\r\ntwo &lt;i&gt;\r\nthree\r\n"},
-      {"<file=" + (home / "parts" / "part.txt").string() + ">", "one\r\ntwo &lt;i&gt;\r\nthree\r\n"},
+      {"before <file=parts/part.txt> after", "one\r\ntwo <i>\r\nthree\r\n"},
+      {"<file=parts\\part.txt>", "one\r\ntwo <i>\r\nthree\r\n"},
+      {"<file=" + (home / "parts" / "part.txt").string() + ">", "one\r\ntwo <i>\r\nthree\r\n"},
       {"<file=empty.txt>", "\r\n"},
       {"<file=missing.txt>", ""},
       {"<file=>", ""},

@@ -23,6 +23,7 @@ class PipelineTest : public ::testing::Test {
     for (int control : {pipeline::kOutputBox, pipeline::kInputBox, 10})
       ui().AddControl(a.shell.AiWin, platform::ControlSpec{control});
     SetLastCell(2004);
+    t.PutCell(2004, brain::BrainCell{});   // the file holds every cell up to the last, as a store does
   }
 
   Ai& ai() { return t.ai(); }

@@ -219,6 +219,20 @@ TEST_F(DIDTest, ALinkBeyondTheLastCellIsReportedOnce) {
   EXPECT_TRUE(Shown("DID:        error: 4, DIDDepth higher than last entry"));
 }
 
+TEST_F(DIDTest, ALinkBeyondTheLastCellLooksAtTheLinksReadBefore) {
+  // An unknown input word leaves the end cell at 0, which an empty link reaches. Node 1 names no
+  // cell: it is not read, and the links read before (the start cell's, with its empty links) are
+  // looked at one link further, which makes a hit through node 1.
+  const int start = Word("start");
+  const int beyond = ai().brain.BDLastEntry + 100;
+  Link(start, 1, beyond);
+  InputCells({0});
+  replies::DID(ai(), start);
+  EXPECT_EQ(Slot(), "start ");
+  EXPECT_TRUE(Traced("part 2 cell:" + ai_text::NumText(beyond) + ", cell node number: 1"));
+  EXPECT_TRUE(Shown("DID:        error: 4, DIDDepth higher than last entry"));
+}
+
 TEST_F(DIDTest, AStartCellBeyondTheLastCellIsReported) {
   const int apple = Word("apple");
   InputCells({apple});

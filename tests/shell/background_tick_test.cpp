@@ -18,6 +18,8 @@ class BackgroundTickTest : public ::testing::Test {
     const auto acts = Activations(t);
     return int(std::count(acts.begin(), acts.end(), entry));
   }
+  // Cell 2004, the last cell, is an alarm at the time f7, and the only one listed.
+  void ListOneAlarm(const char* f7);
   TestAi t;
 };
 
@@ -26,6 +28,14 @@ brain::BrainCell Alarm(const char* f5, const char* f7) {
   cell.Translation5 = f5;
   cell.Translation7 = f7;
   return cell;
+}
+
+void BackgroundTickTest::ListOneAlarm(const char* f7) {
+  t.PutCell(2004, Alarm("alarm", f7));
+  brain::BrainCell header = t.Cell(1);
+  header.NodeToCell[0] = 2004;
+  t.PutCell(1, header);
+  shell::AlarmListUpdate(ai());
 }
 
 }  // namespace
@@ -89,17 +99,6 @@ TEST_F(BackgroundTickTest, AlarmFiresOnceAtItsMinuteAndTheLastCellCounts) {
   EXPECT_EQ(Count(" 2004 |AlarmCheck...Alarm activated"), 1);
   EXPECT_EQ(Count(" 2003 |AlarmCheck...Alarm activated"), 0);
   EXPECT_EQ(Count(" 2002 |AlarmCheck...Alarm activated"), 0);
-}
-
-TEST_F(BackgroundTickTest, NoAlarmChecksWhenTheTimerLoopIsZero) {
-  t.PutCell(2004, Alarm("alarm", "10:01"));
-  brain::BrainCell header = t.Cell(1);
-  header.NodeToCell[0] = 2004;
-  t.PutCell(1, header);
-  shell::AlarmListUpdate(ai());
-  ai().shell.TimerLoopText = "";
-  t.Advance(120000);
-  EXPECT_EQ(Count(" 2004 |AlarmCheck...Alarm activated"), 0);
 }
 
 TEST_F(BackgroundTickTest, BoardCounterActivatesItsCellAndTheAnalogSweep) {
@@ -178,5 +177,40 @@ TEST_F(BackgroundTickTest, TheReadingPaceKeepsTheTimerWithinItsRange) {
     ai().shell.TimerLength = c.length;
     shell::StuffOnTimer(ai());
     EXPECT_EQ(ai().shell.TimerLength, c.expected);
+  }
+}
+
+TEST_F(BackgroundTickTest, TheStartUpMinutesAlarmFiresAndNoneWithoutATimerLoop) {
+  struct Case {
+    const char *f7, *timerLoop;
+    int advanceMs, fired;   // activations of cell 2004 so far
+  };
+  // The Ai started at 10:00:00: the first check of that minute sees a minute not yet checked.
+  // A timer loop of 0 makes no alarm checks at all.
+  const Case cases[] = {{"10:00", "3", 30000, 1}, {"10:01", "", 120000, 1}};
+  for (const Case& c : cases) {
+    ListOneAlarm(c.f7);
+    ai().shell.TimerLoopText = c.timerLoop;
+    t.Advance(c.advanceMs);
+    EXPECT_EQ(Count(" 2004 |AlarmCheck...Alarm activated"), c.fired) << c.f7;
+  }
+}
+
+TEST_F(BackgroundTickTest, TheSmallDisplayShowsTheTimePlayed) {
+  struct Case {
+    int smallDisplay;
+    bool drawn;
+  };
+  for (const Case c : {Case{0, false}, Case{1, true}}) {   // off first: drawings stay
+    ai().shell.CheckBox6 = c.smallDisplay;
+    ai().devices.PlayState = 1;
+    ai().devices.SongPosition = 200000;
+    shell::StuffOnTimer(ai());
+    const auto* win = t.platform().headlessUi().Window(ai().shell.AiWin);
+    ASSERT_NE(win, nullptr);
+    const bool drawn = std::any_of(win->drawings.begin(), win->drawings.end(), [](const platform::Drawing& d) {
+      return d.x == 9 && d.y == 14 && d.text == "0:00 ";
+    });
+    EXPECT_EQ(drawn, c.drawn) << "small display " << c.smallDisplay;
   }
 }

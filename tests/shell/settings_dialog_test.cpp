@@ -26,6 +26,7 @@ class SettingsDialogTest : public ::testing::Test {
   SettingsDialogTest() {
     t.OpenStore();
     brain::FindNNELastEntry(ai());
+    t.PutCell(2000, brain::BrainCell{});   // the file holds every cell up to the last, as a store does
     ai().shell.AiName = "Tester";
     ai().shell.AiWin = ui().OpenWindow({"main", {100, 100, 630, 240}}, nullptr);
     ui().AddControl(ai().shell.AiWin, {kInputBox, platform::ControlKind::Edit});

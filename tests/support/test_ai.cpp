@@ -29,8 +29,9 @@ void TestAi::OpenStore() {
 
 brain::BrainCell TestAi::Cell(int n) {
   const brain::BrainCell saved = ai_->brain.NNExpandedFields;
-  brain::ReadCell(*ai_, n);
-  brain::BrainCell cell = ai_->brain.NNExpandedFields;
+  // A cell the file does not hold is blank (reading it leaves the buffer as it was).
+  brain::BrainCell cell;
+  if (brain::ReadCell(*ai_, n)) cell = ai_->brain.NNExpandedFields;
   ai_->brain.NNExpandedFields = saved;
   return cell;
 }

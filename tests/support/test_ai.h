@@ -32,7 +32,8 @@ class TestAi {
 
   // Opens data/BrainDatabase.dat (creating the data folder) as start-up does.
   void OpenStore();
-  // A copy of cell n as the store holds it (the record buffer is left as it was).
+  // A copy of cell n as the store holds it, blank when the file does not hold it (the record
+  // buffer is left as it was).
   brain::BrainCell Cell(int n);
   // Writes a cell through the record buffer.
   void PutCell(int n, const brain::BrainCell& cell);

@@ -101,6 +101,19 @@ TEST_F(TalkingFaceTest, TheUwfaceCellPlacesAndColoursTheFaceInTheUserWindow) {
   EXPECT_EQ(c.Pixel(200, 170), (platform::Rgb{0, 0, 255}));   // the lifted upper lip
 }
 
+TEST_F(TalkingFaceTest, OneMovementPerWordWhateverTheBlanks) {
+  struct Case {
+    const char* said;
+    int movements;
+  };
+  const Case cases[] = {{"a  b", 2}, {"hello there ", 2}, {" one ", 1}, {"", 0}};
+  for (const Case& c : cases) {
+    ai().devices.UDPOut = c.said;
+    vision::TalkFaceStart(ai());
+    EXPECT_EQ(ai().vision.TalkFaceCount, c.movements) << '"' << c.said << '"';
+  }
+}
+
 TEST_F(TalkingFaceTest, AFourWordReplyMovesTheMouthFourTimes260MsApartThenClosesIt) {
   ai().vision.FaceOn = 1;
   std::vector<std::int64_t> ticks;

@@ -72,6 +72,27 @@ TEST_F(VisionScanTest, PixelsAreDarkByTheirPackedColourSoBlueDecidesFirst) {
   EXPECT_EQ(ai().shell.EventCount[153], 1);   // no list file to run
 }
 
+TEST_F(VisionScanTest, AOneBlockScanRedrawsThePictureWhereItIsShown) {
+  constexpr Rgb kRed{255, 0, 0};
+  ai().vision.BackgroundPicture = platform::Canvas(40, 40, kRed);
+  ScanCell(0, "000010000", "", "");
+  if (ai().shell.AiWin == 0) ai().shell.AiWin = ui().OpenWindow({"Main", {0, 0, 280, 140}}, [](const platform::Event&) {});
+  struct Case {
+    int smallDisplay;
+    bool inMainWindow, inImageWindow;
+  };
+  for (const Case c : {Case{1, true, false}, Case{0, false, true}}) {
+    platform::Canvas* main = ui().WindowCanvas(ai().shell.AiWin);
+    ASSERT_NE(main, nullptr);
+    main->FillRect({0, 0, 120, 120}, kWhite);
+    Image().FillRect({0, 0, 310, 230}, kWhite);
+    ai().shell.CheckBox6 = c.smallDisplay;
+    ScanAtMouse(200, 200);
+    EXPECT_EQ(main->Pixel(50, 60) == kRed, c.inMainWindow) << "small display " << c.smallDisplay;
+    EXPECT_EQ(Image().Pixel(20, 20) == kRed, c.inImageWindow) << "small display " << c.smallDisplay;
+  }
+}
+
 TEST_F(VisionScanTest, ABlankSingleBlockPutsInOrSaysTheScanCellsTextOrRunsTheList) {
   ai_text::WriteLines(t.home() / "single.txt", {"2001"});
   ScanCell(68, "000000001", "single.txt", "", "nothing to see");
