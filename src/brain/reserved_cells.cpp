@@ -382,10 +382,9 @@ void SetSystemCells(Ai& ai) {
     if (c.Translation12.empty()) c.Translation12 = "Courier New";
   });
 
-  ReadCell(ai, kTrayEntryCell1);
-  ai.shell.TrayMenuText1 = b.NNExpandedFields.Translation7.str();
-  ReadCell(ai, kTrayEntryCell2);
-  ai.shell.TrayMenuText2 = b.NNExpandedFields.Translation7.str();
+  // A tray entry cell the file lacks gives no caption (the buffer still holds the cell read before).
+  ai.shell.TrayMenuText1 = ReadCell(ai, kTrayEntryCell1) ? b.NNExpandedFields.Translation7.str() : std::string();
+  ai.shell.TrayMenuText2 = ReadCell(ai, kTrayEntryCell2) ? b.NNExpandedFields.Translation7.str() : std::string();
 
   RewriteCell(ai, kFTPStatusCell, [](BrainCell& c) {
     for (int k = 1; k <= 4; ++k) c.IntField(k) = 0;

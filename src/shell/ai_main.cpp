@@ -301,8 +301,7 @@ void AiStartUp(Ai& ai, const CommandLine& commandLine) {
   SetFontsColours(ai);
   for (const auto& [cell, caption] : {std::pair{brain::kTrayEntryCell1, &sh.TrayMenuText1},
                                       std::pair{brain::kTrayEntryCell2, &sh.TrayMenuText2}}) {
-    brain::ReadCell(ai, cell);
-    *caption = ai.brain.NNExpandedFields.Translation7.str();
+    *caption = brain::ReadCell(ai, cell) ? ai.brain.NNExpandedFields.Translation7.str() : std::string();
   }
   Progress(ai, 40);
   ui.SetFocus(sh.StartUpWin, 0);
