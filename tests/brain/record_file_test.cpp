@@ -81,8 +81,12 @@ void ExpectWrittenCopy(const RecordFile& file, bool knownBefore, int n, const Re
 }
 
 std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::string bytes(in ? std::size_t(in.tellg()) : 0, '\0');
+  in.seekg(0);
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  bytes.resize(std::size_t(in.gcount()));
+  return bytes;
 }
 
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
@@ -1061,6 +1065,9 @@ TEST(RecordFile, AWriterKilledWhileItAddsRecordsLeavesWholeRecords) {
     for (std::size_t n = 1; n < bytes.size() / kCell; ++n)
       ASSERT_TRUE(bytes.compare((n - 1) * kCell, kCell, std::string(kCell, char(1 + n % 250))) == 0)
           << "kill " << kill << " record " << n;
+    // A fast machine adds thousands of records before each kill: start again from an empty file
+    // now and then, so each look stays small.
+    if (bytes.size() > (std::size_t{8} << 20)) std::filesystem::remove(path);
   }
   std::filesystem::remove_all(folder);
 }
