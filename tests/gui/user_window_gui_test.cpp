@@ -65,11 +65,22 @@ bool CellRan(Ai& ai, int n) {
   return ai.brain.NNExpandedFields.OutputCode == "000000111";
 }
 
-TEST(UserWindowGui, ABuiltWindowShowsItsControlsAndRealInputActivatesTheirCells) {
+// Each test: a GUI backend on the display and a store of empty cells, open; the user window and
+// the store are closed again at the end, also after a failed assertion.
+class UserWindowGui : public ::testing::Test {
+ protected:
+  void SetUp() override { OpenEmptyStore(ai); }
+  void TearDown() override {
+    vision::CloseUserWindows(ai);
+    brain::CloseBrainFile(ai);
+  }
+
   TempFolder folder;
   platform::WxPlatform wx{platform::WxOptions{.unattended = true}};
   Ai ai{wx, folder.path()};
-  OpenEmptyStore(ai);
+};
+
+TEST_F(UserWindowGui, ABuiltWindowShowsItsControlsAndRealInputActivatesTheirCells) {
 
   brain::BrainCell window;
   window.Translation1 = 40;
@@ -127,9 +138,6 @@ TEST(UserWindowGui, ABuiltWindowShowsItsControlsAndRealInputActivatesTheirCells)
     EXPECT_TRUE(ai_text::Contains(wx.ui().GetText(win, kBrowser), "No embedded browser"));
   }
   ASSERT_TRUE(wx.SaveScreenshot(win, ArtifactsDir() / "user_window.png"));
-
-  vision::CloseUserWindows(ai);
-  brain::CloseBrainFile(ai);
 }
 
 // The window for the tests below: a caption, a grey background.
@@ -163,11 +171,7 @@ void PressAndExpectKeyCells(platform::WxPlatform& wx, Ai& ai, const char* name, 
 
 // After a button pressed with the pointer the window has the keyboard again: keys typed then,
 // letters, arrows and function keys, reach the key cells with their virtual key codes.
-TEST(UserWindowGui, KeysAfterAButtonPressReachTheKeyCellsWithTheirKeyCodes) {
-  TempFolder folder;
-  platform::WxPlatform wx{platform::WxOptions{.unattended = true}};
-  Ai ai{wx, folder.path()};
-  OpenEmptyStore(ai);
+TEST_F(UserWindowGui, KeysAfterAButtonPressReachTheKeyCellsWithTheirKeyCodes) {
   PutWindowCell(ai);
   Put(ai, kButton, Button("Press me", 20, 20, 120, 32));
   Put(ai, kTextIn, Control("<uwtextin>", 20, 80, 200, 60));
@@ -193,17 +197,10 @@ TEST(UserWindowGui, KeysAfterAButtonPressReachTheKeyCellsWithTheirKeyCodes) {
   wx.PumpFor(200);
   EXPECT_EQ(InputCodeOf(ai, vision::kUserKeyDownCell), engine::ConvertToBinary09('7'));
   EXPECT_EQ(InputCodeOf(ai, vision::kUserKeyUpCell), engine::ConvertToBinary09('7'));
-
-  vision::CloseUserWindows(ai);
-  brain::CloseBrainFile(ai);
 }
 
 // A button with two pictures shows the second while the pointer is over it.
-TEST(UserWindowGui, AButtonShowsItsMouseOverPictureUnderThePointer) {
-  TempFolder folder;
-  platform::WxPlatform wx{platform::WxOptions{.unattended = true}};
-  Ai ai{wx, folder.path()};
-  OpenEmptyStore(ai);
+TEST_F(UserWindowGui, AButtonShowsItsMouseOverPictureUnderThePointer) {
   PutWindowCell(ai);
   vision_test::WritePicture(folder.path() / "image" / "up.png", 40, 24, vision_test::Solid({0, 0, 255}));
   vision_test::WritePicture(folder.path() / "image" / "over.png", 40, 24, vision_test::Solid({255, 0, 0}));
@@ -237,18 +234,11 @@ TEST(UserWindowGui, AButtonShowsItsMouseOverPictureUnderThePointer) {
   wx.PointAt(win, 400, 250);
   EXPECT_TRUE(wx.PumpUntil([&] { return wx.PixelAt(win, cx - 10, cy) == Colour{0, 0, 255}; }, 5000))
       << "its own picture after the press";
-
-  vision::CloseUserWindows(ai);
-  brain::CloseBrainFile(ai);
 }
 
 // Control 2 carries the hint "Button number one" from the window's build; another control without
 // a hint of its own shows none. The pointer resting on control 2 shows the hint under it.
-TEST(UserWindowGui, ControlTwoShowsTheHintButtonNumberOneUnderThePointer) {
-  TempFolder folder;
-  platform::WxPlatform wx{platform::WxOptions{.unattended = true}};
-  Ai ai{wx, folder.path()};
-  OpenEmptyStore(ai);
+TEST_F(UserWindowGui, ControlTwoShowsTheHintButtonNumberOneUnderThePointer) {
   PutWindowCell(ai);
   constexpr int kControlTwo = 2;
   Put(ai, kControlTwo, Button("One", 20, 20, 120, 32));
@@ -280,19 +270,12 @@ TEST(UserWindowGui, ControlTwoShowsTheHintButtonNumberOneUnderThePointer) {
   wx.PointAt(win, place.left + place.width / 2, place.top + place.height / 2);
   EXPECT_TRUE(wx.PumpUntil([&] { return hintPixels() > 200; }, 8000)) << "the hint shows under control 2";
   ASSERT_TRUE(wx.SaveScreenshot(win, ArtifactsDir() / "user_window_button_one_hint.png"));
-
-  vision::CloseUserWindows(ai);
-  brain::CloseBrainFile(ai);
 }
 
 // Keys typed while the window holds the keyboard reach the key cells with their key codes, Tab
 // like any other (code 9): the window as built holds it, not its first control, and Tab does not
 // move it into a control. After typing into a text box, a click on the window gives it back.
-TEST(UserWindowGui, TabReachesTheKeyCellsLikeAnyOtherKey) {
-  TempFolder folder;
-  platform::WxPlatform wx{platform::WxOptions{.unattended = true}};
-  Ai ai{wx, folder.path()};
-  OpenEmptyStore(ai);
+TEST_F(UserWindowGui, TabReachesTheKeyCellsLikeAnyOtherKey) {
   PutWindowCell(ai);
   Put(ai, kButton, Button("Press me", 20, 20, 120, 32));
   Put(ai, kTextIn, Control("<uwtextin>", 20, 80, 200, 60));
@@ -326,9 +309,6 @@ TEST(UserWindowGui, TabReachesTheKeyCellsLikeAnyOtherKey) {
   }, 5000)) << "the click reached the window";
   ASSERT_NO_FATAL_FAILURE(typeKeys(2));
   EXPECT_EQ(wx.ui().GetText(win, kTextIn), "xy");
-
-  vision::CloseUserWindows(ai);
-  brain::CloseBrainFile(ai);
 }
 
 }  // namespace
