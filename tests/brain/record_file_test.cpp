@@ -1038,9 +1038,8 @@ TEST(RecordFile, TheCompareFindsTheChangedBytesOfAnyRange) {
 // the header did not count it yet: every record before the last holds what was written.
 TEST(RecordFile, AWriterKilledWhileItAddsRecordsLeavesWholeRecords) {
   constexpr std::size_t kCell = 5108;   // a store's record: every one spans two or three pages
-  std::string pattern = (std::filesystem::temp_directory_path() / "record_kill_XXXXXX").string();
-  ASSERT_TRUE(::mkdtemp(pattern.data()));
-  const std::filesystem::path folder = pattern, path = folder / "records.dat";
+  const TempFolder folder;
+  const std::filesystem::path path = folder.path() / "records.dat";
   std::mt19937 rng(7);
   for (int kill = 0; kill < 150; ++kill) {
     const pid_t child = ::fork();
@@ -1069,5 +1068,4 @@ TEST(RecordFile, AWriterKilledWhileItAddsRecordsLeavesWholeRecords) {
     // now and then, so each look stays small.
     if (bytes.size() > (std::size_t{8} << 20)) std::filesystem::remove(path);
   }
-  std::filesystem::remove_all(folder);
 }

@@ -10,6 +10,11 @@
 #include "platform/headless/headless_platform.h"
 #include "core/ai.h"
 
+// A new folder for a test, removed with what it holds when the object goes. It lies in memory where
+// the machine has a folder there (/dev/shm, else $XDG_RUNTIME_DIR, when it is a tmpfs) and memory
+// to spare, else in the temporary folder; AI_TEST_SCRATCH names another place (test_ai.cpp). A test
+// that kills a process needs what was written, not the disk's platter: a kill loses nothing that
+// was written, and in memory the program's syncs cost nothing, so no test waits on a busy disk.
 class TempFolder {
  public:
   TempFolder();
