@@ -150,18 +150,26 @@ void ExpectEveryWordAnswered(const std::filesystem::path& home, const std::vecto
   for (const auto& word : answered) EXPECT_TRUE(replies.count(word + " is a noun.")) << word;
 }
 
-// Kills the program `rounds` times at random moments while it is taught words, starts it once
-// more and expects every word answered before a kill to be answered still.
-void TeachKillAndAsk(const std::filesystem::path& home, int rounds, std::mt19937& rng) {
+// The moments of `rounds` kills, in ms after the program is started: anywhere from the start-up to
+// well into the teaching.
+std::vector<int> KillMoments(int rounds, std::mt19937& rng) {
+  std::vector<int> moments;
+  for (int round = 1; round <= rounds; ++round) moments.push_back(std::uniform_int_distribution<int>(0, 6000)(rng));
+  return moments;
+}
+
+// Kills the program at each of the moments while it is taught words, starts it once more and
+// expects every word answered before a kill to be answered still.
+void TeachKillAndAsk(const std::filesystem::path& home, const std::vector<int>& moments) {
   const auto store = home / "ai" / "data" / "BrainDatabase.dat";
   std::vector<std::string> answered;
   int next = 0;
+  const int rounds = int(moments.size());
 
   for (int round = 1; round <= rounds; ++round) {
     Program program(home);
     ASSERT_TRUE(program.Started());
-    // The kill falls anywhere from the start-up to well into the teaching.
-    const auto killAt = Clock::now() + std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 6000)(rng));
+    const auto killAt = Clock::now() + std::chrono::milliseconds(moments[std::size_t(round - 1)]);
     while (Clock::now() < killAt) {
       const std::string word = Word(next++);
       program.Say(word + " is a noun");
@@ -186,10 +194,22 @@ void TeachKillAndAsk(const std::filesystem::path& home, int rounds, std::mt19937
 
 }  // namespace
 
-TEST(CrashSafety, KilledWhileTaughtTheProgramKeepsEveryAnsweredWord) {
+// The kills are shared by two tests, the first half in the first and the rest in the second, each
+// with a start folder of its own: every kill costs its moment and the asking of what was taught
+// until then, and the words a fast machine teaches in a few seconds take as long to ask again.
+class KilledWhileTaught : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(CrashSafety, KilledWhileTaught, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Half" + std::to_string(info.param); });
+
+TEST_P(KilledWhileTaught, TheProgramKeepsEveryAnsweredWord) {
   std::mt19937 rng(unsigned(EnvNumber("AI_CRASH_SEED", 36)));
+  const std::vector<int> moments = KillMoments(EnvNumber("AI_CRASH_ROUNDS", 4), rng);
+  const auto half = moments.begin() + std::ptrdiff_t((moments.size() + 1) / 2);
+  const std::vector<int> mine = GetParam() == 1 ? std::vector<int>(moments.begin(), half) : std::vector<int>(half, moments.end());
+  if (mine.empty()) GTEST_SKIP() << "one kill asked for: the first half has it";
   TempFolder folder;
-  TeachKillAndAsk(folder.path(), EnvNumber("AI_CRASH_ROUNDS", 4), rng);
+  TeachKillAndAsk(folder.path(), mine);
 }
 
 // A store large enough to have its indexes kept beside it between runs: a run killed after it
@@ -213,7 +233,7 @@ TEST(CrashSafety, KilledWhileTaughtAStoreWithKeptIndexesKeepsEveryAnsweredWord) 
     ASSERT_EQ(WEXITSTATUS(second.Wait()), 0);
   }
   ASSERT_TRUE(std::filesystem::exists(data / "BrainDatabase.index"));
-  TeachKillAndAsk(folder.path(), std::max(2, EnvNumber("AI_CRASH_ROUNDS", 4) / 2), rng);
+  TeachKillAndAsk(folder.path(), KillMoments(std::max(2, EnvNumber("AI_CRASH_ROUNDS", 4) / 2), rng));
 }
 
 // Killed the moment each answer is read: the cells written for the word and its question are in

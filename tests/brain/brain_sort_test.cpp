@@ -588,8 +588,14 @@ void RandomStore(TestAi& t, std::mt19937& rng, bool moving) {
 // The start-up sort of a store where nothing moves rewrites only what changes, in place; it must
 // leave exactly what the full sort leaves (which rebuilds the store through a work file). The
 // same for stores where cells move, planned from the in-memory types instead of the records.
-TEST(SortBrain, TheShortSortLeavesWhatTheFullSortLeaves) {
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+// Seeds 1 to 40, ten to a test so that each stays short.
+class ShortSortSeeds : public ::testing::TestWithParam<unsigned> {};
+
+INSTANTIATE_TEST_SUITE_P(SortBrain, ShortSortSeeds, ::testing::Values(1u, 11u, 21u, 31u),
+                         [](const auto& info) { return "From" + std::to_string(info.param); });
+
+TEST_P(ShortSortSeeds, TheShortSortLeavesWhatTheFullSortLeaves) {
+  for (unsigned seed = GetParam(); seed < GetParam() + 10; ++seed) {
     const bool moving = seed % 4 == 0;
     TestAi t;
     std::mt19937 rng(seed);
