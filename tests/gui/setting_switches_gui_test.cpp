@@ -190,12 +190,17 @@ class SettingSwitches : public ProgramOnDisplay {
     return false;
   }
 
+  void TurnedOnAndOffWhileRunning(std::size_t which);
+
   TempFolder folder;
   std::filesystem::path home;
   std::string title;
 };
 
-TEST_F(SettingSwitches, EverySwitchTurnedOnAndOffWhileRunningLeavesEveryControlWorking) {
+// The switch kSwitches[which] turned on and off again while the program runs, each time followed
+// by the sweep over the controls and a taught sentence, then the program ended by SIGTERM. Each
+// switch has a test of its own below, with a program of its own, so that each test stays short.
+void SettingSwitches::TurnedOnAndOffWhileRunning(std::size_t which) {
   RunningProgram program(home);
   ASSERT_GT(program.pid(), 0);
   const auto first = MainWindowWhenStarted(program.pid());
@@ -203,8 +208,8 @@ TEST_F(SettingSwitches, EverySwitchTurnedOnAndOffWhileRunningLeavesEveryControlW
   title = first->title;
   wx.PumpFor(1000);
   const char* words[] = {"dog", "cat", "cow", "pig", "hen", "ant", "bee"};
-  int next = 0;
-  for (const Switch& s : kSwitches) {
+  int next = int(2 * which);
+  for (const Switch& s : {kSwitches[which]}) {
     for (const bool on : {true, false}) {
       SCOPED_TRACE(std::string(s.name) + (on ? " on" : " off"));
       auto main = Main(program.pid());
@@ -244,6 +249,14 @@ TEST_F(SettingSwitches, EverySwitchTurnedOnAndOffWhileRunningLeavesEveryControlW
   ASSERT_TRUE(status) << program.Log();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status << "\n" << program.Log();
 }
+
+TEST_F(SettingSwitches, SmallDisplayTurnedOnAndOffWhileRunningLeavesEveryControlWorking) { TurnedOnAndOffWhileRunning(0); }
+TEST_F(SettingSwitches, ImageWindowTurnedOnAndOffWhileRunningLeavesEveryControlWorking) { TurnedOnAndOffWhileRunning(1); }
+TEST_F(SettingSwitches, DirectXWindowTurnedOnAndOffWhileRunningLeavesEveryControlWorking) { TurnedOnAndOffWhileRunning(2); }
+TEST_F(SettingSwitches, StatsTurnedOnAndOffWhileRunningLeavesEveryControlWorking) { TurnedOnAndOffWhileRunning(3); }
+TEST_F(SettingSwitches, AnalogInputsTurnedOnAndOffWhileRunningLeavesEveryControlWorking) { TurnedOnAndOffWhileRunning(4); }
+TEST_F(SettingSwitches, UserWindowTurnedOnAndOffWhileRunningLeavesEveryControlWorking) { TurnedOnAndOffWhileRunning(5); }
+TEST_F(SettingSwitches, SendToTrayTurnedOnAndOffWhileRunningLeavesEveryControlWorking) { TurnedOnAndOffWhileRunning(6); }
 
 // A start folder holding the programs alone (no image folder) with "Send to tray" on: the Ai's
 // icon is in the tray, and a double click on it brings the window back.
