@@ -400,6 +400,9 @@ TEST_F(SettingSwitches, TheInputBoxHasAnOutlineAndTheStatusBoxAndACountdownOutla
     return answer == "Dog is a noun.";
   }, 20000);
   EXPECT_EQ(answer, "Dog is a noun.") << program.Log();
+  // It came from the countdown's own timer (the main tick's stand-in for a lost one says nothing).
+  const std::string lines = CopyText(w.left + 26 + 60, w.top + 20 + (w.height - 20 - 145) / 2);
+  EXPECT_NE(lines.find("TMR: NO: 5  at 0, to input: what is dog"), std::string::npos) << lines;
   ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
   ASSERT_TRUE(program.WaitForExit(30000)) << program.Log();
 }

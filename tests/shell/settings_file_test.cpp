@@ -224,7 +224,7 @@ TEST(SaveSettings, TheMainWindowsTimersSurviveASwitchOfTheDisplay) {
   auto& loop = t.platform().loop();
   auto& ui = t.platform().ui();
   sh.Timer5Text = "what is dog";
-  sh.Timer5Countdown = 1'000'000;   // the main tick's own countdown stays out of it
+  sh.Timer5Countdown = 15'000;   // as "f8toinputf10millisec" sets it: the main tick's later stand-in
   loop.SetTimer(sh.AiWin, 5, 15'000);
   loop.SetTimer(sh.AiWin, 7, 4'000);
   t.Advance(1'000);
