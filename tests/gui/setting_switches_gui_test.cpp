@@ -395,14 +395,17 @@ TEST_F(SettingSwitches, TheInputBoxHasAnOutlineAndTheStatusBoxAndACountdownOutla
   std::string answer = CopyText(w.left + 60, w.top + w.height - 20 - 125 + 40);
   ASSERT_LT(std::chrono::steady_clock::now() - armed, std::chrono::seconds(12)) << "switched too slowly to tell";
   EXPECT_EQ(answer.find("Dog is a noun."), std::string::npos) << answer;
+  // It comes from the countdown's own timer, which says so in the status box (the main tick's
+  // stand-in for a lost timer says nothing); the answer follows on the output line.
+  bool timerSaid = false;
   wx.PumpUntil([&] {
+    const std::string lines = CopyText(w.left + 26 + 60, w.top + 20 + (w.height - 20 - 145) / 2);
+    timerSaid = timerSaid || lines.find("TMR: NO: 5  at 0, to input: what is dog") != std::string::npos;
     answer = CopyText(w.left + 60, w.top + w.height - 20 - 125 + 40);
-    return answer == "Dog is a noun.";
+    return timerSaid && answer == "Dog is a noun.";
   }, 20000);
+  EXPECT_TRUE(timerSaid) << program.Log();
   EXPECT_EQ(answer, "Dog is a noun.") << program.Log();
-  // It came from the countdown's own timer (the main tick's stand-in for a lost one says nothing).
-  const std::string lines = CopyText(w.left + 26 + 60, w.top + 20 + (w.height - 20 - 145) / 2);
-  EXPECT_NE(lines.find("TMR: NO: 5  at 0, to input: what is dog"), std::string::npos) << lines;
   ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
   ASSERT_TRUE(program.WaitForExit(30000)) << program.Log();
 }
