@@ -19,6 +19,7 @@
 #include "devices/link_fixture.h"
 #include "devices/text_packet.h"
 #include "keywords/helper_library.h"
+#include "support/store_file.h"
 #include "vision/vision_fixture.h"
 
 namespace {
@@ -123,21 +124,8 @@ struct Instance {
   }
   int lastAdded = 0;   // the cell AddCell wrote last
   void AddCell(const brain::BrainCell& cell) {
-    std::fstream store(Home() / "data/BrainDatabase.dat", std::ios::binary | std::ios::in | std::ios::out);
-    brain::CellBytes bytes{};
-    store.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    brain::BrainCell header;
-    brain::DecodeCell(bytes, header);
-    const int n = header.NodeToCell[0] + 1;
-    header.NodeToCell[0] = header.NodeToNode[0] = n;
-    brain::EncodeCell(header, bytes);
-    store.seekp(0);
-    store.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    brain::EncodeCell(cell, bytes);
-    store.seekp(std::streamoff(n - 1) * std::streamoff(brain::kCellSize));
-    store.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    ASSERT_TRUE(store.good());
-    lastAdded = n;
+    lastAdded = AppendCellToStore(Home() / "data/BrainDatabase.dat", cell);
+    ASSERT_NE(lastAdded, 0);
   }
 
   // The cells of the store holding the word in f6.

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "brain/brain_cell.h"
 #include "core/ai.h"
 #include "core/settings_records.h"
 #include "gui/running_program.h"
@@ -24,6 +23,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/wx/wx_platform.h"
 #include "shell/settings_file.h"
+#include "support/store_file.h"
 #include "support/test_ai.h"
 
 using platform::Rect;
@@ -105,26 +105,13 @@ class SettingSwitches : public ProgramOnDisplay {
     const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY AI_HOME='" + home.string() + "' timeout 60 '" +
                             AI_PROGRAM + "' < /dev/null > /dev/null 2>&1";
     ASSERT_EQ(std::system(run.c_str()), 0);
-    std::fstream store(home / "data/BrainDatabase.dat", std::ios::binary | std::ios::in | std::ios::out);
-    brain::CellBytes bytes{};
-    store.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    brain::BrainCell header;
-    brain::DecodeCell(bytes, header);
-    const int n = header.NodeToCell[0] + 1;
-    header.NodeToCell[0] = header.NodeToNode[0] = n;
-    brain::EncodeCell(header, bytes);
-    store.seekp(0);
-    store.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     brain::BrainCell cell;
     cell.Translation6 = word;
     cell.Translation4 = 9;
     cell.Translation5 = "f8toinputf10millisec";
     cell.Translation8 = input;
     cell.Translation10 = std::to_string(ms);
-    brain::EncodeCell(cell, bytes);
-    store.seekp(std::streamoff(n - 1) * std::streamoff(brain::kCellSize));
-    store.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    ASSERT_TRUE(store.good());
+    ASSERT_NE(AppendCellToStore(home / "data/BrainDatabase.dat", cell), 0);
   }
 
   // The main window, found by its title, once shown.
