@@ -351,10 +351,7 @@ TEST_F(SettingSwitches, TheInputBoxHasAnOutlineAndTheStatusBoxAndACountdownOutla
   EXPECT_GT(Unlike(top, ground), std::size_t(top.width * 8 / 10)) << "the top edge shows";
   EXPECT_GT(Unlike(left, ground), std::size_t(left.height * 8 / 10)) << "the left edge shows";
 
-  // The status box's text before the switch (it ends with the latest status line).
-  const Rect statusBox{w.left + 26, w.top + 20, w.width - 26, H - 145};
-  const std::string before = CopyText(statusBox.left + 60, statusBox.top + statusBox.height / 2);
-  ASSERT_NE(before.find("GO:"), std::string::npos) << before;
+  // A countdown: "countdown" puts "what is dog" in after 12 s.
   const Form normal = NormalForm(w);
   wx.ClickOnScreen(w.left + normal.input.x, w.top + normal.input.y);
   wx.TypeOnScreen("dog is a noun", true);
@@ -363,6 +360,11 @@ TEST_F(SettingSwitches, TheInputBoxHasAnOutlineAndTheStatusBoxAndACountdownOutla
   wx.TypeOnScreen("countdown", true);
   const auto armed = std::chrono::steady_clock::now();
   wx.PumpFor(500);
+  // The status box's text before the switch (it ends with the latest status line).
+  const std::string armedLine = "TMR: NO: 5  to input: what is dog, in millisec: 12000";
+  const Rect statusBox{w.left + 26, w.top + 20, w.width - 26, H - 145};
+  const std::string before = CopyText(statusBox.left + 60, statusBox.top + statusBox.height / 2);
+  ASSERT_NE(before.find(armedLine), std::string::npos) << before;
   const Switch small = kSwitches[0];
   ASSERT_TRUE(Toggle(program.pid(), w, false, small)) << program.Log();
   wx.PumpFor(1500);
@@ -377,7 +379,7 @@ TEST_F(SettingSwitches, TheInputBoxHasAnOutlineAndTheStatusBoxAndACountdownOutla
   ASSERT_GT(w.height, 300) << "the normal form again";
   const std::string after = CopyText(w.left + 26 + 60, w.top + 20 + (w.height - 20 - 145) / 2);
   EXPECT_EQ(after.find("output box"), std::string::npos) << after;
-  EXPECT_NE(after.find("GO:"), std::string::npos) << "the lines shown before\n" << after;
+  EXPECT_NE(after.find(armedLine), std::string::npos) << "the lines shown before\n" << after;
   // The countdown was still running when the window was rebuilt; it comes when it was due.
   std::string answer = CopyText(w.left + 60, w.top + w.height - 20 - 125 + 40);
   ASSERT_LT(std::chrono::steady_clock::now() - armed, std::chrono::seconds(12)) << "switched too slowly to tell";
