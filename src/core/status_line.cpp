@@ -29,7 +29,6 @@ using ai_text::Contains;
 using ai_text::InStr;
 using ai_text::NumText;
 
-constexpr std::size_t kMaxStatusText = 250;
 constexpr int kUserStatusBar = 1;       // the status bar of UserWin
 
 // The small display's status LEDs: a status text lights the LED at x when it contains (or, for
@@ -193,7 +192,7 @@ void Scrole(Ai& ai) {
   if (sh.ScroleWords.empty() || sh.ScroleWords == sh.LastScroleWords) return;
   // The length test takes the text as offered; a password field is hidden only after it, so
   // hiding never makes a line over-long.
-  const bool overload = sh.ScroleWords.size() > kMaxStatusText;
+  const bool overload = sh.ScroleWords.size() > kMaxStatusLine;
   if (HoldsPasswordField(sh.ScroleWords)) {
     sh.ScroleWords = HideSecrets(sh.ScroleWords);
     if (!overload && sh.ScroleWords == sh.LastScroleWords) return;

@@ -23,6 +23,9 @@ void Notifications(Ai& ai, std::string_view text);
 
 namespace core {
 
+// The longest status text Scrole shows; a longer one is refused as an overload.
+inline constexpr std::size_t kMaxStatusLine = 250;
+
 // The background tick's instability warning: shown when more than three over-long status texts
 // were refused, after which the count starts again (so the warning does not repeat on every tick).
 void ScroleOverloadWarning(Ai& ai);

@@ -83,10 +83,10 @@ void SayRefusedPackets(Ai& ai) {
   if (d.UDPErrorSkip != 0 || !d.UDPTXSocket.IsOpen()) return;
   for (const platform::Refusal& r : d.UDPTXSocket.TakeRefusals()) {
     const std::string_view payload(r.payload.data(), std::min(r.payload.find('\0'), r.payload.size()));
-    ai.shell.ScroleWords = ai_text::Cut254(
-        "UDP: TX:    nobody received it at " + platform::DottedIPv4(r.to.address) + " port" +
-        NumText(platform::PortOf(r.to)) + " (the other Ai's link is not up yet, or it is not running): " +
-        ai_text::Trim(HidePacketPassword(payload)));
+    ai.shell.ScroleWords = PacketLine("UDP: TX:    nobody received it at " + platform::DottedIPv4(r.to.address) +
+                                          " port" + NumText(platform::PortOf(r.to)) +
+                                          " (the other Ai's link is not up yet, or it is not running): ",
+                                      ai_text::Trim(HidePacketPassword(payload)), "");
     ai.shell.LogFields[4] = ai.shell.ScroleWords;
     Scrole(ai);
   }

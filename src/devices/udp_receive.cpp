@@ -333,7 +333,7 @@ void RecvIt(Ai& ai) {
       if (sh.InputBoxFocus == 1) core::SetInputFocus(ai);
       d.UDPLastPayload = payload;
     }
-    d.UDPRXStatus = "UDP: RX:    " + TrimLeft(d.UDPRXText);   // Scrole hides the password
+    d.UDPRXStatus = PacketLine("UDP: RX:    ", d.UDPRXText, "");   // Scrole hides the password
     if (packet.accepted)
       AcceptedPacket(ai, packet);
     else

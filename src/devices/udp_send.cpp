@@ -65,7 +65,6 @@ void Transmit(Ai& ai) {
   }
   d.UDPResult = SendPacket(ai, d.flightdata);
   d.UDPStatusText = "packet length =" + NumText(d.UDPResult) + " Bytes ";
-  d.UDPTXStatus = "UDP: TX:    " + TrimLeft(d.flightdata);   // Scrole hides the password
   if (d.UDPResult < 0) {
     ++sh.EventCount[110];
     d.UDPStatusText = "UDP: TX:    INVALID SOCKET";
@@ -78,15 +77,40 @@ void Transmit(Ai& ai) {
   } else {
     d.UDPPendingPacket.clear();
   }
-  sh.ScroleWords = d.UDPTXStatus + " " + d.UDPStatusText;
-  sh.LogFields[4] = core::HideSecrets(sh.ScroleWords);   // the status line hides it after its length test
-  Scrole(ai);
+  ShowSend(ai);
 }
 
 }  // namespace
 
+std::string PacketLine(std::string_view lead, std::string_view packet, std::string_view after) {
+  std::string shown = TrimLeft(packet);
+  const std::size_t used = lead.size() + after.size();
+  const std::size_t room = used < core::kMaxStatusLine ? core::kMaxStatusLine - used : 0;
+  if (shown.size() > room) {
+    constexpr std::string_view kCut = "...";
+    const std::size_t pw = shown.find(" pw:");
+    const std::string tail = pw == std::string::npos ? std::string() : shown.substr(pw);
+    if (room >= tail.size() + kCut.size())
+      shown = shown.substr(0, room - tail.size() - kCut.size()) + std::string(kCut) + tail;
+    else
+      shown = room >= kCut.size() ? shown.substr(0, room - kCut.size()) + std::string(kCut) : std::string();
+  }
+  std::string line(lead);
+  return line.append(shown).append(after);
+}
+
+void ShowSend(Ai& ai) {
+  auto& d = ai.devices;
+  auto& sh = ai.shell;
+  d.UDPTXStatus = "UDP: TX:    " + TrimLeft(d.flightdata);
+  // The status line hides the password after its length test.
+  sh.ScroleWords = PacketLine("UDP: TX:    ", d.flightdata, " " + d.UDPStatusText);
+  sh.LogFields[4] = core::HideSecrets(sh.ScroleWords);
+  Scrole(ai);
+}
+
 void SayLinkNotUp(Ai& ai, std::string_view what) {
-  ai.shell.ScroleWords = "UDP: TX:    link not up yet, not sent: " + TrimLeft(what);
+  ai.shell.ScroleWords = PacketLine("UDP: TX:    link not up yet, not sent: ", what, "");
   ai.shell.LogFields[4] = core::HideSecrets(ai.shell.ScroleWords);
   Scrole(ai);
 }
@@ -100,7 +124,7 @@ void DropWaitingSends(Ai& ai) {
   std::string waiting = mode.starts_with("i-") ? d.UDPInputOut : mode.starts_with("o-") ? d.UDPOut : std::string();
   if (ai_text::Trim(waiting).empty()) waiting = d.UDPPendingPacket;
   if (!ai_text::Trim(waiting).empty()) {
-    ai.shell.ScroleWords = "UDP: TX:    link down after a failed set-up step, not sent: " + ai_text::Trim(waiting);
+    ai.shell.ScroleWords = PacketLine("UDP: TX:    link down after a failed set-up step, not sent: ", waiting, "");
     ai.shell.LogFields[4] = core::HideSecrets(ai.shell.ScroleWords);
     Scrole(ai);
   }

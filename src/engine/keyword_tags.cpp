@@ -4,6 +4,7 @@
 #include <array>
 
 #include "devices/udp_link.h"
+#include "devices/text_packet.h"
 #include "devices/udp_send.h"
 #include "keywords/keywords.h"
 #include "core/status_line.h"
@@ -20,29 +21,31 @@ namespace {
 constexpr std::array<std::string_view, 7> kReplyStandsAlone = {
     "sum", "encript", "autolearn", "reverse", "fileconnections", "functionrq", "minutesadd"};
 
-// Sends UDPOut as a packet of the given mode while the link runs, and shows how it went. A failed
-// send is counted and closes the link; before the link is up a status line says so. UDPOut is
-// empty afterwards in every case.
+// Sends UDPOut as a packet of the given mode while the link runs, and shows how it went. The packet
+// is built as every text packet is: a payload too long for it is cut, its tail kept. A failed send
+// is counted and closes the link; before the link is up a status line says so. UDPOut is empty
+// afterwards in every case.
 void SendTagPacket(Ai& ai, std::string_view mode) {
   auto& d = ai.devices;
   auto& sh = ai.shell;
+  const std::string packet = devices::BuildTextPacket(d.UDPOut, "", sh.UDPTXPassword, mode, sh.UDPLocalIP);
   if (d.UDPState > 4) {
-    d.flightdata = UDPTagPacket(d.UDPOut, sh.UDPTXPassword, mode, sh.UDPLocalIP);
-    d.UDPResult = devices::UDPSendPacket(ai, d.flightdata);
-    d.UDPStatusText = "packet length =" + ai_text::NumText(d.UDPResult) + " Bytes ";
-    const std::size_t first = d.flightdata.find_first_not_of(' ');
-    d.UDPTXStatus = "UDP: TX:    " + (first == std::string::npos ? std::string() : d.flightdata.substr(first));
-    if (d.UDPResult < 0) {
-      sh.EventCount[110] += 1;
-      d.UDPStatusText = "UDP: TX:    INVALID SOCKET";
-      devices::UDPCloseDown(ai);
+    d.flightdata = packet;
+    if (packet.empty()) {
+      sh.ScroleWords = "UDP: TX:    not sent: the password and the own address leave no room for a packet";
+      Scrole(ai);
+    } else {
+      d.UDPResult = devices::UDPSendPacket(ai, d.flightdata);
+      d.UDPStatusText = "packet length =" + ai_text::NumText(d.UDPResult) + " Bytes ";
+      if (d.UDPResult < 0) {
+        sh.EventCount[110] += 1;
+        d.UDPStatusText = "UDP: TX:    INVALID SOCKET";
+        devices::UDPCloseDown(ai);
+      }
+      devices::ShowSend(ai);   // the status line shows the password as stars, the log too
     }
-    // The packet carries the password: the status line shows it as stars, the log too.
-    sh.ScroleWords = d.UDPTXStatus + " " + d.UDPStatusText;
-    sh.LogFields[4] = core::HideSecrets(sh.ScroleWords);
-    Scrole(ai);
   } else if (sh.UDPOn == 1) {
-    devices::SayLinkNotUp(ai, UDPTagPacket(d.UDPOut, sh.UDPTXPassword, mode, sh.UDPLocalIP));
+    devices::SayLinkNotUp(ai, packet);
   }
   d.UDPOut.clear();
 }
@@ -53,19 +56,6 @@ std::string KeywordTagReply(std::string_view command, std::string_view reply, st
   const bool alone = std::find(kReplyStandsAlone.begin(), kReplyStandsAlone.end(), command) != kReplyStandsAlone.end();
   if (alone || ai_text::Contains(reply, kept)) return std::string(reply);
   return std::string(reply) + std::string(kept);
-}
-
-std::string UDPTagPacket(std::string_view payload, std::string_view password, std::string_view mode,
-                         std::string_view localIP) {
-  std::string packet(payload);
-  packet += " pw:";
-  packet += password;
-  packet += "do:";
-  packet += mode;
-  packet += "ip:";
-  packet += localIP;
-  packet += "en:";
-  return packet;
 }
 
 void NNEKeyword(Ai& ai) {

@@ -20,8 +20,5 @@ void NNETagsSwopVarUDP(Ai& ai);
 // The reply of a keyword tag: the command's reply followed by the text kept from before the tag,
 // unless the command's reply stands alone or already holds that text.
 std::string KeywordTagReply(std::string_view command, std::string_view reply, std::string_view kept);
-// A text packet of the UDP link: payload, " pw:" password, "do:" mode, "ip:" own address, "en:".
-std::string UDPTagPacket(std::string_view payload, std::string_view password, std::string_view mode,
-                         std::string_view localIP);
 
 }  // namespace engine

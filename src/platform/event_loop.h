@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "platform/ui.h"
@@ -15,6 +16,15 @@ class EventLoop {
   virtual void SetTimer(WindowId w, int id, int ms) = 0;
   virtual void KillTimer(WindowId w, int id) = 0;
   virtual bool TimerRunning(WindowId w, int id) const = 0;
+  // A running timer's period and the time left until it fires next (0 when it is due).
+  struct TimerLeft {
+    int periodMs = 0;
+    int leftMs = 0;
+  };
+  virtual std::optional<TimerLeft> TimeLeft(WindowId w, int id) const = 0;
+  // SetTimer whose first firing comes after firstMs (at least 1) instead of ms: a timer carried
+  // over to another window goes on with the time it had left.
+  virtual void ResumeTimer(WindowId w, int id, int ms, int firstMs) = 0;
   // Dispatches one event, waiting for it; false when nothing can ever arrive or Quit was called.
   virtual bool WaitEvent() = 0;
   // Dispatches what is waiting now, then returns.

@@ -6,6 +6,7 @@
 #include "brain/translation_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/text_put.h"
 #include "core/text_register.h"
 #include "engine/activation.h"
 #include "replies/node_upkeep.h"
@@ -152,6 +153,8 @@ void LMWords(Ai& ai) {
     const int linked = links[std::size_t(k - 1)];
     if (linked == 0 || !brain::ReadCell(ai, linked)) continue;
     const std::string word = ai.brain.NNExpandedFields.Translation6.str();
+    // A cell without a word has nothing to say: a blank is no reply.
+    if (ai_text::TrimmedView(word).empty()) continue;
     if (!ai_text::Contains(text, word)) text += " " + word;
   }
   if (cell >= 1) brain::ReadCell(ai, cell);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "devices/udp_link.h"
 #include "platform/canvas.h"
@@ -330,10 +332,17 @@ void SaveSettings(Ai& ai) {
       sh.WinWidth = 630;
       sh.WinHeight = 240;
     }
-    ai.platform.loop().KillTimer(sh.AiWin, 1);
+    auto& loop = ai.platform.loop();
+    loop.KillTimer(sh.AiWin, 1);
+    // Timers 2 to 11 (a song's end, a delayed input or cell, the face...) go over to the new
+    // window with the time they had left: closing the old one would lose them without a word.
+    std::vector<std::pair<int, platform::EventLoop::TimerLeft>> running;
+    for (int id = 2; id <= 11; ++id)
+      if (const auto left = loop.TimeLeft(sh.AiWin, id)) running.emplace_back(id, *left);
     if (sh.AiWin != 0) ui.CloseWindow(sh.AiWin);
     if (ai.vision.ImageWin != 0) ui.CloseWindow(ai.vision.ImageWin);
     OpenMainWindow(ai);
+    for (const auto& [id, left] : running) loop.ResumeTimer(sh.AiWin, id, left.periodMs, left.leftMs);
     SetFontsColours(ai);
     if (sh.CheckBox6 == 1) {
       if (ai.vision.ImageWin != 0) ui.ShowWindow(ai.vision.ImageWin, false);

@@ -74,6 +74,7 @@ int DXOpenScreen(Ai& ai, int width, int height) {
   ai.vision.DXScreen.surface.Resize(width, height);
   ai.vision.DXScreen.open = true;
   ai.vision.DXScreen.lastFlipMs = -1;
+  ai.vision.DXScreen.linePoints = 0;
   return 0;
 }
 
@@ -106,7 +107,9 @@ void DXLine(Ai& ai, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int6
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   std::int64_t err = dx + dy;
   const platform::Rgb c = RgbOf(colour);
+  std::int64_t& walked = ai.vision.DXScreen.linePoints;
   for (;;) {
+    ++walked;
     s->SetPixel(int(x1), int(y1), c);
     if (x1 == x2 && y1 == y2) break;
     const std::int64_t e2 = 2 * err;

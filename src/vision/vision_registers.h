@@ -44,6 +44,9 @@ struct DXScreenState {
   platform::Canvas surface;
   std::int64_t lastFlipMs = -1;   // clock tick of the last flip, for the frame rate
   int framesPerSecond = 0;
+  // Points walked by the lines drawn since the screen opened. A line is cut to the screen before
+  // it is walked, so each adds at most the screen's width or height (plus one).
+  std::int64_t linePoints = 0;
 };
 
 struct VisionRegisters {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "brain/brain_cell.h"
+#include "support/store_file.h"
 
 namespace program_run {
 
@@ -58,20 +59,7 @@ inline ProgramRun RunAi(const std::filesystem::path& home, const std::string& in
 // Adds a cell after the last one of the store file and moves the header's last cell number on;
 // returns the new cell's number.
 inline int AppendCell(const std::filesystem::path& store, const brain::BrainCell& cell) {
-  std::fstream f(store, std::ios::in | std::ios::out | std::ios::binary);
-  brain::CellBytes bytes{};
-  f.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  brain::BrainCell header;
-  brain::DecodeCell(bytes, header);
-  const int n = header.NodeToCell[0] + 1;
-  header.NodeToCell[0] = n;
-  brain::EncodeCell(header, bytes);
-  f.seekp(0);
-  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  brain::EncodeCell(cell, bytes);
-  f.seekp(std::streamoff(n - 1) * std::streamoff(brain::kCellSize));
-  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return n;
+  return AppendCellToStore(store, cell, false);
 }
 
 }  // namespace program_run

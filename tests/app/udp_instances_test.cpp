@@ -19,6 +19,7 @@
 #include "devices/link_fixture.h"
 #include "devices/text_packet.h"
 #include "keywords/helper_library.h"
+#include "support/store_file.h"
 #include "vision/vision_fixture.h"
 
 namespace {
@@ -121,21 +122,10 @@ struct Instance {
     cell.Translation9 = f9;
     AddCell(cell);
   }
+  int lastAdded = 0;   // the cell AddCell wrote last
   void AddCell(const brain::BrainCell& cell) {
-    std::fstream store(Home() / "data/BrainDatabase.dat", std::ios::binary | std::ios::in | std::ios::out);
-    brain::CellBytes bytes{};
-    store.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    brain::BrainCell header;
-    brain::DecodeCell(bytes, header);
-    const int n = header.NodeToCell[0] + 1;
-    header.NodeToCell[0] = header.NodeToNode[0] = n;
-    brain::EncodeCell(header, bytes);
-    store.seekp(0);
-    store.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    brain::EncodeCell(cell, bytes);
-    store.seekp(std::streamoff(n - 1) * std::streamoff(brain::kCellSize));
-    store.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    ASSERT_TRUE(store.good());
+    lastAdded = AppendCellToStore(Home() / "data/BrainDatabase.dat", cell);
+    ASSERT_NE(lastAdded, 0);
   }
 
   // The cells of the store holding the word in f6.
@@ -349,6 +339,42 @@ TEST(UdpInstances, APictureSentByOneIsDrawnOnTheOthersScreen) {
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(a.Stop(), 0) << a.Err();
   EXPECT_EQ(b.Stop(), 0) << b.Err();
+}
+
+// A typed word whose cell sends a text too long for one packet ("<swopvar-udp>" with 260
+// characters): the packet is cut to 254 characters as every text packet is, its payload losing its
+// end and its tail kept, so the other Ai takes it as text; neither status line overflows.
+TEST(UdpInstances, ATooLongTagPacketGoesCutAsText) {
+  const int port = FreeLinkPort();
+  ASSERT_NE(port, 0);
+  Instance a, b;
+  a.Prepare("Ai A", "127.0.0.1", "127.0.0.2", port, false, "i-i");
+  b.Prepare("Ai B", "127.0.0.2", "127.0.0.1", port, false, "o-o");
+  brain::BrainCell words;
+  words.Translation7 = std::string(200, 'A');
+  words.Translation8 = std::string(60, 'B');
+  a.AddCell(words);
+  const std::string n = std::to_string(a.lastAdded);
+  brain::BrainCell blorp;
+  blorp.Translation6 = "blorp";
+  blorp.Translation4 = 2;
+  blorp.WeightsMiscVar04 = "<f7-cell:" + n + "><f8-cell:" + n + "><swopvar=toprint><swopvar-udp>";
+  a.AddCell(blorp);
+  a.Start();
+  b.Start();
+  ASSERT_TRUE(a.WaitFor("UDP: INFO:  server:")) << a.Err();
+  ASSERT_TRUE(b.WaitFor("UDP: INFO:  server:")) << b.Err();
+  a.Type("blorp");
+  const std::string tail = " pw:*****do:o-oip:127.0.0.1en:";
+  EXPECT_TRUE(a.WaitFor("UDP: TX:    " + std::string(150, 'A'))) << a.Err();
+  EXPECT_TRUE(a.WaitFor("..." + tail + " packet length = 254 Bytes")) << a.Err();
+  EXPECT_TRUE(b.WaitFor("UDP: RX:    " + std::string(150, 'A'))) << b.Err();
+  EXPECT_TRUE(b.WaitFor("..." + tail)) << b.Err();
+  EXPECT_EQ(a.Stop(), 0) << a.Err();
+  EXPECT_EQ(b.Stop(), 0) << b.Err();
+  EXPECT_EQ(a.Err().find("overload"), std::string::npos) << a.Err();
+  EXPECT_EQ(b.Err().find("overload"), std::string::npos) << b.Err();
+  EXPECT_EQ(b.Err().find("ICS: bytes received"), std::string::npos) << b.Err();
 }
 
 // The link's first seconds between two programs: a line sent before the other listens is lost

@@ -162,6 +162,32 @@ TEST_F(UDPTagTest, SwopVarGoesToBeSaidByThePeer) {
   EXPECT_EQ(ai().devices.UDPTXStatus, "UDP: TX:    pw:secretdo:o-oip:127.0.0.1en:") << "leading blanks dropped";
 }
 
+// A SwopVar too long for one packet: the packet is cut to 254 characters as every text packet is,
+// the payload losing its end and the tail kept whole, so the peer reads it as text; the status
+// line shows it shortened, not as an overload.
+TEST_F(UDPTagTest, ATooLongSwopVarIsCutToOnePacketAndAShortStatusLine) {
+  SetLastCell(2007);
+  brain::BrainCell words;
+  words.Translation7 = std::string(200, 'A');
+  words.Translation8 = std::string(60, 'B');
+  t.PutCell(2007, words);
+  t.ClearStatusLines();
+  Run("<f7-cell:2007><f8-cell:2007><swopvar=toprint><swopvar-udp>");
+  const std::string tail = " pw:secretdo:o-oip:127.0.0.1en:";
+  const std::string packet = Received();
+  ASSERT_EQ(packet.size(), 254u);
+  EXPECT_EQ(packet.substr(254 - tail.size()), tail);
+  EXPECT_EQ(packet.substr(0, 200), std::string(200, 'A'));
+  EXPECT_EQ(packet.substr(200, 254 - 200 - tail.size()), std::string(254 - 200 - tail.size(), 'B'));
+  EXPECT_EQ(ai().devices.UDPResult, 254);
+  EXPECT_FALSE(Shown("overload"));
+  const std::string line = ai().shell.LogFields[4];
+  EXPECT_LE(line.size(), 250u);
+  EXPECT_TRUE(line.starts_with("UDP: TX:    " + std::string(150, 'A'))) << line;
+  EXPECT_TRUE(line.ends_with("... pw:*****do:o-oip:127.0.0.1en: packet length = 254 Bytes ")) << line;
+  EXPECT_TRUE(Shown(line));
+}
+
 TEST_F(UDPTagTest, NothingGoesWhileTheLinkIsNotRunning) {
   ai().devices.UDPState = 4;
   t.ClearStatusLines();

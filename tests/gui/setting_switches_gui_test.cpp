@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/wx/wx_platform.h"
 #include "shell/settings_file.h"
+#include "support/store_file.h"
 #include "support/test_ai.h"
 
 using platform::Rect;
@@ -95,6 +97,21 @@ class SettingSwitches : public ProgramOnDisplay {
   }
   void SetText(int record, const std::string& text) {
     if (auto file = core::SettingsFile::OpenForWriting(home / "data/AiSettings.dat")) WriteSettingsText(*file, record, text);
+  }
+
+  // A keyword cell "f8toinputf10millisec": typing its word puts `input` in after `ms`. The store is
+  // made by a first run of the program on the terminal; the cell is appended as its last.
+  void AddCountdownCell(const std::string& word, const std::string& input, int ms) {
+    const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY AI_HOME='" + home.string() + "' timeout 60 '" +
+                            AI_PROGRAM + "' < /dev/null > /dev/null 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    brain::BrainCell cell;
+    cell.Translation6 = word;
+    cell.Translation4 = 9;
+    cell.Translation5 = "f8toinputf10millisec";
+    cell.Translation8 = input;
+    cell.Translation10 = std::to_string(ms);
+    ASSERT_NE(AppendCellToStore(home / "data/BrainDatabase.dat", cell), 0);
   }
 
   // The main window, found by its title, once shown.
@@ -323,8 +340,10 @@ std::size_t Unlike(const platform::ScreenPixels& p, platform::Colour c) {
 
 // On the default colours (black boxes on a black window) the input box has an outline: the
 // pixels along its edges stand out from its inside. Back from the small display, the status box
-// shows the status lines it showed before, not the caption it was made with.
-TEST_F(SettingSwitches, TheInputBoxHasAnOutlineAndTheStatusBoxKeepsItsLinesOverTheSmallDisplay) {
+// shows the status lines it showed before, not the caption it was made with, and a countdown set
+// before the switch ("countdown" puts in "what is dog" after 12 s) still comes.
+TEST_F(SettingSwitches, TheInputBoxHasAnOutlineAndTheStatusBoxAndACountdownOutlastTheSmallDisplay) {
+  AddCountdownCell("countdown", "what is dog", 12000);
   RunningProgram program(home);
   ASSERT_GT(program.pid(), 0);
   const auto first = MainWindowWhenStarted(program.pid());
@@ -345,10 +364,20 @@ TEST_F(SettingSwitches, TheInputBoxHasAnOutlineAndTheStatusBoxKeepsItsLinesOverT
   EXPECT_GT(Unlike(top, ground), std::size_t(top.width * 8 / 10)) << "the top edge shows";
   EXPECT_GT(Unlike(left, ground), std::size_t(left.height * 8 / 10)) << "the left edge shows";
 
+  // A countdown: "countdown" puts "what is dog" in after 12 s.
+  const Form normal = NormalForm(w);
+  wx.ClickOnScreen(w.left + normal.input.x, w.top + normal.input.y);
+  wx.TypeOnScreen("dog is a noun", true);
+  wx.PumpFor(1500);
+  wx.ClickOnScreen(w.left + normal.input.x, w.top + normal.input.y);
+  wx.TypeOnScreen("countdown", true);
+  const auto armed = std::chrono::steady_clock::now();
+  wx.PumpFor(500);
   // The status box's text before the switch (it ends with the latest status line).
+  const std::string armedLine = "TMR: NO: 5  to input: what is dog, in millisec: 12000";
   const Rect statusBox{w.left + 26, w.top + 20, w.width - 26, H - 145};
   const std::string before = CopyText(statusBox.left + 60, statusBox.top + statusBox.height / 2);
-  ASSERT_NE(before.find("GO:"), std::string::npos) << before;
+  ASSERT_NE(before.find(armedLine), std::string::npos) << before;
   const Switch small = kSwitches[0];
   ASSERT_TRUE(Toggle(program.pid(), w, false, small)) << program.Log();
   wx.PumpFor(1500);
@@ -363,7 +392,22 @@ TEST_F(SettingSwitches, TheInputBoxHasAnOutlineAndTheStatusBoxKeepsItsLinesOverT
   ASSERT_GT(w.height, 300) << "the normal form again";
   const std::string after = CopyText(w.left + 26 + 60, w.top + 20 + (w.height - 20 - 145) / 2);
   EXPECT_EQ(after.find("output box"), std::string::npos) << after;
-  EXPECT_NE(after.find("GO:"), std::string::npos) << "the lines shown before\n" << after;
+  EXPECT_NE(after.find(armedLine), std::string::npos) << "the lines shown before\n" << after;
+  // The countdown was still running when the window was rebuilt; it comes when it was due.
+  std::string answer = CopyText(w.left + 60, w.top + w.height - 20 - 125 + 40);
+  ASSERT_LT(std::chrono::steady_clock::now() - armed, std::chrono::seconds(12)) << "switched too slowly to tell";
+  EXPECT_EQ(answer.find("Dog is a noun."), std::string::npos) << answer;
+  // It comes from the countdown's own timer, which says so in the status box (the main tick's
+  // stand-in for a lost timer says nothing); the answer follows on the output line.
+  bool timerSaid = false;
+  wx.PumpUntil([&] {
+    const std::string lines = CopyText(w.left + 26 + 60, w.top + 20 + (w.height - 20 - 145) / 2);
+    timerSaid = timerSaid || lines.find("TMR: NO: 5  at 0, to input: what is dog") != std::string::npos;
+    answer = CopyText(w.left + 60, w.top + w.height - 20 - 125 + 40);
+    return timerSaid && answer == "Dog is a noun.";
+  }, 20000);
+  EXPECT_TRUE(timerSaid) << program.Log();
+  EXPECT_EQ(answer, "Dog is a noun.") << program.Log();
   ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
   ASSERT_TRUE(program.WaitForExit(30000)) << program.Log();
 }

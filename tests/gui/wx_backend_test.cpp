@@ -71,6 +71,30 @@ TEST_F(WxBackend, TimersRepeatAndStop) {
   EXPECT_EQ(ticks, before);
 }
 
+// A timer tells its period and the time left; resumed with a shorter first period, it fires after
+// that and then with its own period.
+TEST_F(WxBackend, ATimerTellsItsTimeLeftAndResumesWithIt) {
+  Recorder rec;
+  const WindowId w = ui.OpenWindow({"Timers", {20, 20, 200, 100}}, rec.Handler());
+  EXPECT_FALSE(loop.TimeLeft(w, 3));
+  loop.SetTimer(w, 3, 10'000);
+  const auto left = loop.TimeLeft(w, 3);
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->periodMs, 10'000);
+  EXPECT_GT(left->leftMs, 9'000);
+  EXPECT_LE(left->leftMs, 10'000);
+  loop.ResumeTimer(w, 3, 400, 40);
+  wx.PumpFor(200);
+  int ticks = 0;
+  for (const auto& e : rec.events) ticks += e.kind == EventKind::Timer && e.control == 3;
+  EXPECT_EQ(ticks, 1) << "the first period, then the timer's own";
+  ASSERT_TRUE(loop.TimeLeft(w, 3));
+  EXPECT_EQ(loop.TimeLeft(w, 3)->periodMs, 400);
+  EXPECT_GT(loop.TimeLeft(w, 3)->leftMs, 100);
+  loop.KillTimer(w, 3);
+  EXPECT_FALSE(loop.TimeLeft(w, 3));
+}
+
 TEST_F(WxBackend, WorkPostedFromAnotherThreadRunsOnTheLoop) {
   const WindowId w = ui.OpenWindow({"Posted", {20, 20, 200, 100}}, nullptr);
   loop.SetTimer(w, 1, 1000);   // something to wait for, should the post be missed

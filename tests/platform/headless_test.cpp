@@ -265,6 +265,29 @@ TEST(Headless, TimersFireAsVirtualTimeAdvances) {
   EXPECT_FALSE(p.loop().TimerRunning(w, 4));
 }
 
+// A timer tells its period and the time left; resumed elsewhere with that time, it fires then and
+// goes on with its own period.
+TEST(Headless, ATimerTellsItsTimeLeftAndResumesWithIt) {
+  HeadlessPlatform p;
+  std::vector<std::pair<int, std::int64_t>> fired;
+  const auto record = [&](const Event& e) {
+    if (e.kind == EventKind::Timer) fired.emplace_back(e.control, p.clock().TickMs());
+  };
+  const WindowId w = p.ui().OpenWindow({"Ai"}, record), other = p.ui().OpenWindow({"Ai again"}, record);
+  EXPECT_FALSE(p.loop().TimeLeft(w, 5));
+  p.loop().SetTimer(w, 5, 1000);
+  p.headlessLoop().Advance(700);
+  const auto left = p.loop().TimeLeft(w, 5);
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->periodMs, 1000);
+  EXPECT_EQ(left->leftMs, 300);
+  p.loop().KillTimer(w, 5);
+  p.loop().ResumeTimer(other, 5, left->periodMs, left->leftMs);
+  p.headlessLoop().Advance(1300);
+  EXPECT_EQ(fired, (std::vector<std::pair<int, std::int64_t>>{{5, 1000}, {5, 2000}}));
+  EXPECT_EQ(p.loop().TimeLeft(other, 5)->leftMs, 1000);
+}
+
 TEST(Headless, VirtualClockGivesLocalCalendarTime) {
   HeadlessPlatform p;
   p.virtualClock().Set(2026, 12, 31, 23, 59, 58);

@@ -111,6 +111,31 @@ TEST_F(LearningModeTest, TheLifeOfALearningModeCell) {
   EXPECT_TRUE(Shown("LM:         LM found in TF activating NNE cell: 2010"));
 }
 
+// Linked cells without a word (empty, or blanks only) add nothing to the cell's reply: a reply of
+// blanks would stand as a candidate and could beat a real one.
+TEST_F(LearningModeTest, LinkedCellsWithoutAWordAddNothingToTheReply) {
+  constexpr int kNoWord = 2010, kBlanks = 2011, kTab = 2012, kLM = 2013;
+  GrowTo(kLM);
+  Put(kNoWord, Word("", 2));
+  Put(kBlanks, Word("   ", 2));
+  Put(kTab, Word(" \t ", 2));
+  brain::BrainCell lm = Word("LM_dog", 132);
+  lm.NodeToCell = {kDog, kNoWord, kBlanks, kTab, kNoWord, 0, kBlanks, 0, kTab};
+  Put(kLM, lm);
+  SetHeader(kLM);
+  Engram("dog");
+  EXPECT_EQ(ai().replies.LMState, "") << "every question answered";
+  EXPECT_EQ(Slot(19), " dog");
+
+  // A cell that links nothing but such cells gives no reply at all.
+  lm.NodeToCell[0] = kNoWord;
+  Put(kLM, lm);
+  ai().engine.ProcessCellNumber = kLM;
+  ai().pipeline.ToPrint = "x";
+  replies::LMWords(ai());
+  EXPECT_EQ(ai().pipeline.ToPrint, "");
+}
+
 TEST_F(LearningModeTest, NothingWithoutTheSwitchOrAKnownFocusWord) {
   ai().shell.Switches[11] = 0;
   Engram("dog");

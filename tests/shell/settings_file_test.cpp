@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "shell/rq_weights.h"
+#include "shell/running_ai.h"
 #include "support/test_ai.h"
 
 using namespace shell;
@@ -212,6 +213,40 @@ TEST(SaveSettings, AppliesBoardSwitchesAtTheNextStartAndRestartsTheTimer) {
   EXPECT_EQ(t.ai().shell.PendingNotice, "Restart the Ai for settings to take effect...");
   EXPECT_EQ(t.ai().shell.UseK8055, 1);
   EXPECT_TRUE(t.platform().loop().TimerRunning(main, 1));
+}
+
+// A switch between the normal and the small display rebuilds the main window: timers 2 to 11 go
+// over to the new window with the time they had left, so a delayed input still comes.
+TEST(SaveSettings, TheMainWindowsTimersSurviveASwitchOfTheDisplay) {
+  TestAi t;
+  StartAi(t, {});
+  auto& sh = t.ai().shell;
+  auto& loop = t.platform().loop();
+  auto& ui = t.platform().ui();
+  sh.Timer5Text = "what is dog";
+  sh.Timer5Countdown = 15'000;   // as "f8toinputf10millisec" sets it: the main tick's later stand-in
+  loop.SetTimer(sh.AiWin, 5, 15'000);
+  loop.SetTimer(sh.AiWin, 7, 4'000);
+  t.Advance(1'000);
+  const platform::WindowId before = sh.AiWin;
+  for (const bool small : {true, false}) {
+    ui.SetChecked(sh.SettingsDialog, 6, small);
+    SaveSettings(t.ai());
+    ASSERT_EQ(sh.CheckBox6, small ? 1 : 0);
+  }
+  ASSERT_NE(sh.AiWin, before) << "the window was rebuilt";
+  const auto five = loop.TimeLeft(sh.AiWin, 5), seven = loop.TimeLeft(sh.AiWin, 7);
+  ASSERT_TRUE(five);
+  ASSERT_TRUE(seven);
+  EXPECT_EQ(five->leftMs, 14'000);
+  EXPECT_EQ(five->periodMs, 15'000);
+  EXPECT_EQ(seven->leftMs, 3'000);
+  EXPECT_EQ(seven->periodMs, 4'000);
+  t.ClearStatusLines();
+  t.Advance(14'000);
+  bool fired = false;
+  for (const auto& line : t.StatusLines()) fired = fired || line == "TMR: NO: 5  at 0, to input: what is dog";
+  EXPECT_TRUE(fired);
 }
 
 TEST(SaveSettings, WithoutTheDialogNothingIsWritten) {

@@ -106,7 +106,7 @@ TEST(DXScreen, LinesIncludeBothEndsAndRectanglesNeedASize) {
 }
 
 // Lines whose ends lie far outside the screen (their numbers come from cells) draw only the part
-// inside it, and at once: the walk never leaves the screen.
+// inside it, and at once: the walk never leaves the screen, so it walks just the points it draws.
 TEST(DXScreen, LinesAreCutToTheScreenBeforeTheyAreWalked) {
   constexpr std::int64_t kMin = -2147483648LL, kMax = 2147483647LL;
   struct Case {
@@ -129,6 +129,7 @@ TEST(DXScreen, LinesAreCutToTheScreenBeforeTheyAreWalked) {
     VisionFixture f;
     f.OpenDXWindow();
     DXLine(f.ai(), c.x1, c.y1, c.x2, c.y2, 255);
+    EXPECT_EQ(f.ai().vision.DXScreen.linePoints, c.pixels) << "points walked";
     int drawn = 0;
     for (int y = 0; y < 240; ++y)
       for (int x = 0; x < 320; ++x) drawn += DXReadPixel(f.ai(), x, y) == 255;

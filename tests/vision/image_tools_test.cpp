@@ -197,6 +197,9 @@ TEST(ImageInstructions, AFarNegativeWidthReturnsAtOnce) {
   EXPECT_EQ(DXReadPixel(f.ai(), 0, 5), ColourValue({255, 0, 0}));
   EXPECT_EQ(DXReadPixel(f.ai(), 5, 8), ColourValue({255, 0, 0}));
   EXPECT_EQ(DXReadPixel(f.ai(), 6, 5), 0);
+  // Only those points were walked: 6 of the top, 6 of the bottom, 4 of the right side, none of the
+  // left side far off the screen.
+  EXPECT_EQ(f.ai().vision.DXScreen.linePoints, 16);
 }
 
 TEST(ImageMerge, AddsThePictureByTheColourRules) {

@@ -501,6 +501,14 @@ void HeadlessLoop::KillTimer(WindowId w, int id) { timers_.Kill(w, id); }
 
 bool HeadlessLoop::TimerRunning(WindowId w, int id) const { return timers_.Running(w, id); }
 
+std::optional<EventLoop::TimerLeft> HeadlessLoop::TimeLeft(WindowId w, int id) const {
+  return timers_.Left(w, id, clock_.TickMs());
+}
+
+void HeadlessLoop::ResumeTimer(WindowId w, int id, int ms, int firstMs) {
+  timers_.Set(w, id, ms, clock_.TickMs(), firstMs < 1 ? 1 : firstMs);
+}
+
 void HeadlessLoop::Post(std::function<void()> work) {
   std::lock_guard lock(postedMutex_);
   posted_.push_back(std::move(work));

@@ -274,6 +274,8 @@ class HeadlessLoop final : public EventLoop {
   void SetTimer(WindowId w, int id, int ms) override;
   void KillTimer(WindowId w, int id) override;
   bool TimerRunning(WindowId w, int id) const override;
+  std::optional<TimerLeft> TimeLeft(WindowId w, int id) const override;
+  void ResumeTimer(WindowId w, int id, int ms, int firstMs) override;
   bool WaitEvent() override;
   void PumpPending() override;
   bool HasPending() override;

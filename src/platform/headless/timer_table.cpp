@@ -6,10 +6,17 @@
 
 namespace platform {
 
-void TimerTable::Set(WindowId w, int id, int ms, std::int64_t now) {
+void TimerTable::Set(WindowId w, int id, int ms, std::int64_t now, int firstMs) {
   if (ms < 1) ms = 1;
-  timers_[{w, id}] = Timer{ms, now + ms};
+  timers_[{w, id}] = Timer{ms, now + (firstMs > 0 ? firstMs : ms)};
   nextKnown_ = false;
+}
+
+std::optional<EventLoop::TimerLeft> TimerTable::Left(WindowId w, int id, std::int64_t now) const {
+  const auto it = timers_.find({w, id});
+  if (it == timers_.end()) return std::nullopt;
+  const std::int64_t left = std::clamp<std::int64_t>(it->second.due - now, 0, std::numeric_limits<int>::max());
+  return EventLoop::TimerLeft{it->second.ms, int(left)};
 }
 
 bool TimerTable::FireEarliestDue(Ui& ui, const Clock& clock) {

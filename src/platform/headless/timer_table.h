@@ -4,16 +4,20 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/event_loop.h"
 #include "platform/platform.h"
 
 namespace platform {
 
 class TimerTable {
  public:
-  void Set(WindowId w, int id, int ms, std::int64_t now);
+  // A repeating timer of ms; its first firing after firstMs when that is given (above 0).
+  void Set(WindowId w, int id, int ms, std::int64_t now, int firstMs = 0);
+  std::optional<EventLoop::TimerLeft> Left(WindowId w, int id, std::int64_t now) const;
   void Kill(WindowId w, int id) {
     timers_.erase({w, id});
     nextKnown_ = false;

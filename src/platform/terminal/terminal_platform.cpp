@@ -24,6 +24,14 @@ void RealTimeLoop::KillTimer(WindowId w, int id) { timers_.Kill(w, id); }
 
 bool RealTimeLoop::TimerRunning(WindowId w, int id) const { return timers_.Running(w, id); }
 
+std::optional<EventLoop::TimerLeft> RealTimeLoop::TimeLeft(WindowId w, int id) const {
+  return timers_.Left(w, id, clock_.TickMs());
+}
+
+void RealTimeLoop::ResumeTimer(WindowId w, int id, int ms, int firstMs) {
+  timers_.Set(w, id, ms, clock_.TickMs(), firstMs < 1 ? 1 : firstMs);
+}
+
 void RealTimeLoop::Post(std::function<void()> work) {
   {
     std::lock_guard lock(mutex_);

@@ -26,6 +26,8 @@ class RealTimeLoop final : public EventLoop {
   void SetTimer(WindowId w, int id, int ms) override;
   void KillTimer(WindowId w, int id) override;
   bool TimerRunning(WindowId w, int id) const override;
+  std::optional<TimerLeft> TimeLeft(WindowId w, int id) const override;
+  void ResumeTimer(WindowId w, int id, int ms, int firstMs) override;
   // Waits for the next due timer or posted work; false only after Quit.
   bool WaitEvent() override;
   void PumpPending() override;

@@ -191,6 +191,8 @@ class WxUi final : public Ui, public EventLoop {
   void SetTimer(WindowId w, int id, int ms) override;
   void KillTimer(WindowId w, int id) override;
   bool TimerRunning(WindowId w, int id) const override;
+  std::optional<TimerLeft> TimeLeft(WindowId w, int id) const override;
+  void ResumeTimer(WindowId w, int id, int ms, int firstMs) override;
   bool WaitEvent() override;
   void PumpPending() override;
   void Post(std::function<void()> work) override;
@@ -225,15 +227,24 @@ class WxUi final : public Ui, public EventLoop {
   }
 
  private:
+  // A window timer that knows when it fires next. A first period other than the timer's own runs
+  // once; the timer then repeats with its own.
   class AiTimer final : public wxTimer {
    public:
     AiTimer(WxUi& ui, WindowId w, int id) : ui_(ui), window_(w), id_(id) {}
-    void Notify() override { ui_.Send(Event{EventKind::Timer, window_, id_}); }
+    void Begin(int periodMs, int firstMs);
+    int PeriodMs() const { return period_; }
+    int LeftMs() const;
+    void Notify() override;
 
    private:
+    static std::int64_t NowMs();
     WxUi& ui_;
     WindowId window_;
     int id_;
+    int period_ = 1;
+    bool firstRun_ = false;      // running the first period, one shot
+    std::int64_t dueMs_ = 0;     // when it fires next, on NowMs's clock
   };
   static Rgb ToRgb(const wxColour& c) { return Rgb{c.Red(), c.Green(), c.Blue()}; }
   static Rgb ToRgb(Colour c) {
