@@ -153,9 +153,10 @@ bool DatagramStep(Ai& ai) {
     }
     return false;
   }
-  // An empty poll leaves the last text as it was, so that the same packet coming again is known
-  // as a repeat.
-  if (!d.UDPRXText.empty() && d.UDPRXText != d.UDPLastRXText) {
+  // An empty poll ends a repeat (below): the same text coming after it is stored again.
+  if (d.UDPRXText.empty()) {
+    d.UDPLastRXText.clear();
+  } else if (d.UDPRXText != d.UDPLastRXText) {
     ++sh.EventCount[111];
     if (brain::ReadCell(ai, kLastUDPTextCell)) {
       // The cell keeps the text without its password.
@@ -339,9 +340,13 @@ void RecvIt(Ai& ai) {
     else
       ++d.UDPRefusedCount;
   }
-  // The repeat rule compares with the last text that came: a poll that found none neither shows
-  // the last status line again nor counts as a new payload.
-  if (!nothingCame) {
+  // The repeat rule: a payload just like the one before it is not shown again and does not fire
+  // cell 1506 again. A poll that found nothing ends the repeat, so the same text coming later is
+  // shown and fires again; that poll itself shows nothing and fires nothing, as nothing came.
+  if (nothingCame) {
+    d.UDPLastShownPayload.clear();
+    d.UDPLastEventText.clear();
+  } else {
     if (payload != d.UDPLastShownPayload) Say(ai, d.UDPRXStatus);
     d.UDPLastShownPayload = payload;
     if (d.NNEOnUDPOn == 1 && TrimLeft(payload) != d.UDPLastEventText) {

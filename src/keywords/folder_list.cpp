@@ -71,18 +71,12 @@ std::string CellPattern(const Ai& ai, std::string_view pattern) {
 }
 
 bool ExtensionListed(std::string_view name, std::string_view extensions) {
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot + 1 == name.size()) return false;
-  const std::string_view extension = name.substr(dot + 1);
-  std::size_t at = 0;
-  while (at < extensions.size()) {
-    const std::size_t end = std::min(extensions.find(' ', at), extensions.size());
-    std::string_view word = extensions.substr(at, end - at);
-    if (!word.empty() && word.front() == '.') word.remove_prefix(1);
-    if (word == extension) return true;
-    at = end + 1;
-  }
-  return false;
+  // The last three characters of the name (the whole of a shorter one) must stand somewhere in
+  // the list, letter case counting: " TXT txt " takes B.TXT, "htm" takes page.htm but not
+  // page.html, whose last three are "tml".
+  if (name.empty()) return false;
+  const std::string_view last = name.substr(name.size() - std::min<std::size_t>(3, name.size()));
+  return extensions.find(last) != std::string_view::npos;
 }
 
 void FindDIRNames(Ai& ai) {

@@ -36,9 +36,9 @@ void FindDIRNames(Ai& ai);
 // extension listed in KeywordF11 (every entry when KeywordF11 is empty). Shows nothing.
 void ListFolderToSearchTemp(Ai& ai);
 
-// Whether the extension of a name (after its last dot) is one of the blank-separated words of the
-// list (" TXT txt "; letter case counts, a word may start with a dot): " html " takes page.html and
-// not page.htm.
+// Whether the last three characters of a name (all of a shorter one) occur anywhere in the list,
+// letter case counting: " TXT txt " takes a.txt and B.TXT but not c.Txt; " htm " takes page.htm
+// and not page.html; " peg " takes a.jpeg; " html " takes both page.html and page.htm.
 bool ExtensionListed(std::string_view name, std::string_view extensions);
 
 }  // namespace keywords

@@ -1,5 +1,6 @@
 #include "pipeline/sentence_code_functions.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -83,7 +84,11 @@ void TeachingSentence(Ai& ai) {
   b.StagingFields[1].clear();
   b.StagingFields[2] = p.string5[1];
   for (int k = 3; k <= 7; ++k) b.StagingFields[std::size_t(k)].clear();
-  ai_text::SetCut254(b.StagingFields[8], p.LastInputSeen);
+  // The sentence is kept from its first word: a line put in (a peer's, a file's) reaches the
+  // input box with a blank before it, which would stand before the description and keep the
+  // answer from its capital ("zebra is a noun." where a typed line gives "Dog is a noun.").
+  const std::string_view sentence = p.LastInputSeen;
+  ai_text::SetCut254(b.StagingFields[8], sentence.substr(std::min(sentence.find_first_not_of(" \t"), sentence.size())));
   brain::PutInTF(ai);
 }
 

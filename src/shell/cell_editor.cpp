@@ -729,8 +729,40 @@ void NNEDialog_handler(Ai& ai, const Event& e) {
   }
 }
 
+namespace {
+
+// The main window's buttons (B, S, OK) stand in its left column, this wide.
+constexpr int kMainButtonColumn = 30;
+
+// An editor about to be shown over the main window is put beside it, right or left, where the
+// screen has room; else as far right as the screen allows, when that leaves the main window's
+// buttons free (so B, pressed again, hides it). Otherwise, and when it stands clear of the main
+// window already (where the user put it), it stays where it is.
+void PlaceEditorBesideTheMainWindow(Ai& ai) {
+  auto& ui = Ui(ai);
+  const platform::WindowId d = ai.brain.BrainDialog;
+  if (ai.shell.AiWin == 0 || !ui.WindowExists(ai.shell.AiWin) || ui.IsVisible(d)) return;
+  const platform::Rect main = ui.WindowRect(ai.shell.AiWin);
+  const platform::Rect editor = ui.WindowRect(d);
+  const platform::Rect screen = ui.ScreenSize();
+  const bool overlaps = editor.left < main.left + main.width && main.left < editor.left + editor.width &&
+                        editor.top < main.top + main.height && main.top < editor.top + editor.height;
+  if (!overlaps) return;
+  int left;
+  if (main.left + main.width + editor.width <= screen.width) left = main.left + main.width;
+  else if (main.left - editor.width >= 0) left = main.left - editor.width;
+  else if (screen.width - editor.width >= main.left + kMainButtonColumn) left = screen.width - editor.width;
+  else return;
+  const int top = std::max(0, std::min(main.top, screen.height - editor.height));
+  ui.MoveWindow(d, {left, top, editor.width, editor.height});
+}
+
+}  // namespace
+
 void ShowBrainDialog(Ai& ai, bool show) {
-  if (EditorExists(ai)) Ui(ai).ShowWindow(ai.brain.BrainDialog, show);
+  if (!EditorExists(ai)) return;
+  if (show) PlaceEditorBesideTheMainWindow(ai);
+  Ui(ai).ShowWindow(ai.brain.BrainDialog, show);
 }
 
 void CloseBrainDialog(Ai& ai) {

@@ -418,9 +418,9 @@ void MainTick(Ai& ai) {
   loop.KillTimer(sh.AiWin, kMainTimer);
   loop.KillTimer(sh.AiWin, 9);
 
-  // The interval is taken from its setting on every tick; an interval below 500 ms (or a text
-  // that is no number) falls back to 3000 ms, as the settings file does, so the timer never spins.
-  sh.TimerLength = TimerLengthFrom(sh.TimerLengthText);
+  // The interval is taken from its setting on every tick, as it is: only one below 1 ms (or a
+  // text that is no number) falls back to 3000 ms, which no timer could take.
+  sh.TimerLength = TimerLengthTaken(sh.TimerLengthText);
 
   if (!sh.Timer5Text.empty()) {
     sh.Timer5Countdown -= sh.TimerLength;

@@ -32,6 +32,11 @@ int TimerLengthFrom(std::string_view text) {
   return ms < kMinTimerLength ? 3000 : ms;
 }
 
+int TimerLengthTaken(std::string_view text) {
+  const int ms = ValInt(text);
+  return ms < 1 ? 3000 : ms;
+}
+
 // ---- the record table ----
 
 namespace {
@@ -316,7 +321,7 @@ void SaveSettings(Ai& ai) {
   }
   if (boardsChanged) sh.PendingNotice = "Restart the Ai for settings to take effect...";
 
-  sh.TimerLength = TimerLengthFrom(sh.TimerLengthText);   // never below 500 ms: the timer must not spin
+  sh.TimerLength = TimerLengthTaken(sh.TimerLengthText);   // no floor of 500 here: that is the start's
   sh.WinLeft = sh.ScreenLeft = ValInt(sh.WinLeftText);
   sh.WinTop = sh.ScreenTop = ValInt(sh.WinTopText);
   sh.TrackNumber = ValInt(sh.TrackText);

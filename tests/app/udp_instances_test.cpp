@@ -47,7 +47,7 @@ struct Instance {
 
   // A first run with no input makes the store and a complete settings file.
   void Prepare(const std::string& name, const std::string& local, const std::string& peer, int port, bool firewall,
-               const std::string& mode, bool directX = false) {
+               const std::string& mode, bool directX = false, const std::string& timer = "500") {
     ASSERT_EQ(std::system(Command(folder.path(), "< /dev/null").c_str()), 0) << Err();
     auto settings = core::SettingsFile::OpenForWriting(Home() / "data/AiSettings.dat");
     ASSERT_TRUE(settings);
@@ -70,7 +70,7 @@ struct Instance {
     text(41, peer);
     text(42, std::to_string(port));
     text(43, local);
-    text(34, "500");
+    text(34, timer);
     text(37, name);
     if (directX) value(95, 1);   // the DirectX window, where image packets are sent from and drawn
     // The send mode in f9 of cell 809.
@@ -94,10 +94,10 @@ struct Instance {
     if (input != nullptr) ::pclose(input);
   }
 
-  // Waits up to 30 s for a text in the status lines.
-  bool WaitFor(const std::string& part) const {
+  // Waits up to 30 s for a text in the status lines (or the answers).
+  bool WaitFor(const std::string& part, bool inAnswers = false) const {
     for (int k = 0; k < 300; ++k) {
-      if (Err().find(part) != std::string::npos) return true;
+      if ((inAnswers ? Out() : Err()).find(part) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
@@ -285,6 +285,35 @@ TEST(UdpInstances, AWordOneLacksIsAskedOfTheOtherAndLearnt) {
   EXPECT_TRUE(withDetail) << a.Err();
   a.ExpectStoreWhole();
   b.ExpectStoreWhole();
+}
+
+// A peer's teaching line ("i-i") teaches the Ai that takes it, as the same line typed would: the
+// word gets its cell, whose description is the line from its first word, so the answer to
+// "what is" begins with a capital. The taker's main timer is 2000 ms, where a peer's line goes
+// through the input box, which puts a blank before it.
+TEST(UdpInstances, APeersTeachingLineTeachesTheWordAsATypedOneWould) {
+  const int port = FreeLinkPort();
+  ASSERT_NE(port, 0);
+  Instance a, b;
+  a.Prepare("Ai A", "127.0.0.1", "127.0.0.2", port, false, "i-i");
+  b.Prepare("Ai B", "127.0.0.2", "127.0.0.1", port, false, "o-o", false, "2000");
+  ASSERT_TRUE(b.CellsOf("zebra").empty());
+  a.Start();
+  b.Start();
+  for (int k = 0; k < 3; ++k) b.Type("hello");   // every input runs b's link twice: it is up sooner
+  ASSERT_TRUE(a.WaitFor("UDP: INFO:  server:")) << a.Err();
+  ASSERT_TRUE(b.WaitFor("UDP: INFO:  server:")) << b.Err();
+  a.Type("zebra is a noun");
+  EXPECT_TRUE(b.WaitFor("IN:          zebra is a noun")) << b.Err();
+  a.Type("what is zebra");
+  EXPECT_TRUE(b.WaitFor("IN:          what is zebra")) << b.Err();
+  EXPECT_TRUE(b.WaitFor("Zebra is a noun.", true)) << b.Out();
+  EXPECT_EQ(a.Stop(), 0) << a.Err();
+  EXPECT_EQ(b.Stop(), 0) << b.Err();
+  const auto learnt = b.CellsOf("zebra");
+  ASSERT_EQ(learnt.size(), 1u) << b.Err();
+  EXPECT_EQ(learnt[0].Translation12.str(), "zebra is a noun ");
+  EXPECT_EQ(learnt[0].Translation4, 2);
 }
 
 TEST(UdpInstances, APictureSentByOneIsDrawnOnTheOthersScreen) {

@@ -8,6 +8,7 @@
 #include "devices/text_packet.h"
 #include "devices/udp_receive.h"
 #include "devices/udp_send.h"
+#include "core/status_line.h"
 #include "devices/link_fixture.h"
 #include "pipeline/input_driver.h"
 #include "shell/main_window_registers.h"
@@ -52,23 +53,51 @@ TEST_F(LinkTest, SetUpTakesThreeCallsThenSendsOnTheFifthAndReceivesOnTheSixth) {
   for (const auto& line : b.t.StatusLines()) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
 }
 
-TEST_F(LinkTest, AnEmptyPollLeavesTheLastTextSoARepeatIsKnown) {
+// A text just like the one before it is a repeat: not stored, shown, counted or fired again. A
+// poll that finds nothing ends the repeat, so the same packet later is all of these again; the
+// empty poll itself shows and fires nothing.
+TEST_F(LinkTest, AnEmptyPollEndsARepeatSoTheSamePacketLaterIsShownAgain) {
   LinkPeer b("127.0.0.2", "127.0.0.1", port);
   b.ai.devices.NNEOnUDPOn = 1;
+  brain::BrainCell hook = b.t.Cell(1506);
+  hook.WeightsMiscVar04 = "<toprint=swopvar>";   // a firing says "fired"
+  b.t.PutCell(1506, hook);
   b.Steps(6);
   b.t.ClearStatusLines();
   const int counted = b.ai.shell.EventCount[111];
+  int fired = 0;
+  const auto step = [&] {
+    b.ai.pipeline.ToPrint.clear();
+    b.ai.engine.SwopVar = "fired";
+    b.Steps(1);
+    fired += b.ai.pipeline.ToPrint == "fired" ? 1 : 0;
+  };
+  const auto shown = [&] {
+    int n = 0;
+    for (const auto& line : b.t.StatusLines()) n += line.rfind("UDP: RX:    hello", 0) == 0 ? 1 : 0;
+    return n;
+  };
   const std::string packet = "hello pw:secretdo:---ip:127.0.0.1en:";
   SendRaw(packet, "127.0.0.2", port);
-  b.Steps(3);   // the packet, then two polls that find nothing
-  EXPECT_EQ(b.ai.devices.UDPLastRXText, packet);
-  EXPECT_EQ(b.ai.devices.UDPLastEventText, "hello ");
   SendRaw(packet, "127.0.0.2", port);
-  b.Steps(2);   // the same packet again: a repeat
-  int shown = 0;
-  for (const auto& line : b.t.StatusLines()) shown += line.rfind("UDP: RX:    hello", 0) == 0 ? 1 : 0;
-  EXPECT_EQ(shown, 1);
+  step();
+  step();   // the same packet right after it: a repeat
+  EXPECT_EQ(shown(), 1);
+  EXPECT_EQ(fired, 1);
   EXPECT_EQ(b.ai.shell.EventCount[111], counted + 1);
+  step();   // nothing came
+  step();
+  EXPECT_EQ(shown(), 1) << "an empty poll shows the last line again";
+  EXPECT_EQ(fired, 1) << "an empty poll fires cell 1506";
+  EXPECT_EQ(b.ai.devices.UDPLastRXText, "");
+  // Another line in between, as a running Ai shows (the status line never shows a line twice in a row).
+  b.ai.shell.ScroleWords = "IN:         something else";
+  Scrole(b.ai);
+  SendRaw(packet, "127.0.0.2", port);
+  step();   // after an empty poll the same packet is new again
+  EXPECT_EQ(shown(), 2);
+  EXPECT_EQ(fired, 2);
+  EXPECT_EQ(b.ai.shell.EventCount[111], counted + 2);
 }
 
 TEST_F(LinkTest, AReceivedOutputIsNotSentBackUnchangedToItsSender) {
@@ -138,9 +167,9 @@ TEST_F(LinkTest, AnInputSentInModeIIIsPutInAsInput) {
 }
 
 // A line a peer puts in is outside input at every timer length: taken through the input box (the
-// default 3000 ms) or at once as direct input (below 2000 ms), "what=is" swaps no cells. Typed,
-// the same line swaps the cells of "is" and "what".
-TEST_F(LinkTest, APeersInputChangesNoCellAtAnyTimerLength) {
+// default 3000 ms) or at once as direct input (below 2000 ms), "what=is" runs no cell function and
+// swaps no cells. Typed, the same line swaps the cells of "is" and "what".
+TEST_F(LinkTest, APeersInputRunsNoCellFunctionAtAnyTimerLength) {
   const auto words = [](LinkPeer& p) { return p.t.Cell(2003).Translation6.str() + " " + p.t.Cell(2004).Translation6.str(); };
   for (int timer : {500, 3000}) {
     LinkPeer b("127.0.0.2", "127.0.0.1", port);

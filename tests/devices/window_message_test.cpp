@@ -53,8 +53,9 @@ TEST_F(ChannelTest, TextsOfAnotherProgramBecomeInputAndOutput) {
   EXPECT_EQ(ai.devices.DirectInput, "") << "each text is acted on once";
 }
 
-// Input of another program is outside input: "what=is" is taken and answered, and swaps no cells.
-TEST_F(ChannelTest, AnotherProgramsInputChangesNoCell) {
+// Input of another program is outside input: "what=is" is taken and answered, but the cell function
+// it names (swap the cells of "what" and "is") is refused.
+TEST_F(ChannelTest, AnotherProgramsInputRunsNoCellFunction) {
   const auto words = [this] { return t.Cell(2003).Translation6.str() + " " + t.Cell(2004).Translation6.str(); };
   ASSERT_EQ(words(), "is what");
   ASSERT_TRUE(platform::SendToChannel(title, "what=is pw: i-i "));

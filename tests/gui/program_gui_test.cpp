@@ -79,8 +79,9 @@ TEST_F(ProgramOnDisplay, AnswersTypedSentencesInItsWindowAndEndsByItsCloseBox) {
 }
 
 // A first start as a new user meets it: the main window's buttons labelled at once, "S" and one press of "B" opening the settings dialog and the
-// cell editor (screenshots of all three are kept), no toolkit complaints, and the end asked for by
-// the system (SIGTERM) taken as an orderly shutdown.
+// cell editor (screenshots of all three are kept) beside the main window, so a second press of "B"
+// hides it again, no toolkit complaints, and the end asked for by the system (SIGTERM) taken as an
+// orderly shutdown.
 TEST_F(ProgramOnDisplay, FirstStartShowsItsWindowsWholeAndEndsInOrderOnSigterm) {
   TempFolder folder;
   const auto home = folder.path() / "ai";
@@ -129,6 +130,13 @@ TEST_F(ProgramOnDisplay, FirstStartShowsItsWindowsWholeAndEndsInOrderOnSigterm) 
   wx.PumpFor(500);
   ASSERT_TRUE(wx.SaveScreenArea(editor->place, ArtifactsDir() / "first_start_cell_editor.png"));
   EXPECT_GT(DistinctColours(WxPlatform::LoadPng(ArtifactsDir() / "first_start_cell_editor.png")), 10u);
+  // The editor leaves the main window's buttons free: B, pressed again where it was, hides it.
+  wx.ClickOnScreen(w.left + 13, bottom - 66 + 11);
+  EXPECT_TRUE(wx.PumpUntil([&] {
+    for (const auto& win : wx.WindowsOfProcess(program.pid()))
+      if (EndsWith(win.title, " - Brain")) return false;
+    return true;
+  }, 5000)) << "a second press of B hides the cell editor (it stands over B)";
 
   ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
   const std::optional<int> status = program.WaitForExit(30000);

@@ -71,7 +71,8 @@ TEST_F(FolderIndexTest, ExtensionsAndTheFilesNotWritten) {
   Write("web/page.htm");
   Write("web/a.b.html");
   Write("web/NewBrainData.txt.html");
-  Run("fileindex", {.f9 = "web/*.*", .f10 = "data/web.txt", .f11 = " html "});
+  // The list is of the names' last three characters: " tml " takes the .html pages, not page.htm.
+  Run("fileindex", {.f9 = "web/*.*", .f10 = "data/web.txt", .f11 = " tml "});
   // Relative names are taken below the start folder; only paths written are counted.
   EXPECT_EQ(Lines(Home() / "data/web.txt"),
             (std::vector<std::string>{HomeText() + "web/a.b.html", HomeText() + "web/page.html"}));
@@ -143,13 +144,17 @@ TEST(FolderPatternTest, PatternsMatchAsTheirWildcardsSay) {
   EXPECT_EQ(names("*.*"), (std::vector<std::string>{"a.jpg", "b.JPG", "c.txt", "noext"}));
   EXPECT_EQ(names("*.jpg"), (std::vector<std::string>{"a.jpg"}));
   EXPECT_TRUE(keywords::ListPattern(f.path().string() + "/missing/*.*").empty());
-  EXPECT_TRUE(keywords::ExtensionListed("a.txt", " TXT txt "));
-  EXPECT_TRUE(keywords::ExtensionListed("B.TXT", " TXT txt "));
-  EXPECT_FALSE(keywords::ExtensionListed("c.Txt", " TXT txt "));
-  EXPECT_FALSE(keywords::ExtensionListed("page.html", " htm "));
-  EXPECT_FALSE(keywords::ExtensionListed("page.htm", " html "));
-  EXPECT_TRUE(keywords::ExtensionListed("a.md", ".md"));
-  EXPECT_FALSE(keywords::ExtensionListed("txt", " txt "));
+  // The last three characters of the name must stand in the list, letter case counting.
+  struct Case { const char *name, *list; bool listed; };
+  const Case cases[] = {
+      {"a.txt", " TXT txt ", true},     {"B.TXT", " TXT txt ", true},   {"c.Txt", " TXT txt ", false},
+      {"page.htm", " htm ", true},      {"page.html", " htm ", false},  // "tml" is not in " htm "
+      {"page.html", " tml ", true},     {"page.htm", " html ", true},   // "htm" is in " html "
+      {"a.jpeg", " peg ", true},        {"a.jpeg", " jpeg ", true},     {"a.jpg", " peg ", false},
+      {"a.md", ".md", true},            {"txt", " txt ", true},         // no dot needed
+      {"xt", " txt ", true},            {"notes.doc", " TXT txt ", false}, {"readme", " TXT txt ", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keywords::ExtensionListed(c.name, c.list), c.listed) << c.name << " in '" << c.list << "'";
   EXPECT_TRUE(keywords::IndexablePath("/x/a.txt"));
   EXPECT_TRUE(keywords::IndexablePath("/x/a.jpeg"));
   EXPECT_FALSE(keywords::IndexablePath("/x/a.backup"));

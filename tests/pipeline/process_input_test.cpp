@@ -177,7 +177,7 @@ TEST_F(ProcessInputTest, CellFunctionResultZeroEndsTheStageOrder) {
   EXPECT_EQ(notices.back(), "Processing input...SpecialSCFunctions...");
 }
 
-TEST_F(ProcessInputTest, InputFromOutsideChangesNoCellAndTheMarkLastsOneInput) {
+TEST_F(ProcessInputTest, InputFromOutsideRunsNoCellFunctionAndTheMarkLastsOneInput) {
   const int dog = AddWord("dog");
   AddWord("cat");
   ai().pipeline.InputFromOutside = 1;

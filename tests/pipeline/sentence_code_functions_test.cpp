@@ -35,6 +35,7 @@ TEST_F(SpecialSCTest, TeachingSentencesAddTheWordWithTheTypeTheyName) {
     int type;
     std::string description;   // f12 of the new cell, and LastInputSeen afterwards
     std::string word = "blorf";
+    std::string seen = "";   // LastInputSeen afterwards, when it is not the description
   };
   const Case cases[] = {
       {"blorf is a noun", 2, "blorf is a noun "},
@@ -50,6 +51,8 @@ TEST_F(SpecialSCTest, TeachingSentencesAddTheWordWithTheTypeTheyName) {
       {"blorf is 4=5 really", 5, "blorf is  "},
       {"blorf is an adjective and an adverb", 34, "blorf is an adjective and an adverb "},
       {"+5 is a noun", 2, "+5 is a noun ", "+5"},   // "+5" is no number: a word to be taught
+      // A line put in comes with a blank before it: the description begins with its first word.
+      {" blorf is a noun", 2, "blorf is a noun ", "blorf", " blorf is a noun "},
   };
   for (const Case& c : cases) {
     const int before = LastCell();
@@ -59,7 +62,7 @@ TEST_F(SpecialSCTest, TeachingSentencesAddTheWordWithTheTypeTheyName) {
     EXPECT_EQ(cell.Translation6.view(), c.word) << c.input;
     EXPECT_EQ(cell.Translation4, c.type) << c.input;
     EXPECT_EQ(cell.Translation12.view(), c.description) << c.input;
-    EXPECT_EQ(ai().pipeline.LastInputSeen, c.description) << c.input;
+    EXPECT_EQ(ai().pipeline.LastInputSeen, c.seen.empty() ? c.description : c.seen) << c.input;
     // The next case teaches the word anew.
     brain::BrainCell gone = cell;
     gone.Translation6 = "";
@@ -223,7 +226,7 @@ TEST_F(SpecialSCTest, MissingWordsChangeNoCell) {
   }
 }
 
-TEST_F(SpecialSCTest, InputFromOutsideChangesNoCell) {
+TEST_F(SpecialSCTest, InputFromOutsideRunsNoCellFunction) {
   const int dog = AddWord("dog");
   const int cat = AddWord("cat");
   ai().pipeline.InputFromOutside = 1;

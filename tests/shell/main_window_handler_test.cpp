@@ -109,11 +109,16 @@ TEST_F(MainWindowTest, MainTickReArmsTimer1UnlessAKeywordStoppedIt) {
   EXPECT_EQ(ai().shell.LastInputTime, "10:00:08") << "no tick runs while the timer is stopped";
 }
 
-TEST_F(MainWindowTest, MainTickIntervalNeverFallsBelowHalfASecond) {
-  for (const char* text : {"0", "-5", "abc", "100"}) {
+// Each tick takes the interval as its setting says, also below 500 ms (the floor of 500 is the
+// start's alone); no number, 0 or a negative one, which no timer takes, gives 3000 ms.
+TEST_F(MainWindowTest, MainTickTakesTheIntervalAsWrittenAndOnlyOneBelowOneMsFallsBack) {
+  const std::pair<const char*, int> cases[] = {{"0", 3000}, {"-5", 3000}, {"abc", 3000}, {"100", 100},
+                                               {"1", 1},    {"499", 499}, {"500", 500}, {"4000", 4000}};
+  for (const auto& [text, want] : cases) {
     ai().shell.TimerLengthText = text;
     shell::MainTick(ai());
-    EXPECT_EQ(ai().shell.TimerLength, 3000) << text;
+    EXPECT_EQ(ai().shell.TimerLength, want) << text;
+    EXPECT_TRUE(loop().TimerRunning(win(), shell::kMainTimer)) << text;
   }
 }
 

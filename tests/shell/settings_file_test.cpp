@@ -188,9 +188,12 @@ TEST(SaveSettings, RoundTripGivesTheSameRegisters) {
   EXPECT_EQ(sh.WinLeft, 0);
 }
 
-TEST(SaveSettings, TimerLengthAndShortTermMemoryAreKeptInRange) {
-  struct Case { const char *timer, *stm; int wantTimer, wantStm; };
-  for (const auto& c : {Case{" 400", " 1", 3000, 2}, Case{" 0", " 500", 3000, 99}, Case{" 800", " 30", 800, 30}}) {
+// A timer length from the dialog is taken as it is, 400 too, until the next start floors it at
+// load; only one below 1 ms falls back to 3000.
+TEST(SaveSettings, TimerLengthIsTakenAsWrittenAndShortTermMemoryIsKeptInRange) {
+  struct Case { const char *timer, *stm; int wantTimer, wantStm, wantAtStart; };
+  for (const auto& c : {Case{" 400", " 1", 400, 2, 3000}, Case{" 0", " 500", 3000, 99, 3000},
+                        Case{" 800", " 30", 800, 30, 800}, Case{" 1", " 30", 1, 30, 3000}}) {
     TestAi t;
     const auto d = MakeDialog(t);
     t.platform().ui().SetText(d, 34, c.timer);
@@ -198,6 +201,9 @@ TEST(SaveSettings, TimerLengthAndShortTermMemoryAreKeptInRange) {
     SaveSettings(t.ai());
     EXPECT_EQ(t.ai().shell.TimerLength, c.wantTimer) << c.timer;
     EXPECT_EQ(t.ai().analysis.STMLength, c.wantStm) << c.stm;
+    Ai next(t.platform(), t.home());
+    LoadSettings(next);
+    EXPECT_EQ(next.shell.TimerLength, c.wantAtStart) << c.timer;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -11,6 +12,13 @@ namespace platform {
 SdlAudioSink::SdlAudioSink() = default;
 
 SdlAudioSink::~SdlAudioSink() {
+  {
+    std::lock_guard lock(clipMutex_);
+    ending_ = true;
+  }
+  clipIdle_.notify_all();
+  if (closer_.joinable()) closer_.join();
+  if (clipDevice_ != 0) SDL_CloseAudioDevice(clipDevice_);
   StopStream();
   if (started_ && ready_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -57,15 +65,68 @@ void SdlAudioSink::Pull(void* self, std::uint8_t* out, int bytes) {
 
 void SdlAudioSink::PlayClip(const PcmClip& clip) {
   if (clip.samples.empty()) return;
-  std::lock_guard lock(clipMutex_);
-  const SDL_AudioDeviceID device = OpenDevice(clip.rate, clip.channels, false);
-  if (device == 0) return;
-  SDL_QueueAudio(device, clip.samples.data(), Uint32(clip.samples.size() * sizeof(std::int16_t)));
-  SDL_PauseAudioDevice(device, 0);
+  std::unique_lock lock(clipMutex_);
+  if (clipDevice_ != 0 && (clipRate_ != clip.rate || clipChannels_ != clip.channels)) {
+    SDL_CloseAudioDevice(clipDevice_);
+    clipDevice_ = 0;
+  }
+  const Uint32 bytes = Uint32(clip.samples.size() * sizeof(std::int16_t));
+  // A device kept open may be gone (a stream that switched to the dummy driver ends the others):
+  // then it is opened again once.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (clipDevice_ == 0) {
+      clipDevice_ = OpenDevice(clip.rate, clip.channels, false);
+      if (clipDevice_ == 0) return;
+      clipRate_ = clip.rate;
+      clipChannels_ = clip.channels;
+      ++clipDevicesOpened_;
+      SDL_PauseAudioDevice(clipDevice_, 0);
+      if (!closer_.joinable()) closer_ = std::thread([this] { CloseIdleClipDevice(); });
+    }
+    if (SDL_QueueAudio(clipDevice_, clip.samples.data(), bytes) == 0) break;
+    SDL_CloseAudioDevice(clipDevice_);
+    clipDevice_ = 0;
+    if (attempt == 1) return;
+  }
+  const SDL_AudioDeviceID device = clipDevice_;
+  // Waits for the queue to be played: for most of the clip at once, then in short steps.
+  const double bytesPerSecond = double(clip.rate) * clip.channels * sizeof(std::int16_t);
   const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(clip.Seconds() + 2.0);
-  while (SDL_GetQueuedAudioSize(device) > 0 && std::chrono::steady_clock::now() < limit)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  SDL_CloseAudioDevice(device);
+  for (Uint32 queued = SDL_GetQueuedAudioSize(device); queued > 0 && std::chrono::steady_clock::now() < limit;
+       queued = SDL_GetQueuedAudioSize(device)) {
+    const auto left = std::chrono::duration<double>(double(queued) / bytesPerSecond);
+    std::this_thread::sleep_for(std::max<std::chrono::duration<double>>(left * 0.9, std::chrono::milliseconds(2)));
+  }
+  clipLastUsed_ = std::chrono::steady_clock::now();
+  lock.unlock();
+  clipIdle_.notify_all();
+}
+
+void SdlAudioSink::CloseIdleClipDevice() {
+  std::unique_lock lock(clipMutex_);
+  while (!ending_) {
+    if (clipDevice_ == 0) {
+      clipIdle_.wait(lock);
+      continue;
+    }
+    const auto closeAt = clipLastUsed_ + kClipDeviceIdle;
+    if (std::chrono::steady_clock::now() >= closeAt) {
+      SDL_CloseAudioDevice(clipDevice_);
+      clipDevice_ = 0;
+    } else {
+      clipIdle_.wait_until(lock, closeAt);
+    }
+  }
+}
+
+int SdlAudioSink::ClipDevicesOpened() const {
+  std::lock_guard lock(clipMutex_);
+  return clipDevicesOpened_;
+}
+
+bool SdlAudioSink::ClipDeviceOpen() const {
+  std::lock_guard lock(clipMutex_);
+  return clipDevice_ != 0;
 }
 
 void SdlAudioSink::StartStream(std::shared_ptr<PcmSource> source) {
