@@ -213,9 +213,10 @@ TEST(PlantedFiles, AHugeFileAtTheKeptIndexNameIsNotReadAtAll) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(t.home() / "data/BrainDatabase.index")));
 }
 
-// A sparse file at the kept indexes' name of a store of 103,200 cells, a tenth of that store's own
-// size and still eight times what the indexes of so many cells can take: it is refused by its size
-// alone, none of its pages is read (mapping it read all of them: half a gigabyte and two seconds).
+// A sparse file of 500 MiB at the kept indexes' name of a store of 103,200 cells (527 MB): under
+// the store's own size, and still eight times what the indexes of so many cells can take. It is
+// refused by its size alone and none of its pages is read (mapping it read all of them: half a
+// gigabyte and two seconds at the start).
 TEST(PlantedFiles, AKeptIndexLargerThanItsCellsCanTakeIsNotRead) {
   TestAi t;
   const fs::path store = t.home() / "data/BrainDatabase.dat";
@@ -224,7 +225,7 @@ TEST(PlantedFiles, AKeptIndexLargerThanItsCellsCanTakeIsNotRead) {
   fs::resize_file(store, std::uintmax_t(103'200) * brain::kCellSize);
   const fs::path kept = brain::KeptIndexPath(t.ai());
   std::ofstream(kept).close();
-  fs::resize_file(kept, std::uintmax_t(504) << 20);
+  fs::resize_file(kept, std::uintmax_t(500) << 20);
   // A second name for the file, to look at its pages once the load has removed the first.
   const fs::path seen = t.home() / "seen.index";
   fs::create_hard_link(kept, seen);
