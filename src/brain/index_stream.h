@@ -34,6 +34,7 @@ class StreamSum {
     std::memcpy(carry_, data, size);
     carried_ = size;
   }
+  std::uint64_t Bytes() const { return total_; }
   std::uint64_t Value() const {
     std::uint64_t h = h_;
     for (std::size_t i = 0; i < carried_; ++i) h = (h ^ std::uint8_t(carry_[i])) * 0x100'0000'01b3ull;
@@ -90,6 +91,8 @@ class IndexWriter {
     buffer_.clear();
     return ok_;
   }
+  // The bytes put so far.
+  std::uint64_t Written() const { return sum_.Bytes() + buffer_.size(); }
   // The check sum of everything put so far (written out first).
   std::uint64_t Sum() {
     Flush();

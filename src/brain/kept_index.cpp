@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <utility>
 
 #include "brain/index_stream.h"
 #include "core/ai.h"
@@ -18,8 +21,9 @@ namespace brain {
 
 namespace {
 
-// "AiIndex" and a format number; read in another byte order it no longer matches.
-constexpr std::uint64_t kMagic = 0x0358'6564'6e49'6941ull;
+// "AiIndex" and a format number; read in another byte order it no longer matches. Format 3 was
+// taken in the boot that wrote it only; format 4 is kept for a store synced to the disk.
+constexpr std::uint64_t kMagic = 0x0458'6564'6e49'6941ull;
 constexpr std::size_t kLongestBootId = 64;
 constexpr std::size_t kLongestFolder = 4096;   // the longest path a folder may have
 
@@ -37,10 +41,21 @@ bool GetStamp(IndexReader& in, FileStamp& s) {
   return in.Get(s.device) && in.Get(s.inode) && in.Get(s.size) && in.Get(s.modified) && in.Get(s.changed);
 }
 
-// The largest kept file a store of `records` cells can have: its indexes hold a few hundred bytes
-// per cell (a word, a detail text, a few numbers), far less than the cell's own 5108 bytes.
+// The largest kept file a store of `records` cells can have, from what the format below holds at
+// its longest. Per word (at most one per cell, one for the empty word, and the few no cell holds
+// any more that a kept file may carry): its length byte, its text and its share of the table (a
+// power of two at most half full: under four slots a word). Per cell: its word's id, its type,
+// its place in its type's list, a type of its own, a detail text, its check flags, highest link
+// and changed-code entry, and a bit. Then the header, the folder and the counts. Far less than the
+// cell's own 5108 bytes: a file larger than this was not written for that store and is not read.
+constexpr std::uintmax_t kMostBytesPerWord = 1 + kTextSize + 4 * 8;
+constexpr std::uintmax_t kMostBytesPerCell = 4 + 4 + 4 + (4 + 8 + 8) + (4 + 4 + kTextSize) + 2 + 4 + 4 + 1;
+constexpr std::uintmax_t kMostUnusedWords = 1024;
+constexpr std::uintmax_t kMostFixedBytes = std::uintmax_t(1) << 20;
 std::uintmax_t LargestKeptFile(std::int64_t records) {
-  return std::uintmax_t(records) * kCellSize + (std::uintmax_t(1) << 20);
+  const std::uintmax_t cells = std::uintmax_t(std::max<std::int64_t>(records, 0)) + 1;
+  const std::uintmax_t words = cells + cells / 8 + kMostUnusedWords;
+  return words * kMostBytesPerWord + cells * kMostBytesPerCell + kMostFixedBytes;
 }
 
 // The file, mapped for reading (nothing when it cannot be, or is larger than most bytes): its bytes
@@ -73,6 +88,24 @@ class MappedFile {
   std::size_t size_ = 0;
 };
 
+std::function<void(int)>& StepHook() {
+  static std::function<void(int)> hook;
+  return hook;
+}
+
+void Step(KeptIndexStep step) {
+  if (StepHook()) StepHook()(int(step));
+}
+
+// Waits until every byte written to the store is on the disk.
+bool SyncStore(const std::filesystem::path& store) {
+  const int fd = ai_text::OpenInput(store);
+  if (fd < 0) return false;
+  const bool synced = ::fdatasync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
 void ClearIndexes(Ai& ai) {
   ai.brain.TFWordIndex.Clear();
   ai.brain.TFKindIndex.Clear();
@@ -98,14 +131,19 @@ std::string BootId() {
 
 std::filesystem::path KeptIndexPath(const Ai& ai) { return HomePath(ai, "data/BrainDatabase.index"); }
 
+void SetKeptIndexStepHook(std::function<void(int)> hook) { StepHook() = std::move(hook); }
+
 bool KeepStoreIndexes(Ai& ai, const std::optional<FileStamp>& closed) {
   const auto& b = ai.brain;
   if (!closed || !b.TFWordIndex.ready() || !b.TFKindIndex.ready() || !b.TFCheckIndex.ready()) return false;
   const std::int64_t records = RecordsOf(closed->size);
   if (records < kKeptIndexRecords || b.TFWordIndex.CellCount() != records || b.TFCheckIndex.CellCount() != records)
     return false;
-  const std::string boot = BootId();
-  if (boot.empty()) return false;
+  // The file is taken whatever happens before the next opening, a restart of the system included,
+  // so it describes the store as the disk holds it: bytes a system crash could still take from the
+  // store would leave the file describing cells the store no longer holds.
+  if (!SyncStore(ai.brain.BrainFileName)) return false;
+  Step(KeptIndexStep::kStoreSynced);
 
   // A process stopped while it writes leaves only the new name, which no opening reads.
   const std::filesystem::path path = KeptIndexPath(ai);
@@ -115,7 +153,6 @@ bool KeepStoreIndexes(Ai& ai, const std::optional<FileStamp>& closed) {
   if (fd < 0) return false;
   IndexWriter out(fd);
   out.Put(kMagic);
-  out.PutText(boot);
   PutStamp(out, *closed);
   out.Put(records);
   bool written = b.TFWordIndex.Save(out);
@@ -124,12 +161,20 @@ bool KeepStoreIndexes(Ai& ai, const std::optional<FileStamp>& closed) {
     b.TFCheckIndex.Save(out);
     const std::uint64_t sum = out.Sum();
     out.Append(reinterpret_cast<const char*>(&sum), sizeof sum);
-    written = out.Flush();
+    // A file the next opening would not read (a run that gave many cells new types leaves them on
+    // their old types' lists too) is not kept.
+    written = out.Flush() && out.Written() <= LargestKeptFile(records);
   }
-  if (::close(fd) != 0 || !written || ::rename(fresh.c_str(), path.c_str()) != 0) {
+  if (::close(fd) != 0 || !written) {
     ::unlink(fresh.c_str());
     return false;
   }
+  Step(KeptIndexStep::kWritten);
+  if (::rename(fresh.c_str(), path.c_str()) != 0) {
+    ::unlink(fresh.c_str());
+    return false;
+  }
+  Step(KeptIndexStep::kInPlace);
   return true;
 }
 
@@ -137,8 +182,19 @@ bool LoadKeptStoreIndexes(Ai& ai, const std::optional<FileStamp>& found) {
   const std::filesystem::path path = KeptIndexPath(ai);
   // Its size is checked against what the store's cells allow before a byte of it is read.
   const MappedFile bytes(path, found ? LargestKeptFile(RecordsOf(found->size)) : 0);
+  Step(KeptIndexStep::kRead);
   // Taken once: the indexes of this run are written again when the store is closed.
-  if (::unlink(path.c_str()) != 0 && errno == ENOENT) return false;
+  if (::unlink(path.c_str()) == 0) {
+    Step(KeptIndexStep::kRemoved);
+    // Gone from the disk before this run writes the store: after a system crash in this run the
+    // store may hold some of its writes and lack others, and a file brought back by the crash
+    // beside it must not be there to take. (A file the store does not match now is no safer: the
+    // crash may take the store's new stamp with it.)
+    if (!ai_text::SyncFolderOf(path)) return false;
+    Step(KeptIndexStep::kRemovalSynced);
+  } else if (errno == ENOENT) {
+    return false;
+  }
   if (!found || bytes.size() < sizeof(std::uint64_t)) return false;
 
   const std::size_t body = bytes.size() - sizeof(std::uint64_t);
@@ -150,11 +206,9 @@ bool LoadKeptStoreIndexes(Ai& ai, const std::optional<FileStamp>& found) {
 
   IndexReader in(bytes.data(), body);
   std::uint64_t magic = 0;
-  std::string_view boot;
   FileStamp stamp;
   std::int64_t records = 0;
-  if (!in.Get(magic) || magic != kMagic || !in.GetText(boot, kLongestBootId) || boot.empty() || boot != BootId() ||
-      !GetStamp(in, stamp) || !(stamp == *found) || !in.Get(records) || records != RecordsOf(found->size) ||
+  if (!in.Get(magic) || magic != kMagic || !GetStamp(in, stamp) || !(stamp == *found) || !in.Get(records) || records != RecordsOf(found->size) ||
       records < 1 || records >= std::numeric_limits<std::int32_t>::max())
     return false;
   auto& b = ai.brain;
@@ -172,7 +226,7 @@ bool WordIndex::Save(IndexWriter& out) const {
   // many of them is not kept, so that the scan of the next start drops them.
   std::size_t unused = 0;
   for (std::size_t id = 1; id < words_.size(); ++id) unused += NoCells(words_[id]) ? 1 : 0;
-  if (unused > std::size_t(count_) / 8 + 1024) return false;
+  if (unused > std::size_t(count_) / 8 + kMostUnusedWords) return false;
   for (std::int32_t cell : header_.NodeToCell) out.Put(cell);
   out.Put(header_.Node1ToNode);
   // The words by id: their lengths, then their texts one after another (as they are kept).

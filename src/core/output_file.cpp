@@ -156,4 +156,13 @@ bool ReplaceFile(const std::filesystem::path& path, const std::function<bool(std
   return false;
 }
 
+bool SyncFolderOf(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
 }  // namespace ai_text

@@ -94,4 +94,8 @@ class OutFile : public std::ostream {
 bool ReplaceFile(const std::filesystem::path& path, const std::function<bool(std::ostream&)>& write,
                  mode_t permissions = 0666);
 
+// Waits until the names in the folder that holds path (made, renamed, removed) are on the disk.
+// False when they could not be synced.
+bool SyncFolderOf(const std::filesystem::path& path);
+
 }  // namespace ai_text

@@ -2,12 +2,19 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +112,60 @@ void Corrupt(const std::filesystem::path& file, std::int64_t at) {
   f.get(c);
   f.seekp(at);
   f.put(char(c ^ 0x5a));
+}
+
+// Test folders made while it lives lie in memory where the system has such a folder: keeping the
+// file syncs the store and taking it syncs its folder, and these tests do both many times.
+class InMemory {
+ public:
+  InMemory() {
+    if (const char* was = std::getenv("TMPDIR")) was_ = was;
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) ::setenv("TMPDIR", "/dev/shm", 1);
+  }
+  ~InMemory() {
+    if (was_)
+      ::setenv("TMPDIR", was_->c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
+  }
+  InMemory(const InMemory&) = delete;
+  InMemory& operator=(const InMemory&) = delete;
+
+ private:
+  std::optional<std::string> was_;
+};
+
+// Runs fn in a child process; its exit status (-1 when it was killed, with the signal in signal).
+int InChild(const std::function<int()>& fn, int* signal = nullptr) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(60);   // a guard against a hang, not a measure of speed
+    ::_exit(fn());
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -2;
+  if (WIFSIGNALED(status)) {
+    if (signal) *signal = WTERMSIG(status);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
+// The exit status of a child that skips: it may not make a mount namespace of its own here.
+constexpr int kNoNamespace = 77;
+
+// Runs fn in a child that sees another boot id, as the system does after a restart: a mount
+// namespace of its own, another id bound over the kernel's file.
+int AfterARestart(const std::filesystem::path& scratch, const std::function<int()>& fn) {
+  return InChild([&] {
+    const std::string id = "0d9f4c2e-1b7a-4c55-9e61-3f2a8b7c6d5e";
+    std::ofstream(scratch) << id << "\n";
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(scratch.c_str(), "/proc/sys/kernel/random/boot_id", nullptr, MS_BIND, nullptr) != 0 || BootId() != id)
+      return kNoNamespace;
+    return fn();
+  });
 }
 
 }  // namespace
@@ -253,4 +314,87 @@ TEST(KeptIndex, TheHourlySaveTakesTheIndexesBack) {
   EXPECT_FALSE(std::filesystem::exists(KeptIndexPath(t.ai())));
   EXPECT_EQ(Answers(t.ai()), before);
   EXPECT_EQ(Answers(t.ai()), ScannedAnswers(t.ai()));
+}
+
+// A restart of the system between a clean close and the next opening: the store is what the close
+// left on the disk, so the indexes kept at the close are taken.
+TEST(KeptIndex, IndexesKeptBeforeARestartOfTheSystemAreTaken) {
+  InMemory memory;
+  TestAi t;
+  FillStore(t);
+  const std::vector<std::string> before = Answers(t.ai());
+  CloseBrainFile(t.ai());
+  ASSERT_TRUE(std::filesystem::exists(KeptIndexPath(t.ai())));
+  const auto store = t.home() / "data/BrainDatabase.dat";
+  const int taken = AfterARestart(t.home() / "boot_id", [&] {
+    if (!LoadKeptStoreIndexes(t.ai(), StampOf(store))) return 2;
+    if (std::filesystem::exists(KeptIndexPath(t.ai()))) return 3;
+    if (Answers(t.ai()) != before) return 4;
+    if (!OpenBrainFile(t.ai())) return 5;
+    return Answers(t.ai()) == before ? 0 : 6;
+  });
+  if (taken == kNoNamespace) GTEST_SKIP() << "no mount namespace of a test's own here";
+  EXPECT_EQ(taken, 0);
+}
+
+// A run stopped (SIGKILL) at each step of keeping the file at a close and of taking it at an
+// opening, and at last with the store open: the run opens the store three times, teaching a word
+// after each opening and closing it after the first two. The next opening finds every word the run wrote before it
+// stopped, and has the indexes a scan of the store gives: a file is never taken for a store it
+// was not kept for.
+TEST(KeptIndex, ARunStoppedAtEveryStepLeavesNoIndexButTheStoresOwn) {
+  InMemory memory;
+  using S = KeptIndexStep;
+  struct Stop {
+    KeptIndexStep step;
+    int time;   // the step's first or second time in the run; 0: after the run, the store open
+  };
+  // The run's steps in order, the words taught between them.
+  const std::vector<Stop> run = {{S::kRead, 1},        {S::kRemoved, 1},     {S::kRemovalSynced, 1},
+                                 {S::kStoreSynced, 1}, {S::kWritten, 1},     {S::kInPlace, 1},
+                                 {S::kRead, 2},        {S::kRemoved, 2},     {S::kRemovalSynced, 2},
+                                 {S::kStoreSynced, 2}, {S::kWritten, 2},     {S::kInPlace, 2},
+                                 {S::kRead, 3},        {S::kRemoved, 3},     {S::kRemovalSynced, 3},
+                                 {S::kRead, 0}};
+  // Taught before these places in the run.
+  constexpr std::size_t kWolfAfter = 3, kHareAfter = 9, kOwlAfter = 15;
+  for (std::size_t at = 0; at < run.size(); ++at) {
+    const Stop stop = run[at];
+    SCOPED_TRACE("stop " + std::to_string(at));
+    TestAi t;
+    FillStore(t);
+    CloseBrainFile(t.ai());
+    ASSERT_TRUE(std::filesystem::exists(KeptIndexPath(t.ai())));
+    int signal = 0;
+    const int status = InChild(
+        [&] {
+          int seen[8] = {};
+          SetKeptIndexStepHook([&](int step) {
+            if (step == int(stop.step) && ++seen[step] == stop.time) ::kill(::getpid(), SIGKILL);
+          });
+          if (!OpenBrainFile(t.ai())) return 2;
+          t.PutCell(2005, Cell("wolf", 2));
+          CloseBrainFile(t.ai());
+          if (!OpenBrainFile(t.ai())) return 3;
+          t.PutCell(2006, Cell("hare", 2));
+          CloseBrainFile(t.ai());
+          if (!OpenBrainFile(t.ai())) return 4;
+          t.PutCell(2007, Cell("owl", 2));
+          ::kill(::getpid(), SIGKILL);   // stopped with the store open
+          return 5;
+        },
+        &signal);
+    ASSERT_EQ(status, -1);
+    ASSERT_EQ(signal, SIGKILL);
+
+    ASSERT_TRUE(OpenBrainFile(t.ai()));
+    const std::vector<std::string> opened = Answers(t.ai());
+    const WordIndex& words = t.ai().brain.TFWordIndex;
+    EXPECT_EQ(words.First("wolf", 1, kLast), at >= kWolfAfter ? 2005 : 0);
+    EXPECT_EQ(words.First("hare", 1, kLast), at >= kHareAfter ? 2006 : 0);
+    EXPECT_EQ(t.Cell(2005).Translation6, at >= kWolfAfter ? "wolf" : "");
+    EXPECT_EQ(t.Cell(2006).Translation6, at >= kHareAfter ? "hare" : "");
+    EXPECT_EQ(words.First("owl", 1, kLast), at >= kOwlAfter ? 2007 : 0);
+    EXPECT_EQ(opened, ScannedAnswers(t.ai()));
+  }
 }

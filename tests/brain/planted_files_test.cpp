@@ -2,6 +2,8 @@
 // outside, a huge file, a sort list the program did not write. None of them holds the program up,
 // makes it write outside, costs it the memory of the file, or moves a training file.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "brain/backup_info.h"
 #include "brain/brain_file.h"
@@ -208,6 +211,40 @@ TEST(PlantedFiles, AHugeFileAtTheKeptIndexNameIsNotReadAtAll) {
   ASSERT_TRUE(brain::OpenBrainFile(t.ai()));
   EXPECT_LT(PeakKb(), before + 256 * 1024) << "the file was mapped and read";
   EXPECT_FALSE(fs::exists(fs::symlink_status(t.home() / "data/BrainDatabase.index")));
+}
+
+// A sparse file of 500 MiB at the kept indexes' name of a store of 103,200 cells (527 MB): under
+// the store's own size, and still eight times what the indexes of so many cells can take. It is
+// refused by its size alone and none of its pages is read (mapping it read all of them: half a
+// gigabyte and two seconds at the start).
+TEST(PlantedFiles, AKeptIndexLargerThanItsCellsCanTakeIsNotRead) {
+  TestAi t;
+  const fs::path store = t.home() / "data/BrainDatabase.dat";
+  fs::create_directories(store.parent_path());
+  std::ofstream(store).close();
+  fs::resize_file(store, std::uintmax_t(103'200) * brain::kCellSize);
+  const fs::path kept = brain::KeptIndexPath(t.ai());
+  std::ofstream(kept).close();
+  fs::resize_file(kept, std::uintmax_t(500) << 20);
+  // A second name for the file, to look at its pages once the load has removed the first.
+  const fs::path seen = t.home() / "seen.index";
+  fs::create_hard_link(kept, seen);
+  EXPECT_FALSE(brain::LoadKeptStoreIndexes(t.ai(), brain::StampOf(store)));
+  EXPECT_FALSE(fs::exists(kept));
+
+  const int fd = ::open(seen.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const std::size_t size = fs::file_size(seen);
+  void* at = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  ::close(fd);
+  ASSERT_NE(at, MAP_FAILED);
+  const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> resident((size + page - 1) / page);
+  ASSERT_EQ(::mincore(at, size, resident.data()), 0);
+  ::munmap(at, size);
+  std::size_t read = 0;
+  for (unsigned char r : resident) read += r & 1;
+  EXPECT_EQ(read, 0u) << "pages of the planted file were read";
 }
 
 }  // namespace
