@@ -362,14 +362,15 @@ TEST(SortNames, ASortLeavesTheOwnNamesOfTheCellsItKeepsAndTheNextStartGivesNone)
     CloseBrainFile(t.ai());
     const std::string sorted = StoreBytes(t);
 
-    // The start after it gives 2050 its own name back, and writes no other cell.
+    // The start after it gives 2050 its own name back, as it names the cells named after another
+    // file at once, and writes no other cell.
     t.OpenStore();
     Start(t);
     EXPECT_EQ(t.ai().brain.NamesToGive.size(), 1) << caller;
     CloseBrainFile(t.ai());
     now = StoreBytes(t);
     for (int n = kFirst; n <= kLast; ++n) {
-      if (n == 2050) continue;
+      if (n == 2050 || OtherFile(n)) continue;
       EXPECT_TRUE(CellOf(now, n) == CellOf(sorted, n)) << caller << ": the start wrote cell " << n;
     }
     t.OpenStore();
