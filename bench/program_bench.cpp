@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,11 +120,27 @@ struct Run {
   double restSeconds = 0;          // from the start to the moment the input after the first line was sent
   double lastOutputSeconds = 0;    // from the start to the last output
   double exitSeconds = 0;          // from the start to the program's end
+  double cpuAtLastOutputSeconds = 0;   // the program's CPU time when its last output was read
 };
 
 // Whether the start-up copy of the store (data/BrainDatabase.bak) is still being made.
 bool CopyRunning(const std::filesystem::path& home) {
   return std::filesystem::exists(home / "ai/data/BrainDatabase.bak.new");
+}
+
+// The CPU time (user + system) a running program has used so far, in clock ticks' steps.
+double CpuSecondsOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t name = text.rfind(')');   // the program's name may hold blanks
+  if (name == std::string::npos) return 0;
+  std::istringstream fields(text.substr(name + 2));
+  std::string field;
+  double ticks = 0;
+  for (int k = 3; k <= 15 && fields >> field; ++k)
+    if (k == 14 || k == 15) ticks += std::atof(field.c_str());
+  return ticks / double(::sysconf(_SC_CLK_TCK));
 }
 
 long PeakKb(pid_t pid) {
@@ -200,6 +217,7 @@ Run RunProgram(const std::filesystem::path& home, const std::string& input, int 
     const double now = std::chrono::duration<double>(Clock::now() - start).count();
     if (run.lines == 0) run.firstAnswerSeconds = now;
     run.lastOutputSeconds = now;
+    run.cpuAtLastOutputSeconds = CpuSecondsOf(pid);
     answered = true;
     for (ssize_t i = 0; i < got; ++i)
       if (buffer[i] == '\n' && ++run.lines == markLines) run.peakAfterKb = PeakKb(pid);
@@ -359,6 +377,7 @@ void BM_StartsAfterTeaching(benchmark::State& state) {
       state.counters["first_answer_" + k + "_s"] = run.firstAnswerSeconds;
       state.counters["cpu_" + k + "_s"] = run.cpuSeconds;
       state.counters["end_after_answer_" + k + "_s"] = run.exitSeconds - run.lastOutputSeconds;
+      state.counters["cpu_after_answer_" + k + "_s"] = run.cpuSeconds - run.cpuAtLastOutputSeconds;
       firstAnswers += run.firstAnswerSeconds;
     }
     state.SetIterationTime(firstAnswers);

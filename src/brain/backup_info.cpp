@@ -20,7 +20,8 @@ namespace brain {
 
 namespace {
 
-constexpr const char* kMagic = "AiStoreBackup 1";
+constexpr const char* kMagic = "AiStoreBackup 2";
+constexpr const char* kMagicWithoutMarks = "AiStoreBackup 1";   // written by an older program
 
 std::optional<FileStamp> FromStat(const struct stat& st) {
   FileStamp s;
@@ -99,7 +100,8 @@ std::optional<BackupInfo> ReadBackupInfo(const std::filesystem::path& path) {
   BackupInfo info;
   int whole = 0, temporary = 0;
   std::size_t count = 0;
-  if (!std::getline(in, line) || line != kMagic) return std::nullopt;
+  if (!std::getline(in, line) || (line != kMagic && line != kMagicWithoutMarks)) return std::nullopt;
+  const bool withMarks = line == kMagic;
   if (!(in >> word >> whole) || word != "whole" || !(in >> word >> temporary) || word != "temporary")
     return std::nullopt;
   info.whole = whole == 1;
@@ -112,6 +114,11 @@ std::optional<BackupInfo> ReadBackupInfo(const std::filesystem::path& path) {
     if (!(in >> from >> to) || from < 0 || to < from) return std::nullopt;
     info.pending.Add(from, to);
   }
+  if (withMarks) {
+    int running = 0;
+    if (!(in >> word >> running) || word != "running" || !GetStamp(in, "marks", info.marks)) return std::nullopt;
+    info.running = running == 1;
+  }
   return info;
 }
 
@@ -122,6 +129,8 @@ bool WriteBackupInfo(const std::filesystem::path& path, const BackupInfo& info, 
   PutStamp(out, "store", info.store);
   out << "pending " << info.pending.size() << '\n';
   for (const auto& [from, to] : info.pending) out << from << ' ' << to << '\n';
+  out << "running " << (info.running ? 1 : 0) << '\n';
+  PutStamp(out, "marks", info.marks);
   std::string text = out.str();
   char sum[32];
   std::snprintf(sum, sizeof sum, "check %016llx", static_cast<unsigned long long>(Fnv1a(text)));

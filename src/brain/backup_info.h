@@ -42,6 +42,14 @@ struct BackupInfo {
   // still lack bytes written before it: stamps of another boot tell nothing.
   std::string boot;
   ByteRanges pending;
+  // Noted while a run goes on (at its start, and once its copy is whole): the run notes each part
+  // of the store it is about to write in the marks file (BrainDatabase.bak.marks, this file's
+  // identity), and how far its copy has gone. A run that ends without noting its writes (a killed
+  // process) is then still known: the next start takes the pending bytes it had not copied and
+  // the parts it wrote, from the same store and into the same file, in the same boot. Only the
+  // identities (device, inode) of target, store and marks are noted then.
+  bool running = false;
+  std::optional<FileStamp> marks;
 };
 
 // Nothing when the file is missing or does not read back whole.

@@ -274,29 +274,26 @@ bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char>
   return true;
 }
 
-bool WriteSortedTrainingFileName(Ai& ai, int n, bool fullPath) {
+bool WriteOwnTrainingFileName(Ai& ai, int n) {
   const std::string own = WordIndex::OwnTrainingFileName(n);
-  const std::string full = TrainingFilesFolder(ai) + own;
-  const std::string& wanted = fullPath ? full : own;
   std::array<unsigned char, kTextSize> name{};
   const CellCheckIndex& checks = ai.brain.TFCheckIndex;
   WordIndex& words = ai.brain.TFWordIndex;
-  // Known by the indexes to hold the other name, and no text of more than the checked length (the
-  // check index then looks at the name alone): the name and its closing zero are written where
-  // they lie, as SetTextIn leaves a field; the bytes after them stay.
-  const bool holdsOther = fullPath ? words.ready() && words.HasOwnTrainingFileName(n) : checks.HoldsFullOwnName(n);
-  if (holdsOther && checks.ready() && (checks.Flags(n) & CellCheckIndex::kFieldFault) == 0 && words.ready() &&
-      n <= words.CellCount() && wanted.size() <= CellCheckIndex::kLongestText) {
+  // Known by the check index to hold the full path, and no text of more than the checked length
+  // (the check index then looks at the name alone): the name and its closing zero are written
+  // where they lie, as SetTextIn leaves a field; the bytes after them stay.
+  if (checks.HoldsFullOwnName(n) && checks.ready() && (checks.Flags(n) & CellCheckIndex::kFieldFault) == 0 &&
+      words.ready() && n <= words.CellCount()) {
     if (!MayWrite(ai, n)) return false;
-    std::memcpy(name.data(), wanted.data(), wanted.size());
-    const std::span<const unsigned char> part(name.data(), wanted.size() + 1);
+    std::memcpy(name.data(), own.data(), own.size());
+    const std::span<const unsigned char> part(name.data(), own.size() + 1);
     ai.brain.StoreCopy.BeforeWrite(std::int64_t(n - 1) * std::int64_t(kCellSize) + std::int64_t(offset::WeightsFile),
                                    std::int64_t(part.size()));
     if (!ai.brain.BrainFile.WriteBytes(n, offset::WeightsFile, part)) {
       ReportCellError(ai, "BD:         ERROR writing cell" + NumText(n));
       return false;
     }
-    words.CountNameWrite(n, !fullPath);
+    words.CountNameWrite(n, true);
     // The check index reads the written field alone.
     static thread_local CellBytes written{};
     std::memcpy(written.data() + offset::WeightsFile, name.data(), part.size());
@@ -305,8 +302,8 @@ bool WriteSortedTrainingFileName(Ai& ai, int n, bool fullPath) {
   }
   // Otherwise by the name itself: a cell named otherwise since keeps that name.
   if (!ReadCellPart(ai, n, offset::WeightsFile, name)) return false;
-  if (TextIn(name.data()) != (fullPath ? own : full)) return true;
-  SetTextIn(name.data(), wanted);
+  if (TextIn(name.data()) != TrainingFilesFolder(ai) + own) return true;
+  SetTextIn(name.data(), own);
   return WriteCellPart(ai, n, offset::WeightsFile, name);
 }
 

@@ -115,12 +115,11 @@ bool WriteCell(Ai& ai, int n);
 // its indexes then hold what WriteCell gives for a buffer holding cell n with those bytes changed,
 // and NNExpandedFields is left alone. Refuses and reports as WriteCell.
 bool WriteCellPart(Ai& ai, int n, std::size_t at, std::span<const unsigned char> bytes);
-// Writes cell n's training-file name as a sort leaves it (fullPath: the full path of its own file
-// in weights/) or as the start after the sort leaves it (its own name, n.nnt), for a cell that
-// holds the other of the two: the name and its closing zero where the name lies, the rest of the
-// record as it is. A cell the indexes know to hold the other name is not read; the indexes
-// follow. A cell named otherwise keeps its name. Refuses and reports as WriteCell.
-bool WriteSortedTrainingFileName(Ai& ai, int n, bool fullPath);
+// Writes cell n's own training-file name (n.nnt), as the start after a sort leaves it, for a cell
+// that holds the full path of its own file in weights/: the name and its closing zero where the
+// name lies, the rest of the record as it is. A cell the indexes know to hold that path is not
+// read; the indexes follow. A cell named otherwise keeps its name. Refuses and reports as WriteCell.
+bool WriteOwnTrainingFileName(Ai& ai, int n);
 // Writes bytes [from, end) of NNExpandedFields as cell n's, for a buffer read from cell n and
 // changed there alone: the store and its indexes then hold what WriteCell would leave, and only
 // those bytes are compared and written. WriteBufferText writes the text field at that offset.

@@ -331,6 +331,9 @@ void SortRun::RenumberRecord(unsigned char* record) const {
 
 bool SortRun::MoveTrainingFile(TextField& name, int old, int to) {
   if (!IsOwnTrainingFile(name.view(), old)) return true;
+  // A cell that keeps its number and is named n.nnt keeps that name: its file is where the full
+  // path would name it, and the next start would only give it n.nnt back.
+  if (to == old && WordIndex::IsOwnTrainingFileName(name.view(), old)) return true;
   // The paths are made in buffers kept from cell to cell: a sort that moves every cell of a large
   // store names one for each, and a string made for each costs more than the rest of the move.
   TrainingFilePathInto(name.view(), source_);
@@ -348,6 +351,7 @@ bool SortRun::MoveTrainingFile(TextField& name, int old, int to) {
 
 bool SortRun::NameTrainingFileInPlace(BrainCell& cell, int n) {
   if (!IsOwnTrainingFile(cell.WeightsFile.view(), n)) return true;
+  if (WordIndex::IsOwnTrainingFileName(cell.WeightsFile.view(), n)) return true;   // n.nnt stays (MoveTrainingFile)
   const std::string source = TrainingFilePath(cell.WeightsFile.view());
   const std::string_view target = OwnFilePath(n);
   cell.WeightsFile = target;
@@ -393,16 +397,14 @@ bool SortRun::SortInPlace() {
   for (int n = kHeaderCell + 1; n <= plan_.newLast; ++n) {
     const std::uint8_t flags = checks.Flags(n);
     bool visit = (flags & kChanged) != 0 || checks.HighestLink(n) > plan_.oldLast;
-    // A cell from 2001 on named after its own training file gets the file's full name. At start-up
-    // a cell named n.nnt (its file then lies in weights/ already), of which nothing else changes,
-    // gets it after the first answer (sort_names.h): after a sort that is nearly every cell.
+    // A cell from 2001 on named after its own training file elsewhere gets the full name of its
+    // file in weights/. One named n.nnt (after a sort that is nearly every cell) keeps that name
+    // and is not written (NameTrainingFileInPlace).
     if (!visit && n > kFirstTFCell && (flags & CellCheckIndex::kOwnTrainingFile) != 0) {
-      if (startUp_ && words.ready() && words.HasOwnTrainingFileName(n)) {
-        DeferTrainingFileName(ai_, n, PendingNames::Kind::kFullPath);
-        continue;
-      }
+      if (words.ready() && words.HasOwnTrainingFileName(n)) continue;
       ai_.brain.BrainFile.ReadPart(n, offset::WeightsFile, name);
-      visit = TextIn(name.data()) != OwnFilePath(n);
+      const std::string_view now = TextIn(name.data());
+      visit = now != OwnFilePath(n) && !WordIndex::IsOwnTrainingFileName(now, n);
     }
     if (!visit) continue;
     ai_.brain.BrainFile.Read(n, before);

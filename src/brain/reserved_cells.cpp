@@ -160,7 +160,7 @@ void NameTrainingFiles(Ai& ai, int first, int last, bool fullNamesStay, bool lat
   const bool fullNamesKnown = (fullNamesStay || laterForFullNames) && checks.ready() && checks.TrainingFolder() == folder;
   for (int n : StoreWordIndex(ai).CellsWithoutOwnTrainingFileName(first, last)) {
     if (fullNamesKnown && n > kFirstTFCell && checks.HoldsFullOwnName(n)) {
-      if (laterForFullNames) DeferTrainingFileName(ai, n, PendingNames::Kind::kOwn);
+      if (laterForFullNames) DeferTrainingFileName(ai, n);
       continue;
     }
     const std::string own = WordIndex::OwnTrainingFileName(n);

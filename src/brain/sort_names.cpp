@@ -24,9 +24,8 @@ void SetPendingNamesStepHook(std::function<void(int)> hook) {
   given = 0;
 }
 
-void PendingNames::Add(int n, Kind kind) {
+void PendingNames::Add(int n) {
   if (n < 0) return;
-  if (left_ == 0) kind_ = kind;
   const std::size_t w = std::size_t(n) >> 6;
   if (w >= bits_.size()) bits_.resize(w + 1, 0);
   const std::uint64_t bit = std::uint64_t(1) << (n & 63);
@@ -55,18 +54,13 @@ void PendingNames::Clear() {
   left_ = 0;
 }
 
-void DeferTrainingFileName(Ai& ai, int n, PendingNames::Kind kind) {
-  PendingNames& pending = ai.brain.NamesToGive;
-  if (!pending.empty() && pending.kind() != kind) GiveAllPendingNames(ai);
-  pending.Add(n, kind);
-}
+void DeferTrainingFileName(Ai& ai, int n) { ai.brain.NamesToGive.Add(n); }
 
 void GivePendingName(Ai& ai, int n) {
   PendingNames& pending = ai.brain.NamesToGive;
   if (!pending.Has(n)) return;
-  const bool fullPath = pending.kind() == PendingNames::Kind::kFullPath;
   pending.Remove(n);
-  WriteSortedTrainingFileName(ai, n, fullPath);
+  WriteOwnTrainingFileName(ai, n);
   if (StepHook()) StepHook()(++given);
 }
 

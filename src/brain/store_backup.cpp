@@ -156,6 +156,20 @@ ByteRanges StoreBackup::WrittenRanges() const {
 std::optional<BackupInfo> StoreBackup::TrustedInfo(const std::filesystem::path& target, std::int64_t storeBytes) {
   std::optional<BackupInfo> info = ReadBackupInfo(InfoPath(target));
   bakWhole_ = info && info->whole;
+  if (info && info->running) {
+    // A run that did not reach its end: the same store, the same file copied into, in the same
+    // boot, and its marks file: what it had left to copy and the parts it wrote.
+    if (!info->store || !info->target || !opened_ || replaced_ || !foundStore_ || !info->store->SameFile(*foundStore_))
+      return std::nullopt;
+    if (info->boot.empty() || info->boot != BootId()) return std::nullopt;
+    const std::optional<FileStamp> into = StampOf(info->intoTemporary ? temporary_ : target);
+    if (!into || !into->SameFile(*info->target)) return std::nullopt;
+    ByteRanges pending;
+    if (!AddRunMarks(*info, target, pending)) return std::nullopt;
+    pending.Add(std::min(info->store->size, storeBytes), storeBytes);   // what the store grew by
+    info->pending = std::move(pending);
+    return info;
+  }
   // The side file tells the truth only about the store as this run found it, with every write
   // since marked, and about a target left as it was.
   if (!info || !info->store || !info->target || !opened_ || replaced_ || !foundStore_ || !(*info->store == *foundStore_))
@@ -167,6 +181,79 @@ std::optional<BackupInfo> StoreBackup::TrustedInfo(const std::filesystem::path& 
   if (!into || !(*into == *info->target)) return std::nullopt;
   info->pending.Add(std::min(info->target->size, storeBytes), storeBytes);   // what the store grew by
   return info;
+}
+
+bool StoreBackup::AddRunMarks(const BackupInfo& info, const std::filesystem::path& target, ByteRanges& pending) const {
+  std::uintmax_t size = 0;
+  const int fd = ai_text::OpenInput(MarksPath(target), &size);
+  if (fd < 0) return false;
+  const std::optional<FileStamp> stamp = StampOf(fd);
+  // At most a bit for each part of a store of the largest size a cell number reaches.
+  constexpr std::uintmax_t kLargest = 8 + (std::uintmax_t(1) << 31) * 5108 / std::uintmax_t(kRegionBytes) / 8 + 8;
+  std::vector<unsigned char> bytes(std::size_t(std::min(size, kLargest)));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, off_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += std::size_t(n);
+  }
+  ::close(fd);
+  if (!stamp || !info.marks || !stamp->SameFile(*info.marks) || got != bytes.size() || size > kLargest) return false;
+  // The first eight bytes: how far the copy had gone (every pending byte before it was copied).
+  std::int64_t copiedTo = 0;
+  if (got >= 8) std::memcpy(&copiedTo, bytes.data(), 8);
+  pending = info.pending;
+  pending.Remove(0, std::max<std::int64_t>(copiedTo, 0));
+  for (std::size_t b = 8; b < got; ++b)
+    for (int k = 0; k < 8; ++k)
+      if ((bytes[b] >> k) & 1) {
+        const std::int64_t g = std::int64_t((b - 8) * 8 + std::size_t(k));
+        pending.Add(g * kRegionBytes, (g + 1) * kRegionBytes);
+      }
+  return true;
+}
+
+BackupInfo StoreBackup::RunningInfo(bool whole) const {
+  BackupInfo info;
+  info.whole = whole;
+  info.running = true;
+  info.intoTemporary = !whole && plan_ != Plan::kUpdate;
+  info.target = whole ? StampOf(target_) : intoStamp_;
+  info.store = storeAtStart_;
+  info.marks = marksStamp_;
+  info.boot = BootId();
+  if (!whole) info.pending = pendingAtStart_;
+  return info;
+}
+
+void StoreBackup::NoteRegions(std::int64_t at, std::int64_t size) {
+  if (marks_ < 0 || at < 0 || size <= 0) return;
+  const std::uint64_t first = std::uint64_t(at / kRegionBytes), last = std::uint64_t((at + size - 1) / kRegionBytes);
+  if (regions_.size() <= last / 64) regions_.resize(std::max<std::size_t>(last / 64 + 1, regions_.size() * 2));
+  for (std::uint64_t w = first / 64; w <= last / 64; ++w) {
+    std::uint64_t bits = regions_[w];
+    for (std::uint64_t g = std::max(first, w * 64); g <= std::min(last, w * 64 + 63); ++g) bits |= std::uint64_t(1) << (g % 64);
+    if (bits == regions_[w]) continue;
+    // The word goes to the file before the store is written (little-endian, as it is read back).
+    unsigned char word[8];
+    for (int k = 0; k < 8; ++k) word[k] = static_cast<unsigned char>(bits >> (8 * k));
+    if (::pwrite(marks_, word, sizeof word, off_t(8 + 8 * w)) != ssize_t(sizeof word)) {
+      DropMarks();
+      return;
+    }
+    regions_[w] = bits;
+    Step(5);
+  }
+}
+
+void StoreBackup::DropMarks() {
+  if (marks_ < 0) return;
+  // Without its marks file, the side file of this run is not trusted by the next start.
+  ::unlink(MarksPath(target_).c_str());
+  ::close(marks_);
+  marks_ = -1;
+  regions_.clear();
 }
 
 bool StoreBackup::Start(const std::filesystem::path& store, const std::filesystem::path& target, Ended ended,
@@ -222,6 +309,24 @@ bool StoreBackup::Start(const std::filesystem::path& store, const std::filesyste
     if (plan_ == Plan::kWhole) ::unlink(temporary_.c_str());
     return false;
   }
+  // From here on each part of the store is noted before its first write, and the side file says
+  // so (not synced: the copier syncs it before the first byte of the target changes).
+  DropMarks();
+  marks_ = ai_text::CreateNewFile(MarksPath(target_), 0600);
+  marksStamp_ = marks_ >= 0 ? StampOf(marks_) : std::nullopt;
+  // The copier notes its progress through a descriptor of its own (this one may be dropped meanwhile).
+  copierMarks_ = marks_ >= 0 ? ::fcntl(marks_, F_DUPFD_CLOEXEC, 0) : -1;
+  intoStamp_ = StampOf(out_);
+  storeAtStart_ = storeNow;
+  pendingAtStart_ = pending_;
+  if (marks_ >= 0 && (copierMarks_ < 0 || !marksStamp_ || !intoStamp_ || !storeAtStart_ ||
+                      !WriteBackupInfo(InfoPath(target_), RunningInfo(false), false))) {
+    DropMarks();
+  }
+  if (marks_ < 0 && copierMarks_ >= 0) {
+    ::close(copierMarks_);
+    copierMarks_ = -1;
+  }
   // The marks of written cells count from here on, for this store.
   written_.clear();
   replaced_ = false;
@@ -245,6 +350,7 @@ void StoreBackup::Run() {
   // a process that ends in the middle leaves no whole mark on a .bak that is half brought up to date.
   BackupInfo marked;
   marked.whole = plan_ != Plan::kUpdate && bakWhole_;
+  if (copierMarks_ >= 0) marked = RunningInfo(false);
   if (!WriteBackupInfo(InfoPath(target_), marked, true)) {
     std::lock_guard lock(mutex_);
     Fail("writing BrainDatabase.bak.info");
@@ -294,6 +400,17 @@ void StoreBackup::Run() {
     // Only a write held up by the copy waits for its progress (a wake-up for every few cells copied
     // would cost a thread switch each while the end of the run waits for the copy).
     if (waited || !ok) progress_.notify_all();
+    // How far the copy has gone, for the next start should this run not reach its end: every
+    // pending byte before `to` is in the target (the copier takes them in order; those a write
+    // copied ahead are in parts the marks note).
+    if (ok && copierMarks_ >= 0) {
+      unsigned char word[8];
+      for (int k = 0; k < 8; ++k) word[k] = static_cast<unsigned char>(std::uint64_t(to) >> (8 * k));
+      if (::pwrite(copierMarks_, word, sizeof word, 0) != ssize_t(sizeof word)) {
+        std::lock_guard lock(mutex_);
+        Fail("noting the copy's progress");
+      }
+    }
     if (ok) Step(2);
     // A big chunk's bytes go to the disk at once, and those of the chunk before are waited for and
     // dropped from memory: a copy of gigabytes left to the kernel's own pace would fill memory with
@@ -353,6 +470,8 @@ void StoreBackup::Run() {
     BackupInfo whole;
     whole.whole = true;
     whole.target = StampOf(target_);
+    // Still a run going on: a killed process leaves the parts it wrote since the start to copy.
+    if (copierMarks_ >= 0) whole = RunningInfo(true);
     if (!whole.target || !WriteBackupInfo(InfoPath(target_), whole, false)) failHere("writing BrainDatabase.bak.info");
   }
   if (ok) Step(4);
@@ -383,6 +502,7 @@ std::int64_t StoreBackup::ThroughNearRanges(std::int64_t from, std::int64_t to) 
 }
 
 void StoreBackup::BeforeWriteAnyRange(std::int64_t at, std::int64_t size) {
+  NoteRegions(at, size);
   if (!running_.load(std::memory_order_acquire)) {
     MarkWritten(at, size);
     return;
@@ -432,11 +552,19 @@ void StoreBackup::Leave(const std::filesystem::path& store) {
   if (!started_) return;
   started_ = false;
   const std::optional<FileStamp> storeNow = StampOf(store);
-  // After a failure, or with another store in place, the side file keeps saying nothing can be
-  // trusted: the next start copies the store whole.
-  if (last_ == Result::kFailed || last_ == Result::kNone || replaced_ || !storeNow) return;
-  BackupInfo info;
   const bool done = last_ == Result::kDone;
+  // After a failure, or with another store in place, the side file says nothing can be trusted but
+  // whether the .bak is whole: the next start copies the store whole.
+  if (last_ == Result::kFailed || last_ == Result::kNone || replaced_ || !storeNow) {
+    if (marks_ >= 0) {
+      BackupInfo untrusted;
+      untrusted.whole = done || (plan_ != Plan::kUpdate && bakWhole_);
+      WriteBackupInfo(InfoPath(target_), untrusted, false);
+    }
+    DropMarks();
+    return;
+  }
+  BackupInfo info;
   info.intoTemporary = !done && plan_ != Plan::kUpdate;
   info.whole = done || (plan_ != Plan::kUpdate && bakWhole_);
   info.target = StampOf(info.intoTemporary ? temporary_ : target_);
@@ -451,6 +579,7 @@ void StoreBackup::Leave(const std::filesystem::path& store) {
   // start would read, and copy one by one.
   info.pending.JoinWithin(kNearBytes);
   if (!WriteBackupInfo(InfoPath(target_), info, false)) return;
+  DropMarks();   // the side file now says all the marks said
   // What follows counts as a new run of this store.
   foundStore_ = currentStore_ = storeNow;
   written_.clear();
@@ -459,7 +588,8 @@ void StoreBackup::Leave(const std::filesystem::path& store) {
 void StoreBackup::CloseFiles() {
   if (in_ >= 0) ::close(in_);
   if (out_ >= 0) ::close(out_);
-  in_ = out_ = -1;
+  if (copierMarks_ >= 0) ::close(copierMarks_);
+  in_ = out_ = copierMarks_ = -1;
 }
 
 }  // namespace brain

@@ -17,6 +17,13 @@
 //   in place of the old one (a sort, a clean-up). A
 //   file system that shares extents makes that copy at once (FICLONE). A whole copy stopped at the
 //   end of a run is noted as the bytes still to copy, so the next start goes on with it.
+// - A run whose process is killed notes nothing at its end. So from its start the run keeps the
+//   side file saying what it copies (from which store, into which file, the bytes pending), and
+//   before the first write to each part of the store (kRegionBytes) notes that part in the marks
+//   file (BrainDatabase.bak.marks), with how far the copy has gone. The next start then goes on
+//   from there (the parts written, and what was left to copy) instead of copying the whole store
+//   again. The marks need no sync: a killed process leaves its writes in the system's cache; after
+//   a crash of the system the boot differs and nothing is trusted.
 // - While a copy runs, bytes about to be written that it has not taken yet are copied first
 //   (copy-before-write), so the backup holds the store as it was when the copy began.
 // - The side file's whole mark is written only after the backup's bytes are on the disk, and
@@ -27,6 +34,8 @@
 // Finish waits for it; the destructor calls it, so the copy is never left running. Stop ends a
 // copy that has not ended within the time given.
 #pragma once
+
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -68,7 +77,10 @@ class StoreBackup {
   using Ended = std::function<void(const std::string& error)>;
 
   StoreBackup() = default;
-  ~StoreBackup() { Finish(); }
+  ~StoreBackup() {
+    Finish();
+    if (marks_ >= 0) ::close(marks_);   // left as it is: a run that was not ended
+  }
   StoreBackup(const StoreBackup&) = delete;
   StoreBackup& operator=(const StoreBackup&) = delete;
 
@@ -84,12 +96,13 @@ class StoreBackup {
   // Called on the thread that writes the store before its bytes [at, at + size) are written:
   // notes their pages as written; bytes the copier has not copied yet are copied first; bytes it
   // is copying now are waited for.
-  // Inline for the usual write, within one page while no copy runs: it only sets the page's bit.
+  // Inline for the usual write, within one page of a part already noted while no copy runs: it
+  // only sets the page's bit.
   void BeforeWrite(std::int64_t at, std::int64_t size) {
     if (at >= 0 && size > 0) {
       const std::uint64_t r = std::uint64_t(at / kPageBytes);
       if (r == std::uint64_t((at + size - 1) / kPageBytes) && r / 64 < written_.size() &&
-          !running_.load(std::memory_order_acquire)) {
+          !running_.load(std::memory_order_acquire) && RegionNoted(r)) {
         written_[r / 64] |= std::uint64_t(1) << (r % 64);
         return;
       }
@@ -124,6 +137,9 @@ class StoreBackup {
   bool Copying() const { return running_.load(std::memory_order_acquire); }
   const std::string& Error() const { return error_; }
   static std::filesystem::path InfoPath(const std::filesystem::path& target) { return target.string() + ".info"; }
+  static std::filesystem::path MarksPath(const std::filesystem::path& target) { return target.string() + ".marks"; }
+  // The parts of the store the marks file notes as written: one bit each.
+  static constexpr std::int64_t kRegionBytes = 64 << 10;
 
  private:
   void Run();
@@ -131,6 +147,19 @@ class StoreBackup {
   bool CopyAhead(std::int64_t from, std::int64_t to);   // under the lock, from BeforeWrite
   void CloseFiles();
   void MarkWritten(std::int64_t at, std::int64_t size);
+  // Whether the part of the store holding page r is noted in the marks file (or none is kept).
+  bool RegionNoted(std::uint64_t r) const {
+    if (marks_ < 0) return true;
+    const std::uint64_t g = r / std::uint64_t(kRegionBytes / kPageBytes);
+    return g / 64 < regions_.size() && ((regions_[g / 64] >> (g % 64)) & 1) != 0;
+  }
+  // Notes the parts of [at, at + size) in the marks file, before they are written.
+  void NoteRegions(std::int64_t at, std::int64_t size);
+  void DropMarks();   // the marks can no longer be trusted: the file goes
+  // The side file of a run going on, as Start noted it.
+  BackupInfo RunningInfo(bool whole) const;
+  // The pending bytes of a side file noted by a run going on, from its marks file.
+  bool AddRunMarks(const BackupInfo& info, const std::filesystem::path& target, ByteRanges& pending) const;
   void BeforeWriteAnyRange(std::int64_t at, std::int64_t size);   // BeforeWrite for any bytes, a copy running or not
   // Under the lock: the end of the copy of [from, to), the front pending range, taken on through
   // the pending ranges that follow within kNearBytes, as long as no page between was written.
@@ -144,6 +173,11 @@ class StoreBackup {
   std::optional<FileStamp> foundStore_, currentStore_;
   bool replaced_ = false;            // another file was put in place of the store since
   std::vector<std::uint64_t> written_;   // a bit per page written since the start of the run or of the copy
+  int marks_ = -1;                       // the marks file of this run
+  int copierMarks_ = -1;                 // the same file, for the copier (closed once it has ended)
+  std::vector<std::uint64_t> regions_;   // a bit per part noted in it
+  std::optional<FileStamp> marksStamp_, intoStamp_, storeAtStart_;
+  ByteRanges pendingAtStart_;
 
   int in_ = -1, out_ = -1;
   std::int64_t size_ = 0;
@@ -173,7 +207,8 @@ class StoreBackup {
 };
 
 // Called at each step of the copier (1: the side file marked not whole, 2: a range copied,
-// 3: the copy synced and in place, 4: the side file marked whole); a test stops the process there.
+// 3: the copy synced and in place, 4: the side file marked whole, 5: a part of the store noted in
+// the marks file before its first write); a test stops the process there.
 void SetStoreBackupStepHook(std::function<void(int)> hook);
 
 }  // namespace brain

@@ -173,6 +173,9 @@ class Ui {
   virtual bool WindowExists(WindowId w) const = 0;
   virtual void ShowWindow(WindowId w, bool show) = 0;
   virtual bool IsVisible(WindowId w) const = 0;
+  // Takes every window off the screen now, before an ending that may take a while: the windows
+  // stay, hidden, until they are closed.
+  virtual void HideAllWindows() = 0;
   virtual void MoveWindow(WindowId w, const Rect& place) = 0;
   virtual Rect WindowRect(WindowId w) const = 0;   // screen position and outer size
   virtual Rect ClientRect(WindowId w) const = 0;   // 0,0 and the inner size

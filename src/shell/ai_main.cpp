@@ -444,6 +444,11 @@ void AiShutDown(Ai& ai) {
   sh.LogFields[4] = "program END";
   PutToLog(ai);
   RemoveTrayIcon(ai, sh.AiWin);
+  // The window's place is taken while it is still where the user left it; then every window
+  // leaves the screen at once: what the store's end still writes (names left to give after a
+  // sort, the backup's copy) is not waited for with the window on the screen.
+  const platform::Rect place = ui.WindowRect(sh.AiWin);
+  ui.HideAllWindows();
 
   Trace(ai, "EXIT_03...program END...close TF, NNE... ");
   shell::CloseBrainDialog(ai);
@@ -451,7 +456,6 @@ void AiShutDown(Ai& ai) {
   brain::CloseBrainFile(ai);
   brain::EndStoreCopy(ai);   // the start-up copy of the store: ended, or stopped after a short wait
 
-  const platform::Rect place = ui.WindowRect(sh.AiWin);
   sh.ScreenLeft = place.left;
   sh.ScreenTop = place.top;
   sh.WinWidth = place.width;

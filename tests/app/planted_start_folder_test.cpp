@@ -83,6 +83,7 @@ const char* const kNames[] = {
     "data/BrainDatabase.bak",
     "data/BrainDatabase.bak.info",
     "data/BrainDatabase.bak.info.new",
+    "data/BrainDatabase.bak.marks",
     "data/BrainDatabase.bak.new",
     "data/BrainDatabase.index",
     "data/BrainDatabase.index.new",

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -330,34 +331,77 @@ std::string TaughtStore(TestAi& t) {
 
 }  // namespace
 
-// The start-up sort that moves no cell leaves the full names of cells that only change their name
-// to write later; a reader finds them written, and the store ends as the sort writing them at once
-// would leave it.
-TEST(SortNames, AStartUpSortInPlaceLeavesItsFullNamesAndEndsAsIfItWroteThem) {
-  TestAi t;
-  const std::string taught = TaughtStore(t);
-  const std::string folder = TrainingFilesFolder(t.ai());
-  std::string wanted = taught;
-  for (int n = kFirst; n <= kLast; ++n) {
-    if (OtherFile(n)) continue;
-    const std::string full = folder + std::to_string(n) + ".nnt";
-    std::memcpy(wanted.data() + std::size_t(n - 1) * kCellSize + offset::WeightsFile, full.c_str(), full.size() + 1);
-  }
-  constexpr int kOwnNamed = 300 - 300 / 13;
-  SortBrain(t.ai(), "StarUp");
-  EXPECT_EQ(t.ai().brain.NamesToGive.size(), kOwnNamed);
-  EXPECT_TRUE(Cells(StoreNow(t), kFirst, kLast) == Cells(taught, kFirst, kLast)) << "the sort wrote a name";
-  EXPECT_EQ(t.Cell(2100).WeightsFile.str(), folder + "2100.nnt");
-  EXPECT_TRUE(CellOf(StoreNow(t), 2100) == CellOf(wanted, 2100));
-  EXPECT_TRUE(t.ai().brain.TFCheckIndex.HoldsFullOwnName(2100));
-  EXPECT_FALSE(StoreWordIndex(t.ai()).HasOwnTrainingFileName(2100));
-  CloseBrainFile(t.ai());
-  EXPECT_TRUE(Cells(StoreBytes(t), kFirst, kLast) == Cells(wanted, kFirst, kLast));
+// A sort leaves a cell that keeps its number and is named n.nnt as it is, and the start after it
+// has no name to give back: neither writes those names. A cell named after its file elsewhere gets
+// the full path of its file in weights/ and the file follows; the next start names it back.
+TEST(SortNames, ASortLeavesTheOwnNamesOfTheCellsItKeepsAndTheNextStartGivesNone) {
+  for (const char* caller : {"StarUp", "Keyword"}) {
+    TestAi t;
+    std::string taught = TaughtStore(t);
+    const std::string folder = TrainingFilesFolder(t.ai());
+    // Cell 2050 names its own file in a folder of its own.
+    fs::create_directories(t.home() / "elsewhere");
+    std::ofstream(t.home() / "elsewhere/2050.nnt") << "weights of 2050";
+    BrainCell moved = t.Cell(2050);
+    moved.WeightsFile = (t.home() / "elsewhere/2050.nnt").string();
+    t.PutCell(2050, moved);
+    CloseBrainFile(t.ai());
+    taught = StoreBytes(t);
+    t.OpenStore();
 
-  // The start after it gives the own names back, later too.
-  t.OpenStore();
+    SortBrain(t.ai(), caller);
+    EXPECT_TRUE(t.ai().brain.NamesToGive.empty()) << caller;
+    std::string now = StoreNow(t);
+    for (int n = kFirst; n <= kLast; ++n) {
+      if (n == 2050) continue;
+      EXPECT_TRUE(CellOf(now, n) == CellOf(taught, n)) << caller << ": the sort wrote cell " << n;
+    }
+    EXPECT_EQ(t.Cell(2100).WeightsFile.str(), "2100.nnt");
+    EXPECT_EQ(t.Cell(2050).WeightsFile.str(), folder + "2050.nnt") << caller;
+    EXPECT_TRUE(fs::exists(folder + "2050.nnt")) << caller;
+    CloseBrainFile(t.ai());
+    const std::string sorted = StoreBytes(t);
+
+    // The start after it gives 2050 its own name back, as it names the cells named after another
+    // file at once, and writes no other cell.
+    t.OpenStore();
+    Start(t);
+    EXPECT_EQ(t.ai().brain.NamesToGive.size(), 1) << caller;
+    CloseBrainFile(t.ai());
+    now = StoreBytes(t);
+    for (int n = kFirst; n <= kLast; ++n) {
+      if (n == 2050 || OtherFile(n)) continue;
+      EXPECT_TRUE(CellOf(now, n) == CellOf(sorted, n)) << caller << ": the start wrote cell " << n;
+    }
+    t.OpenStore();
+    EXPECT_EQ(t.Cell(2050).WeightsFile.str(), "2050.nnt") << caller;
+  }
+}
+
+// A sort that moves cells gives each cell that moves the full path of its new number's file, and
+// the start after it names it back; a cell that keeps its number keeps n.nnt.
+TEST(SortNames, ASortThatMovesCellsNamesTheMovedOnesAndTheNextStartNamesThemBack) {
+  TestAi t;
+  TaughtStore(t);
+  const std::string folder = TrainingFilesFolder(t.ai());
+  // The last cell becomes of a kind sorted before the words: it moves down, every word after it up.
+  BrainCell last = t.Cell(kLast);
+  last.Translation4 = 133;
+  t.PutCell(kLast, last);
+  const int keeps = 2001;   // a keyword cell, in the first group
+  const BrainCell kept = t.Cell(keeps);
+  ASSERT_EQ(kept.Translation4, 40);
+  BrainCell named = kept;
+  named.WeightsFile = std::to_string(keeps) + ".nnt";
+  t.PutCell(keeps, named);
+  SortBrain(t.ai(), "StarUp");
+  EXPECT_EQ(t.Cell(keeps).WeightsFile.str(), std::to_string(keeps) + ".nnt");
+  EXPECT_EQ(t.Cell(2101).WeightsFile.str(), folder + "2101.nnt");   // was cell 2100
   Start(t);
-  EXPECT_EQ(t.ai().brain.NamesToGive.size(), kOwnNamed + 4);   // and the store's first cells, sorted by path
+  EXPECT_GT(t.ai().brain.NamesToGive.size(), 250);
   CloseBrainFile(t.ai());
-  EXPECT_TRUE(Cells(StoreBytes(t), kFirst, kLast) == Cells(Named(wanted), kFirst, kLast));
+  t.OpenStore();
+  EXPECT_TRUE(t.ai().brain.NamesToGive.empty());
+  EXPECT_EQ(t.Cell(keeps).WeightsFile.str(), std::to_string(keeps) + ".nnt");
+  for (int n : {2006, 2101, kLast}) EXPECT_EQ(t.Cell(n).WeightsFile.str(), std::to_string(n) + ".nnt") << n;
 }

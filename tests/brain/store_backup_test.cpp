@@ -11,9 +11,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <future>
 #include <random>
 #include <string>
@@ -165,11 +167,23 @@ TEST(StoreBackup, ABakThatCannotBeProvenUpToDateIsCopiedWhole) {
       {"the side file missing", [](const fs::path& d) { fs::remove(d / "BrainDatabase.bak.info"); }},
       {"the side file damaged", [](const fs::path& d) { ChangeByteOf(d / "BrainDatabase.bak.info", 40); }},
       {"the side file cut short", [](const fs::path& d) { fs::resize_file(d / "BrainDatabase.bak.info", fs::file_size(d / "BrainDatabase.bak.info") / 2); }},
-      {"a run that was not ended", [](const fs::path& d) {
-         AiRun run(d.parent_path());
-         run.StartBackup();
-         run.Put(2500, "unnoted");
-         EXPECT_EQ(run.backup().Finish(), brain::StoreBackup::Result::kDone);
+      {"the marks of a run that was not ended removed", [](const fs::path& d) {
+         {
+           AiRun run(d.parent_path());
+           run.StartBackup();
+           run.Put(2500, "unnoted");
+           EXPECT_EQ(run.backup().Finish(), brain::StoreBackup::Result::kDone);
+         }
+         fs::remove(d / "BrainDatabase.bak.marks");
+       }},
+      {"the store changed by another program after a run that was not ended", [](const fs::path& d) {
+         {
+           AiRun run(d.parent_path());
+           run.StartBackup();
+           EXPECT_EQ(run.backup().Finish(), brain::StoreBackup::Result::kDone);
+         }
+         fs::copy_file(d / "BrainDatabase.dat", d / "store.new");
+         fs::rename(d / "store.new", d / "BrainDatabase.dat");
        }},
   };
   for (const auto& [name, change] : cases) {
@@ -261,42 +275,92 @@ TEST(StoreBackup, ASideFileOfAnotherBootIsNotTrusted) {
   }
 }
 
-// A process killed at each step of bringing the backup up to date (after the side file says it is
-// not whole, after the first and after later cells, once the copy is synced, once it is marked
-// whole) leaves a .bak marked whole only when it holds the store as it was at the start of a run;
-// the next start makes one that does.
-TEST(StoreBackup, AProcessKilledWhileTheBakIsBroughtUpToDateLeavesNoFalseWholeMark) {
-  const std::vector<std::pair<int, int>> stops{{1, 1}, {2, 1}, {2, 25}, {3, 1}, {4, 1}};   // step, its time
-  for (const auto& [step, time] : stops) {
-    TempFolder home;
-    FirstRun(home.path());
-    const std::string previousStart = TeachingRun(home.path(), 11, Plan::kUpdate);
-    const fs::path data = home.path() / "data";
-    const std::string storeNow = FileBytes(data / "BrainDatabase.dat");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      int seen = 0;
-      brain::SetStoreBackupStepHook([&, step = step, time = time](int at) {
-        if (at == step && ++seen == time) ::kill(::getpid(), SIGKILL);
-      });
-      AiRun run(home.path());
-      run.StartBackup(5108);
-      run.backup().Finish();
-      ::_exit(3);   // the step was not reached
+// A process killed at each step of a run (after the side file says the .bak is not whole, after
+// the first and after later ranges copied, once the copy is synced, once it is marked whole, at the
+// first part of the store noted before its write and at a later one once the copy is whole, or a
+// run that ends without its end), while the .bak is brought up to date or copied whole, leaves a
+// .bak marked whole only when it holds the store as a run began, and every cell it wrote is in
+// the store. The next start goes on from where the run was, from the parts it wrote and what it
+// had left to copy, instead of copying the whole store again (but for a copy killed between its
+// renaming and its mark), and makes a .bak that is the store as that start found it.
+TEST(StoreBackup, AProcessKilledAtAnyStepOfARunIsGoneOnWithAndLeavesNoFalseWholeMark) {
+  struct Stop {
+    int step;   // 0: the run ends without its end
+    int time;
+  };
+  // Step 6: the first part noted once the copy is whole.
+  const std::vector<Stop> stops{{5, 1}, {1, 1}, {2, 1}, {2, 25}, {3, 1}, {4, 1}, {6, 1}, {0, 0}};
+  for (const bool whole : {false, true}) {
+    for (const Stop& stop : stops) {
+      const std::string what = std::string(whole ? "whole copy" : "update") + ", step " + std::to_string(stop.step) +
+                               " time " + std::to_string(stop.time);
+      TempFolder home;
+      FirstRun(home.path());
+      const std::string previousStart = TeachingRun(home.path(), 11, Plan::kUpdate);
+      const fs::path data = home.path() / "data";
+      if (whole) fs::remove(data / "BrainDatabase.bak.info");
+      const fs::path written = home.path() / "written.txt", atStartFile = home.path() / "at-start.dat";
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        int seen = 0;
+        bool copied = false;
+        brain::SetStoreBackupStepHook([&](int at) {
+          const int step = at == 5 && copied ? 6 : at;
+          if (step == stop.step && ++seen == stop.time) ::kill(::getpid(), SIGKILL);
+        });
+        AiRun run(home.path());
+        // Each cell written is noted once the write has returned: the store must keep them all.
+        const auto put = [&](int n, const std::string& word) {
+          run.Put(n, word);
+          std::ofstream(written, std::ios::app) << n << ' ' << word << '\n';
+        };
+        put(2001, "before");
+        run.backup().HoldNextCopy();   // the cells below are written before the copier takes a range
+        const std::string atStart = run.StartBackup(5108);
+        std::ofstream(atStartFile, std::ios::binary) << atStart;
+        std::mt19937 rng(31);
+        for (int k = 0; k < 20; ++k) put(1 + int(rng() % kCells), Named("while", k));
+        run.backup().ReleaseCopying();
+        run.backup().Finish();
+        copied = true;
+        for (int k = 0; k < 20; ++k) put(1 + int(rng() % kCells), Named("after", k));
+        ::_exit(stop.step == 0 ? 0 : 3);   // the run ends, or the step was not reached
+      }
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      if (stop.step == 0)
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what;
+      else
+        ASSERT_TRUE(WIFSIGNALED(status)) << what << ": not reached";
+      const auto info = brain::ReadBackupInfo(data / "BrainDatabase.bak.info");
+      if (info && info->whole) {
+        const std::string bak = FileBytes(data / "BrainDatabase.bak");
+        EXPECT_TRUE(bak == previousStart || bak == FileBytes(atStartFile)) << what << ": marked whole";
+      }
+      {
+        AiRun run(home.path());
+        std::map<int, std::string> last;
+        std::ifstream in(written);
+        int n = 0;
+        std::string word;
+        while (in >> n >> word) last[n] = word;
+        EXPECT_FALSE(last.empty()) << what;
+        for (const auto& [cell, kept] : last) {
+          brain::ReadCell(run.ai(), cell);
+          EXPECT_EQ(run.ai().brain.NNExpandedFields.Translation6.str(), kept) << what << ": cell " << cell;
+        }
+      }
+      // The next start goes on: a whole copy not finished from where it was, else the .bak brought
+      // up to date. Killed between the renaming of a whole copy and its mark, the copy is not known
+      // for sure and is made again.
+      Plan next = Plan::kUpdate;
+      if (whole && (stop.step == 1 || stop.step == 2 || stop.step == 5)) next = Plan::kResume;
+      if (whole && stop.step == 3) next = Plan::kWhole;
+      TeachingRun(home.path(), 12, next);
+      TeachingRun(home.path(), 13, Plan::kUpdate);
+      if (HasFailure()) FAIL() << what;
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "step " << step << " time " << time << " was reached";
-    const auto info = brain::ReadBackupInfo(data / "BrainDatabase.bak.info");
-    const std::string bak = FileBytes(data / "BrainDatabase.bak");
-    if (info && info->whole) {
-      EXPECT_TRUE(bak == previousStart || bak == storeNow) << "step " << step << " time " << time << ": marked whole";
-    }
-    EXPECT_EQ(step == 4, info && info->whole) << "step " << step << " time " << time;
-    TeachingRun(home.path(), 12, Plan::kWhole);
-    TeachingRun(home.path(), 13, Plan::kUpdate);
-    if (HasFailure()) FAIL() << "step " << step << " time " << time;
   }
 }
 

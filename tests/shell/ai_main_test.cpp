@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include "brain/brain_file.h"
+#include "brain/brain_sort.h"
+#include "brain/sort_names.h"
 #include "brain/store_check.h"
 #include "shell/ai_main.h"
 #include "shell/main_window_handler.h"
@@ -300,6 +302,45 @@ TEST(ShutDown, MainLoopEndsWhenTheWindowIsClosed) {
   t.platform().headlessLoop().Post([&] { t.platform().ui().SendEvent({EventKind::Close, ai.shell.AiWin}); });
   shell::AiMainLoop(ai);
   EXPECT_EQ(ai.shell.Run, 0);
+}
+
+// Closing takes every window off the screen before the store's end: the names a start left to
+// give after a sort (written after the backup's copy is stopped) go with no window left on the
+// screen, and the window's place saved is still the one it had.
+TEST(ShutDown, TheWindowsLeaveTheScreenBeforeTheStoreIsEnded) {
+  TestAi t;
+  StartAi(t, {});
+  Ai& ai = t.ai();
+  auto& ui = t.platform().headlessUi();
+  ui.MoveWindow(ai.shell.AiWin, {120, 80, 640, 300});
+  ui.ShowWindow(ai.vision.UserWin, true);
+  ASSERT_TRUE(ui.IsVisible(ai.shell.AiWin));
+  // A cell named as a sort names a cell it moved, left for the start to name back.
+  const std::string full = brain::TrainingFilesFolder(ai) + "2005.nnt";
+  ai.brain.NNExpandedFields = brain::BrainCell{};
+  ai.brain.NNExpandedFields.WeightsFile = full;
+  ASSERT_TRUE(brain::WriteCell(ai, 2005));
+  brain::DeferTrainingFileName(ai, 2005);
+  ASSERT_FALSE(ai.brain.NamesToGive.empty());
+  const auto anyShown = [&] {
+    for (const platform::WindowId w : {ai.shell.AiWin, ai.vision.UserWin, ai.shell.TooltipsWin})
+      if (w != 0 && ui.IsVisible(w)) return true;
+    return false;
+  };
+  int namesGiven = 0;
+  bool shownAtAName = false;
+  brain::SetPendingNamesStepHook([&](int) {
+    ++namesGiven;
+    shownAtAName = shownAtAName || anyShown();
+  });
+  shell::AiShutDown(ai);
+  brain::SetPendingNamesStepHook({});
+  EXPECT_EQ(namesGiven, 1);
+  EXPECT_FALSE(shownAtAName) << "a name was written with a window on the screen";
+  EXPECT_EQ(SettingsText(t.home() / "data/AiSettings.dat", 38), " 120");
+  EXPECT_EQ(SettingsText(t.home() / "data/AiSettings.dat", 44), " 640");
+  ASSERT_TRUE(brain::OpenBrainFile(ai));
+  EXPECT_EQ(t.Cell(2005).WeightsFile.str(), "2005.nnt");
 }
 
 // The start-up window opens in the middle of the screen, whatever its size.

@@ -53,6 +53,10 @@ void HeadlessUi::ShowWindow(WindowId w, bool show) {
   if (WindowState* win = Find(w)) win->visible = show;
 }
 
+void HeadlessUi::HideAllWindows() {
+  for (auto& [id, win] : windows_) win.visible = false;
+}
+
 bool HeadlessUi::IsVisible(WindowId w) const {
   const WindowState* win = Window(w);
   return win && win->visible;

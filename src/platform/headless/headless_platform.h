@@ -114,6 +114,7 @@ class HeadlessUi final : public Ui {
   bool WindowExists(WindowId w) const override;
   void ShowWindow(WindowId w, bool show) override;
   bool IsVisible(WindowId w) const override;
+  void HideAllWindows() override;
   void MoveWindow(WindowId w, const Rect& place) override;
   Rect WindowRect(WindowId w) const override;
   Rect ClientRect(WindowId w) const override;

@@ -116,6 +116,7 @@ class WxUi final : public Ui, public EventLoop {
   void CloseWindow(WindowId w) override;
   bool WindowExists(WindowId w) const override { return windows_.count(w) != 0; }
   void ShowWindow(WindowId w, bool show) override;
+  void HideAllWindows() override;
   void ActivateWindow(WindowId w) override;
   bool IsVisible(WindowId w) const override;
   void MoveWindow(WindowId w, const Rect& place) override;

@@ -188,6 +188,13 @@ void WxUi::ShowWindow(WindowId w, bool show) {
   }
 }
 
+void WxUi::HideAllWindows() {
+  for (auto& [id, win] : windows_)
+    if (win->frame && win->frame->IsShown()) win->frame->Hide();
+  // The requests go to the display now, not when the event loop next runs.
+  if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
+}
+
 void WxUi::ActivateWindow(WindowId w) {
   WxWindow* win = Find(w);
   // A window shown for the first time reaches the screen only once the window manager has told
