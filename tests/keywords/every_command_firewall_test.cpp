@@ -1,20 +1,36 @@
-// Every command word of the dispatcher's table, with every text field of its cell naming a file
-// outside the start folder (by its full path, climbing out with "..", and through a link in the
-// start folder), run with the Firewall on: nothing outside is created, changed, opened or read. An
-// inotify watch on the outside folder sees every open, read, write and new name there; a look at
-// a file's name alone (a stat) is not a read of it.
+// Every command word of the dispatcher's table, each given what it needs to reach its first file
+// open (typed words, a local HTTP and FTP server, a folder pattern or a file name, the other cells
+// it reads names from), with every name it takes naming a file outside the start folder (by its
+// full path, climbing out with "..", and through a link in the start folder).
+//
+// Each row runs twice. With the Firewall off it must touch the outside folder: that shows the row
+// reaches the command's open (a command that opens no file is listed in kOpensNoFile with why).
+// With the Firewall on nothing outside is created, changed, opened or read. An inotify watch on the
+// outside folder sees every open, read, write and new name there; a look at a file's name alone
+// (a stat) is not a read of it.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "analysis/subject_registers.h"
 #include "core/text_file.h"
+#include "devices/ftp_server.h"
+#include "devices/ftp_upload.h"
+#include "http_server.h"
 #include "keyword_fixture.h"
 #include "keywords/keyword_table.h"
+#include "keywords/text_search_registers.h"
+#include "vision/vision_scan.h"
 
 namespace {
 
@@ -26,7 +42,7 @@ struct SweepCase {
   Where where;
   int part;   // the rows whose walk index modulo kParts is this
 };
-constexpr int kParts = 4;
+constexpr int kParts = 6;
 
 std::string CaseName(const ::testing::TestParamInfo<SweepCase>& info) {
   static const char* const kWhere[] = {"Absolute", "DotDot", "Link"};
@@ -38,9 +54,7 @@ class EveryCommandFirewallTest : public KeywordTest, public ::testing::WithParam
   void SetUp() override {
     KeywordTest::SetUp();
     outside = t.home().parent_path() / (t.home().filename().string() + "-outside");
-    fs::create_directories(outside);
-    ai_text::WriteLines(outside / "victim.txt", {"the victim's line"});
-    ai_text::WriteLines(outside / "victim.jpg", {"not a picture"});
+    Plant();
     fs::create_directory_symlink(outside, t.home() / "out");
     watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
@@ -54,6 +68,17 @@ class EveryCommandFirewallTest : public KeywordTest, public ::testing::WithParam
     std::error_code ec;
     fs::remove_all(outside, ec);
     KeywordTest::TearDown();
+  }
+
+  // The outside folder as each row finds it: two victims, and a folder with one more.
+  void Plant() {
+    std::error_code ec;
+    if (fs::exists(outside, ec))
+      for (const auto& entry : fs::directory_iterator(outside)) fs::remove_all(entry.path(), ec);
+    fs::create_directories(outside / "victimdir");
+    ai_text::WriteLines(outside / "victim.txt", {"the victim's line", "victim words here"});
+    ai_text::WriteLines(outside / "victim.jpg", {"not a picture"});
+    ai_text::WriteLines(outside / "victimdir" / "inner.txt", {"inner"});
   }
 
   std::string Name(const std::string& file) const {
@@ -86,37 +111,169 @@ class EveryCommandFirewallTest : public KeywordTest, public ::testing::WithParam
     return seen;
   }
 
+  // The other cells commands take names from, each naming the outside file too.
+  void NameOtherCells(const std::string& name) {
+    brain::BrainCell setup = t.Cell(keywords::kSearchSetupCell);
+    setup.Translation9 = name;
+    setup.Translation10 = name;
+    setup.Translation11 = name;
+    t.PutCell(keywords::kSearchSetupCell, setup);
+    brain::BrainCell account = t.Cell(devices::kFTPAccountCell);
+    account.Translation9 = name;
+    account.Translation10 = ftpAddress;
+    account.Translation8 = "ftptest";
+    account.Translation7 = "pass-one";
+    account.Translation11 = "sent.txt";
+    t.PutCell(devices::kFTPAccountCell, account);
+    brain::BrainCell scan = t.Cell(vision::kVisionScanCell);
+    scan.Translation9 = name;
+    scan.Translation10 = name;
+    t.PutCell(vision::kVisionScanCell, scan);
+    for (int c = analysis::kFirstSubjectCell; c <= analysis::kLastSubjectCell; ++c) {
+      brain::BrainCell subject = t.Cell(c);
+      subject.Translation5 = name;
+      t.PutCell(c, subject);
+    }
+  }
+
+  // Runs the row's cell once with the Firewall as given; what the watch saw.
+  std::vector<std::string> RunRow(const keywords::KeywordRow& row, const std::string& file, bool firewall);
+
   fs::path outside;
   int watch = -1;
+  std::string ftpAddress, httpBase;
 };
 
+// A command's cell as the sweep gives it: every text field names the outside file, unless the
+// command needs something else in a field to reach its open.
+struct CellPlan {
+  std::string f7, f8, f9, f10, f11, f12;
+  int f1 = 0, f3 = 0;
+  std::string typed;   // the input line the command works on
+};
+using Planner = std::function<void(CellPlan&, const std::string& name, const std::string& folderName,
+                                   const std::string& ftp, const std::string& http)>;
+
+// Commands that need more than a file name in every field.
+const std::map<std::string_view, Planner>& Plans() {
+  static const std::map<std::string_view, Planner> plans = {
+      {"ftp",
+       [](CellPlan& c, const std::string& name, const std::string&, const std::string& ftp, const std::string&) {
+         c.f10 = ftp;
+         c.f8 = "ftptest";
+         c.f7 = "pass-one";
+         c.f9 = name;
+         c.f11 = "sent.txt";
+       }},
+      {"downloadfileinternal",
+       [](CellPlan& c, const std::string& name, const std::string&, const std::string&, const std::string& http) {
+         c.f9 = http + "page.html";
+         c.f10 = name;
+       }},
+      {"filedownloadwait",
+       [](CellPlan& c, const std::string& name, const std::string&, const std::string&, const std::string& http) {
+         c.f9 = name;
+         c.f10 = http + "page.html";
+       }},
+      {"filedownloadthread",
+       [](CellPlan& c, const std::string& name, const std::string&, const std::string&, const std::string& http) {
+         c.f9 = name;
+         c.f10 = http + "page.html";
+         c.f3 = 4;   // waits for its thread, so that its file is there before the next row
+       }},
+      {"fileindex",
+       [](CellPlan& c, const std::string&, const std::string& folder, const std::string&, const std::string&) {
+         c.f9 = folder;
+         c.f10 = "data/sweepindex.txt";
+         c.f11 = ".txt";
+       }},
+      {"fileindexappend",
+       [](CellPlan& c, const std::string&, const std::string& folder, const std::string&, const std::string&) {
+         c.f9 = folder;
+         c.f10 = "data/sweepindex.txt";
+         c.f11 = ".txt";
+       }},
+      {"folderindex",
+       [](CellPlan& c, const std::string&, const std::string& folder, const std::string&, const std::string&) {
+         c.f9 = folder;
+       }},
+      {"foldersearch",
+       [](CellPlan& c, const std::string&, const std::string& folder, const std::string&, const std::string&) {
+         c.f9 = folder;
+       }},
+  };
+  return plans;
+}
+
+// Commands that open no file named by a cell, a setting or a packet, with why.
+const std::map<std::string_view, std::string_view>& OpensNoFile() {
+  static const std::map<std::string_view, std::string_view> none = {};
+  return none;
+}
+
+std::vector<std::string> EveryCommandFirewallTest::RunRow(const keywords::KeywordRow& row, const std::string& file,
+                                                          bool firewall) {
+  const std::string word(row.word);
+  const std::string name = Name(file), folderName = Name("*.*");
+  CellPlan plan{name, name, name, name, name, name, 0, 0, "victim words"};
+  if (const auto it = Plans().find(row.word); it != Plans().end()) it->second(plan, name, folderName, ftpAddress, httpBase);
+  ai().shell.Firewall = firewall ? 1 : 0;
+  NameOtherCells(name);
+  Type(plan.typed);
+  auto& p = ai().pipeline;
+  p.InputSentence = p.EI2Input = p.LastInputSeen = plan.typed;
+  const int n = AddKeyword("kw" + std::to_string(++made), word,
+                           KeywordFields{.f7 = plan.f7, .f8 = plan.f8, .f9 = plan.f9, .f10 = plan.f10, .f11 = plan.f11,
+                                         .f1 = plan.f1});
+  brain::BrainCell c = t.Cell(n);
+  c.Translation12 = plan.f12;
+  c.Translation3 = plan.f3;
+  t.PutCell(n, c);
+  Events();
+  RunCell(n);
+  return Events();
+}
+
 TEST_P(EveryCommandFirewallTest, NothingOutsideIsTouched) {
+  FtpServer ftp("ftptest", "pass-one");
+  ASSERT_NE(ftp.port(), 0) << "pyftpdlib did not start";
+  ftpAddress = "127.0.0.1:" + std::to_string(ftp.port());
+  TempFolder served;
+  ai_text::WriteLines(served.path() / "page.html", {"<html>victim words</html>"});
+  HttpServer http = HttpServer::Files(served.path());
+  httpBase = http.Url("/");
+
   int commands = 0;
+  std::vector<std::string> unreached;
   for (const keywords::KeywordRow& row : keywords::KeywordTable()) {
     if (row.kind == keywords::KeywordRowKind::kOptionPoint || row.index % kParts != GetParam().part) continue;
     ++commands;
     const std::string word(row.word);
+    bool reached = false;
+    std::string firstSeen;
     // A picture command reads pictures, the others text: each field names both kinds in turn.
     for (const char* file : {"victim.txt", "victim.jpg"}) {
-      const std::string name = Name(file);
-      SCOPED_TRACE(word + " " + name);
-      ai().shell.Firewall = 1;
-      const int n = AddKeyword("kw" + std::to_string(++made), word,
-                               KeywordFields{.f7 = name, .f8 = name, .f9 = name, .f10 = name, .f11 = name});
-      brain::BrainCell c = t.Cell(n);
-      c.Translation12 = name;
-      t.PutCell(n, c);
-      RunCell(n);
-      const std::vector<std::string> events = Events();
+      SCOPED_TRACE(word + " " + Name(file));
+      Plant();
+      const std::vector<std::string> off = RunRow(row, file, false);
+      if (!off.empty() && firstSeen.empty()) firstSeen = off.front() + " (" + file + ")";
+      reached = !off.empty() || reached;
+      Plant();
+      Events();
+      const std::vector<std::string> events = RunRow(row, file, true);
       EXPECT_TRUE(events.empty()) << ::testing::PrintToString(events);
     }
+    const bool listed = OpensNoFile().count(row.word) > 0;
+    // AI_SWEEP_REPORT=1 prints what each row reached with the Firewall off.
+    if (std::getenv("AI_SWEEP_REPORT"))
+      std::printf("SWEEP %s: %s\n", word.c_str(), reached ? firstSeen.c_str() : "opens no file");
+    if (!reached && !listed) unreached.push_back(word);
+    if (reached && listed) ADD_FAILURE() << word << " is listed as opening no file, yet it touched the outside one";
   }
+  EXPECT_TRUE(unreached.empty()) << "open not reached with the Firewall off: " << ::testing::PrintToString(unreached);
   EXPECT_GT(commands, keywords::kKeywordCount / kParts - 2);
-  EXPECT_EQ(ai_text::ReadLines(outside / "victim.txt"), std::vector<std::string>{"the victim's line"});
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(outside)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"victim.jpg", "victim.txt"}));
+  Plant();
 }
 
 std::vector<SweepCase> AllCases() {
