@@ -83,7 +83,9 @@ void ImageMerge(Ai& ai) {
     ref = Parts(ParseColour(ai, f7));
   }
   const int W = PictureWidth(ai), H = PictureHeight(ai);
+  const std::string name = ai.keywords.KeywordFileParam;
   const std::filesystem::path file = ImageFolderName(ai, ai.keywords.KeywordFileParam);
+  if (!core::FileAllowed(ai, file, name, "imagemerge")) return;
   PictureResult loaded = LoadPictureFile(file);
   if (loaded.picture) {
     ai.vision.ScanImage = std::move(*loaded.picture);

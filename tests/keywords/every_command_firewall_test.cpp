@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/file_to_input.h"
 #include "analysis/subject_registers.h"
 #include "core/text_file.h"
 #include "devices/ftp_server.h"
@@ -144,84 +145,280 @@ class EveryCommandFirewallTest : public KeywordTest, public ::testing::WithParam
   std::string ftpAddress, httpBase;
 };
 
+// What a row may name: the outside file (as the start folder sees it, and as a subfolder of it
+// such as image/ or scripts/ sees it), the outside folder as a pattern, and the test's servers.
+struct Names {
+  std::string file, fromSub, folder, ftp, http;
+};
+
 // A command's cell as the sweep gives it: every text field names the outside file, unless the
-// command needs something else in a field to reach its open.
+// command needs something else in a field, or in the Ai, to reach its open.
 struct CellPlan {
   std::string f7, f8, f9, f10, f11, f12;
   int f1 = 0, f3 = 0;
-  std::string typed;   // the input line the command works on
+  std::string typed;                   // the input line the command works on
+  std::function<void(Ai&)> before;     // what the Ai must hold before the command runs
+  std::function<void(Ai&)> after;      // the step that opens the file later (a timer's)
 };
-using Planner = std::function<void(CellPlan&, const std::string& name, const std::string& folderName,
-                                   const std::string& ftp, const std::string& http)>;
+using Planner = std::function<void(CellPlan&, const Names&)>;
+
+void CellRange(CellPlan& c, const Names& n) {   // cells 2 to 3 as blocks, to the file of f9
+  c.f7 = "2";
+  c.f10 = "3";
+  c.f9 = n.file;
+}
 
 // Commands that need more than a file name in every field.
 const std::map<std::string_view, Planner>& Plans() {
   static const std::map<std::string_view, Planner> plans = {
       {"ftp",
-       [](CellPlan& c, const std::string& name, const std::string&, const std::string& ftp, const std::string&) {
-         c.f10 = ftp;
+       [](CellPlan& c, const Names& n) {
+         c.f10 = n.ftp;
          c.f8 = "ftptest";
          c.f7 = "pass-one";
-         c.f9 = name;
          c.f11 = "sent.txt";
        }},
       {"downloadfileinternal",
-       [](CellPlan& c, const std::string& name, const std::string&, const std::string&, const std::string& http) {
-         c.f9 = http + "page.html";
-         c.f10 = name;
+       [](CellPlan& c, const Names& n) {
+         c.f9 = n.http + "page.html";
+         c.f10 = n.file;
        }},
-      {"filedownloadwait",
-       [](CellPlan& c, const std::string& name, const std::string&, const std::string&, const std::string& http) {
-         c.f9 = name;
-         c.f10 = http + "page.html";
-       }},
+      {"filedownloadwait", [](CellPlan& c, const Names& n) { c.f10 = n.http + "page.html"; }},
       {"filedownloadthread",
-       [](CellPlan& c, const std::string& name, const std::string&, const std::string&, const std::string& http) {
-         c.f9 = name;
-         c.f10 = http + "page.html";
+       [](CellPlan& c, const Names& n) {
+         c.f10 = n.http + "page.html";
          c.f3 = 4;   // waits for its thread, so that its file is there before the next row
        }},
       {"fileindex",
-       [](CellPlan& c, const std::string&, const std::string& folder, const std::string&, const std::string&) {
-         c.f9 = folder;
+       [](CellPlan& c, const Names& n) {
+         c.f9 = n.folder;
          c.f10 = "data/sweepindex.txt";
          c.f11 = ".txt";
        }},
       {"fileindexappend",
-       [](CellPlan& c, const std::string&, const std::string& folder, const std::string&, const std::string&) {
-         c.f9 = folder;
+       [](CellPlan& c, const Names& n) {
+         c.f9 = n.folder;
          c.f10 = "data/sweepindex.txt";
          c.f11 = ".txt";
        }},
-      {"folderindex",
-       [](CellPlan& c, const std::string&, const std::string& folder, const std::string&, const std::string&) {
-         c.f9 = folder;
+      {"folderindex", [](CellPlan& c, const Names& n) { c.f9 = n.folder; }},
+      {"foldersearch", [](CellPlan& c, const Names& n) { c.f9 = n.folder; }},
+      // The line is read on the main timer's next step.
+      {"fileread", [](CellPlan& c, const Names&) { c.after = [](Ai& ai) { analysis::ReadFileToInput(ai); }; }},
+      // Pictures of image/, scripts of scripts/: the name is taken from there.
+      {"imageload", [](CellPlan& c, const Names& n) { c.f9 = n.fromSub; }},
+      {"imagemerge",
+       [](CellPlan& c, const Names& n) {
+         c.f9 = n.fromSub;
+         c.before = [](Ai& ai) { ai.shell.RQWeights[5] = 1; };   // the DirectX screen is on
        }},
-      {"foldersearch",
-       [](CellPlan& c, const std::string&, const std::string& folder, const std::string&, const std::string&) {
-         c.f9 = folder;
-       }},
+      {"autoit", [](CellPlan& c, const Names& n) { c.f8 = n.fromSub; }},
+      {"imageaudio", [](CellPlan& c, const Names&) { c.f1 = 2; }},   // mode 2 reads the picture of f9
+      {"bulkwrite", CellRange},
+      {"checkbrainfields", CellRange},
+      {"cleantrainfiles", CellRange},
   };
   return plans;
 }
 
 // Commands that open no file named by a cell, a setting or a packet, with why.
 const std::map<std::string_view, std::string_view>& OpensNoFile() {
-  static const std::map<std::string_view, std::string_view> none = {};
+  static constexpr std::string_view kNoFile = "works on cells, registers, windows, timers, devices or the link only";
+  static const std::map<std::string_view, std::string_view> none = {
+      {"a1max", kNoFile},
+      {"a1maxreset", kNoFile},
+      {"a2max", kNoFile},
+      {"a2maxreset", kNoFile},
+      {"aiw3", kNoFile},
+      {"aiwindowhide", kNoFile},
+      {"aiwindowshow", kNoFile},
+      {"alarmset", kNoFile},
+      {"allowrepeat", kNoFile},
+      {"alwaysansweroff", kNoFile},
+      {"alwaysansweron", kNoFile},
+      {"analogueinputtoinput", kNoFile},
+      {"analogueinputtooutput", kNoFile},
+      {"aoutnneoff", kNoFile},
+      {"aoutnneon", kNoFile},
+      {"autolearn", kNoFile},
+      {"bdresize", "opens only the start folder's own the store and data/BDRBrainDatabase.dat"},
+      {"bdtesting", kNoFile},
+      {"beep", kNoFile},
+      {"braincellerrors", "opens only the start folder's own the store and TFToCSV.csv"},
+      {"changegetstartpath", kNoFile},
+      {"changetfentry", "switched off: it says so and does nothing"},
+      {"changetogetstartpath", kNoFile},
+      {"checkfix", "opens only the start folder's own the store and TFToCSV.csv"},
+      {"checkfixreset", "opens only the start folder's own the store and TFToCSV.csv"},
+      {"checkwordsbv", "opens only the start folder's own FSTFile.txt"},
+      {"cleannode", "opens only the start folder's own the store and TFToCSV.csv"},
+      {"cleantype", "opens only the start folder's own the store and TFToCSV.csv"},
+      {"clearalldigital", kNoFile},
+      {"clearinputs", kNoFile},
+      {"clearna", kNoFile},
+      {"clearputininput", kNoFile},
+      {"cleartagonce", kNoFile},
+      {"cleartoprint", kNoFile},
+      {"closewindow", kNoFile},
+      {"connecttointernet", kNoFile},
+      {"debugmini", kNoFile},
+      {"debugoff", kNoFile},
+      {"debugon", kNoFile},
+      {"dinactivateoff", kNoFile},
+      {"dinactivateon", kNoFile},
+      {"disconnectfrominternet", kNoFile},
+      {"doesconnectionexist", kNoFile},
+      {"doeswindowexist", kNoFile},
+      {"doutnneoff", kNoFile},
+      {"doutnneon", kNoFile},
+      {"dtlearn", kNoFile},
+      {"dumpstm", "opens only the start folder's own DumpSTM.txt"},
+      {"encript", kNoFile},
+      {"expectedininput", kNoFile},
+      {"exportbraintocsv", "opens only the start folder's own the store and TFToCSV.csv"},
+      {"f7activatef10millisec", kNoFile},
+      {"f7tobase10", kNoFile},
+      {"f8activatef10millisec", kNoFile},
+      {"f8toinputf10millisec", kNoFile},
+      {"face", "the talking face and the vision scan of the image window; the scan list (cell 921) is read only for a blank block, tried in VisionScanTest"},
+      {"faceoff", "switches the talking face off; see face"},
+      {"faceon", "switches the talking face on; see face"},
+      {"filedownload", "opens only the start folder's own dlf_info.txt (the names go to an outside downloader, which is not started with the Firewall on)"},
+      {"filesorttwo", "opens only the start folder's own FSTFile.txt"},
+      {"finddouble", "opens only the start folder's own FDFile.txt"},
+      {"findf1high", kNoFile},
+      {"findkeywords", kNoFile},
+      {"fullstop", kNoFile},
+      {"functionqnv", kNoFile},
+      {"functionrq", kNoFile},
+      {"greytype", kNoFile},
+      {"hosttoip", kNoFile},
+      {"if8or9do10or11", kNoFile},
+      {"imageanalog", kNoFile},
+      {"imageanalogreset", kNoFile},
+      {"imagechangesend", kNoFile},
+      {"imageplay", kNoFile},
+      {"imageregion", kNoFile},
+      {"imagescanfunctions", kNoFile},
+      {"imagescanfunctionscalibrate", kNoFile},
+      {"imageshow", kNoFile},
+      {"imagestep", kNoFile},
+      {"importfromcsv", "opens only the start folder's own TFToCSV.csv and the store"},
+      {"inputfilter", kNoFile},
+      {"ipautorxoff", kNoFile},
+      {"ipautorxon", kNoFile},
+      {"iprxauto", kNoFile},
+      {"lastcellnumber", "opens only the start folder's own the store"},
+      {"mapcreate", kNoFile},
+      {"mapplace", kNoFile},
+      {"mapshow", kNoFile},
+      {"messagebox", kNoFile},
+      {"messageboxyesno", kNoFile},
+      {"messagetowindow", kNoFile},
+      {"midistartinput", kNoFile},
+      {"midistopinput", kNoFile},
+      {"minutesadd", kNoFile},
+      {"modeclean", "opens only the start folder's own the store and data/MCBrainDatabase.dat"},
+      {"nextsong", kNoFile},
+      {"nn=wsbr", kNoFile},
+      {"nna1in", kNoFile},
+      {"nna2in", kNoFile},
+      {"nnactivatecell", kNoFile},
+      {"nnchangecellinput", kNoFile},
+      {"nnchangetocodein7", "its training file is taken from weights/ only"},
+      {"nneeventoff", kNoFile},
+      {"nneeventon", kNoFile},
+      {"nneonloopoff", kNoFile},
+      {"nneonloopon", kNoFile},
+      {"nneontimeroff", kNoFile},
+      {"nneontimeron", kNoFile},
+      {"nneonudpoff", kNoFile},
+      {"nneonudpon", kNoFile},
+      {"nnesetinputs", kNoFile},
+      {"nnexpandeddialog", kNoFile},
+      {"nntrain", "its training file is taken from weights/ only"},
+      {"nntraininputf7", "opens only the start folder's own weights/<cell>.nnt"},
+      {"nnweightssave", kNoFile},
+      {"nnworkmatrix", "its list is read from the start folder only"},
+      {"outputtoclipboardoff", kNoFile},
+      {"outputtoclipboardon", kNoFile},
+      {"passreset", kNoFile},
+      {"pausesong", kNoFile},
+      {"playwavsound", "a sound of sounds/: a name leading elsewhere is never played"},
+      {"printstm", "opens only the start folder's own DumpSTM.txt"},
+      {"put9ininput", kNoFile},
+      {"putininput", kNoFile},
+      {"r2d2off", kNoFile},
+      {"r2d2on", kNoFile},
+      {"rand", kNoFile},
+      {"readcontroltf", kNoFile},
+      {"restartudp", kNoFile},
+      {"reverse", kNoFile},
+      {"rqfromf11", kNoFile},
+      {"rqtof11", kNoFile},
+      {"scroll", kNoFile},
+      {"scroloutput", kNoFile},
+      {"sendmessagetowindow", kNoFile},
+      {"sendordertowindow", kNoFile},
+      {"sendtoip", kNoFile},
+      {"sendtotray", kNoFile},
+      {"setfocus", kNoFile},
+      {"setfontscolours", kNoFile},
+      {"setrqweights", kNoFile},
+      {"showbadwords", kNoFile},
+      {"showsongname", kNoFile},
+      {"showsongnamefull", kNoFile},
+      {"showstatsoff", kNoFile},
+      {"showstatson", kNoFile},
+      {"showsubject", kNoFile},
+      {"showversion", kNoFile},
+      {"sixpclean", "opens only the start folder's own the store and TFToCSV.csv"},
+      {"sixplearnoff", kNoFile},
+      {"sixplearnon", kNoFile},
+      {"sortbrain", "opens only the start folder's own the store, the sort list and weights/"},
+      {"srfoff", kNoFile},
+      {"srfon", kNoFile},
+      {"starttimer", kNoFile},
+      {"stopdownload", kNoFile},
+      {"stopsong", kNoFile},
+      {"stopsongatnext", kNoFile},
+      {"stoptimer", kNoFile},
+      {"sttags", kNoFile},
+      {"sttags-activate", kNoFile},
+      {"suffixcopy", "opens only the start folder's own SFCFile.txt"},
+      {"suffixfind", kNoFile},
+      {"sum", kNoFile},
+      {"swopvarudp", kNoFile},
+      {"system", "starts the program or opens the document of f9 (recorded by the test platform); refused with the Firewall on"},
+      {"timeinputcode", kNoFile},
+      {"udpf8f9send", kNoFile},
+      {"udpf8f9sendforce", kNoFile},
+      {"udprestart", kNoFile},
+      {"updatenio", kNoFile},
+      {"updatesettings", "opens only the start folder's own data/AiSettings.dat"},
+      {"usboff", kNoFile},
+      {"usbon", kNoFile},
+      {"usbstopdinf10ms", kNoFile},
+      {"wipeemotion", kNoFile},
+      {"wsbshow", kNoFile},
+  };
   return none;
 }
 
 std::vector<std::string> EveryCommandFirewallTest::RunRow(const keywords::KeywordRow& row, const std::string& file,
                                                           bool firewall) {
   const std::string word(row.word);
-  const std::string name = Name(file), folderName = Name("*.*");
-  CellPlan plan{name, name, name, name, name, name, 0, 0, "victim words"};
-  if (const auto it = Plans().find(row.word); it != Plans().end()) it->second(plan, name, folderName, ftpAddress, httpBase);
+  const std::string name = Name(file);
+  const Names names{name, GetParam().where == Where::kAbsolute ? name : "../" + name, Name("*.*"), ftpAddress, httpBase};
+  CellPlan plan{name, name, name, name, name, name};
+  plan.typed = "victim words";
+  if (const auto it = Plans().find(row.word); it != Plans().end()) it->second(plan, names);
   ai().shell.Firewall = firewall ? 1 : 0;
   NameOtherCells(name);
   Type(plan.typed);
   auto& p = ai().pipeline;
   p.InputSentence = p.EI2Input = p.LastInputSeen = plan.typed;
+  if (plan.before) plan.before(ai());
   const int n = AddKeyword("kw" + std::to_string(++made), word,
                            KeywordFields{.f7 = plan.f7, .f8 = plan.f8, .f9 = plan.f9, .f10 = plan.f10, .f11 = plan.f11,
                                          .f1 = plan.f1});
@@ -231,6 +428,7 @@ std::vector<std::string> EveryCommandFirewallTest::RunRow(const keywords::Keywor
   t.PutCell(n, c);
   Events();
   RunCell(n);
+  if (plan.after) plan.after(ai());
   return Events();
 }
 
