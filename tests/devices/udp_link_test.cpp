@@ -169,6 +169,7 @@ TEST_F(LinkTest, APeersLineRunsKeywordCommandsThatStayInsideWithTheFirewallOn) {
     SCOPED_TRACE("Firewall " + std::to_string(firewall));
     LinkPeer b("127.0.0.2", "127.0.0.1", port);
     const std::filesystem::path outside = b.t.home().parent_path() / (b.t.home().filename().string() + "-away");
+    std::filesystem::create_directories(outside);
     ai_text::WriteLines(outside / "secret.txt", {"the outside secret"});
     brain::BrainCell header = b.t.Cell(1);
     const int n = header.NodeToCell[0] + 1;
@@ -188,7 +189,7 @@ TEST_F(LinkTest, APeersLineRunsKeywordCommandsThatStayInsideWithTheFirewallOn) {
     b.Steps(1);
     for (int tick = 0; tick < 4; ++tick) pipeline::Timer1(b.ai);
     const std::string said = b.ai.platform.ui().GetText(b.ai.shell.AiWin, pipeline::kOutputBox);
-    EXPECT_EQ(said.find("the outside secret") != std::string::npos, firewall == 0) << said;
+    EXPECT_EQ(said.find("outside secret") != std::string::npos, firewall == 0) << said;
     if (firewall == 1) {
       EXPECT_TRUE(b.SawStatus("refused: " + keyword.Translation9.str() + " call from: filereadline"));
     }

@@ -206,17 +206,26 @@ const std::map<std::string_view, Planner>& Plans() {
       // The line is read on the main timer's next step.
       {"fileread", [](CellPlan& c, const Names&) { c.after = [](Ai& ai) { analysis::ReadFileToInput(ai); }; }},
       // Pictures of image/, scripts of scripts/: the name is taken from there.
-      {"imageload", [](CellPlan& c, const Names& n) { c.f9 = n.fromSub; }},
+      {"imageload",
+       [](CellPlan& c, const Names& n) {
+         c.f9 = n.fromSub;
+         c.before = [](Ai& ai) { fs::create_directories(ai.home / "image"); };
+       }},
       {"imagemerge",
        [](CellPlan& c, const Names& n) {
          c.f9 = n.fromSub;
-         c.before = [](Ai& ai) { ai.shell.RQWeights[5] = 1; };   // the DirectX screen is on
+         c.before = [](Ai& ai) {
+           fs::create_directories(ai.home / "image");
+           ai.shell.RQWeights[5] = 1;   // the DirectX screen is on
+         };
        }},
-      {"autoit", [](CellPlan& c, const Names& n) { c.f8 = n.fromSub; }},
+      {"autoit",
+       [](CellPlan& c, const Names& n) {
+         c.f8 = n.fromSub;
+         c.before = [](Ai& ai) { fs::create_directories(ai.home / "scripts"); };
+       }},
       {"imageaudio", [](CellPlan& c, const Names&) { c.f1 = 2; }},   // mode 2 reads the picture of f9
       {"bulkwrite", CellRange},
-      {"checkbrainfields", CellRange},
-      {"cleantrainfiles", CellRange},
   };
   return plans;
 }
@@ -241,6 +250,8 @@ const std::map<std::string_view, std::string_view>& OpensNoFile() {
       {"aoutnneoff", kNoFile},
       {"aoutnneon", kNoFile},
       {"autolearn", kNoFile},
+      {"checkbrainfields", "opens only the start folder's own store"},
+      {"cleantrainfiles", "opens only the start folder's own data/nntFiles.txt and weights/"},
       {"bdresize", "opens only the start folder's own the store and data/BDRBrainDatabase.dat"},
       {"bdtesting", kNoFile},
       {"beep", kNoFile},
@@ -409,7 +420,10 @@ std::vector<std::string> EveryCommandFirewallTest::RunRow(const keywords::Keywor
                                                           bool firewall) {
   const std::string word(row.word);
   const std::string name = Name(file);
-  const Names names{name, GetParam().where == Where::kAbsolute ? name : "../" + name, Name("*.*"), ftpAddress, httpBase};
+  // From a subfolder (image/, scripts/) an absolute name is not taken as such: it climbs out instead.
+  const std::string fromSub =
+      "../" + (GetParam().where == Where::kAbsolute ? "../" + outside.filename().string() + "/" + file : name);
+  const Names names{name, fromSub, Name("*.*"), ftpAddress, httpBase};
   CellPlan plan{name, name, name, name, name, name};
   plan.typed = "victim words";
   if (const auto it = Plans().find(row.word); it != Plans().end()) it->second(plan, names);

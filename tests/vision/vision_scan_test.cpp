@@ -116,6 +116,7 @@ TEST_F(VisionScanTest, ABlankSingleBlockPutsInOrSaysTheScanCellsTextOrRunsTheLis
 // is not read (and its cells not run); with it off the same list runs.
 TEST_F(VisionScanTest, AListOutsideTheStartFolderRunsOnlyWithTheFirewallOff) {
   const std::filesystem::path outside = t.home().parent_path() / (t.home().filename().string() + "-list");
+  std::filesystem::create_directories(outside);
   ai_text::WriteLines(outside / "single.txt", {"2001"});
   const std::string name = "../" + outside.filename().string() + "/single.txt";
   for (const int firewall : {1, 0}) {
