@@ -230,6 +230,17 @@ const std::map<std::string_view, Planner>& Plans() {
   return plans;
 }
 
+// Commands whose open depends on more than the sweep sets, with why: the Firewall-on run is
+// checked as for every row, the Firewall-off run may or may not reach the file.
+const std::map<std::string_view, std::string_view>& OpensSometimes() {
+  static const std::map<std::string_view, std::string_view> some = {
+      {"functionrq",
+       "runs the whole reply pipeline on the typed line; the search answer (RAS) reads the results page that "
+       "cell 819 names only on the runs where its turn comes (it depends on the clock)"},
+  };
+  return some;
+}
+
 // Commands that open no file named by a cell, a setting or a packet, with why.
 const std::map<std::string_view, std::string_view>& OpensNoFile() {
   static constexpr std::string_view kNoFile = "works on cells, registers, windows, timers, devices or the link only";
@@ -301,7 +312,6 @@ const std::map<std::string_view, std::string_view>& OpensNoFile() {
       {"findkeywords", kNoFile},
       {"fullstop", kNoFile},
       {"functionqnv", kNoFile},
-      {"functionrq", kNoFile},
       {"greytype", kNoFile},
       {"hosttoip", kNoFile},
       {"if8or9do10or11", kNoFile},
@@ -479,6 +489,7 @@ TEST_P(EveryCommandFirewallTest, NothingOutsideIsTouched) {
     // AI_SWEEP_REPORT=1 prints what each row reached with the Firewall off.
     if (std::getenv("AI_SWEEP_REPORT"))
       std::printf("SWEEP %s: %s\n", word.c_str(), reached ? firstSeen.c_str() : "opens no file");
+    if (OpensSometimes().count(row.word) > 0) continue;
     if (!reached && !listed) unreached.push_back(word);
     if (reached && listed) ADD_FAILURE() << word << " is listed as opening no file, yet it touched the outside one";
   }
