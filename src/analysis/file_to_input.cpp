@@ -10,6 +10,7 @@
 #include "pipeline/input_driver.h"
 #include "pipeline/process_input.h"
 #include "pipeline/say_print.h"
+#include "core/named_file.h"
 #include "core/put_in_input.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int kReaderCalled = 36;
 constexpr int kReaderFailed = 37;
 
-// A file name as the keywords give it: used as it stands when absolute, else under the start folder.
-std::filesystem::path FileName(const Ai& ai, const std::string& name) { return FieldPath(ai, name); }
 
 }  // namespace
 
@@ -85,8 +84,8 @@ void ReadFileToInput(Ai& ai) {
   auto& sh = ai.shell;
   auto& p = ai.pipeline;
   sh.EventCount[kReaderCalled] += 1;
-  ai_text::InFile in(FileName(ai, an.FileToInputName));
-  if (!in) {
+  ai_text::InFile in;
+  if (!core::OpenNamedInput(ai, in, an.FileToInputName, "ReadFileToInput")) {
     sh.EventCount[kReaderFailed] += 1;
     sh.ScroleWords = ai_text::Cut254("FILE:       ReadFileToInput...file read FAIL... " + an.FileToInputName);
     Scrole(ai);
@@ -144,7 +143,9 @@ void ReadFileLine(Ai& ai) {
   int n = ai_text::ValInt(cell.Translation7.view());
   std::string line;
   int count = 0;
-  const bool opened = ForEachFileLine(FileName(ai, ai.analysis.FileToInputName), [&](const std::string& text) {
+  ai_text::InFile in;
+  const bool opened = core::OpenNamedInput(ai, in, ai.analysis.FileToInputName, "ReadFileLine");
+  if (opened) ForEachLine(in, [&](const std::string& text) {
     count += 1;
     if (count != n) return true;
     line = text;

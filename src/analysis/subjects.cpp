@@ -10,6 +10,7 @@
 #include "brain/translation_file.h"
 #include "engine/activation.h"
 #include "pipeline/show_pass.h"
+#include "core/named_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_put.h"
@@ -261,7 +262,14 @@ void SubjectFileRead(Ai& ai) {
   auto& an = ai.analysis;
   auto& p = ai.pipeline;
   if (an.SubjectFileName.empty()) return;
-  const bool opened = ForEachFileLine(FieldPath(ai, an.SubjectFileName), [&](const std::string& line) {
+  ai_text::InFile in;
+  if (!core::OpenNamedInput(ai, in, an.SubjectFileName, "SubjectFileRead")) {
+    const std::string text = Cut254("SJ:         Problem opening subject file: " + an.SubjectFileName);
+    ai.shell.LogFields[3] = text;
+    Scrole(ai, {text});
+    return;
+  }
+  ForEachLine(in, [&](const std::string& line) {
     const std::size_t close = line.find('>');
     if (close == std::string::npos) return true;
     if (!Contains(std::string_view(line).substr(0, close), an.SubjectWord)) return true;
@@ -271,11 +279,6 @@ void SubjectFileRead(Ai& ai) {
     an.SubjectFileLastWord = an.SubjectWord;
     return false;   // the first matching line answers
   });
-  if (!opened) {
-    const std::string text = Cut254("SJ:         Problem opening subject file: " + an.SubjectFileName);
-    ai.shell.LogFields[3] = text;
-    Scrole(ai, {text});
-  }
 }
 
 void SubjectNew(Ai& ai) {

@@ -30,8 +30,8 @@ constexpr const char* kListWorkName = "data/SBCommit.new";
 constexpr const char* kWorkFileName = "data/SBBrainDatabase.dat";
 constexpr const char* kStoreName = "data/BrainDatabase.dat";
 // The list's first line names its format; its last line is a sum of every byte before it, so a
-// list is acted on only when this program wrote it whole (a list of an earlier format, a damaged
-// one or one put there by hand is left alone).
+// list of an earlier format, a damaged one or one cut short is left alone. The sum has no key: it
+// guards against damage, not against someone who can write the list and compute it.
 constexpr const char* kListFirstLine = "sorted store 2";
 constexpr const char* kListLastLine = "end";
 constexpr const char* kSumWord = "sum";

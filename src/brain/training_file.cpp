@@ -5,6 +5,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/reserved_cells.h"
+#include "core/named_file.h"
 #include "core/shell_services.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -118,6 +119,7 @@ void SetupNNE(Ai& ai) {
   std::error_code ec;
   const std::filesystem::path templateFile = HomePath(ai, "weights/" + b.NNExpandedFields.WeightsFile.str());
   const bool exists = !b.NNExpandedFields.WeightsFile.empty() && std::filesystem::is_regular_file(templateFile, ec) &&
+                      core::FileAllowed(ai, templateFile, b.NNExpandedFields.WeightsFile.view(), "SetupNNE") &&
                       ai_text::OpensForReading(templateFile);
   if (exists) {
     SetEditorText(ai, kEditorStatusBar, "Defalt NNE file exists");
@@ -174,7 +176,8 @@ void NNELoadTrain(Ai& ai) {
   }
   const std::filesystem::path path = TrainingFilePath(ai, name);
   std::error_code ec;
-  const auto lines = std::filesystem::is_regular_file(path, ec) ? ai_text::ReadLines(path) : std::nullopt;
+  const auto lines = std::filesystem::is_regular_file(path, ec) ? core::ReadNamedLines(ai, path, name, "NNELoadTrain")
+                                                                : std::nullopt;
   if (!lines) {
     Trace(ai, "NNELoadTrain...ReadFile...FAIL");
     SetEditorText(ai, kEditorTrainingText, "");

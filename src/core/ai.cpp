@@ -47,14 +47,28 @@ std::filesystem::path ResolvedPath(const std::filesystem::path& path, int& hops)
 
 }  // namespace
 
-bool InsideStartFolder(const Ai& ai, const std::filesystem::path& path) {
+namespace {
+
+// Where path lies from the start folder once resolved: empty when it cannot be told.
+std::filesystem::path FromStartFolder(const Ai& ai, const std::filesystem::path& path) {
   int hops = 0;
   const std::filesystem::path home = ResolvedPath(ai.home, hops);
   hops = 0;
   const std::filesystem::path target = ResolvedPath(path, hops);
-  if (home.empty() || target.empty()) return false;
-  const std::filesystem::path rel = target.lexically_relative(home);
+  if (home.empty() || target.empty()) return {};
+  return target.lexically_relative(home);
+}
+
+}  // namespace
+
+bool InsideStartFolder(const Ai& ai, const std::filesystem::path& path) {
+  const std::filesystem::path rel = FromStartFolder(ai, path);
   return !rel.empty() && *rel.begin() != ".." && rel != ".";
+}
+
+bool StartFolderOrInside(const Ai& ai, const std::filesystem::path& path) {
+  const std::filesystem::path rel = FromStartFolder(ai, path);
+  return !rel.empty() && *rel.begin() != "..";
 }
 
 void Trace(Ai& ai, std::string_view text) {

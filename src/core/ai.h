@@ -1,4 +1,5 @@
-// The whole state of one running Ai. Tests make as many as they need; nothing is global.
+// The whole state of one running Ai. Tests make as many as they need; nothing is global but the
+// list of start folders whose linked folders are not written through (core/start_folder_guard.h).
 #pragma once
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "analysis/analysis_registers.h"
 #include "core/shell_services.h"
+#include "core/start_folder_guard.h"
 #include "brain/brain_registers.h"
 #include "devices/devices_registers.h"
 #include "engine/engine_registers.h"
@@ -38,6 +40,9 @@ struct Ai {
   keywords::KeywordsRegisters keywords;
   devices::DevicesRegisters devices;
   vision::VisionRegisters vision;
+  // With the Firewall on, nothing is written through a folder of the start folder that is a link
+  // leading outside it.
+  ai_text::StartFolderGuard folderGuard{home, shell.Firewall};
 };
 
 // A path under the start folder. The Ai's own relative paths may use "\" as in "data\X".
@@ -48,6 +53,8 @@ std::filesystem::path FieldPath(const Ai& ai, std::string_view name);
 // True when the path lies inside the start folder once ".." and links are resolved. Names that come
 // from cells, peers or imports are checked with it before a file is opened.
 bool InsideStartFolder(const Ai& ai, const std::filesystem::path& path);
+// The same for a folder to list, which may also be the start folder itself.
+bool StartFolderOrInside(const Ai& ai, const std::filesystem::path& path);
 
 // Trace line "[Ai " + AiName + "] " + text, sent to the debug output when DebugMode is 1.
 void Trace(Ai& ai, std::string_view text);

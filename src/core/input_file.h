@@ -2,6 +2,9 @@
 // opens: a folder, a FIFO, a device, a socket, a broken link or a file whose first read fails is a
 // file that does not open. Opening never waits (a FIFO with no writer is refused at once) and
 // reading never throws; a read that fails later ends the file there.
+//
+// A name that a cell, a setting or a packet gives goes through `core::OpenNamedInput` or
+// `core::ReadNamedLines` (core/named_file.h) instead, which ask the Firewall first.
 #pragma once
 
 #include <cstddef>

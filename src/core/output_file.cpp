@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "core/input_file.h"
+#include "core/start_folder_guard.h"
 
 namespace ai_text {
 
@@ -28,6 +29,7 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 }  // namespace
 
 int CreateNewFile(const std::filesystem::path& path, mode_t permissions) {
+  if (WriteThroughOutsideFolder(path)) return -1;
   ::unlink(path.c_str());
   int fd;
   do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
@@ -36,6 +38,7 @@ int CreateNewFile(const std::filesystem::path& path, mode_t permissions) {
 }
 
 int OpenOutput(const std::filesystem::path& path, WriteMode mode, FollowLink follow, mode_t permissions) {
+  if (WriteThroughOutsideFolder(path)) return -1;
   int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   if (mode != WriteMode::kExisting) flags |= O_CREAT;
   flags |= mode == WriteMode::kUpdate ? O_RDWR : O_WRONLY;

@@ -6,8 +6,8 @@
 // place (`ReplaceFile`), so a link planted there never makes the Ai write into the file it points
 // at. A name a cell gives follows a link (the Firewall has looked where it leads).
 //
-// A name that a cell, a setting or a packet gives goes through `keywords::OpenNamedOutput`
-// (keywords/file_guard.h) instead, which asks the Firewall first.
+// A name that a cell, a setting or a packet gives goes through `core::OpenNamedOutput`
+// (core/named_file.h) instead, which asks the Firewall first.
 #pragma once
 
 #include <sys/types.h>

@@ -16,7 +16,7 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& p
 // Writes (or, with append, adds) lines each followed by CR LF, opened as core/output_file.h opens.
 // False when the file cannot be written.
 // A link at the file's own name is followed only when asked (a name a cell gives, which the
-// Firewall has looked at: keywords::WriteNamedLines).
+// Firewall has looked at: core::WriteNamedLines).
 bool WriteLines(const std::filesystem::path& path, const std::vector<std::string>& lines, bool append = false,
                 bool followLink = false);
 bool AppendLine(const std::filesystem::path& path, std::string_view line);

@@ -2,6 +2,7 @@
 
 #include "core/input_file.h"
 #include "core/output_file.h"
+#include "core/start_folder_guard.h"
 #include "platform/file_watch.h"
 
 #include <fcntl.h>
@@ -476,6 +477,10 @@ bool CopyFileOver(const std::filesystem::path& from, const std::string& to, std:
   // source's permissions, as copy_file does.
   const mode_t mode = st.st_mode & 07777;
   const bool asIs = CreatedAsGiven(mode);
+  if (WriteThroughOutsideFolder(to)) {
+    ec = LastError();
+    return false;
+  }
   int out = asIs ? ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode) : -1;
   const bool made = out >= 0;
   if (!made) out = OpenOutput(to, WriteMode::kTruncate, FollowLink::kNo, S_IWUSR);

@@ -3,6 +3,7 @@
 #include "brain/brain_file.h"
 #include "brain/reserved_cells.h"
 #include "platform/ftp_client.h"
+#include "core/named_file.h"
 #include "core/put_in_input.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -43,6 +44,9 @@ void FTPUpload(Ai& ai) {
     localFile = cell.Translation9.str();
     remoteName = cell.Translation11.str();
   }
+  // The FTP client opens the file itself, below the named reader: the Firewall is asked here. A
+  // refused name is not sent, and no connection is made.
+  if (!localFile.empty() && !core::FileAllowed(ai, localFile, fromKeyword ? "ftp" : "FTPUpload")) return;
   // The client library is the root handle: it is open (1) or not (0).
   const bool opened = platform::FtpOpen();
   Notifications(ai, "Hopen:" + ai_text::NumText(opened ? 1 : 0));

@@ -12,7 +12,7 @@
 #include "core/text.h"
 #include "core/text_file.h"
 #include "engine/activation.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace devices {
 
@@ -52,7 +52,7 @@ void KillSongTimer(Ai& ai) {
 bool OpenSong(Ai& ai) {
   auto& player = ai.platform.player();
   const std::string& name = ai.devices.SongName;
-  if (SongNameAllowed(name) && keywords::FileAllowed(ai, name, "playsong") && player.Open(FieldPath(ai, name))) return true;
+  if (SongNameAllowed(name) && core::FileAllowed(ai, name, "playsong") && player.Open(FieldPath(ai, name))) return true;
   Status(ai, "PLY:        skipped, cannot play file: " + (SongNameAllowed(name) ? name : std::string("(refused name)")));
   return false;
 }

@@ -11,7 +11,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace devices {
 
@@ -293,7 +293,7 @@ void IPAutoRXOff(Ai& ai) { ai.shell.Switches[kAutoRX] = 0; }
 void IPRXToFile(Ai& ai) {
   const std::string& name = ai.keywords.KeywordFileParam;
   if (name.empty()) return;
-  keywords::WriteNamedLines(ai, FieldPath(ai, name), name, "iprxtofile", {ai.shell.UDPLocalIP});
+  core::WriteNamedLines(ai, FieldPath(ai, name), name, "iprxtofile", {ai.shell.UDPLocalIP});
 }
 
 void HostToIP(Ai& ai) {

@@ -432,17 +432,6 @@ void RefuseCellNumber(Ai& ai, int cell, std::string_view callerName) {
   sh.MiscVar.clear();
 }
 
-void RefuseOutsideFile(Ai& ai, std::string_view name, std::string_view callerName) {
-  auto& sh = ai.shell;
-  const std::string text = "Error..file outside the start folder refused: " + std::string(name) +
-                           " call from: " + std::string(callerName);
-  sh.ScroleWords = text;
-  Scrole(ai);
-  sh.LogFields[3] = text;
-  PutToLog(ai);
-  sh.LogFields[3].clear();
-}
-
 void ShowInEditor(Ai& ai, int control, std::string_view text) {
   const platform::WindowId w = ai.brain.BrainDialog;
   if (w == 0) return;

@@ -54,9 +54,6 @@ void SpecialCellFunctions(Ai& ai);
 // A cell number taken from a cell that lies above the last cell or below 1: the error goes to the
 // notice line, the cell editor and the daily log; nothing is read or written.
 void RefuseCellNumber(Ai& ai, int cell, std::string_view callerName);
-// A file named by a cell or a tag that lies outside the start folder: the refusal goes to the
-// status line and the daily log; the file is not opened.
-void RefuseOutsideFile(Ai& ai, std::string_view name, std::string_view callerName);
 // Shows a text in a control of the cell editor when the editor exists.
 void ShowInEditor(Ai& ai, int control, std::string_view text);
 

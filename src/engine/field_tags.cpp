@@ -11,6 +11,7 @@
 #include "engine/tag_arguments.h"
 #include "core/status_line.h"
 #include "core/text.h"
+#include "core/named_file.h"
 #include "core/text_file.h"
 
 namespace engine {
@@ -160,7 +161,7 @@ std::string NNETagsTagFile(Ai& ai) {
   // Tag programs come from imports and peers: their files are read from the start folder only.
   const std::filesystem::path path = FieldPath(ai, name);
   if (!InsideStartFolder(ai, path)) {
-    RefuseOutsideFile(ai, name, "NNETagsTagFile");
+    core::RefuseOutsideFile(ai, name, "NNETagsTagFile");
     return std::string();
   }
   std::error_code ec;

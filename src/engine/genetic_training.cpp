@@ -8,6 +8,8 @@
 #include "brain/brain_file.h"
 #include "brain/cell_editor_controls.h"
 #include "brain/training_file.h"
+#include "core/named_file.h"
+#include "core/start_folder_guard.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "engine/cell_network.h"
@@ -49,8 +51,8 @@ void SwitchToOwnFile(Ai& ai, const std::filesystem::path& defaultPath) {
   if (b.NNECellNumber < 0) return;
   const std::string own = cellText + ".nnt";
   std::error_code ec;
-  std::filesystem::copy_file(defaultPath, HomePath(ai, "weights/" + own), std::filesystem::copy_options::skip_existing,
-                             ec);
+  if (const auto target = HomePath(ai, "weights/" + own); !ai_text::WriteThroughOutsideFolder(target))
+    std::filesystem::copy_file(defaultPath, target, std::filesystem::copy_options::skip_existing, ec);
   b.NNTrainingFileName = own;
   if (brain::ReadCell(ai, b.NNECellNumber)) {
     b.NNExpandedFields.WeightsFile = own;
@@ -63,7 +65,10 @@ void SwitchToOwnFile(Ai& ai, const std::filesystem::path& defaultPath) {
 void ReadPairs(Ai& ai, const std::filesystem::path& path) {
   auto& pairs = ai.engine.NNTrainPairs;
   pairs.clear();
-  const auto read = brain::ReadTrainingFile(path);
+  // The training file's name comes from a cell or a keyword.
+  const auto read = core::FileAllowed(ai, path, ai.brain.NNTrainingFileName, "train_net")
+                        ? brain::ReadTrainingFile(path)
+                        : std::nullopt;
   if (!read) {
     TrainNetError(ai, "Cannot open training file: " + ai.brain.NNTrainingFileName);
     return;

@@ -21,6 +21,7 @@
 #include "keywords/word_store.h"
 #include "pipeline/say_print.h"
 #include "platform/event_loop.h"
+#include "core/named_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
@@ -194,9 +195,15 @@ void InOutTrain(Ai& ai, TagScan&, std::string_view) {
   }
   const std::string fileName = Buffer(ai).WeightsFile.str();
   const std::filesystem::path training = HomePath(ai, "weights/" + fileName);
+  // The training file is named by the cell: read and replaced only where the Firewall allows.
+  if (!fileName.empty() && !core::FileAllowed(ai, training, fileName, "InOutTrain")) {
+    out.close();
+    log[3] = "file write error tag: InOutTrain";
+    return;
+  }
   std::error_code ec;
   std::optional<std::vector<std::string>> lines;
-  if (!fileName.empty() && std::filesystem::is_regular_file(training, ec)) lines = ai_text::ReadLines(training);
+  if (!fileName.empty() && std::filesystem::is_regular_file(training, ec)) lines = core::ReadNamedLines(ai, training, fileName, "InOutTrain");
   if (!lines) {
     log[3] = "file read error tag: InOutTrain";
     return;

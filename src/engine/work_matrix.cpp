@@ -7,6 +7,7 @@
 
 #include "engine/activation.h"
 #include "core/text.h"
+#include "core/named_file.h"
 #include "core/text_file.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ std::optional<std::vector<std::string>> ListLines(Ai& ai, const std::string& nam
   const std::filesystem::path path = FieldPath(ai, name);
   if (name.empty()) return std::nullopt;
   if (!InsideStartFolder(ai, path)) {
-    RefuseOutsideFile(ai, name, "NNWorkMatrix");
+    core::RefuseOutsideFile(ai, name, "NNWorkMatrix");
     return std::nullopt;
   }
   std::error_code ec;

@@ -11,7 +11,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "engine/activation.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace keywords {
 
@@ -124,7 +124,7 @@ void FileCopyNewName(Ai& ai) {
   const int counter = ai_text::ValInt(cell.Translation7.view()) + 1;
   const fs::path from = FieldPath(ai, source);
   const fs::path to = folder / (std::to_string(counter) + (extension.empty() ? "" : "." + extension));
-  if (!FileAllowed(ai, from, source, "filecopynewname") || !FileAllowed(ai, to, to.string(), "filecopynewname")) return;
+  if (!core::FileAllowed(ai, from, source, "filecopynewname") || !core::FileAllowed(ai, to, to.string(), "filecopynewname")) return;
   cell.Translation7 = std::to_string(counter);
   brain::WriteCell(ai, cellNumber);
   if (to.lexically_normal() != from.lexically_normal()) ai.platform.system().CopyFile(from, to, true);

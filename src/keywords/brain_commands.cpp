@@ -20,7 +20,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 #include "keywords/word_store.h"
 #include "keywords/helper_library.h"
 #include "keywords/keyword_table.h"
@@ -181,7 +181,7 @@ void KwBulkWrite(Ai& ai) {
   const int to = ValInt(k.KeywordF10);
   if (to > ai.brain.BDLastEntry || from < 2) return;
   const fs::path file = k.KeywordFileParam.empty() ? HomePath(ai, "data/NewBrainData.txt") : FieldPath(ai, k.KeywordFileParam);
-  if (!FileAllowed(ai, file, k.KeywordFileParam, "bulkwrite")) return;
+  if (!core::FileAllowed(ai, file, k.KeywordFileParam, "bulkwrite")) return;
   const bool append = ai_text::Contains(k.KeywordFileParam, "NewBrainData.txt");
   std::vector<std::string> lines;
   for (int n = from; n <= to; ++n) {
@@ -232,7 +232,7 @@ void KwChangeTFEntry(Ai& ai) { Status(ai, "KEY:        changetfentry DISABLED si
 // Reads cell blocks back from the file of f9 (under the start folder unless it is a full path).
 void KwUpdateBrain(Ai& ai) {
   auto& k = ai.keywords;
-  if (!k.KeywordFileParam.empty() && !FileAllowed(ai, k.KeywordFileParam, "updatebrain")) return;
+  if (!k.KeywordFileParam.empty() && !core::FileAllowed(ai, k.KeywordFileParam, "updatebrain")) return;
   ai.brain.NNECellNumber = k.KeywordCellNumber;
   k.KeywordFileParam = k.KeywordFileParam.empty() ? "" : FieldPath(ai, k.KeywordFileParam).string();
   brain::UpdateBrain(ai, k.KeywordFileParam);

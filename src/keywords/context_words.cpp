@@ -12,7 +12,7 @@
 #include "core/text_file.h"
 #include "keywords/file_sort.h"
 #include "pipeline/disect_input.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace keywords {
 
@@ -129,11 +129,11 @@ std::string ConnectionsFiles(Ai& ai, std::string_view indexFile, int option) {
   Notifications(ai, option == -1 ? "Keyword...FilesSafe..." : "Keyword...FileConnections...");
   Trace(ai, "ConnectionsFiles...CFIndex: " + std::string(indexFile));
   const std::string_view command = option == -1 ? "filessafe" : "fileconnections";
-  if (indexFile.empty() || !FileAllowed(ai, indexFile, command)) return {};
+  if (indexFile.empty() || !core::FileAllowed(ai, indexFile, command)) return {};
   const auto files = ai_text::ReadLines(FieldPath(ai, indexFile));
   if (!files) return {};
   for (const std::string& file : *files) {
-    if (file.empty() || !FileAllowed(ai, file, command)) continue;
+    if (file.empty() || !core::FileAllowed(ai, file, command)) continue;
     if (option == -1) FileSort(ai, file);   // each file reflowed before it is scored
     analysis::ForEachFileLine(FieldPath(ai, file), [&](const std::string& line) {
       CONScoreLine(ai, " " + line + " ");

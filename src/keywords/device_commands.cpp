@@ -7,7 +7,7 @@
 #include "devices/media.h"
 #include "devices/midi_input.h"
 #include "engine/nine_digit_code.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace keywords {
 
@@ -123,7 +123,7 @@ void KwNextSong(Ai& ai) {
 }
 void KwPlayPlayList(Ai& ai) {
   const std::string& name = ai.keywords.KeywordFileParam;
-  if (!FileAllowed(ai, name, "playplaylist")) return;
+  if (!core::FileAllowed(ai, name, "playplaylist")) return;
   ai.devices.PlayListPath = FieldPath(ai, name).string();
   devices::playplaylist(ai);
 }

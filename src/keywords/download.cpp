@@ -11,7 +11,7 @@
 #include "core/text.h"
 #include "core/text_file.h"
 #include "engine/activation.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 #include "keywords/text_extraction.h"
 #include "pipeline/say_print.h"
 #include "platform/url_download.h"
@@ -83,7 +83,7 @@ void DownloadThreadEnded(Ai& ai, int code) {
 bool DownloadFileAllowed(Ai& ai) {
   auto& kw = ai.keywords;
   const std::string command = kw.CreateAReply.empty() ? "DownLoadFile" : kw.CreateAReply;
-  if (FileAllowed(ai, kw.DownloadFileName, command)) return true;
+  if (core::FileAllowed(ai, kw.DownloadFileName, command)) return true;
   kw.DownloadResult = platform::kDownloadWriteError;
   kw.DownloadWait = 0;
   return false;
@@ -223,7 +223,7 @@ void SecondPartDLF(Ai& ai) {
   if (kw.DLFCell < 1 || !brain::ReadCell(ai, kw.DLFCell)) return;
   // Kept before the extraction, which may read other cells through the buffer.
   const std::string file = ai.brain.NNExpandedFields.Translation9.str();
-  if (!FileAllowed(ai, file, "SecondPartDLF") || !FileAllowed(ai, file + "x", "SecondPartDLF")) return;
+  if (!core::FileAllowed(ai, file, "SecondPartDLF") || !core::FileAllowed(ai, file + "x", "SecondPartDLF")) return;
   ExtractWordsFile(ai, file, 1);
   const std::string& words = kw.SearchWords;
   const std::size_t blank = words.find(' ');

@@ -14,7 +14,7 @@
 #include "keywords/alarm_commands.h"
 #include "keywords/context_words.h"
 #include "keywords/download.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 #include "keywords/file_index.h"
 #include "keywords/file_sort.h"
 #include "keywords/folder_list.h"
@@ -60,7 +60,7 @@ bool WriteOneLine(const fs::path& path, std::string_view line, bool anew) {
 
 void KwFileCopyAdd(Ai& ai) {
   const brain::BrainCell& cell = ai.brain.NNExpandedFields;
-  if (!FileAllowed(ai, cell.Translation9.view(), "filecopyadd") || !FileAllowed(ai, cell.Translation10.view(), "filecopyadd"))
+  if (!core::FileAllowed(ai, cell.Translation9.view(), "filecopyadd") || !core::FileAllowed(ai, cell.Translation10.view(), "filecopyadd"))
     return;
   const int result = FileCopyAdd(CellFile(ai, cell.Translation9.view()), CellFile(ai, cell.Translation10.view()),
                                  cell.Translation7.view(), cell.Translation8.view(), cell.Translation1 == 1 ? 1 : 0);
@@ -69,7 +69,7 @@ void KwFileCopyAdd(Ai& ai) {
 
 void KwFileShuffle(Ai& ai) {
   const auto& k = ai.keywords;
-  if (!FileAllowed(ai, k.KeywordFileParam, "fileshuffle") || !FileAllowed(ai, k.KeywordF10, "fileshuffle")) return;
+  if (!core::FileAllowed(ai, k.KeywordFileParam, "fileshuffle") || !core::FileAllowed(ai, k.KeywordF10, "fileshuffle")) return;
   ShowLine(ai, ai_text::Cut254("K:          " + FileShuffler(ai, CellFile(ai, k.KeywordFileParam), k.KeywordF7,
                                                              CellFile(ai, k.KeywordF10))));
 }
@@ -82,8 +82,8 @@ void KwFileCopy(Ai& ai) {
   }
   const fs::path from = CellFile(ai, cell.Translation9.view());
   const fs::path to = CellFile(ai, cell.Translation10.view());
-  if (!FileAllowed(ai, from, cell.Translation9.view(), "filecopy") ||
-      !FileAllowed(ai, to, cell.Translation10.view(), "filecopy"))
+  if (!core::FileAllowed(ai, from, cell.Translation9.view(), "filecopy") ||
+      !core::FileAllowed(ai, to, cell.Translation10.view(), "filecopy"))
     return;
   // f1 0 replaces an existing target, any other value below 2 keeps it, 2 and above replace it.
   const bool overwrite = cell.Translation1 == 0 || cell.Translation1 >= 2;
@@ -97,7 +97,7 @@ void KwFileCopy(Ai& ai) {
 }
 
 void KwFileReadLine(Ai& ai) {
-  if (!FileAllowed(ai, ai.brain.NNExpandedFields.Translation9.view(), "filereadline")) return;
+  if (!core::FileAllowed(ai, ai.brain.NNExpandedFields.Translation9.view(), "filereadline")) return;
   ai.analysis.FileToInputName = CellFile(ai, ai.brain.NNExpandedFields.Translation9.view()).string();
   analysis::ReadFileLine(ai);
 }
@@ -106,7 +106,7 @@ void KwFileRead(Ai& ai) {
   auto& an = ai.analysis;
   const auto& k = ai.keywords;
   const brain::BrainCell& cell = ai.brain.NNExpandedFields;
-  if (!FileAllowed(ai, cell.Translation9.view(), "fileread")) return;
+  if (!core::FileAllowed(ai, cell.Translation9.view(), "fileread")) return;
   an.FileToInput = ai_text::ValInt(k.KeywordF7);
   if (an.FileToInput == 0) an.FileToInput = 1;
   an.FileReadCount = ai_text::ValInt(k.KeywordF8);
@@ -124,7 +124,7 @@ void KwFileWriteOutput(Ai& ai) {
   const auto& p = ai.pipeline;
   if (k.KeywordFileParam.empty()) return;
   const fs::path path = CellFile(ai, k.KeywordFileParam);
-  if (!FileAllowed(ai, path, k.KeywordFileParam, "filewriteoutput")) return;
+  if (!core::FileAllowed(ai, path, k.KeywordFileParam, "filewriteoutput")) return;
   const std::string& said = p.ToPrint.empty() ? p.LastSaidText : p.ToPrint;
   if (WriteOneLine(path, k.KeywordF8 + said + k.KeywordF10, ai.brain.NNExpandedFields.Translation1 == 1)) {
     ai.platform.loop().PumpPending();
@@ -135,7 +135,7 @@ void KwFileWriteOutput(Ai& ai) {
 
 void KwFileWriteInput(Ai& ai) {
   auto& k = ai.keywords;
-  if (k.FileWriteOn == 1 || !FileAllowed(ai, k.KeywordFileParam, "filewriteinput")) return;
+  if (k.FileWriteOn == 1 || !core::FileAllowed(ai, k.KeywordFileParam, "filewriteinput")) return;
   k.FileWriteOn = 1;
   const fs::path path = CellFile(ai, k.KeywordFileParam);
   if (WriteOneLine(path, ai.pipeline.InputSentence + " " + k.KeywordF10, ai.brain.NNExpandedFields.Translation1 == 1))
@@ -146,7 +146,7 @@ void KwFileWriteInput(Ai& ai) {
 
 void KwFileWrite(Ai& ai) {
   auto& k = ai.keywords;
-  if (k.FileWriteOn == 1 || !FileAllowed(ai, k.KeywordFileParam, "filewrite")) return;
+  if (k.FileWriteOn == 1 || !core::FileAllowed(ai, k.KeywordFileParam, "filewrite")) return;
   k.FileWriteOn = 1;
   if (WriteOneLine(CellFile(ai, k.KeywordFileParam), k.KeywordF8, false)) {
     ai.shell.EventCount[kLineWritten] += 1;
@@ -162,7 +162,7 @@ void KwFileWrite(Ai& ai) {
 void KwFileExist(Ai& ai) {
   const auto& k = ai.keywords;
   const fs::path path = CellFile(ai, k.KeywordFileParam);
-  if (!FileAllowed(ai, path, k.KeywordFileParam, "fileexist")) return;
+  if (!core::FileAllowed(ai, path, k.KeywordFileParam, "fileexist")) return;
   const bool found = !k.KeywordFileParam.empty() && ai_text::OpensForReading(path);
   const std::string& answer = found ? k.KeywordF7 : k.KeywordF8;
   if (ai.brain.NNExpandedFields.Translation1 == 1) {
@@ -184,7 +184,7 @@ void KwFileSearch(Ai& ai) {
     ai.shell.LogFileName = core::DailyLogName(ai);
     k.SearchFileName = HomePath(ai, "logs/" + ai.shell.LogFileName).string();
   } else {
-    if (!FileAllowed(ai, k.KeywordFileParam, "filesearch")) return;
+    if (!core::FileAllowed(ai, k.KeywordFileParam, "filesearch")) return;
     k.SearchFileName = k.KeywordFileParam;
   }
   if (cell.Translation1 == 1 && !p.ToPrint.empty()) {
@@ -205,7 +205,7 @@ void KwFileSearchF7(Ai& ai) {
   auto& p = ai.pipeline;
   brain::ReadCell(ai, k.KeywordCellNumber);
   const brain::BrainCell& cell = ai.brain.NNExpandedFields;
-  if (!FileAllowed(ai, cell.Translation9.view(), "filesearchf7")) return;
+  if (!core::FileAllowed(ai, cell.Translation9.view(), "filesearchf7")) return;
   const std::string wanted = ai_text::LowerCase(cell.Translation7.view());
   const bool lastWins = cell.Translation1 != 0;
   const auto take = [&](const std::string& line) {
@@ -233,7 +233,7 @@ void KwFileScanForNew(Ai& ai) { FileScanForNew(ai); }
 
 // These wait on the web work: the text file reflow and the download search.
 void KwFileSafe(Ai& ai) {
-  if (FileAllowed(ai, ai.keywords.KeywordFileParam, "filesafe")) FileSort(ai, ai.keywords.KeywordFileParam);
+  if (core::FileAllowed(ai, ai.keywords.KeywordFileParam, "filesafe")) FileSort(ai, ai.keywords.KeywordFileParam);
 }
 void KwFilesSafe(Ai& ai) {
   ai.pipeline.ToPrint = ai_text::Cut254(ConnectionsFiles(ai, ai.keywords.KeywordFileParam, -1));

@@ -7,7 +7,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 #include "keywords/folder_list.h"
 
 namespace keywords {
@@ -52,8 +52,8 @@ void BuildFileIndex(Ai& ai) {
 
   // With the Firewall on, neither the folders listed nor the index may lie outside the start folder.
   const std::string command = k.CreateAReply.empty() ? "fileindex" : k.CreateAReply;
-  if (!FileAllowed(ai, PatternFolder(k.KeywordFileParam), folderName, command) ||
-      !FileAllowed(ai, k.KeywordF10, indexName, command))
+  if (!core::FolderAllowed(ai, PatternFolder(k.KeywordFileParam), folderName, command) ||
+      !core::FileAllowed(ai, k.KeywordF10, indexName, command))
     return;
 
   FindDIRNames(ai);
@@ -67,7 +67,7 @@ void BuildFileIndex(Ai& ai) {
   if (folders) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(k.KeywordF10).parent_path(), ec);
-    OpenNamedOutput(ai, index, k.KeywordF10, indexName, command,
+    core::OpenNamedOutput(ai, index, k.KeywordF10, indexName, command,
                     append ? ai_text::WriteMode::kAppend : ai_text::WriteMode::kTruncate);
   }
   if (folders && index) {

@@ -11,7 +11,7 @@
 #include "core/text_file.h"
 #include "keywords/context_words.h"
 #include "keywords/download.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 #include "keywords/word_store.h"
 #include "core/output_file.h"
 
@@ -78,7 +78,7 @@ void FileSort(Ai& ai, std::string_view fileName) {
   const std::filesystem::path path = FieldPath(ai, fileName);
   Trace(ai, "FileSort...SFReadFile:" + path.string());
   const std::filesystem::path sortedCopy = WithX(path);
-  if (!FileAllowed(ai, path, fileName, "FileSort") || !FileAllowed(ai, sortedCopy, sortedCopy.string(), "FileSort")) return;
+  if (!core::FileAllowed(ai, path, fileName, "FileSort") || !core::FileAllowed(ai, sortedCopy, sortedCopy.string(), "FileSort")) return;
   const auto lines = ai_text::ReadLines(path);
   if (!lines) {
     ShowMsg(ai, "Can't open read file", "Stop");
@@ -97,9 +97,9 @@ bool SortWords(Ai& ai, std::string_view fileName) {
   const std::filesystem::path path = FieldPath(ai, fileName);
   const std::filesystem::path output = WithX(path);
   ShowLine(ai, "K:          SortWords output file: " + output.string());
-  if (!FileAllowed(ai, path, fileName, "SortWords")) return false;
+  if (!core::FileAllowed(ai, path, fileName, "SortWords")) return false;
   ai_text::OutFile out;
-  if (!OpenNamedOutput(ai, out, output, output.string(), "SortWords")) {
+  if (!core::OpenNamedOutput(ai, out, output, output.string(), "SortWords")) {
     ShowMsg(ai, "Can't open write file", "Stop");
     return false;
   }
@@ -152,7 +152,7 @@ void FileGetSort(Ai& ai) {
   Trace(ai, "keywords...FileGetSort");
   const std::string file = kw.KeywordFileParam;
   for (const std::string& name : {file, file + "x", file + "xx"})
-    if (!FileAllowed(ai, name, "filegetsort")) return;
+    if (!core::FileAllowed(ai, name, "filegetsort")) return;
   Notifications(ai, "Downloading file...");
   kw.DownloadURL = kw.KeywordF10;
   kw.DownloadFileName = file + "x";

@@ -11,7 +11,7 @@
 #include "core/output_file.h"
 #include "core/text_file.h"
 #include "pipeline/show_pass.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace keywords {
 
@@ -86,7 +86,7 @@ void FindDIRNames(Ai& ai) {
     return;
   }
   const std::string root = CellPattern(ai, k.KeywordFileParam);
-  if (!FileAllowed(ai, PatternFolder(root), k.KeywordFileParam, "FindDIRNames")) return;
+  if (!core::FolderAllowed(ai, PatternFolder(root), k.KeywordFileParam, "FindDIRNames")) return;
   const fs::path listPath = HomePath(ai, kDirNames);
   std::error_code ec;
   fs::create_directories(listPath.parent_path(), ec);
@@ -107,6 +107,9 @@ void FindDIRNames(Ai& ai) {
       if (!entry.isFolder) continue;
       const std::string child = parent + entry.name + "/*.*";
       if (child.find("//") != std::string::npos) continue;
+      // A folder reached through a link may lead out of the start folder: the Firewall is asked
+      // for every folder the walk enters, not only for the first.
+      if (!core::FolderAllowed(ai, parent + entry.name, parent + entry.name, "FindDIRNames")) continue;
       Notifications(ai, "Folder: " + entry.name);
       if (list) list << child << "\r\n";
       queue.push_back(child);
@@ -133,7 +136,7 @@ void ListFolderToSearchTemp(Ai& ai) {
   ai_text::OutFile list(listPath);
   if (!list.is_open()) return;
   const std::string pattern = CellPattern(ai, k.KeywordFileParam);
-  if (pattern.empty() || !FileAllowed(ai, PatternFolder(pattern), k.KeywordFileParam, "foldersearch")) return;
+  if (pattern.empty() || !core::FolderAllowed(ai, PatternFolder(pattern), k.KeywordFileParam, "foldersearch")) return;
   const std::string folder = PatternFolder(pattern);
   for (const FolderEntry& entry : ListPattern(pattern))
     if (k.KeywordF11.empty() || ExtensionListed(entry.name, k.KeywordF11)) list << folder << entry.name << "\r\n";

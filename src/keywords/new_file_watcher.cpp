@@ -7,7 +7,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "keywords/folder_list.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace keywords {
 
@@ -21,7 +21,7 @@ void ScanForNewJpg(Ai& ai) {
   std::string lastMatch;
   std::error_code ec;
   const std::string folder = PatternFolder(pattern);
-  if (!pattern.empty() && !FileAllowed(ai, folder, k.KeywordFileParam, "filescanfornew")) return;
+  if (!pattern.empty() && !core::FileAllowed(ai, folder, k.KeywordFileParam, "filescanfornew")) return;
   if (pattern.empty() || !std::filesystem::is_directory(folder.empty() ? "." : folder, ec)) {
     ShowMsg(ai, "Can't open folder...", "Stop...");
   } else {

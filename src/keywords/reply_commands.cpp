@@ -12,7 +12,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "engine/activation.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 #include "keywords/keyword_table.h"
 #include "pipeline/disect_input.h"
 #include "pipeline/html_page.h"
@@ -63,7 +63,7 @@ void TeachSentenceCodeCell(Ai& ai, const std::string& sentence) {
 void KwSCFromText(Ai& ai) {
   // Taken below the start folder unless absolute, as every cell's file name.
   const std::string& name = ai.keywords.KeywordFileParam;
-  if (FileAllowed(ai, name, "scfromtext")) analysis::SCFromText(ai, FieldPath(ai, name).string());
+  if (core::FileAllowed(ai, name, "scfromtext")) analysis::SCFromText(ai, FieldPath(ai, name).string());
 }
 
 void KwSuffixCopy(Ai& ai) {

@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "keywords/word_store.h"
 #include "core/output_file.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace keywords {
 
@@ -164,7 +164,7 @@ void ExtractWordsFile(Ai& ai, std::string_view fileName, int mode) {
 
   const std::string name(fileName);
   ai_text::OutFile out;
-  if (!FileAllowed(ai, name, "ExtractWordsFile") || !OpenNamedOutput(ai, out, name + "x", "ExtractWordsFile")) {
+  if (!core::FileAllowed(ai, name, "ExtractWordsFile") || !core::OpenNamedOutput(ai, out, name + "x", "ExtractWordsFile")) {
     ShowMsg(ai, "Cant open file: " + name + "x", "ExtractWordsFile");
   } else if (ai_text::InFile in(FieldPath(ai, name)); !in) {
     ShowMsg(ai, "Can't open file: " + name, "ExtractWordsFile");

@@ -18,7 +18,7 @@
 #include "keywords/file_index.h"
 #include "keywords/search_page.h"
 #include "pipeline/show_pass.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace keywords {
 
@@ -95,7 +95,7 @@ bool OpenSearchResultFile(Ai& ai, const fs::path& path, bool append) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   if (k.SearchResultFile.is_open()) k.SearchResultFile.close();
-  OpenNamedOutput(ai, k.SearchResultFile, path, path.string(), "STFile",
+  core::OpenNamedOutput(ai, k.SearchResultFile, path, path.string(), "STFile",
                   append ? ai_text::WriteMode::kAppend : ai_text::WriteMode::kTruncate);
   k.SearchResultPath = k.SearchResultFile.is_open() ? path : fs::path();
   return k.SearchResultFile.is_open();
@@ -153,9 +153,9 @@ void STFile(Ai& ai) {
   pipeline::ShowPass(ai);
   k.FoundCount = 0;
   const fs::path path = FieldPath(ai, k.SearchFileName);
-  if (!FileAllowed(ai, path, k.SearchFileName, "STFile")) return;
-  ai_text::InFile in(path);
-  if (!in) {
+  ai_text::InFile in;
+  if (!core::OpenNamedInput(ai, in, path, k.SearchFileName, "STFile")) {
+    if (ai.shell.Firewall == 1 && !InsideStartFolder(ai, path)) return;
     sh.EventCount[kFileNotOpened] += 1;
     sh.ScroleWords = ai_text::Cut254("SBD: ERROR: reading search file: " + k.SearchFileName);
     Trace(ai, "STFile...NOT found:" + toPrint + ", details...");
@@ -255,8 +255,7 @@ void SearchTextFile(Ai& ai, std::string_view callerName) {
     }
     const fs::path list = ListFile(ai);
     ai_text::InFile in;
-    if (FileAllowed(ai, list, list.string(), "SearchTextFile")) in.open(list);
-    if (!in) {
+    if (!core::OpenNamedInput(ai, in, list, list.string(), "SearchTextFile")) {
       Status(ai, "SBD:        Problem opening the file with the search information ", true);
     } else {
       const auto listSize = fs::file_size(list, ec);

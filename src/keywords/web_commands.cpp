@@ -6,7 +6,7 @@
 #include "core/text.h"
 #include "core/text_file.h"
 #include "keywords/download.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 #include "keywords/file_sort.h"
 #include "keywords/keyword_table.h"
 #include "keywords/text_extraction.h"
@@ -46,7 +46,7 @@ void KwFileGetSort(Ai& ai) { FileGetSort(ai); }
 
 void KwFileSort(Ai& ai) {
   const std::string& file = ai.keywords.KeywordFileParam;
-  if (FileAllowed(ai, file, "filesort") && FileAllowed(ai, file + "x", "filesort")) SortWords(ai, file);
+  if (core::FileAllowed(ai, file, "filesort") && core::FileAllowed(ai, file + "x", "filesort")) SortWords(ai, file);
 }
 
 void KwCheckWordsBV(Ai& ai) { ShowMsg(ai, "Disabled for now!", "Stop"); }
@@ -59,12 +59,12 @@ void KwFileSortTwo(Ai& ai) {
 }
 
 void KwFileSortThree(Ai& ai) {
-  if (FileAllowed(ai, ai.keywords.KeywordFileParam, "filesortthree")) FileSortTwoFile(ai, ai.keywords.KeywordFileParam);
+  if (core::FileAllowed(ai, ai.keywords.KeywordFileParam, "filesortthree")) FileSortTwoFile(ai, ai.keywords.KeywordFileParam);
 }
 
 void KwFileSortFour(Ai& ai) {
   const std::string& file = ai.keywords.KeywordFileParam;
-  if (!FileAllowed(ai, file, "filesortfour") || !FileAllowed(ai, file + "x", "filesortfour")) return;
+  if (!core::FileAllowed(ai, file, "filesortfour") || !core::FileAllowed(ai, file + "x", "filesortfour")) return;
   ExtractWordsFile(ai, ai.keywords.KeywordFileParam, ai.brain.NNExpandedFields.Translation4);
   if (!ai.pipeline.ToPrint.empty()) ai.pipeline.ReplyQuality = RQWeight(ai, 7);
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/file_to_input.h"
 #include "brain/brain_file.h"
+#include "core/named_file.h"
 #include "core/text.h"
 #include "engine/nine_digit_code.h"
 
@@ -63,7 +64,8 @@ std::string FileSearch(Ai& ai, std::string_view word, std::string_view excludeTe
     }
     return true;
   };
-  analysis::ForEachFileLine(FieldPath(ai, ai.keywords.SearchFileName), take, kSearchLineCut);
+  if (ai_text::InFile in; core::OpenNamedInput(ai, in, ai.keywords.SearchFileName, "FileSearch"))
+    analysis::ForEachLine(in, take, kSearchLineCut);
   if (count == 0) sh.ScroleWords = ai_text::Cut254("SEARCH:     not found: " + wanted + "_no");
   WriteResultCell(ai, count);
   return collected;

@@ -11,7 +11,7 @@
 #include "core/text.h"
 #include "core/text_file.h"
 #include "core/output_file.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace pipeline {
 
@@ -110,7 +110,7 @@ void CreateHtmlNew(Ai& ai, int cell) {
   const std::string templateName = ai.brain.NNExpandedFields.Translation9.str();
   const std::string outputName = ai.brain.NNExpandedFields.Translation10.str();
   if (templateName.empty() || outputName.empty()) return;
-  if (!keywords::FileAllowed(ai, templateName, "CreateHtmlNew")) return;
+  if (!core::FileAllowed(ai, templateName, "CreateHtmlNew")) return;
 
   auto lines = ai_text::ReadLines(FieldPath(ai, templateName));
   if (!lines) {
@@ -119,7 +119,7 @@ void CreateHtmlNew(Ai& ai, int cell) {
   }
   if (lines->empty()) lines->emplace_back();   // an empty template still gives one (empty) line
   ai_text::OutFile out;
-  if (!keywords::OpenNamedOutput(ai, out, outputName, "CreateHtmlNew")) {
+  if (!core::OpenNamedOutput(ai, out, outputName, "CreateHtmlNew")) {
     ShowMsg(ai, "Bad write", "CHFile");
     return;
   }

@@ -9,6 +9,7 @@
 #include "analysis/tf_passes.h"
 #include "brain/brain_file.h"
 #include "brain/translation_file.h"
+#include "core/named_file.h"
 #include "core/input_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -124,7 +125,10 @@ void ScanResults(Ai& ai, RASRun& run) {
     referance = subject;
     Trace(ai, "RAS...Referance and ActionToDo not set...setting Referance to SubjectAbout: " + subject);
   }
-  ai_text::InFile in(keywords::SearchResultsPagePath(ai));
+  // The page may be named in full by the search set-up cell (819 f10): the Firewall is asked.
+  const std::filesystem::path page = keywords::SearchResultsPagePath(ai);
+  ai_text::InFile in;
+  core::OpenNamedInput(ai, in, page, page.string(), "RAS");
   if (!in || run.bypass) {
     std::string status;
     if (ai.analysis.FileToInput != 0) {

@@ -36,6 +36,7 @@
 #include "pipeline/status_lights.h"
 #include "core/built_in_files.h"
 #include "core/help_page.h"
+#include "core/named_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/time_text.h"
@@ -246,6 +247,7 @@ void AiStartUp(Ai& ai, const CommandLine& commandLine) {
   LogPoint(ai, "program START... b4 USB and Settings... 1 ...");
 
   LoadSettings(ai);
+  core::TellOutsideFolders(ai);
   OpenSettingsDialog(ai);
 
   sh.K8055Card = -1;

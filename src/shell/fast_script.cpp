@@ -7,7 +7,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace shell {
 
@@ -43,7 +43,7 @@ void FastScriptKeyword(Ai& ai) {
   if (k.KeywordFileParam.empty() && !k.KeywordF8.empty())
     k.KeywordFileParam = HomePath(ai, "scripts\\" + k.KeywordF8).string();
   const std::string name = k.KeywordFileParam;
-  if (!name.empty() && !keywords::FileAllowed(ai, name, "fastscript")) return;
+  if (!name.empty() && !core::FileAllowed(ai, name, "fastscript")) return;
   const auto lines = name.empty() ? std::nullopt : ai_text::ReadLines(FieldPath(ai, name));
   if (!lines) {
     // The lines stay as the last script left them (empty), so the first tick ends the script.

@@ -10,7 +10,7 @@
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/output_file.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace shell {
 
@@ -68,7 +68,7 @@ void DateTimeParts(Ai& ai) {
 void ToDoReminder(Ai& ai) {
   const auto& kw = ai.keywords;
   auto& pl = ai.pipeline;
-  if (!keywords::FileAllowed(ai, kw.KeywordFileParam, "todoreminder")) return;
+  if (!core::FileAllowed(ai, kw.KeywordFileParam, "todoreminder")) return;
   const std::filesystem::path tempPath = HomePath(ai, "readout/ToDoTemp.txt");
   std::error_code ec;
   std::filesystem::create_directories(tempPath.parent_path(), ec);

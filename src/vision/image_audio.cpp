@@ -9,7 +9,7 @@
 #include "vision/dx_window.h"
 #include "vision/image_sound.h"
 #include "core/output_file.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace vision {
 
@@ -84,7 +84,7 @@ bool CheckedWav(Ai& ai, const std::filesystem::path& file, WavSamples& out) {
 
 bool WriteBytes(Ai& ai, const std::filesystem::path& file, const std::string& bytes) {
   ai_text::OutFile f;
-  if (keywords::OpenNamedOutput(ai, f, file, file.string(), "imageaudio")) f.write(bytes.data(), std::streamsize(bytes.size()));
+  if (core::OpenNamedOutput(ai, f, file, file.string(), "imageaudio")) f.write(bytes.data(), std::streamsize(bytes.size()));
   if (!f.close()) {
     ShowMsg(ai, "can't write file", "ImageAudio");
     return false;
@@ -215,7 +215,7 @@ std::vector<int> ImageTones(const Ai& ai) {
 
 void ImageAudio(Ai& ai, int mode, const std::string& readFile, const std::string& writeFile) {
   const std::filesystem::path in = FieldPath(ai, readFile), out = FieldPath(ai, writeFile);
-  if ((mode == 2 || mode == 3) && !readFile.empty() && !keywords::FileAllowed(ai, in, readFile, "imageaudio")) return;
+  if ((mode == 2 || mode == 3) && !readFile.empty() && !core::FileAllowed(ai, in, readFile, "imageaudio")) return;
   switch (mode) {
     case 0:
       for (const int tone : ImageTones(ai)) devices::Beep(ai, tone, kToneMs);

@@ -12,7 +12,7 @@
 #include "vision/dx_window.h"
 #include "vision/image_window.h"
 #include "vision/picture_file.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace vision {
 
@@ -104,7 +104,7 @@ void ImageLoadScanCommand(Ai& ai) {
   name = ai.brain.NNExpandedFields.Translation9.str();
   // A relative name is taken from the start folder, whether or not the file is there.
   if (!name.empty() && name.find(':') == std::string::npos && name.front() != '/') name = HomePath(ai, name).string();
-  if (!name.empty() && !keywords::FileAllowed(ai, name, "imageloadscan")) return;
+  if (!name.empty() && !core::FileAllowed(ai, name, "imageloadscan")) return;
   ImageLoadScan(ai, ai.brain.NNExpandedFields.Translation1);
 }
 

@@ -14,7 +14,7 @@
 #include "vision/parse_colour.h"
 #include "vision/picture_file.h"
 #include "core/output_file.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace vision {
 
@@ -83,7 +83,9 @@ void ImageMerge(Ai& ai) {
     ref = Parts(ParseColour(ai, f7));
   }
   const int W = PictureWidth(ai), H = PictureHeight(ai);
+  const std::string name = ai.keywords.KeywordFileParam;
   const std::filesystem::path file = ImageFolderName(ai, ai.keywords.KeywordFileParam);
+  if (!core::FileAllowed(ai, file, name, "imagemerge")) return;
   PictureResult loaded = LoadPictureFile(file);
   if (loaded.picture) {
     ai.vision.ScanImage = std::move(*loaded.picture);
@@ -130,7 +132,7 @@ void ImageInstructions(Ai& ai) {
     ai.shell.MiscInt = DXFlip(ai);
   }
   ai_text::OutFile out;
-  if (!keywords::OpenNamedOutput(ai, out, cell.Translation9.view(), "imageinstructions")) {
+  if (!core::OpenNamedOutput(ai, out, cell.Translation9.view(), "imageinstructions")) {
     ShowMsg(ai, "can't write file", "ImageInstructions");
   } else {
     int column = 0;
@@ -167,7 +169,7 @@ void ImageInstructions(Ai& ai) {
 void ImageSaveHTML(Ai& ai, int mode) {
   Notifications(ai, mode == 1 ? "Saving image from variable..." : "Saving image from window...");
   ai_text::OutFile out;
-  if (!keywords::OpenNamedOutput(ai, out, ai.keywords.KeywordFileParam, "imagesave")) {
+  if (!core::OpenNamedOutput(ai, out, ai.keywords.KeywordFileParam, "imagesave")) {
     ShowMsg(ai, "Can't create file", "ImageSaveHTML");
   } else {
     const int W = PictureWidth(ai), H = PictureHeight(ai);

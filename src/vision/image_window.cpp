@@ -9,7 +9,7 @@
 #include "vision/dx_window.h"
 #include "vision/picture_file.h"
 #include "vision/vision_windows.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace vision {
 
@@ -160,7 +160,7 @@ void ImageLoadCommand(Ai& ai) {
   const auto& cell = ai.brain.NNExpandedFields;
   const int f1 = cell.Translation1;
   const std::filesystem::path file = ImageFolderName(ai, name, cell.Translation3 == 1);
-  if (!keywords::FileAllowed(ai, file, name, "imageload") || !LoadBackgroundPicture(ai, file)) return;
+  if (!core::FileAllowed(ai, file, name, "imageload") || !LoadBackgroundPicture(ai, file)) return;
   // The main window's own drawing of the picture (the idle redraw of the small display).
   sh.BackgroundImage = ai.platform.ui().LoadPicture(file);
   if (sh.ImageWindowOn == 1 && f1 != 1) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "brain/brain_file.h"
+#include "core/named_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "engine/activation.h"
@@ -64,6 +65,12 @@ void AddWithTip(Ai& ai, const ControlSpec& spec, const brain::BrainCell& cell) {
   if (!tip.empty()) ui.SetToolTip(ai.vision.UserWin, spec.id, tip);
 }
 
+// A button picture of image/ (f9 or f11 of the button's cell), once the Firewall allows its name.
+platform::PictureId ButtonPicture(Ai& ai, const std::string& name) {
+  const std::filesystem::path path = HomePath(ai, "image/" + name);
+  return core::FileAllowed(ai, path, "image/" + name, "UserWindowButton") ? ai.platform.ui().LoadPicture(path) : 0;
+}
+
 void MakeButton(Build& b, int n) {
   Ai& ai = b.ai;
   auto& ui = ai.platform.ui();
@@ -73,8 +80,8 @@ void MakeButton(Build& b, int n) {
   AddWithTip(ai, spec, cell);
   // Pictures only in pairs: f9 as the button is, f11 while the mouse is over it.
   if (!cell.Translation9.empty() && !cell.Translation11.empty()) {
-    ui.SetControlPicture(ai.vision.UserWin, n, ui.LoadPicture(HomePath(ai, "image/" + cell.Translation9.str())));
-    ui.SetControlHoverPicture(ai.vision.UserWin, n, ui.LoadPicture(HomePath(ai, "image/" + cell.Translation11.str())));
+    ui.SetControlPicture(ai.vision.UserWin, n, ButtonPicture(ai, cell.Translation9.str()));
+    ui.SetControlHoverPicture(ai.vision.UserWin, n, ButtonPicture(ai, cell.Translation11.str()));
   }
   if (!cell.Translation8.empty() && !cell.Translation10.empty()) {
     const Colour text = ColourOf(ParseColour(ai, cell.Translation8.view()));
@@ -406,7 +413,7 @@ bool DrawUserWindowImage(Ai& ai, const brain::BrainCell& cell) {
   auto& ui = ai.platform.ui();
   ai.vision.UserWinPicture = platform::Canvas();
   const std::string file = cell.Translation9.str();
-  if (!UserWindowThere(ai) || file.empty()) return false;
+  if (!UserWindowThere(ai) || file.empty() || !core::FileAllowed(ai, file, "UserWindowPicture")) return false;
   PictureResult loaded = LoadPictureFile(FieldPath(ai, file));
   if (!loaded.picture) {
     Trace(ai, "User window picture " + file + ": " + loaded.error);

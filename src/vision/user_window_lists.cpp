@@ -8,7 +8,7 @@
 #include "core/text.h"
 #include "core/text_file.h"
 #include "vision/user_window.h"
-#include "keywords/file_guard.h"
+#include "core/named_file.h"
 
 namespace vision {
 
@@ -37,8 +37,8 @@ void UWListCreate(Ai& ai, int cell) {
                              platform::kStyleBorder | platform::kStyleListHeader | platform::kStyleReportEnter};
   ui.AddControl(w, spec);
   if (const std::string_view tip = UserControlTip(f, cell); !tip.empty()) ui.SetToolTip(w, cell, tip);
-  if (!f.Translation9.empty() && keywords::FileAllowed(ai, f.Translation9.view(), "NNETagsUWList")) {
-    if (auto lines = ai_text::ReadLines(FieldPath(ai, f.Translation9.view())))
+  if (!f.Translation9.empty()) {
+    if (auto lines = core::ReadNamedLines(ai, f.Translation9.view(), "NNETagsUWList"))
       items.insert(items.end(), lines->begin(), lines->end());
     else
       Trace(ai, "NNETagsUWList...FileRead error!");
@@ -56,7 +56,7 @@ std::string UWListGet(Ai& ai, int cell, int op) {
   if (op == 1) {
     const std::string name = ai.brain.NNExpandedFields.Translation9.str();
     // Without a list file there is no name to add the "x" to.
-    if (name.empty() || !keywords::WriteNamedLines(ai, FieldPath(ai, name + "x"), name + "x", "NNETagsUWList", items)) {
+    if (name.empty() || !core::WriteNamedLines(ai, FieldPath(ai, name + "x"), name + "x", "NNETagsUWList", items)) {
       Trace(ai, "NNETagsUWList...FileWrite error!");
       return {};
     }
@@ -86,7 +86,7 @@ void UWSave(Ai& ai, int mode, std::string_view prefix, std::string_view middle, 
   if (tag.empty()) tag = "<uwbutton>";
   const std::filesystem::path path = file.empty() ? HomePath(ai, "UWButtonCells.txt") : FieldPath(ai, file);
   const std::string exportFile = ai.keywords.KeywordFileParam;
-  if (!keywords::FileAllowed(ai, path, file, "uwsave") || (!exportFile.empty() && !keywords::FileAllowed(ai, exportFile, "uwsave")))
+  if (!core::FileAllowed(ai, path, file, "uwsave") || (!exportFile.empty() && !core::FileAllowed(ai, exportFile, "uwsave")))
     return;
   if (!exportFile.empty()) {
     std::error_code ec;

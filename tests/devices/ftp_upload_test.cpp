@@ -75,6 +75,42 @@ TEST_F(FtpTest, UploadsTheFileAndReportsEachOutcomeInCell1502) {
   EXPECT_TRUE(std::filesystem::exists(server.root() / "from-keyword.html"));
 }
 
+// With the Firewall on, neither "ftp" nor the "Output to FTP" setting (cell 927) sends a file
+// outside the start folder; with it off the same account sends it (the name reaches the upload).
+TEST_F(FtpTest, AFileOutsideTheStartFolderIsSentOnlyWithTheFirewallOff) {
+  FtpServer server("ftptest", "pass-one");
+  ASSERT_NE(server.port(), 0) << "pyftpdlib did not start";
+  const std::string address = "127.0.0.1:" + std::to_string(server.port());
+  const auto outside = t.home().parent_path() / (t.home().filename().string() + "-away");
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "secret.txt", std::ios::binary) << "the secret\r\n";
+  const std::string names[] = {(outside / "secret.txt").string(), "../" + outside.filename().string() + "/secret.txt"};
+  int sent = 0;
+  for (const std::string& name : names) {
+    for (const bool fromKeyword : {false, true}) {
+      for (const int firewall : {1, 0}) {
+        SCOPED_TRACE(name + (fromKeyword ? " ftp" : " setting") + " Firewall " + std::to_string(firewall));
+        const std::string remote = "got" + std::to_string(++sent) + ".txt";
+        Account(address, "pass-one", remote);
+        brain::BrainCell account = t.Cell(devices::kFTPAccountCell);
+        account.Translation9 = name;
+        t.PutCell(fromKeyword ? 2001 : devices::kFTPAccountCell, account);
+        ai.shell.Firewall = std::uint8_t(firewall);
+        ai.keywords.CreateAReply = fromKeyword ? "ftp" : "";
+        ai.keywords.KeywordCellNumber = 2001;
+        devices::FTPUpload(ai);
+        EXPECT_EQ(std::filesystem::exists(server.root() / remote), firewall == 0);
+        if (firewall == 1) {
+          EXPECT_EQ(t.StatusLines().back(), "Error..file outside the start folder refused: " + name +
+                                                " call from: " + (fromKeyword ? "ftp" : "FTPUpload"));
+        }
+      }
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(outside, ec);
+}
+
 // The main window's status bar follows the upload: the open, the connection, then the copy.
 TEST_F(FtpTest, TheStatusBarNamesTheOpenThenTheConnection) {
   FtpServer server("ftptest", "pass-one");

@@ -190,6 +190,43 @@ TEST_F(LinkTest, APeersInputRunsNoCellFunctionAtAnyTimerLength) {
   EXPECT_EQ(words(b), "what is");
 }
 
+// A peer's "i-i" line is input: it runs the keyword commands of the local store. With the
+// Firewall on, a command reading a file a cell names ("filereadline") reads none outside the
+// start folder; with it off the same line does.
+TEST_F(LinkTest, APeersLineRunsKeywordCommandsThatStayInsideWithTheFirewallOn) {
+  for (const int firewall : {1, 0}) {
+    SCOPED_TRACE("Firewall " + std::to_string(firewall));
+    LinkPeer b("127.0.0.2", "127.0.0.1", port);
+    const std::filesystem::path outside = b.t.home().parent_path() / (b.t.home().filename().string() + "-away");
+    std::filesystem::create_directories(outside);
+    ai_text::WriteLines(outside / "secret.txt", {"the outside secret"});
+    brain::BrainCell header = b.t.Cell(1);
+    const int n = header.NodeToCell[0] + 1;
+    header.NodeToCell[0] = n;
+    b.t.PutCell(1, header);
+    b.ai.brain.BDLastEntry = n;
+    brain::BrainCell keyword;
+    keyword.Translation6 = "peekaboo";
+    keyword.Translation4 = 9;
+    keyword.Translation5 = "filereadline";
+    keyword.Translation7 = "1";
+    keyword.Translation9 = (outside / "secret.txt").string();
+    b.t.PutCell(n, keyword);
+    b.ai.shell.Firewall = std::uint8_t(firewall);
+    b.Steps(6);
+    SendRaw("peekaboo pw:secretdo:i-iip:127.0.0.1en:", "127.0.0.2", port);
+    b.Steps(1);
+    for (int tick = 0; tick < 4; ++tick) pipeline::Timer1(b.ai);
+    const std::string said = b.ai.platform.ui().GetText(b.ai.shell.AiWin, pipeline::kOutputBox);
+    EXPECT_EQ(said.find("outside secret") != std::string::npos, firewall == 0) << said;
+    if (firewall == 1) {
+      EXPECT_TRUE(b.SawStatus("refused: " + keyword.Translation9.str() + " call from: filereadline"));
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(outside, ec);
+  }
+}
+
 TEST_F(LinkTest, AWrongPasswordIsRefusedCountedAndNeverShown) {
   LinkPeer b("127.0.0.2", "127.0.0.1", port);
   b.Steps(6);

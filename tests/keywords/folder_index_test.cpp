@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <fstream>
+
 #include "file_tools_fixture.h"
 #include "keywords/file_index.h"
 #include "keywords/folder_list.h"
@@ -162,3 +164,50 @@ TEST(FolderPatternTest, PatternsMatchAsTheirWildcardsSay) {
 }
 
 }  // namespace
+
+// With the Firewall on the walk asks for every folder it enters: a folder link leading outside
+// is not walked, and no outside name reaches the lists. The start folder itself may be indexed.
+class FolderIndexFirewallTest : public FolderIndexTest {
+ protected:
+  void SetUp() override {
+    FolderIndexTest::SetUp();
+    outside = Home().parent_path() / (Home().filename().string() + "-away");
+    std::filesystem::create_directories(outside / "hidden");
+    std::ofstream(outside / "hidden" / "secret.txt") << "s";
+    std::ofstream(outside / "plans.txt") << "p";
+    Write("text/mine.txt");
+    std::filesystem::create_directory_symlink(outside, Home() / "text/escape");
+    ai().shell.Firewall = 1;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(outside, ec);
+    FolderIndexTest::TearDown();
+  }
+  std::filesystem::path outside;
+};
+
+TEST_F(FolderIndexFirewallTest, AFolderLinkLeadingOutsideIsNotWalked) {
+  Run("fileindex", {.f9 = "text/*.*", .f10 = "data/indexfiles.txt", .f11 = ".txt"});
+  const std::string dirs = Read(Home() / "data/DirNames.txt"), index = Read(Home() / "data/indexfiles.txt");
+  EXPECT_EQ(dirs.find("escape"), std::string::npos) << dirs;
+  EXPECT_EQ(index.find("plans.txt"), std::string::npos) << index;
+  EXPECT_EQ(index.find("secret.txt"), std::string::npos) << index;
+  EXPECT_NE(index.find("mine.txt"), std::string::npos) << index;
+  EXPECT_TRUE(Shown("Error..file outside the start folder refused: " + HomeText() + "text/escape call from: FindDIRNames"));
+
+  ai().shell.Firewall = 0;   // without the Firewall the link is walked as before
+  Run("fileindex", {.f9 = "text/*.*", .f10 = "data/indexfiles.txt", .f11 = ".txt"});
+  EXPECT_NE(Read(Home() / "data/indexfiles.txt").find("secret.txt"), std::string::npos);
+}
+
+TEST_F(FolderIndexFirewallTest, TheStartFolderItselfIsIndexed) {
+  Write("top.txt");
+  t.ClearStatusLines();
+  Run("fileindex", {.f9 = "*.*", .f10 = "data/indexfiles.txt", .f11 = ".txt"});
+  const std::string index = Read(Home() / "data/indexfiles.txt");
+  EXPECT_NE(index.find(HomeText() + "top.txt"), std::string::npos) << index;
+  EXPECT_NE(index.find("mine.txt"), std::string::npos) << index;
+  EXPECT_EQ(index.find("secret.txt"), std::string::npos) << index;
+  for (const std::string& line : t.StatusLines()) EXPECT_EQ(line.find("refused: *.*"), std::string::npos) << line;
+}

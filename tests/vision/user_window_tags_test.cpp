@@ -1,6 +1,8 @@
 // The tags by which a cell drives its own control in the user window, and the browsers' events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/text_file.h"
 #include "engine/user_window_tags.h"
 #include "vision/user_window_browser.h"
@@ -266,6 +268,42 @@ TEST(PageMessage, ReadsCellRequestsAndCutsText) {
   EXPECT_FALSE(vision::ReadPageMessage("aicell 99999999999").cell);
   EXPECT_EQ(vision::ReadPageMessage("aicell 12 and more").text, "aicell 12 and more");
   EXPECT_EQ(vision::ReadPageMessage(std::string(600, 'x')).text.size(), 254u);
+}
+
+// The picture (f9) and the button pictures (image/ + f9, f11) are names from cells: with the
+// Firewall on none outside the start folder is loaded; with it off the same names load.
+TEST_F(UserWindowTagsTest, PicturesOutsideTheStartFolderLoadOnlyWithTheFirewallOff) {
+  const std::filesystem::path outside = t.home().parent_path() / (t.home().filename().string() + "-pics");
+  WriteTwoColumns(outside / "cols.png");
+  std::filesystem::create_directories(t.home() / "image");
+  const std::string away = "../../" + outside.filename().string() + "/cols.png";   // from image/
+  brain::BrainCell picture = ControlCell("<uwimage>", 10, 5, 0, 0);
+  picture.Translation9 = (outside / "cols.png").string();
+  t.PutCell(2001, picture);
+  brain::BrainCell button = ControlCell("<uwbutton>");
+  button.Translation9 = away;
+  button.Translation11 = away;
+  t.PutCell(2002, button);
+  for (const int firewall : {1, 0}) {
+    SCOPED_TRACE("Firewall " + std::to_string(firewall));
+    ai().shell.Firewall = std::uint8_t(firewall);
+    t.ClearStatusLines();
+    Build();
+    EXPECT_EQ(ai().vision.UserWinPicture.width(), firewall == 1 ? 0 : 2);
+    const platform::ControlState* control = Control(2002);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->picture == 0, firewall == 1);
+    EXPECT_EQ(control->hoverPicture == 0, firewall == 1);
+    if (firewall == 1) {
+      const std::vector<std::string> lines = t.StatusLines();
+      const auto Shown = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+      EXPECT_TRUE(Shown("Error..file outside the start folder refused: " + picture.Translation9.str() +
+                        " call from: UserWindowPicture"));
+      EXPECT_TRUE(Shown("Error..file outside the start folder refused: image/" + away + " call from: UserWindowButton"));
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(outside, ec);
 }
 
 }  // namespace

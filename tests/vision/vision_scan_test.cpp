@@ -2,6 +2,7 @@
 // block into a cell's weights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/text_file.h"
@@ -109,6 +110,30 @@ TEST_F(VisionScanTest, ABlankSingleBlockPutsInOrSaysTheScanCellsTextOrRunsTheLis
   ScanAtMouse(100, 100);
   EXPECT_TRUE(Traced("NNEVisionScan activating cell: 2001"));
   EXPECT_EQ(t.Cell(2001).OutputCode, "000000001");   // the nine blank rows all came through
+}
+
+// The list cell's name comes from a cell: with the Firewall on, a list outside the start folder
+// is not read (and its cells not run); with it off the same list runs.
+TEST_F(VisionScanTest, AListOutsideTheStartFolderRunsOnlyWithTheFirewallOff) {
+  const std::filesystem::path outside = t.home().parent_path() / (t.home().filename().string() + "-list");
+  std::filesystem::create_directories(outside);
+  ai_text::WriteLines(outside / "single.txt", {"2001"});
+  const std::string name = "../" + outside.filename().string() + "/single.txt";
+  for (const int firewall : {1, 0}) {
+    SCOPED_TRACE("Firewall " + std::to_string(firewall));
+    ai().shell.Firewall = std::uint8_t(firewall);
+    ScanCell(0, "000000001", name, "", "all blank");
+    ScanAtMouse(100, 100);
+    EXPECT_EQ(Traced("NNEVisionScan activating cell: 2001"), firewall == 0);
+    if (firewall == 1) {
+      const std::vector<std::string> lines = t.StatusLines();
+      EXPECT_NE(std::find(lines.begin(), lines.end(),
+                          "Error..file outside the start folder refused: " + name + " call from: NNEVisionScan"),
+                lines.end());
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(outside, ec);
 }
 
 TEST_F(VisionScanTest, NineBlocksMakeAnImageCodeThatIsLearntAndThenFound) {
