@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "brain/brain_file.h"
+#include "core/bounded_read.h"
 #include "core/input_file.h"
 #include "engine/activation.h"
 #include "keywords/word_store.h"
@@ -26,11 +27,25 @@ std::filesystem::path FileName(const Ai& ai, const std::string& name) { return F
 
 }  // namespace
 
-bool ForEachFileLine(const std::filesystem::path& path, const LineTaker& take, LineCut cut) {
-  ai_text::InFile in(path);
-  if (!in) return false;
-  ForEachLine(in, take, cut);
-  return true;
+bool ForEachFileLine(Ai& ai, const std::filesystem::path& path, const LineTaker& take, LineCut cut) {
+  std::string line;
+  const ai_text::ReadResult read =
+      ai_text::ForEachLine(path, ai_text::FileKind::kSearchedText, [&](std::string_view text) {
+        text = text.substr(0, text.find('\0'));   // a zero byte ends the text of the line
+        if (text.size() > cut.longerThan) {
+          line.assign(text.substr(0, cut.kept)).append(cut.tail);
+        } else {
+          line.assign(text);
+        }
+        return take(line);
+      });
+  return ai_text::SayWhenTooLarge(ai, read, path) == ai_text::ReadResult::kRead;
+}
+
+bool FitsBound(Ai& ai, const ai_text::InFile& in, ai_text::FileKind kind, std::string_view name) {
+  if (in.size() <= ai_text::BoundOf(kind).mostBytes) return true;
+  ai_text::ScroleTooLarge(ai, name);
+  return false;
 }
 
 void ForEachLine(std::istream& in, const LineTaker& take, LineCut cut) {
@@ -86,7 +101,7 @@ void ReadFileToInput(Ai& ai) {
   auto& p = ai.pipeline;
   sh.EventCount[kReaderCalled] += 1;
   ai_text::InFile in(FileName(ai, an.FileToInputName));
-  if (!in) {
+  if (!in || !FitsBound(ai, in, ai_text::FileKind::kSearchedText, an.FileToInputName)) {
     sh.EventCount[kReaderFailed] += 1;
     sh.ScroleWords = ai_text::Cut254("FILE:       ReadFileToInput...file read FAIL... " + an.FileToInputName);
     Scrole(ai);
@@ -144,7 +159,7 @@ void ReadFileLine(Ai& ai) {
   int n = ai_text::ValInt(cell.Translation7.view());
   std::string line;
   int count = 0;
-  const bool opened = ForEachFileLine(FileName(ai, ai.analysis.FileToInputName), [&](const std::string& text) {
+  const bool opened = ForEachFileLine(ai, FileName(ai, ai.analysis.FileToInputName), [&](const std::string& text) {
     count += 1;
     if (count != n) return true;
     line = text;

@@ -261,7 +261,7 @@ void SubjectFileRead(Ai& ai) {
   auto& an = ai.analysis;
   auto& p = ai.pipeline;
   if (an.SubjectFileName.empty()) return;
-  const bool opened = ForEachFileLine(FieldPath(ai, an.SubjectFileName), [&](const std::string& line) {
+  const bool opened = ForEachFileLine(ai, FieldPath(ai, an.SubjectFileName), [&](const std::string& line) {
     const std::size_t close = line.find('>');
     if (close == std::string::npos) return true;
     if (!Contains(std::string_view(line).substr(0, close), an.SubjectWord)) return true;

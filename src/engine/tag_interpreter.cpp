@@ -21,6 +21,7 @@
 #include "keywords/word_store.h"
 #include "pipeline/say_print.h"
 #include "platform/event_loop.h"
+#include "core/bounded_read.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
@@ -196,7 +197,7 @@ void InOutTrain(Ai& ai, TagScan&, std::string_view) {
   const std::filesystem::path training = HomePath(ai, "weights/" + fileName);
   std::error_code ec;
   std::optional<std::vector<std::string>> lines;
-  if (!fileName.empty() && std::filesystem::is_regular_file(training, ec)) lines = ai_text::ReadLines(training);
+  if (!fileName.empty() && std::filesystem::is_regular_file(training, ec)) lines = ai_text::ReadLines(ai, training, ai_text::FileKind::kTrainingPairs);
   if (!lines) {
     log[3] = "file read error tag: InOutTrain";
     return;

@@ -155,7 +155,7 @@ void STFile(Ai& ai) {
   const fs::path path = FieldPath(ai, k.SearchFileName);
   if (!FileAllowed(ai, path, k.SearchFileName, "STFile")) return;
   ai_text::InFile in(path);
-  if (!in) {
+  if (!in || !analysis::FitsBound(ai, in, ai_text::FileKind::kSearchedText, k.SearchFileName)) {
     sh.EventCount[kFileNotOpened] += 1;
     sh.ScroleWords = ai_text::Cut254("SBD: ERROR: reading search file: " + k.SearchFileName);
     Trace(ai, "STFile...NOT found:" + toPrint + ", details...");
@@ -180,6 +180,7 @@ void STFile(Ai& ai) {
       sh.LogFields[4] = "SCR:        scrole var overload just after DO Variable overload...STFile...";
     }
     readSoFar += line.size();
+    if (line.size() < words.size()) return true;   // too short to hold the words (an empty line)
     const std::string lower = LowerCase(line);
     const std::size_t p = ai_text::InStr(lower, words);
     if (p == 0) return true;
@@ -256,7 +257,7 @@ void SearchTextFile(Ai& ai, std::string_view callerName) {
     const fs::path list = ListFile(ai);
     ai_text::InFile in;
     if (FileAllowed(ai, list, list.string(), "SearchTextFile")) in.open(list);
-    if (!in) {
+    if (!in || !analysis::FitsBound(ai, in, ai_text::FileKind::kFileList, list.string())) {
       Status(ai, "SBD:        Problem opening the file with the search information ", true);
     } else {
       const auto listSize = fs::file_size(list, ec);

@@ -63,7 +63,7 @@ std::string FileSearch(Ai& ai, std::string_view word, std::string_view excludeTe
     }
     return true;
   };
-  analysis::ForEachFileLine(FieldPath(ai, ai.keywords.SearchFileName), take, kSearchLineCut);
+  analysis::ForEachFileLine(ai, FieldPath(ai, ai.keywords.SearchFileName), take, kSearchLineCut);
   if (count == 0) sh.ScroleWords = ai_text::Cut254("SEARCH:     not found: " + wanted + "_no");
   WriteResultCell(ai, count);
   return collected;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "analysis/file_to_input.h"
 #include "analysis/tf_passes.h"
 #include "brain/brain_file.h"
 #include "brain/translation_file.h"
@@ -125,6 +126,8 @@ void ScanResults(Ai& ai, RASRun& run) {
     Trace(ai, "RAS...Referance and ActionToDo not set...setting Referance to SubjectAbout: " + subject);
   }
   ai_text::InFile in(keywords::SearchResultsPagePath(ai));
+  if (in && !analysis::FitsBound(ai, in, ai_text::FileKind::kText, keywords::SearchResultsPagePath(ai).string()))
+    in.setstate(std::ios::failbit);
   if (!in || run.bypass) {
     std::string status;
     if (ai.analysis.FileToInput != 0) {

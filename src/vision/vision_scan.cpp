@@ -7,6 +7,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/translation_file.h"
+#include "core/bounded_read.h"
 #include "core/put_in_input.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -87,7 +88,7 @@ void RunListCells(Ai& ai, bool nine) {
   brain::ReadCell(ai, kVisionScanCell);
   const auto& cell = ai.brain.NNExpandedFields;
   const std::string list = nine ? cell.Translation10.str() : cell.Translation9.str();
-  const auto lines = list.empty() ? std::nullopt : ai_text::ReadLines(FieldPath(ai, list));
+  const auto lines = list.empty() ? std::nullopt : ai_text::ReadLines(ai, FieldPath(ai, list), ai_text::FileKind::kText);
   if (!lines) {
     Trace(ai, "] NNWorkMatrix...MatrixFileRead...FAIL_02");
     ai.shell.EventCount[153] += 1;
