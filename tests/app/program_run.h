@@ -28,13 +28,20 @@ inline std::string ReadAll(const std::filesystem::path& p) {
 // No display named: the program talks on the terminal.
 constexpr const char* kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";
 
+// The program the tests run: this build's, or the one AI_TEST_PROGRAM names (another build, for
+// instance an older one to see a test fail on it).
+inline std::string TestedProgram() {
+  const char* other = std::getenv("AI_TEST_PROGRAM");
+  return other != nullptr && *other != '\0' ? other : AI_PROGRAM;
+}
+
 struct RunOptions {
   std::string args;                  // after the program's name
   std::string display = kNoDisplay;  // an env command naming the display, or none
   std::string stdinRedirect;         // instead of the input file, e.g. "<&-" for a closed input
   std::string prefix;                // a command the program runs under, e.g. setpriv
   int timeoutSeconds = 120;
-  std::string program = AI_PROGRAM;  // the program file (a copy elsewhere, for instance)
+  std::string program = TestedProgram();  // the program file (a copy elsewhere, for instance)
 };
 
 // Runs the program with the start folder home/ai and the given input on standard input; its output
