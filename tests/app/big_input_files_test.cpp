@@ -16,20 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "app/capped_run.h"
 #include "app/program_run.h"
 #include "app/start_folder_copy.h"
 #include "brain/brain_cell.h"
 #include "core/input_file.h"
 #include "support/test_ai.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define AI_TEST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define AI_TEST_ASAN 1
-#endif
 
 namespace {
 
@@ -45,25 +37,13 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 
 enum class Fill { kSparse, kEmptyLines };
 
-// A file of `bytes` at path: sparse (no block written) or CR LF pairs (an odd last byte is a CR).
 void MakeFile(const fs::path& path, Fill fill, std::uintmax_t bytes) {
   fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (fill == Fill::kEmptyLines) {
-    const std::string chunk = [] {
-      std::string c;
-      for (int i = 0; i < (1 << 19); ++i) c += "\r\n";
-      return c;
-    }();
-    std::uintmax_t left = bytes;
-    while (left > 0) {
-      const std::size_t n = std::size_t(std::min<std::uintmax_t>(left, chunk.size()));
-      out.write(chunk.data(), std::streamsize(n));
-      left -= n;
-    }
+    program_run::MakeEmptyLines(path, bytes);
+  } else {
+    program_run::MakeSparse(path, bytes);
   }
-  out.close();
-  if (fill == Fill::kSparse) fs::resize_file(path, bytes);
 }
 
 struct BigCase {
@@ -76,7 +56,7 @@ struct BigCase {
   const char* f9;          // the file the keyword cell names, or ""
 };
 
-constexpr std::uintmax_t kGiB = std::uintmax_t(1) << 30;
+using program_run::kGiB;
 const std::uintmax_t kBlocks = BoundOf(FileKind::kCellBlocks).mostBytes;
 const std::uintmax_t kCsv = BoundOf(FileKind::kCellCsv).mostBytes;
 const std::uintmax_t kList = BoundOf(FileKind::kFileList).mostBytes;
@@ -118,14 +98,8 @@ TEST_P(BigInputFileTest, TheProgramNeitherAbortsNorStallsAndAnswersTheNextInput)
   }
   MakeFile(home / c.file, c.fill, c.bytes);
 
-  RunOptions options;
   // A guard against a stall, far beyond a run that refuses or reads through the file at once.
-  options.timeoutSeconds = 15;
-#ifndef AI_TEST_ASAN
-  // As the fault was seen: an address-space cap that an unbounded read runs into. (The sanitizer
-  // build reserves terabytes of shadow address space and cannot start under such a cap.)
-  options.prefix = "prlimit --as=" + std::to_string(4 * kGiB) + " --";
-#endif
+  const RunOptions options = program_run::CappedRun(15);
   const ProgramRun run = RunAi(folder.path(), std::string(c.command) + "\ndog is a noun\nwhat is dog\n", options);
   fs::remove(home / c.file);
   EXPECT_EQ(run.status, 0) << "aborted or stalled (-1: killed by the guard)\n" << run.err.substr(0, 4000);

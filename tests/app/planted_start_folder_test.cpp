@@ -22,20 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "app/capped_run.h"
 #include "app/program_run.h"
 #include "app/start_folder_copy.h"
 #include "brain/brain_cell.h"
 #include "core/input_file.h"
 #include "support/test_ai.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define AI_TEST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define AI_TEST_ASAN 1
-#endif
 
 using program_run::AppendCell;
 using program_run::ProgramRun;
@@ -52,7 +44,7 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 const fs::path& Template() { return program_run::TemplateStartFolder(); }
 using program_run::CopyFolder;
 
-constexpr std::uintmax_t kGiB = std::uintmax_t(1) << 30;
+using program_run::kGiB;
 
 enum class Planted { kFifo, kFolder, kLink, kHuge, kSparse, kEmptyLines };
 
@@ -87,17 +79,6 @@ std::vector<std::uintmax_t> SizesUnderCaps() {
 // (cell blocks and searched text), so that a reader of such a kind goes through all its lines.
 const std::uintmax_t kEmptyLinesBytes = ai_text::BoundOf(ai_text::FileKind::kCellBlocks).mostBytes;
 
-void MakeEmptyLines(const fs::path& path, std::uintmax_t bytes) {
-  std::string chunk;
-  for (int i = 0; i < (1 << 19); ++i) chunk += "\r\n";
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (std::uintmax_t left = bytes; left > 0;) {
-    const std::size_t n = std::size_t(std::min<std::uintmax_t>(left, chunk.size()));
-    out.write(chunk.data(), std::streamsize(n));
-    left -= n;
-  }
-}
-
 // Puts the thing at path, in place of whatever was there. The file of empty lines is moved there
 // from emptyLines (made once for all the runs of a name).
 void PlantAt(const Plant& p, const fs::path& path, const fs::path& victim, const fs::path& emptyLines) {
@@ -108,14 +89,10 @@ void PlantAt(const Plant& p, const fs::path& path, const fs::path& victim, const
     case Planted::kFifo: ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); break;
     case Planted::kFolder: fs::create_directory(path); break;
     case Planted::kLink: fs::create_symlink(victim, path); break;
-    case Planted::kHuge:
-    case Planted::kSparse:
-      std::ofstream(path).close();
-      // Sparse: no block of it is written. 64 GiB for the huge one.
-      fs::resize_file(path, p.what == Planted::kHuge ? 64 * kGiB : p.bytes);
-      break;
+    case Planted::kHuge: program_run::MakeSparse(path, 64 * kGiB); break;
+    case Planted::kSparse: program_run::MakeSparse(path, p.bytes); break;
     case Planted::kEmptyLines:
-      if (!fs::exists(emptyLines)) MakeEmptyLines(emptyLines, kEmptyLinesBytes);
+      if (!fs::exists(emptyLines)) program_run::MakeEmptyLines(emptyLines, kEmptyLinesBytes);
       fs::rename(emptyLines, path);
       break;
   }
@@ -282,29 +259,6 @@ void AddCellTheSortMoves(const fs::path& home) {
   std::ofstream(home / "weights/2005.nnt", std::ios::binary) << "000000001:000000001\r\n";
 }
 
-// Adds count word cells after the last cell of the store, in one pass over the file.
-void AddWordCells(const fs::path& home, int count) {
-  const fs::path store = home / "data/BrainDatabase.dat";
-  std::fstream f(store, std::ios::in | std::ios::out | std::ios::binary);
-  brain::CellBytes bytes{};
-  f.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  brain::BrainCell header;
-  brain::DecodeCell(bytes, header);
-  const int first = header.NodeToCell[0] + 1;
-  header.NodeToCell[0] += count;
-  brain::EncodeCell(header, bytes);
-  f.seekp(0);
-  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  f.seekp(std::streamoff(first - 1) * std::streamoff(brain::kCellSize));
-  for (int n = first; n < first + count; ++n) {
-    brain::BrainCell cell;
-    cell.Translation4 = 32;
-    cell.Translation6 = "w" + std::to_string(n);
-    brain::EncodeCell(cell, bytes);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
-}
-
 // A copy of the template start folder with the session's cells and files, the thing planted at
 // the name, and the program run in it through the session.
 struct PlantedRun {
@@ -323,7 +277,13 @@ struct PlantedRun {
       AppendCell(home / "data/BrainDatabase.dat", cell);
     }
     if (s.sortMoves) AddCellTheSortMoves(home);
-    if (s.wordCells > 0) AddWordCells(home, s.wordCells);
+    if (s.wordCells > 0)
+      program_run::AppendCells(home / "data/BrainDatabase.dat", s.wordCells, [](int n) {
+        brain::BrainCell cell;
+        cell.Translation4 = 32;
+        cell.Translation6 = "w" + std::to_string(n);
+        return cell;
+      });
     if (s.fileName != nullptr) {
       std::string text = s.fileText;
       if (const std::size_t at = text.find("<home>"); at != std::string::npos) text.replace(at, 6, home.string());
@@ -335,13 +295,7 @@ struct PlantedRun {
     for (const char* word : s.typed) input += std::string(word) + "\n";
     input += "what is dog\n";
     inputs = int(2 + s.typed.size() + 1);
-    RunOptions options;
-    options.timeoutSeconds = 15;   // a guard against a hang, far beyond a normal run
-#ifndef AI_TEST_ASAN
-    // An address-space cap that a file read whole beyond its bound runs into. (The sanitizer build
-    // reserves terabytes of shadow address space and cannot start under such a cap.)
-    options.prefix = "prlimit --as=" + std::to_string(4 * kGiB) + " --";
-#endif
+    const RunOptions options = program_run::CappedRun(15);   // a guard against a hang
     FolderWatch watch(outside);
     run = RunAi(folder.path(), input, options);
     seen = watch.Events();

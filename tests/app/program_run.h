@@ -62,23 +62,32 @@ inline ProgramRun RunAi(const std::filesystem::path& home, const std::string& in
   return run;
 }
 
-// Adds a cell after the last one of the store file and moves the header's last cell number on;
-// returns the new cell's number.
-inline int AppendCell(const std::filesystem::path& store, const brain::BrainCell& cell) {
+// Adds count cells after the last one of the store file, cell n made by make(n), and moves the
+// header's last cell number on; returns the first new cell's number.
+template <typename Make>
+int AppendCells(const std::filesystem::path& store, int count, Make make) {
   std::fstream f(store, std::ios::in | std::ios::out | std::ios::binary);
   brain::CellBytes bytes{};
   f.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
   brain::BrainCell header;
   brain::DecodeCell(bytes, header);
-  const int n = header.NodeToCell[0] + 1;
-  header.NodeToCell[0] = n;
+  const int first = header.NodeToCell[0] + 1;
+  header.NodeToCell[0] += count;
   brain::EncodeCell(header, bytes);
   f.seekp(0);
   f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  brain::EncodeCell(cell, bytes);
-  f.seekp(std::streamoff(n - 1) * std::streamoff(brain::kCellSize));
-  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return n;
+  f.seekp(std::streamoff(first - 1) * std::streamoff(brain::kCellSize));
+  for (int n = first; n < first + count; ++n) {
+    brain::EncodeCell(make(n), bytes);
+    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  return first;
+}
+
+// Adds a cell after the last one of the store file and moves the header's last cell number on;
+// returns the new cell's number.
+inline int AppendCell(const std::filesystem::path& store, const brain::BrainCell& cell) {
+  return AppendCells(store, 1, [&cell](int) { return cell; });
 }
 
 }  // namespace program_run
