@@ -113,6 +113,16 @@ const ReadBound& BoundOf(FileKind kind) {
 
 namespace {
 
+// The first CR or LF from at, or end. An empty line is met at once; in a long run without one the
+// library's memchr goes through the bytes many at a time.
+const char* LineEnd(const char* at, const char* end) {
+  if (*at == '\n' || *at == '\r') return at;
+  const char* lf = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
+  const char* limit = lf != nullptr ? lf : end;
+  const char* cr = static_cast<const char*>(std::memchr(at, '\r', std::size_t(limit - at)));
+  return cr != nullptr ? cr : limit;
+}
+
 // Walks the lines of an open descriptor: line(text, whole) for each, with at most `keep`
 // characters of it; false from line stops. The caller owns and closes fd.
 template <typename Line>
@@ -130,8 +140,7 @@ void WalkLines(int fd, std::size_t keep, Line&& line) {
     if (afterCr && *at == '\n') ++at;
     afterCr = false;
     while (at < end) {
-      const char* stop = at;
-      while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
+      const char* stop = LineEnd(at, end);
       if (stop > at) {
         pending = true;
         if (text.size() < keep) text.append(at, std::min<std::size_t>(std::size_t(stop - at), keep - text.size()));
