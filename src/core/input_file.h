@@ -101,7 +101,7 @@ inline constexpr ReadBound kReadBounds[] = {
     {FileKind::kCellCsv, 1024 * kMiB, 40 * 255, std::size_t(1) << 20},
     {FileKind::kFileList, 64 * kMiB, 4096, std::size_t(1) << 20},
     {FileKind::kSearchedText, 256 * kMiB, 1000000, 0},
-    {FileKind::kTrainingPairs, 1 * kMiB, 254, 1 << 16},
+    {FileKind::kTrainingPairs, 1 * kMiB, 1 << 16, 1 << 16},
     {FileKind::kText, 16 * kMiB, 1 << 16, std::size_t(1) << 20},
     {FileKind::kPicture, 64 * kMiB, 0, 0},
     {FileKind::kWholeFile, 64 * kMiB, 0, 0},
