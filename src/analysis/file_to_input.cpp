@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "brain/brain_file.h"
+#include "core/bounded_read.h"
 #include "core/input_file.h"
 #include "engine/activation.h"
 #include "keywords/word_store.h"
@@ -25,11 +26,25 @@ constexpr int kReaderFailed = 37;
 
 }  // namespace
 
-bool ForEachFileLine(const std::filesystem::path& path, const LineTaker& take, LineCut cut) {
-  ai_text::InFile in(path);
-  if (!in) return false;
-  ForEachLine(in, take, cut);
-  return true;
+bool ForEachFileLine(Ai& ai, const std::filesystem::path& path, const LineTaker& take, LineCut cut) {
+  std::string line;
+  const ai_text::ReadResult read =
+      ai_text::ForEachLine(path, ai_text::FileKind::kSearchedText, [&](std::string_view text) {
+        text = text.substr(0, text.find('\0'));   // a zero byte ends the text of the line
+        if (text.size() > cut.longerThan) {
+          line.assign(text.substr(0, cut.kept)).append(cut.tail);
+        } else {
+          line.assign(text);
+        }
+        return take(line);
+      });
+  return ai_text::SayWhenTooLarge(ai, read, path) == ai_text::ReadResult::kRead;
+}
+
+bool FitsBound(Ai& ai, const ai_text::InFile& in, ai_text::FileKind kind, std::string_view name) {
+  if (in.size() <= ai_text::BoundOf(kind).mostBytes) return true;
+  ai_text::ScroleTooLarge(ai, name);
+  return false;
 }
 
 void ForEachLine(std::istream& in, const LineTaker& take, LineCut cut) {
@@ -85,7 +100,8 @@ void ReadFileToInput(Ai& ai) {
   auto& p = ai.pipeline;
   sh.EventCount[kReaderCalled] += 1;
   ai_text::InFile in;
-  if (!core::OpenNamedInput(ai, in, an.FileToInputName, "ReadFileToInput")) {
+  if (!core::OpenNamedInput(ai, in, an.FileToInputName, "ReadFileToInput",
+                             ai_text::FileKind::kSearchedText)) {
     sh.EventCount[kReaderFailed] += 1;
     sh.ScroleWords = ai_text::Cut254("FILE:       ReadFileToInput...file read FAIL... " + an.FileToInputName);
     Scrole(ai);
@@ -144,7 +160,8 @@ void ReadFileLine(Ai& ai) {
   std::string line;
   int count = 0;
   ai_text::InFile in;
-  const bool opened = core::OpenNamedInput(ai, in, ai.analysis.FileToInputName, "ReadFileLine");
+  const bool opened = core::OpenNamedInput(ai, in, ai.analysis.FileToInputName, "ReadFileLine",
+                                              ai_text::FileKind::kSearchedText);
   if (opened) ForEachLine(in, [&](const std::string& text) {
     count += 1;
     if (count != n) return true;

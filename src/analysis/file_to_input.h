@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/ai.h"
+#include "core/input_file.h"
 
 namespace analysis {
 
@@ -37,10 +38,13 @@ std::string InputFiltreNew(std::string_view text);
 
 // Calls take(line) for each line of a file (CR LF, LF or CR ends; any bytes). A line is taken up
 // to its first zero byte and cut as given; only that much of a line is held in memory, so a
-// binary file of any size is read in fixed room. take returns false to stop reading. False when
-// the file cannot be opened.
+// binary file is read in fixed room. take returns false to stop reading. False when the file
+// cannot be opened, or is larger than a searched text file may be (core/input_file.h), which a
+// status line then names.
 using LineTaker = std::function<bool(const std::string&)>;
-bool ForEachFileLine(const std::filesystem::path& path, const LineTaker& take, LineCut cut = kTextRegisterCut);
+bool ForEachFileLine(Ai& ai, const std::filesystem::path& path, const LineTaker& take, LineCut cut = kTextRegisterCut);
 void ForEachLine(std::istream& in, const LineTaker& take, LineCut cut = kTextRegisterCut);
+// Whether the open file fits the bound of its kind; a status line names a file that does not.
+bool FitsBound(Ai& ai, const ai_text::InFile& in, ai_text::FileKind kind, std::string_view name);
 
 }  // namespace analysis

@@ -7,6 +7,7 @@
 #include "brain/translation_file.h"
 #include "pipeline/disect_input.h"
 #include "pipeline/show_pass.h"
+#include "core/bounded_read.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
@@ -43,7 +44,7 @@ void SCFromText(Ai& ai, std::string_view fileName) {
   auto& p = ai.pipeline;
   auto& b = ai.brain;
   int added = 0, bad = 0, known = 0;
-  const auto lines = ai_text::ReadLines(std::string(fileName));
+  const auto lines = ai_text::ReadLines(ai, std::string(fileName), ai_text::FileKind::kText);
   if (!lines) {
     ShowMsg(ai, "can't read file", "SCFromText");
   } else {

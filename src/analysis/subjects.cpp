@@ -263,7 +263,7 @@ void SubjectFileRead(Ai& ai) {
   auto& p = ai.pipeline;
   if (an.SubjectFileName.empty()) return;
   ai_text::InFile in;
-  if (!core::OpenNamedInput(ai, in, an.SubjectFileName, "SubjectFileRead")) {
+  if (!core::OpenNamedInput(ai, in, an.SubjectFileName, "SubjectFileRead", ai_text::FileKind::kSearchedText)) {
     const std::string text = Cut254("SJ:         Problem opening subject file: " + an.SubjectFileName);
     ai.shell.LogFields[3] = text;
     Scrole(ai, {text});

@@ -7,6 +7,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/text_import.h"
+#include "core/bounded_read.h"
 #include "core/input_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -116,9 +117,15 @@ void TFToCSV(Ai& ai) {
 }
 
 void CSVToTF(Ai& ai) {
-  // The file is read a line at a time: its size has no bearing on the memory the import takes.
-  ai_text::InFile in(HomePath(ai, "TFToCSV.csv"));
-  if (!in) return;   // no file: nothing to import
+  // Each line becomes a cell: a file of more lines (or bytes) than a store is made of is refused
+  // before anything is copied or written. The file is then read a line at a time.
+  const std::filesystem::path csv = HomePath(ai, "TFToCSV.csv");
+  const ai_text::ReadResult fits = ai_text::CheckBound(csv, ai_text::FileKind::kCellCsv);
+  if (fits == ai_text::ReadResult::kNotOpened) return;   // no file: nothing to import
+  if (fits == ai_text::ReadResult::kTooLarge) {
+    ai_text::ScroleTooLarge(ai, csv.string());
+    return;
+  }
 
   // The copy of the store comes first; without it the import does not run.
   const std::filesystem::path backup = DatedBackupPath(ai);
@@ -133,17 +140,19 @@ void CSVToTF(Ai& ai) {
   ReadCell(ai, kHeaderCell);
   ai.brain.BrainSize = ai.brain.NNExpandedFields.NodeToCell[0];
   int n = kFirstTFCell - 1;   // the last cell written
-  std::string line;
-  while (ai_text::ReadTextLine(in, line)) {
+  const ai_text::ReadResult read = ai_text::ForEachLine(csv, ai_text::FileKind::kCellCsv, [&](std::string_view line) {
     ReadCell(ai, n + 1);
     CellFromCSVLine(line, ai.brain.NNExpandedFields);
     if (!WriteCell(ai, n + 1)) {
       // A full disk: the store ends with the last cell that was written whole.
       ShowMsg(ai, "Can't write cell" + ai_text::NumText(n + 1) + ", the import stopped there", "Stop");
-      break;
+      return false;
     }
     ++n;
-  }
+    return true;
+  });
+  // A file that grew past its bound since it was checked ends the import at the bound.
+  ai_text::SayWhenTooLarge(ai, read, csv);
   if (n < kFirstTFCell) return;   // nothing written: the store stays as it was
 
   ReadCell(ai, kHeaderCell);

@@ -8,7 +8,7 @@
 #include "brain/new_brain_data.h"
 #include "core/status_line.h"
 #include "core/text.h"
-#include "core/text_file.h"
+#include "core/bounded_read.h"
 
 namespace brain {
 
@@ -44,27 +44,23 @@ int ReadNumber(std::string_view text) {
 
 void UpdateBrain(Ai& ai, std::string& path) {
   if (path.empty()) path = HomePath(ai, "data/NewBrainData.txt").string();
-  const auto lines = ai_text::ReadLines(FieldPath(ai, path));
-  if (!lines) {
-    Status(ai, "TBD:        problem reading file: " + path);
-    return;
-  }
-
+  const std::filesystem::path file = FieldPath(ai, path);
   ReadCell(ai, kHeaderCell);
   int last = ai.brain.NNExpandedFields.NodeToCell[0];
   auto& c = ai.brain.NNExpandedFields;
   int n = 0;   // the cell of the block being read; 0 while there is none to write
-  for (const std::string& line : *lines) {
-    const std::string_view l = line;
+  // The blocks are read a line at a time; a line longer than a tag and a field is cut there.
+  const ai_text::ReadResult read = ai_text::ForEachLine(file, ai_text::FileKind::kCellBlocks, [&](std::string_view l) {
+    if (l.empty()) return true;
     if (StartsWith(l, kBlockEntryTag)) {
       n = ReadNumber(l.substr(kBlockEntryTag.size()));
       if (n < 2 || n > last + 1) {
         Status(ai, "TBD:        cell number refused:" + ai_text::NumText(n));
         n = 0;
-        continue;
+        return true;
       }
       ReadCell(ai, n);
-      continue;
+      return true;
     }
     for (const BlockLine& tag : kBlockLines) {
       if (!StartsWith(l, tag.tag)) continue;
@@ -89,6 +85,15 @@ void UpdateBrain(Ai& ai, std::string& path) {
       }
       break;
     }
+    return true;
+  });
+  if (read == ai_text::ReadResult::kTooLarge) {
+    ai_text::ScroleTooLarge(ai, path);
+    return;
+  }
+  if (read == ai_text::ReadResult::kNotOpened) {
+    Status(ai, "TBD:        problem reading file: " + path);
+    return;
   }
   Status(ai, "TBD:        writing to Brain data from: " + path);
 }

@@ -101,7 +101,7 @@ TrainingPairs ParseTrainingLines(const std::vector<std::string>& lines) {
 std::optional<TrainingPairs> ReadTrainingFile(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  const auto lines = ai_text::ReadLines(path);
+  const auto lines = ai_text::ReadLines(path, ai_text::FileKind::kTrainingPairs);
   if (!lines) return std::nullopt;
   return ParseTrainingLines(*lines);
 }
@@ -176,7 +176,8 @@ void NNELoadTrain(Ai& ai) {
   }
   const std::filesystem::path path = TrainingFilePath(ai, name);
   std::error_code ec;
-  const auto lines = std::filesystem::is_regular_file(path, ec) ? core::ReadNamedLines(ai, path, name, "NNELoadTrain")
+  const auto lines = std::filesystem::is_regular_file(path, ec) ? core::ReadNamedLines(ai, path, name, "NNELoadTrain",
+                                                                                                    ai_text::FileKind::kTrainingPairs)
                                                                 : std::nullopt;
   if (!lines) {
     Trace(ai, "NNELoadTrain...ReadFile...FAIL");

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace ai_text {
 
@@ -98,29 +100,121 @@ bool InFile::open(const std::filesystem::path& path) {
   return true;
 }
 
-bool ReadTextLine(std::istream& in, std::string& line) {
-  line.clear();
-  std::streambuf* buffer = in.rdbuf();
-  if (buffer == nullptr || !in.good()) return false;
-  using Traits = std::char_traits<char>;
-  for (;;) {
-    const Traits::int_type c = buffer->sbumpc();
-    if (Traits::eq_int_type(c, Traits::eof())) {
-      in.setstate(std::ios::eofbit);
-      return !line.empty();
-    }
-    if (c == '\n') return true;
-    if (c == '\r') {
-      if (buffer->sgetc() == '\n') buffer->sbumpc();
-      return true;
-    }
-    line += Traits::to_char_type(c);
-  }
-}
-
 bool OpensForReading(const std::filesystem::path& path) {
   FileReadBuffer buffer;
   return buffer.Open(path);
+}
+
+const ReadBound& BoundOf(FileKind kind) {
+  for (const ReadBound& bound : kReadBounds)
+    if (bound.kind == kind) return bound;
+  return kReadBounds[std::size(kReadBounds) - 1];
+}
+
+namespace {
+
+// The first CR or LF from at, or end. An empty line is met at once; in a long run without one the
+// library's memchr goes through the bytes many at a time.
+const char* LineEnd(const char* at, const char* end) {
+  if (*at == '\n' || *at == '\r') return at;
+  const char* lf = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
+  const char* limit = lf != nullptr ? lf : end;
+  const char* cr = static_cast<const char*>(std::memchr(at, '\r', std::size_t(limit - at)));
+  return cr != nullptr ? cr : limit;
+}
+
+// Walks the lines of an open descriptor: line(text, whole) for each, with at most `keep`
+// characters of it; false from line stops. The caller owns and closes fd.
+template <typename Line>
+void WalkLines(int fd, std::size_t keep, Line&& line) {
+  std::vector<char> buffer(kChunk);
+  std::string text;
+  bool pending = false;       // a line has begun and not ended
+  bool afterCr = false;       // the last character was a CR: an LF right after it ends nothing
+  for (;;) {
+    ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    const char* at = buffer.data();
+    const char* const end = at + got;
+    if (afterCr && *at == '\n') ++at;
+    afterCr = false;
+    while (at < end) {
+      const char* stop = LineEnd(at, end);
+      if (stop > at) {
+        pending = true;
+        if (text.size() < keep) text.append(at, std::min<std::size_t>(std::size_t(stop - at), keep - text.size()));
+      }
+      if (stop == end) break;
+      if (!line(std::string_view(text))) return;
+      text.clear();
+      pending = false;
+      at = stop + 1;
+      if (*stop == '\r') {
+        if (at < end) {
+          if (*at == '\n') ++at;
+        } else {
+          afterCr = true;
+        }
+      }
+    }
+  }
+  if (pending) line(std::string_view(text));
+}
+
+// The file open for reading when it fits the bound's size; the result says why not.
+int OpenBounded(const std::filesystem::path& path, const ReadBound& bound, ReadResult& result) {
+  std::uintmax_t size = 0;
+  const int fd = OpenInput(path, &size);
+  if (fd < 0) {
+    result = ReadResult::kNotOpened;
+    return -1;
+  }
+  if (size > bound.mostBytes) {
+    ::close(fd);
+    result = ReadResult::kTooLarge;
+    return -1;
+  }
+  result = ReadResult::kRead;
+  return fd;
+}
+
+}  // namespace
+
+ReadResult ForEachLine(const std::filesystem::path& path, FileKind kind, const LineTake& take) {
+  const ReadBound& bound = BoundOf(kind);
+  ReadResult result;
+  const int fd = OpenBounded(path, bound, result);
+  if (fd < 0) return result;
+  std::size_t lines = 0;
+  // A file that grows while it is read still ends at its bound.
+  WalkLines(fd, bound.longestLine, [&](std::string_view text) {
+    if (bound.mostLines != 0 && ++lines > bound.mostLines) {
+      result = ReadResult::kTooLarge;
+      return false;
+    }
+    return take(text);
+  });
+  ::close(fd);
+  return result;
+}
+
+ReadResult CheckBound(const std::filesystem::path& path, FileKind kind) {
+  const ReadBound& bound = BoundOf(kind);
+  ReadResult result;
+  const int fd = OpenBounded(path, bound, result);
+  if (fd < 0) return result;
+  if (bound.mostLines != 0) {
+    std::size_t lines = 0;
+    WalkLines(fd, 0, [&](std::string_view) { return ++lines <= bound.mostLines; });
+    if (lines > bound.mostLines) result = ReadResult::kTooLarge;
+  }
+  ::close(fd);
+  return result;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, FileKind kind) {
+  return ReadWholeFile(path, BoundOf(kind).mostBytes);
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {

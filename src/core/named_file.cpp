@@ -1,5 +1,6 @@
 #include "core/named_file.h"
 
+#include "core/bounded_read.h"
 #include "core/start_folder_guard.h"
 #include "core/status_line.h"
 #include "core/text_file.h"
@@ -34,23 +35,30 @@ bool FolderAllowed(Ai& ai, const std::filesystem::path& folder, std::string_view
 }
 
 bool OpenNamedInput(Ai& ai, ai_text::InFile& in, const std::filesystem::path& path, std::string_view name,
-                    std::string_view command) {
+                    std::string_view command, ai_text::FileKind kind) {
   if (!FileAllowed(ai, path, name, command)) return false;
-  return in.open(path);
+  if (!in.open(path)) return false;
+  if (in.size() <= ai_text::BoundOf(kind).mostBytes) return true;
+  ai_text::ScroleTooLarge(ai, name);
+  in.setstate(std::ios::failbit);
+  return false;
 }
 
-bool OpenNamedInput(Ai& ai, ai_text::InFile& in, std::string_view name, std::string_view command) {
-  return OpenNamedInput(ai, in, FieldPath(ai, name), name, command);
+bool OpenNamedInput(Ai& ai, ai_text::InFile& in, std::string_view name, std::string_view command,
+                    ai_text::FileKind kind) {
+  return OpenNamedInput(ai, in, FieldPath(ai, name), name, command, kind);
 }
 
 std::optional<std::vector<std::string>> ReadNamedLines(Ai& ai, const std::filesystem::path& path,
-                                                       std::string_view name, std::string_view command) {
+                                                       std::string_view name, std::string_view command,
+                                                       ai_text::FileKind kind) {
   if (!FileAllowed(ai, path, name, command)) return std::nullopt;
-  return ai_text::ReadLines(path);
+  return ai_text::ReadLines(ai, path, kind);
 }
 
-std::optional<std::vector<std::string>> ReadNamedLines(Ai& ai, std::string_view name, std::string_view command) {
-  return ReadNamedLines(ai, FieldPath(ai, name), name, command);
+std::optional<std::vector<std::string>> ReadNamedLines(Ai& ai, std::string_view name, std::string_view command,
+                                                       ai_text::FileKind kind) {
+  return ReadNamedLines(ai, FieldPath(ai, name), name, command, kind);
 }
 
 bool OpenNamedOutput(Ai& ai, ai_text::OutFile& out, const std::filesystem::path& path, std::string_view name,

@@ -37,17 +37,21 @@ bool FileAllowed(Ai& ai, std::string_view name, std::string_view command);
 bool FolderAllowed(Ai& ai, const std::filesystem::path& folder, std::string_view name, std::string_view command);
 
 // The one reader: the Firewall is asked first (a refused name is shown and logged, and in stays
-// closed), then the file opens as ai_text::InFile opens (a regular file only, never waiting).
-// False when in is not open.
+// closed), then the file opens as ai_text::InFile opens (a regular file only, never waiting), and
+// a file larger than its kind's bound (ai_text::kReadBounds) is refused with a status line naming
+// it. False when in is not open.
 bool OpenNamedInput(Ai& ai, ai_text::InFile& in, const std::filesystem::path& path, std::string_view name,
-                    std::string_view command);
+                    std::string_view command, ai_text::FileKind kind);
 // The same for a name from a cell field, taken as FieldPath takes it.
-bool OpenNamedInput(Ai& ai, ai_text::InFile& in, std::string_view name, std::string_view command);
-// The lines of the file as ai_text::ReadLines gives them, once the Firewall allows it; nothing when
-// refused or not read.
+bool OpenNamedInput(Ai& ai, ai_text::InFile& in, std::string_view name, std::string_view command,
+                    ai_text::FileKind kind);
+// The lines of the file as ai_text::ReadLines gives them for its kind, once the Firewall allows it;
+// nothing when refused, too large (said in a status line) or not read.
 std::optional<std::vector<std::string>> ReadNamedLines(Ai& ai, const std::filesystem::path& path,
-                                                       std::string_view name, std::string_view command);
-std::optional<std::vector<std::string>> ReadNamedLines(Ai& ai, std::string_view name, std::string_view command);
+                                                       std::string_view name, std::string_view command,
+                                                       ai_text::FileKind kind);
+std::optional<std::vector<std::string>> ReadNamedLines(Ai& ai, std::string_view name, std::string_view command,
+                                                       ai_text::FileKind kind);
 
 // The one writer: the Firewall is asked first (a refused name is shown and logged, and out stays
 // closed), then the file opens as ai_text::OutFile opens (a regular file only, never waiting).

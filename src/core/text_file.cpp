@@ -5,23 +5,15 @@
 
 namespace ai_text {
 
-std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path) {
-  const auto read = ReadWholeFile(path);
-  if (!read) return std::nullopt;
-  const std::string& all = *read;
+std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path, FileKind kind,
+                                                  ReadResult* result) {
   std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const char c = all[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < all.size() && all[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
+  const ReadResult read = ForEachLine(path, kind, [&lines](std::string_view line) {
+    lines.emplace_back(line);
+    return true;
+  });
+  if (result) *result = read;
+  if (read != ReadResult::kRead) return std::nullopt;
   return lines;
 }
 

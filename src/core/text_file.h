@@ -8,11 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "core/input_file.h"
+
 namespace ai_text {
 
 // The lines of a text file, or nothing when it does not open (core/input_file.h: a folder, a FIFO,
-// a broken link or an unreadable file does not).
-std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path);
+// a broken link or an unreadable file does not) or is larger than its kind allows, in bytes or in
+// lines (kReadBounds). A line keeps at most the kind's longest line of characters. The lines are
+// read a buffer at a time into the vector: the file is never held besides them.
+std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& path, FileKind kind = FileKind::kText,
+                                                  ReadResult* result = nullptr);
 // Writes (or, with append, adds) lines each followed by CR LF, opened as core/output_file.h opens.
 // False when the file cannot be written.
 // A link at the file's own name is followed only when asked (a name a cell gives, which the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brain/brain_file.h"
+#include "core/bounded_read.h"
 #include "core/put_in_input.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -35,7 +36,7 @@ std::optional<std::vector<std::string>> ReadList(Ai& ai, std::string_view name) 
   const std::filesystem::path file = FieldPath(ai, name);
   std::error_code ec;
   if (name.empty() || !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  return ai_text::ReadLines(file);
+  return ai_text::ReadLines(ai, file, ai_text::FileKind::kText);
 }
 
 bool SettingsOpen(const Ai& ai) { return ai.shell.SettingsOpen == 1 && ai.shell.SettingsDialog != 0; }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "brain/brain_file.h"
+#include "core/bounded_read.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
@@ -68,7 +69,7 @@ void Play6PMatrix(Ai& ai) {
   const std::filesystem::path file = HomePath(ai, name);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return;
-  const auto lines = ai_text::ReadLines(file);
+  const auto lines = ai_text::ReadLines(ai, file, ai_text::FileKind::kText);
   if (!lines) return;
   for (const std::string& line : *lines) {
     long n = std::lround(ai_text::Val(line));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "brain/brain_file.h"
+#include "core/bounded_read.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_put.h"
@@ -117,7 +118,7 @@ bool WriteEventFile(Ai& ai, const std::vector<int>& cells) {
 
 // Activates again every listed event cell whose tag program holds "eventactivate".
 void ActivateEventCells(Ai& ai) {
-  const auto lines = ai_text::ReadLines(HomePath(ai, kEventFile));
+  const auto lines = ai_text::ReadLines(ai, HomePath(ai, kEventFile), ai_text::FileKind::kText);
   if (!lines) return;
   for (const std::string& line : *lines) {
     const int c = ai_text::ValInt(line);

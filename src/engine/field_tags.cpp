@@ -9,6 +9,7 @@
 #include "engine/activation.h"
 #include "engine/nine_digit_code.h"
 #include "engine/tag_arguments.h"
+#include "core/bounded_read.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/named_file.h"
@@ -166,7 +167,7 @@ std::string NNETagsTagFile(Ai& ai) {
   }
   std::error_code ec;
   std::optional<std::vector<std::string>> lines;
-  if (std::filesystem::is_regular_file(path, ec)) lines = ai_text::ReadLines(path);
+  if (std::filesystem::is_regular_file(path, ec)) lines = ai_text::ReadLines(ai, path, ai_text::FileKind::kText);
   if (!lines) {
     ShowMsg(ai, "Can't open file", "Stop");
     return std::string();

@@ -203,7 +203,8 @@ void InOutTrain(Ai& ai, TagScan&, std::string_view) {
   }
   std::error_code ec;
   std::optional<std::vector<std::string>> lines;
-  if (!fileName.empty() && std::filesystem::is_regular_file(training, ec)) lines = core::ReadNamedLines(ai, training, fileName, "InOutTrain");
+  if (!fileName.empty() && std::filesystem::is_regular_file(training, ec)) lines = core::ReadNamedLines(ai, training, fileName, "InOutTrain",
+                                                                                                     ai_text::FileKind::kTrainingPairs);
   if (!lines) {
     log[3] = "file read error tag: InOutTrain";
     return;

@@ -24,7 +24,7 @@ bool AddPairLine(const std::filesystem::path& file, const std::string& line) {
   std::error_code ec;
   std::vector<std::string> kept;
   if (std::filesystem::exists(file, ec)) {
-    const auto lines = ai_text::ReadLines(file);
+    const auto lines = ai_text::ReadLines(file, ai_text::FileKind::kTrainingPairs);
     if (!lines) return false;
     for (const std::string& l : *lines)
       if (l.size() == kPairLineLength) kept.push_back(l);

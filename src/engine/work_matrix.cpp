@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/activation.h"
+#include "core/bounded_read.h"
 #include "core/text.h"
 #include "core/named_file.h"
 #include "core/text_file.h"
@@ -24,7 +25,7 @@ std::optional<std::vector<std::string>> ListLines(Ai& ai, const std::string& nam
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  return ai_text::ReadLines(path);
+  return ai_text::ReadLines(ai, path, ai_text::FileKind::kText);
 }
 
 // A line that begins with a number (after blanks), as opposed to an empty line or a word.

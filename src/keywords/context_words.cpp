@@ -5,6 +5,7 @@
 
 #include "analysis/file_to_input.h"
 #include "brain/brain_file.h"
+#include "core/bounded_read.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_put.h"
@@ -130,12 +131,12 @@ std::string ConnectionsFiles(Ai& ai, std::string_view indexFile, int option) {
   Trace(ai, "ConnectionsFiles...CFIndex: " + std::string(indexFile));
   const std::string_view command = option == -1 ? "filessafe" : "fileconnections";
   if (indexFile.empty() || !core::FileAllowed(ai, indexFile, command)) return {};
-  const auto files = ai_text::ReadLines(FieldPath(ai, indexFile));
+  const auto files = ai_text::ReadLines(ai, FieldPath(ai, indexFile), ai_text::FileKind::kFileList);
   if (!files) return {};
   for (const std::string& file : *files) {
     if (file.empty() || !core::FileAllowed(ai, file, command)) continue;
     if (option == -1) FileSort(ai, file);   // each file reflowed before it is scored
-    analysis::ForEachFileLine(FieldPath(ai, file), [&](const std::string& line) {
+    analysis::ForEachFileLine(ai, FieldPath(ai, file), [&](const std::string& line) {
       CONScoreLine(ai, " " + line + " ");
       return true;
     });

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "brain/brain_file.h"
+#include "core/bounded_read.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
@@ -229,7 +230,7 @@ void SecondPartDLF(Ai& ai) {
   const std::size_t blank = words.find(' ');
   const std::string firstWord = blank == std::string::npos ? "" : ai_text::Trim(words.substr(0, blank));
   std::string answer;
-  if (const auto lines = ai_text::ReadLines(FieldPath(ai, file + "x"))) {
+  if (const auto lines = ai_text::ReadLines(ai, FieldPath(ai, file + "x"), ai_text::FileKind::kText)) {
     std::string first, withWords, withFirstWord;
     bool haveFirst = false;
     for (const std::string& line : *lines) {

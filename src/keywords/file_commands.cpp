@@ -213,7 +213,7 @@ void KwFileSearchF7(Ai& ai) {
     p.ToPrint = line;
     return lastWins;
   };
-  if (!analysis::ForEachFileLine(CellFile(ai, cell.Translation9.view()), take))
+  if (!analysis::ForEachFileLine(ai, CellFile(ai, cell.Translation9.view()), take))
     ShowError(ai, "FS:         problem reading file: " + k.KeywordFileParam);
   ShowError(ai, "KEY:        STFile return: " + p.ToPrint);
   k.CreateAReply.clear();

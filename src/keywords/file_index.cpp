@@ -4,6 +4,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/field_checks.h"
+#include "core/bounded_read.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
@@ -62,7 +63,7 @@ void BuildFileIndex(Ai& ai) {
   int count = 0;
   // The index is opened only once the folder list has been read: a list that does not open leaves
   // the index as it was.
-  const auto folders = ai_text::ReadLines(HomePath(ai, "data/DirNames.txt"));
+  const auto folders = ai_text::ReadLines(ai, HomePath(ai, "data/DirNames.txt"), ai_text::FileKind::kFileList);
   ai_text::OutFile index;
   if (folders) {
     std::error_code ec;

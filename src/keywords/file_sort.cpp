@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "brain/brain_file.h"
+#include "core/bounded_read.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
@@ -79,7 +80,7 @@ void FileSort(Ai& ai, std::string_view fileName) {
   Trace(ai, "FileSort...SFReadFile:" + path.string());
   const std::filesystem::path sortedCopy = WithX(path);
   if (!core::FileAllowed(ai, path, fileName, "FileSort") || !core::FileAllowed(ai, sortedCopy, sortedCopy.string(), "FileSort")) return;
-  const auto lines = ai_text::ReadLines(path);
+  const auto lines = ai_text::ReadLines(ai, path, ai_text::FileKind::kText);
   if (!lines) {
     ShowMsg(ai, "Can't open read file", "Stop");
     return;
@@ -103,7 +104,7 @@ bool SortWords(Ai& ai, std::string_view fileName) {
     ShowMsg(ai, "Can't open write file", "Stop");
     return false;
   }
-  const auto lines = ai_text::ReadLines(path);
+  const auto lines = ai_text::ReadLines(ai, path, ai_text::FileKind::kText);
   if (!lines) {
     ShowMsg(ai, "Can't open read file", "Stop");
     return false;
@@ -245,7 +246,7 @@ void FileSortTwoFile(Ai& ai, std::string_view fileName) {
   const int mode = ai.brain.NNExpandedFields.Translation1;
   const std::string filter = ai.brain.NNExpandedFields.Translation11.str();
   kw.FSTBuffer.clear();
-  const auto lines = ai_text::ReadLines(FieldPath(ai, fileName));
+  const auto lines = ai_text::ReadLines(ai, FieldPath(ai, fileName), ai_text::FileKind::kText);
   if (!lines || lines->empty()) return;
   kw.TextStore = lines->front();
   FileSortTwo(ai, mode, filter, "w");
@@ -273,7 +274,7 @@ void FileSortTwoFile(Ai& ai, std::string_view fileName) {
 }
 
 void FindKeywords(Ai& ai) {
-  const auto lines = ai_text::ReadLines(HomePath(ai, "DuD018o.txt"));
+  const auto lines = ai_text::ReadLines(ai, HomePath(ai, "DuD018o.txt"), ai_text::FileKind::kText);
   if (!lines) {
     ShowMsg(ai, "Can't find file", "FindKeywords");
     return;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/bounded_read.h"
 #include "core/input_file.h"
 #include "core/text.h"
 #include "core/text_file.h"
@@ -78,7 +79,7 @@ int FileCopyAdd(const std::filesystem::path& from, const std::filesystem::path& 
 
 std::string FileShuffler(Ai& ai, const std::filesystem::path& from, std::string_view count,
                          const std::filesystem::path& to) {
-  auto lines = ai_text::ReadLines(from);
+  auto lines = ai_text::ReadLines(ai, from, ai_text::FileKind::kText);
   if (!lines) return "FileShuffler: cannot read " + from.string();
   std::shuffle(lines->begin(), lines->end(), ai.rng);
   const int keep = ai_text::ValInt(count);

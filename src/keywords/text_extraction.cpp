@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "analysis/file_to_input.h"
 #include "core/input_file.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -166,7 +167,8 @@ void ExtractWordsFile(Ai& ai, std::string_view fileName, int mode) {
   ai_text::OutFile out;
   if (!core::FileAllowed(ai, name, "ExtractWordsFile") || !core::OpenNamedOutput(ai, out, name + "x", "ExtractWordsFile")) {
     ShowMsg(ai, "Cant open file: " + name + "x", "ExtractWordsFile");
-  } else if (ai_text::InFile in(FieldPath(ai, name)); !in) {
+  } else if (ai_text::InFile in(FieldPath(ai, name));
+             !in || !analysis::FitsBound(ai, in, ai_text::FileKind::kSearchedText, name)) {
     ShowMsg(ai, "Can't open file: " + name, "ExtractWordsFile");
   } else {
     Notifications(ai, "Extracting text...");

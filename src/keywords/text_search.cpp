@@ -154,7 +154,7 @@ void STFile(Ai& ai) {
   k.FoundCount = 0;
   const fs::path path = FieldPath(ai, k.SearchFileName);
   ai_text::InFile in;
-  if (!core::OpenNamedInput(ai, in, path, k.SearchFileName, "STFile")) {
+  if (!core::OpenNamedInput(ai, in, path, k.SearchFileName, "STFile", ai_text::FileKind::kSearchedText)) {
     if (ai.shell.Firewall == 1 && !InsideStartFolder(ai, path)) return;
     sh.EventCount[kFileNotOpened] += 1;
     sh.ScroleWords = ai_text::Cut254("SBD: ERROR: reading search file: " + k.SearchFileName);
@@ -180,6 +180,7 @@ void STFile(Ai& ai) {
       sh.LogFields[4] = "SCR:        scrole var overload just after DO Variable overload...STFile...";
     }
     readSoFar += line.size();
+    if (line.size() < words.size()) return true;   // too short to hold the words (an empty line)
     const std::string lower = LowerCase(line);
     const std::size_t p = ai_text::InStr(lower, words);
     if (p == 0) return true;
@@ -255,7 +256,7 @@ void SearchTextFile(Ai& ai, std::string_view callerName) {
     }
     const fs::path list = ListFile(ai);
     ai_text::InFile in;
-    if (!core::OpenNamedInput(ai, in, list, list.string(), "SearchTextFile")) {
+    if (!core::OpenNamedInput(ai, in, list, list.string(), "SearchTextFile", ai_text::FileKind::kFileList)) {
       Status(ai, "SBD:        Problem opening the file with the search information ", true);
     } else {
       const auto listSize = fs::file_size(list, ec);

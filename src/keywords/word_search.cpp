@@ -64,7 +64,8 @@ std::string FileSearch(Ai& ai, std::string_view word, std::string_view excludeTe
     }
     return true;
   };
-  if (ai_text::InFile in; core::OpenNamedInput(ai, in, ai.keywords.SearchFileName, "FileSearch"))
+  if (ai_text::InFile in; core::OpenNamedInput(ai, in, ai.keywords.SearchFileName, "FileSearch",
+                                                        ai_text::FileKind::kSearchedText))
     analysis::ForEachLine(in, take, kSearchLineCut);
   if (count == 0) sh.ScroleWords = ai_text::Cut254("SEARCH:     not found: " + wanted + "_no");
   WriteResultCell(ai, count);

@@ -7,6 +7,7 @@
 
 #include "brain/brain_file.h"
 #include "engine/activation.h"
+#include "core/bounded_read.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
@@ -112,7 +113,7 @@ void CreateHtmlNew(Ai& ai, int cell) {
   if (templateName.empty() || outputName.empty()) return;
   if (!core::FileAllowed(ai, templateName, "CreateHtmlNew")) return;
 
-  auto lines = ai_text::ReadLines(FieldPath(ai, templateName));
+  auto lines = ai_text::ReadLines(ai, FieldPath(ai, templateName), ai_text::FileKind::kText);
   if (!lines) {
     ShowMsg(ai, "Bad read", "CHFile");
     return;
@@ -155,7 +156,7 @@ void CreateHtmlNew(Ai& ai, int cell) {
       if (!hit->argument.empty()) {
         const fs::path part = FieldPath(ai, hit->argument);
         std::optional<std::vector<std::string>> partLines;
-        if (InsideStartFolder(ai, part)) partLines = ai_text::ReadLines(part);
+        if (InsideStartFolder(ai, part)) partLines = ai_text::ReadLines(ai, part, ai_text::FileKind::kText);
         if (partLines) {
           if (partLines->empty()) partLines->emplace_back();
           // The start folder's own include files (a header, a footer) are HTML already.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "analysis/file_to_input.h"
 #include "brain/brain_file.h"
 #include "brain/translation_file.h"
 #include "core/input_file.h"
@@ -132,7 +133,7 @@ void ReadLookedUpPage(Ai& ai, const std::string& word, const std::string& search
   auto& p = ai.pipeline;
   auto& r = ai.replies;
   ai_text::InFile in(HomePath(ai, std::string(kPageFile) + "x"));
-  if (!in) {
+  if (!in || !analysis::FitsBound(ai, in, ai_text::FileKind::kText, std::string(kPageFile) + "x")) {
     ShowMsg(ai, "Unable to read extracted words file", "Stop");
     return;
   }

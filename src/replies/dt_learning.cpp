@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brain/brain_file.h"
+#include "core/bounded_read.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
@@ -63,7 +64,10 @@ void SplitCorrectedText(Ai& ai) {
 void RewriteTrainingFile(Ai& ai, int e, const std::string& line) {
   const std::filesystem::path path = HomePath(ai, "weights\\" + Bare(e) + ".nnt");
   const std::string shown = path.string();
-  auto lines = ai_text::ReadLines(path);
+  ai_text::ReadResult read = ai_text::ReadResult::kRead;
+  auto lines = ai_text::ReadLines(path, ai_text::FileKind::kTrainingPairs, &read);
+  // A file too large for a training file is left as it is, not replaced.
+  if (ai_text::SayWhenTooLarge(ai, read, path) == ai_text::ReadResult::kTooLarge) return;
   if (!lines) {
     ai.shell.ScroleWords = ai_text::Cut254("DT:         creating new file: " + shown);
     Scrole(ai);
@@ -193,7 +197,7 @@ void DTLearning(Ai& ai) {
 void DTTrainCells(Ai& ai) {
   auto& b = ai.brain;
   Notifications(ai, "Training Neural Network...");
-  if (auto lines = ai_text::ReadLines(HomePath(ai, kCellListFile))) {
+  if (auto lines = ai_text::ReadLines(ai, HomePath(ai, kCellListFile), ai_text::FileKind::kText)) {
     for (const std::string& text : *lines) {
       const int c = ai_text::ValInt(text);
       if (c == 0) continue;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "analysis/file_to_input.h"
 #include "analysis/tf_passes.h"
 #include "brain/brain_file.h"
 #include "brain/translation_file.h"
@@ -128,7 +129,7 @@ void ScanResults(Ai& ai, RASRun& run) {
   // The page may be named in full by the search set-up cell (819 f10): the Firewall is asked.
   const std::filesystem::path page = keywords::SearchResultsPagePath(ai);
   ai_text::InFile in;
-  core::OpenNamedInput(ai, in, page, page.string(), "RAS");
+  core::OpenNamedInput(ai, in, page, page.string(), "RAS", ai_text::FileKind::kText);
   if (!in || run.bypass) {
     std::string status;
     if (ai.analysis.FileToInput != 0) {

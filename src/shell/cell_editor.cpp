@@ -13,6 +13,7 @@
 #include "engine/activation.h"
 #include "engine/cell_network.h"
 #include "engine/genetic_training.h"
+#include "core/bounded_read.h"
 #include "core/shell_services.h"
 #include "core/status_line.h"
 #include "core/text.h"
@@ -646,7 +647,7 @@ void LoadFieldKeywordLists(Ai& ai) {
   const std::pair<const char*, int> lists[] = {{"data/field5keywords.txt", kEditorKeyword},
                                                {"data/field11keywords.txt", kEditorField11}};
   for (const auto& [file, control] : lists)
-    if (const auto lines = ai_text::ReadLines(HomePath(ai, file)))
+    if (const auto lines = ai_text::ReadLines(ai, HomePath(ai, file), ai_text::FileKind::kText))
       Ui(ai).SetItems(ai.brain.BrainDialog, control, *lines);
 }
 

@@ -4,6 +4,7 @@
 #include "brain/translation_file.h"
 #include "devices/digital_outputs.h"
 #include "keywords/keywords.h"
+#include "core/bounded_read.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
@@ -44,7 +45,7 @@ void FastScriptKeyword(Ai& ai) {
     k.KeywordFileParam = HomePath(ai, "scripts\\" + k.KeywordF8).string();
   const std::string name = k.KeywordFileParam;
   if (!name.empty() && !core::FileAllowed(ai, name, "fastscript")) return;
-  const auto lines = name.empty() ? std::nullopt : ai_text::ReadLines(FieldPath(ai, name));
+  const auto lines = name.empty() ? std::nullopt : ai_text::ReadLines(ai, FieldPath(ai, name), ai_text::FileKind::kText);
   if (!lines) {
     // The lines stay as the last script left them (empty), so the first tick ends the script.
     sh.LogFields[3] = "FS:         problem opening Fast Script file: " + name;

@@ -55,8 +55,10 @@ PictureResult DecodePicture(std::span<const unsigned char> bytes) {
 PictureResult LoadPictureFile(const std::filesystem::path& file) {
   ai_text::InFile in(file);
   if (!in) return {std::nullopt, "can't open file"};
-  if (in.size() > (std::uintmax_t(1) << 30)) return {std::nullopt, "file too large"};
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.size() > ai_text::BoundOf(ai_text::FileKind::kPicture).mostBytes) return {std::nullopt, "file too large"};
+  std::vector<unsigned char> bytes(std::size_t(in.size()));
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  bytes.resize(std::size_t(in.gcount()));   // a file that shrank since it was opened
   return DecodePicture(bytes);
 }
 

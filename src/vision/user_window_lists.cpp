@@ -4,6 +4,7 @@
 
 #include "brain/brain_file.h"
 #include "brain/new_brain_data.h"
+#include "core/bounded_read.h"
 #include "core/status_line.h"
 #include "core/text.h"
 #include "core/text_file.h"
@@ -38,7 +39,7 @@ void UWListCreate(Ai& ai, int cell) {
   ui.AddControl(w, spec);
   if (const std::string_view tip = UserControlTip(f, cell); !tip.empty()) ui.SetToolTip(w, cell, tip);
   if (!f.Translation9.empty()) {
-    if (auto lines = core::ReadNamedLines(ai, f.Translation9.view(), "NNETagsUWList"))
+    if (auto lines = core::ReadNamedLines(ai, f.Translation9.view(), "NNETagsUWList", ai_text::FileKind::kText))
       items.insert(items.end(), lines->begin(), lines->end());
     else
       Trace(ai, "NNETagsUWList...FileRead error!");

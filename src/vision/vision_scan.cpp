@@ -88,7 +88,7 @@ void RunListCells(Ai& ai, bool nine) {
   brain::ReadCell(ai, kVisionScanCell);
   const auto& cell = ai.brain.NNExpandedFields;
   const std::string list = nine ? cell.Translation10.str() : cell.Translation9.str();
-  const auto lines = list.empty() ? std::nullopt : core::ReadNamedLines(ai, list, "NNEVisionScan");
+  const auto lines = list.empty() ? std::nullopt : core::ReadNamedLines(ai, list, "NNEVisionScan", ai_text::FileKind::kText);
   if (!lines) {
     Trace(ai, "] NNWorkMatrix...MatrixFileRead...FAIL_02");
     ai.shell.EventCount[153] += 1;

@@ -77,12 +77,13 @@ TEST(FileLines, BigBinaryFilesAreReadInFixedRoom) {
     for (int k = 0; k < 8; ++k) out << block;
   }
   std::size_t lines = 0, longest = 0;
+  TestAi t;
   EXPECT_TRUE(analysis::ForEachFileLine(
-      path, [&](const std::string& l) { ++lines; longest = std::max(longest, l.size()); return true; },
+      t.ai(), path, [&](const std::string& l) { ++lines; longest = std::max(longest, l.size()); return true; },
       analysis::kFileInputCut));
   EXPECT_GT(lines, 0u);
   EXPECT_LE(longest, 223u);
-  EXPECT_FALSE(analysis::ForEachFileLine(folder.path() / "none", [](const std::string&) { return true; }));
+  EXPECT_FALSE(analysis::ForEachFileLine(t.ai(), folder.path() / "none", [](const std::string&) { return true; }));
 }
 
 TEST_F(FileToInputTest, FromLineThreeOneLinePerStepThenTheReadingEnds) {

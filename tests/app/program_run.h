@@ -29,13 +29,20 @@ inline std::string ReadAll(const std::filesystem::path& p) {
 // No display named: the program talks on the terminal.
 constexpr const char* kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";
 
+// The program the tests run: this build's, or the one AI_TEST_PROGRAM names (another build, for
+// instance an older one to see a test fail on it).
+inline std::string TestedProgram() {
+  const char* other = std::getenv("AI_TEST_PROGRAM");
+  return other != nullptr && *other != '\0' ? other : AI_PROGRAM;
+}
+
 struct RunOptions {
   std::string args;                  // after the program's name
   std::string display = kNoDisplay;  // an env command naming the display, or none
   std::string stdinRedirect;         // instead of the input file, e.g. "<&-" for a closed input
   std::string prefix;                // a command the program runs under, e.g. setpriv
   int timeoutSeconds = 120;
-  std::string program = AI_PROGRAM;  // the program file (a copy elsewhere, for instance)
+  std::string program = TestedProgram();  // the program file (a copy elsewhere, for instance)
 };
 
 // Runs the program with the start folder home/ai and the given input on standard input; its output
@@ -54,6 +61,28 @@ inline ProgramRun RunAi(const std::filesystem::path& home, const std::string& in
   run.out = ReadAll(out);
   run.err = ReadAll(err);
   return run;
+}
+
+// Adds count cells after the last one of the store file, cell n made by make(n), and moves the
+// header's last cell number on; returns the first new cell's number.
+template <typename Make>
+int AppendCells(const std::filesystem::path& store, int count, Make make) {
+  std::fstream f(store, std::ios::in | std::ios::out | std::ios::binary);
+  brain::CellBytes bytes{};
+  f.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  brain::BrainCell header;
+  brain::DecodeCell(bytes, header);
+  const int first = header.NodeToCell[0] + 1;
+  header.NodeToCell[0] += count;
+  brain::EncodeCell(header, bytes);
+  f.seekp(0);
+  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  f.seekp(std::streamoff(first - 1) * std::streamoff(brain::kCellSize));
+  for (int n = first; n < first + count; ++n) {
+    brain::EncodeCell(make(n), bytes);
+    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  return first;
 }
 
 // Adds a cell after the last one of the store file and moves the header's last cell number on;
