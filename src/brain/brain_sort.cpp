@@ -603,21 +603,6 @@ std::string RenumberCellTags(std::string_view text, const std::vector<int>& tabl
 
 std::string TrainingFilesFolder(const Ai& ai) { return HomePath(ai, "weights/").string(); }
 
-bool StartUpSortKeepsEveryCell(Ai& ai) {
-  RecordFile& store = ai.brain.BrainFile;
-  if (ai.shell.RQWeights[kDisableDefrag] == 1 || !store.IsOpen() || store.ReadOnly()) return false;
-  if (ai.brain.NNECellNumber == kDefragRemoveTypeCell) return false;   // a remove type may be asked for
-  CellBytes bytes{};
-  if (!store.Read(kHeaderCell, bytes)) return false;
-  BrainCell header;
-  DecodeCell(bytes, header);
-  const int oldLast = std::max(header.NodeToCell[0], kFirstTFCell);
-  if (header.NodeToCell[0] == header.NodeToNode[0] || oldLast > store.RecordCount() + kFirstTFCell) return false;
-  // A cell marked for removal is dropped, and the record it leaves is copied as it stands.
-  const CellKindIndex& kinds = ai.brain.TFKindIndex;
-  return kinds.ready() && kinds.FirstOfType(kMarkedType, kFirstTFCell + 1, oldLast) == 0;
-}
-
 void SortBrain(Ai& ai, std::string_view callerName) {
   const bool startUp = callerName == kStartUpCaller;
   if (ai.shell.RQWeights[kDisableDefrag] == 1) {

@@ -20,12 +20,6 @@ namespace brain {
 // start-up window's progress bar.
 void SortBrain(Ai& ai, std::string_view callerName);
 
-// Whether SortBrain(ai, "StarUp") run now sorts the store and keeps every cell from 2001 to the
-// last one: then each of those cells named after its own training file ends with the full path of
-// that file (TrainingFilesFolder + OwnTrainingFileName) whatever name it had before, except one
-// named by that file's own name (n.nnt), which keeps it.
-bool StartUpSortKeepsEveryCell(Ai& ai);
-
 // The folder of the training files, weights/ under the start folder, ending in '/': the sort names
 // a cell's own training file by this folder and the file's name.
 std::string TrainingFilesFolder(const Ai& ai);

@@ -132,19 +132,15 @@ void ApplyDefaults(Ai& ai, const CellDefaults& row) {
 // holds a path): the record ends as reading the cell, renaming it and writing it back would leave
 // it. A cell beyond the end of the file is made whole. The record buffer is left to the caller,
 // which reads the next cell it changes.
-// With fullNamesStay, a cell from 2001 up whose name is the full path of its own file keeps it:
-// the start-up sort that follows gives every such cell that name again. With laterForFullNames,
-// such a cell (after a sort nearly every cell) is given its own name later, before anything reads
-// it (sort_names.h): the start does not write the whole store before its first answer.
-void NameTrainingFiles(Ai& ai, int first, int last, bool fullNamesStay, bool laterForFullNames = false) {
+// With laterForFullNames, a cell from 2001 up whose name is the full path of its own file (after
+// a sort that moved it) is given its own name later, before anything reads it (sort_names.h): the
+// start does not write every moved cell before its first answer.
+void NameTrainingFiles(Ai& ai, int first, int last, bool laterForFullNames = false) {
   GiveAllPendingNames(ai);   // a start's names left to give go first
   RecordFile::Pass pass(ai.brain.BrainFile);
   const std::int64_t stored = ai.brain.BrainFile.RecordCount();
-  laterForFullNames = laterForFullNames && !fullNamesStay && !ai.brain.BrainFile.ReadOnly();
-  const std::string folder = fullNamesStay || laterForFullNames ? TrainingFilesFolder(ai) : std::string();
-  const auto isFullName = [&folder](std::string_view name, std::string_view own) {
-    return name.size() == folder.size() + own.size() && name.starts_with(folder) && name.ends_with(own);
-  };
+  laterForFullNames = laterForFullNames && !ai.brain.BrainFile.ReadOnly();
+  const std::string folder = laterForFullNames ? TrainingFilesFolder(ai) : std::string();
   // After a sort most cells are renamed, one after another: they go to the store in runs of
   // cells, one write for each run instead of one for each cell. The last record, which may lie
   // only partly in the file, has only its name written, as every cell had before; so has each
@@ -157,17 +153,17 @@ void NameTrainingFiles(Ai& ai, int first, int last, bool fullNamesStay, bool lat
   // A cell whose name is its file's full path in that folder is known from the check index (kept
   // in step with every write): after a sort that is nearly every cell, and none of them is read.
   const CellCheckIndex& checks = ai.brain.TFCheckIndex;
-  const bool fullNamesKnown = (fullNamesStay || laterForFullNames) && checks.ready() && checks.TrainingFolder() == folder;
+  const bool fullNamesKnown = laterForFullNames && checks.ready() && checks.TrainingFolder() == folder;
   for (int n : StoreWordIndex(ai).CellsWithoutOwnTrainingFileName(first, last)) {
     if (fullNamesKnown && n > kFirstTFCell && checks.HoldsFullOwnName(n)) {
-      if (laterForFullNames) DeferTrainingFileName(ai, n);
+      DeferTrainingFileName(ai, n);
       continue;
     }
     const std::string own = WordIndex::OwnTrainingFileName(n);
     // Most cells keep their names: only the name is read of each, the whole record of a cell renamed.
     if (inRuns && n < stored && ai.brain.BrainFile.ReadPart(n, offset::WeightsFile, name)) {
       const std::string_view now = TextIn(name.data());
-      if (now == own || (fullNamesStay && n > kFirstTFCell && isFullName(now, own))) continue;
+      if (now == own) continue;
     }
     if (inRuns && n < stored && ai.brain.BrainFile.Read(n, before)) {
       after = before;
@@ -182,7 +178,7 @@ void NameTrainingFiles(Ai& ai, int first, int last, bool fullNamesStay, bool lat
       continue;
     }
     const std::string_view now = TextIn(name.data());
-    if (now == own || (fullNamesStay && n > kFirstTFCell && isFullName(now, own))) continue;
+    if (now == own) continue;
     SetTextIn(name.data(), own);
     WriteCellPart(ai, n, offset::WeightsFile, name);
   }
@@ -393,7 +389,7 @@ void SetSystemCells(Ai& ai) {
   });
 }
 
-int SetDefaultCells(Ai& ai, std::string_view mode, bool sortFollows) {
+int SetDefaultCells(Ai& ai, std::string_view mode) {
   auto& b = ai.brain;
   ReadCell(ai, kHeaderCell);
   int last = b.NNExpandedFields.NodeToCell[0];
@@ -413,7 +409,7 @@ int SetDefaultCells(Ai& ai, std::string_view mode, bool sortFollows) {
   if (level == 1 || level == 2)
     for (int cell : kResetCells) RewriteCell(ai, cell, [&ai](BrainCell&) { ClearCellFields(ai); });
 
-  NameTrainingFiles(ai, 1999, last, sortFollows && mode == "startup", !sortFollows && mode == "startup");
+  NameTrainingFiles(ai, 1999, last, mode == "startup");
 
   for (const CellDefaults& row : kCellDefaults) ApplyDefaults(ai, row);
 

@@ -123,10 +123,8 @@ void UpdateDateCell(Ai& ai);
 // 1999 up, runs the reset asked for in cell 814 and writes the cells 2000 to 2004 of a new store.
 // mode: "startup" (at every start), "cfr" (also empties the reset list), "keyword" (treats the
 // store as new and leaves the header alone). Returns the last cell number used. A cell whose
-// content would not change is not written. sortFollows: the start-up sort follows and keeps every
-// cell (StartUpSortKeepsEveryCell), so a cell from 2001 up named by the full path of its own
-// training file keeps that name, which the sort would give it again.
-int SetDefaultCells(Ai& ai, std::string_view mode, bool sortFollows = false);
+// content would not change is not written.
+int SetDefaultCells(Ai& ai, std::string_view mode);
 
 // Empties f1 to f12 and the five text fields from WeightsFile to the tag program of the buffer;
 // node links, own-number stamp, the four codes and the weights stay.

@@ -329,7 +329,7 @@ void AiStartUp(Ai& ai, const CommandLine& commandLine) {
   sh.ScroleWords = "GO:         checking Ai installation";
   brain::CheckBrainFields(ai, "startup");
   Scrole(ai);
-  brain::SetDefaultCells(ai, "startup", brain::StartUpSortKeepsEveryCell(ai));
+  brain::SetDefaultCells(ai, "startup");
   Progress(ai, 80);
 
   Status(ai, "Starting main timer");

@@ -286,9 +286,10 @@ TEST(SortBrain, TrainingFilesNamedByAnyPathFollowTheirCells) {
   EXPECT_TRUE(fs::is_directory(weights / "2004.nnt")) << "nor removed";
 }
 
-// A cell that keeps its number is named after its training file's full path all the same, whether
-// the sort moves other cells or none; a file of its own that lies outside weights/ is copied there.
-TEST(SortBrain, CellsThatKeepTheirNumbersGetTheFullTrainingFileName) {
+// A cell that keeps its number and is named <n>.nnt keeps that name, whether the sort moves other
+// cells or none; one named after a file of its own that lies outside weights/ gets the full path
+// of its file, which is copied there.
+TEST(SortBrain, CellsThatKeepTheirNumbersKeepTheirOwnNameOrGetTheFullPathOfTheirFile) {
   for (const bool othersMove : {false, true}) {
     TestAi t;
     t.OpenStore();
@@ -301,11 +302,10 @@ TEST(SortBrain, CellsThatKeepTheirNumbersGetTheFullTrainingFileName) {
       std::string full;   // what the cell is named after the sort
       std::string bytes;  // what weights/<cell>.nnt then holds ("": no file)
     };
-    const std::string own = (weights / "2001.nnt").string();
     const std::vector<Named> named = {
-        {2001, "2001.nnt", own, "pairs of 2001"},
+        {2001, "2001.nnt", "2001.nnt", "pairs of 2001"},   // its own name stays: nothing to write
         {2002, (t.home() / "elsewhere/2002.nnt").string(), (weights / "2002.nnt").string(), "pairs elsewhere"},
-        {2003, "2003.nnt", (weights / "2003.nnt").string(), ""},   // no file at all
+        {2003, "2003.nnt", "2003.nnt", ""},   // no file at all
         {2004, "defalt.nnt", "defalt.nnt", ""},
     };
     WriteFile(weights / "2001.nnt", "pairs of 2001");
@@ -710,30 +710,6 @@ std::string IndexView(TestAi& t) {
   return view;
 }
 
-// Adds `count` cells after the last one, as taught since the last sort, of the last group or of
-// any. With `marked`, one of them and more older cells than were taught are marked for removal:
-// records of older cells are then left above the new last cell.
-void TeachCells(TestAi& t, std::mt19937& rng, int count, bool moving, bool marked) {
-  constexpr int kTypes[] = {32, 135, 60, 40, 72, 96, 119, 132, 133, 2, 3};
-  BrainCell header = t.Cell(kHeaderCell);
-  const int last = header.NodeToCell[0];
-  for (int n = 2001; marked && n <= std::min(last, 2001 + count + 2); ++n) {
-    BrainCell old = t.Cell(n);
-    old.Translation4 = -1;
-    t.PutCell(n, old);
-  }
-  for (int n = last + 1; n <= last + count; ++n) {
-    BrainCell c = Typed(moving ? kTypes[rng() % std::size(kTypes)] : 2, "new" + std::to_string(n));
-    if (marked && n == last + 1) c.Translation4 = -1;
-    c.WeightsFile = std::to_string(n) + ".nnt";
-    c.NodeToCell[0] = 2001 + int(rng() % unsigned(n - 2000));
-    t.PutCell(n, c);
-  }
-  header = t.Cell(kHeaderCell);
-  header.NodeToCell[0] = last + count;
-  t.PutCell(kHeaderCell, header);
-}
-
 }  // namespace
 
 // The sorted store's indexes are built while it is written: they must be what a scan of the
@@ -751,55 +727,3 @@ TEST(SortBrain, TheIndexesAfterASortAreThoseOfTheSortedStore) {
   }
 }
 
-// At start-up the training files of the cells from 1999 up are named by their own number, and
-// the sort that follows names those from 2001 up by their full path again. A cell that already
-// has that path keeps it when the sort follows and keeps every cell: the start must leave the
-// store and the training files exactly as naming every cell first does.
-TEST(SortBrain, AStartUpWhoseSortFollowsLeavesWhatNamingEveryCellFirstLeaves) {
-  int followed = 0;
-  for (unsigned seed = 1; seed <= 16; ++seed) {
-    const bool moving = seed % 2 == 0, marked = seed % 4 == 1;
-    TestAi t;
-    std::mt19937 rng(seed);
-    RandomStore(t, rng, moving);
-    SetDefaultCells(t.ai(), "startup");
-    SortBrain(t.ai(), "StarUp");   // the start after the first cells were taught
-    TeachCells(t, rng, 6 + int(rng() % 6), moving, marked);
-    CloseBrainFile(t.ai());
-    const auto before = SortResult(t);
-
-    const auto start = [&](bool skipNames) {
-      CloseBrainFile(t.ai());
-      fs::remove_all(t.home() / "weights");
-      for (const auto& [name, bytes] : before)
-        WriteFile(name == "store" ? t.home() / "data/BrainDatabase.dat" : t.home() / name, bytes);
-      EXPECT_TRUE(OpenBrainFile(t.ai()));
-      const bool follows = skipNames && StartUpSortKeepsEveryCell(t.ai());
-      followed += follows;
-      if (skipNames) {
-        EXPECT_EQ(follows, !marked) << "seed " << seed;
-      }
-      SetDefaultCells(t.ai(), "startup", follows);
-      SortBrain(t.ai(), "StarUp");
-      CloseBrainFile(t.ai());
-      return SortResult(t);
-    };
-    const auto named = start(false);
-    const auto skipped = start(true);
-    EXPECT_EQ(named.size(), skipped.size()) << "seed " << seed;
-    for (const auto& [name, bytes] : named) {
-      ASSERT_TRUE(skipped.count(name)) << name << ", seed " << seed;
-      if (skipped.at(name) == bytes) continue;
-      if (name != "store" || skipped.at(name).size() != bytes.size()) {
-        ADD_FAILURE() << name << " differs, seed " << seed;
-        continue;
-      }
-      for (std::size_t at = 0; at < bytes.size(); ++at)
-        if (skipped.at(name)[at] != bytes[at]) {
-          ADD_FAILURE() << "cell " << at / kCellSize + 1 << " byte " << at % kCellSize << " differs, seed " << seed;
-          break;
-        }
-    }
-  }
-  EXPECT_GE(followed, 8);
-}
