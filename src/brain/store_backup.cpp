@@ -40,15 +40,6 @@ void Step(int step) {
 // A copy of at least this much is sent to the disk as it goes (a few cells are synced at the end).
 constexpr std::int64_t kWrittenAsItGoes = 1 << 20;
 
-bool SyncFolder(const std::filesystem::path& file) {
-  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
 }  // namespace
 
 void SetStoreBackupStepHook(std::function<void(int)> hook) { StepHook() = std::move(hook); }
@@ -462,7 +453,7 @@ void StoreBackup::Run() {
       errno = ec.value();
       failHere("renaming the copy");
     } else {
-      SyncFolder(target_);
+      ai_text::SyncFolderOf(target_);
     }
   }
   if (ok) Step(3);

@@ -124,9 +124,9 @@ const char* LineEnd(const char* at, const char* end) {
 }
 
 // Walks the lines of an open descriptor: line(text, whole) for each, with at most `keep`
-// characters of it; false from line stops. The caller owns and closes fd.
+// characters of it; false from line stops. False when a read fails. The caller owns and closes fd.
 template <typename Line>
-void WalkLines(int fd, std::size_t keep, Line&& line) {
+bool WalkLines(int fd, std::size_t keep, Line&& line) {
   std::vector<char> buffer(kChunk);
   std::string text;
   bool pending = false;       // a line has begun and not ended
@@ -134,7 +134,8 @@ void WalkLines(int fd, std::size_t keep, Line&& line) {
   for (;;) {
     ssize_t got = ::read(fd, buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
+    if (got < 0) return false;   // a file that opens but cannot be read was not read
+    if (got == 0) break;
     const char* at = buffer.data();
     const char* const end = at + got;
     if (afterCr && *at == '\n') ++at;
@@ -146,7 +147,7 @@ void WalkLines(int fd, std::size_t keep, Line&& line) {
         if (text.size() < keep) text.append(at, std::min<std::size_t>(std::size_t(stop - at), keep - text.size()));
       }
       if (stop == end) break;
-      if (!line(std::string_view(text))) return;
+      if (!line(std::string_view(text))) return true;
       text.clear();
       pending = false;
       at = stop + 1;
@@ -160,6 +161,7 @@ void WalkLines(int fd, std::size_t keep, Line&& line) {
     }
   }
   if (pending) line(std::string_view(text));
+  return true;
 }
 
 // The file open for reading when it fits the bound's size; the result says why not.
@@ -188,13 +190,14 @@ ReadResult ForEachLine(const std::filesystem::path& path, FileKind kind, const L
   if (fd < 0) return result;
   std::size_t lines = 0;
   // A file that grows while it is read still ends at its bound.
-  WalkLines(fd, bound.longestLine, [&](std::string_view text) {
+  const bool read = WalkLines(fd, bound.longestLine, [&](std::string_view text) {
     if (bound.mostLines != 0 && ++lines > bound.mostLines) {
       result = ReadResult::kTooLarge;
       return false;
     }
     return take(text);
   });
+  if (!read) result = ReadResult::kNotOpened;
   ::close(fd);
   return result;
 }
@@ -206,8 +209,10 @@ ReadResult CheckBound(const std::filesystem::path& path, FileKind kind) {
   if (fd < 0) return result;
   if (bound.mostLines != 0) {
     std::size_t lines = 0;
-    WalkLines(fd, 0, [&](std::string_view) { return ++lines <= bound.mostLines; });
-    if (lines > bound.mostLines) result = ReadResult::kTooLarge;
+    if (!WalkLines(fd, 0, [&](std::string_view) { return ++lines <= bound.mostLines; }))
+      result = ReadResult::kNotOpened;
+    else if (lines > bound.mostLines)
+      result = ReadResult::kTooLarge;
   }
   ::close(fd);
   return result;

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "app/program_run.h"
+#include "app/start_folder_copy.h"
 #include "support/test_ai.h"
 
+using program_run::CopyFolder;
 using program_run::ProgramRun;
 using program_run::ReadAll;
 using program_run::RunAi;
@@ -28,25 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// A start folder as the program leaves it after its first start, made once and copied for each case.
-const fs::path& Template() {
-  static TempFolder folder;
-  static bool made = false;
-  if (!made) {
-    RunOptions options;
-    options.timeoutSeconds = 120;
-    const ProgramRun run = RunAi(folder.path(), "hello\n", options);
-    if (run.status != 0) ADD_FAILURE() << "first start failed\n" << run.err;
-    made = true;
-  }
-  return folder.path();
-}
-
-void CopyFolder(const fs::path& from, const fs::path& to) {
-  const std::string command = "cp -a '" + from.string() + "/.' '" + to.string() + "/'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-}
 
 enum class Planted { kFifo, kFolder, kLink, kHuge };
 
@@ -128,7 +111,7 @@ std::string Today() {
 struct PlantedRun {
   PlantedRun(Planted what, const std::string& name) {
     fs::create_directories(home);
-    CopyFolder(Template() / "ai", home);
+    CopyFolder(program_run::TemplateStartFolder() / "ai", home);
     fs::create_directories(outside);
     std::ofstream(outside / "victim.txt", std::ios::binary) << "the victim's bytes";
     Plant(what, home / name, outside / "victim.txt");
@@ -187,7 +170,7 @@ TEST(PlantedStartFolder, SomethingElseInPlaceOfTheStoreEndsTheProgramWithoutWrit
 // never the original's, wherever the first start's sort put the default cells.
 TEST(PlantedStartFolder, ACopiedStartFolderWritesItsOwnIndex) {
   TempFolder copy;
-  const fs::path original = Template() / "ai";
+  const fs::path original = program_run::TemplateStartFolder() / "ai";
   std::ofstream(original / "data/indexfiles.txt", std::ios::binary) << "the original's index\r\n";
   fs::create_directories(copy.path() / "ai");
   CopyFolder(original, copy.path() / "ai");
