@@ -127,8 +127,15 @@ TEST_F(ProgramOnDisplay, FirstStartShowsItsWindowsWholeAndEndsInOrderOnSigterm) 
   wx.ClickOnScreen(w.left + 13, bottom - 66 + 11);   // "B", once
   const auto editor = WindowTitled(program.pid(), " - Brain");
   ASSERT_TRUE(editor) << "one press of B shows the cell editor\n" << program.Log();
+  // On a busy machine the editor is found before the window manager has sized and placed it.
+  platform::Rect editorPlace = editor->place;
+  wx.PumpUntil([&] {
+    for (const auto& win : wx.WindowsOfProcess(program.pid()))
+      if (win.id == editor->id) editorPlace = win.place;
+    return !wx.GrabScreen(editorPlace).empty();
+  }, 5000);
   wx.PumpFor(500);
-  ASSERT_TRUE(wx.SaveScreenArea(editor->place, ArtifactsDir() / "first_start_cell_editor.png"));
+  ASSERT_TRUE(wx.SaveScreenArea(editorPlace, ArtifactsDir() / "first_start_cell_editor.png"));
   EXPECT_GT(DistinctColours(WxPlatform::LoadPng(ArtifactsDir() / "first_start_cell_editor.png")), 10u);
   // The editor leaves the main window's buttons free: B, pressed again where it was, hides it.
   wx.ClickOnScreen(w.left + 13, bottom - 66 + 11);
