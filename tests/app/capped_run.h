@@ -25,12 +25,15 @@ inline constexpr std::uintmax_t kGiB = std::uintmax_t(1) << 30;
 
 // Options for a run under a 4 GiB address-space cap, which a file read whole beyond its bound runs
 // into, with a guard of `seconds` against a stall. (The sanitizer build reserves terabytes of
-// shadow address space and cannot start under such a cap: it runs without one.)
+// shadow address space and cannot start under such a cap: it runs without one, and its program,
+// checked at every access, reads a file several times slower, so its guard is longer.)
 inline RunOptions CappedRun(int seconds) {
   RunOptions options;
-  options.timeoutSeconds = seconds;
 #ifndef AI_TEST_ASAN
+  options.timeoutSeconds = seconds;
   options.prefix = "prlimit --as=" + std::to_string(4 * kGiB) + " --";
+#else
+  options.timeoutSeconds = 8 * seconds;
 #endif
   return options;
 }

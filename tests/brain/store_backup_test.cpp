@@ -283,14 +283,15 @@ TEST(StoreBackup, ASideFileOfAnotherBootIsNotTrusted) {
 // the store. The next start goes on from where the run was, from the parts it wrote and what it
 // had left to copy, instead of copying the whole store again (but for a copy killed between its
 // renaming and its mark), and makes a .bak that is the store as that start found it.
-TEST(StoreBackup, AProcessKilledAtAnyStepOfARunIsGoneOnWithAndLeavesNoFalseWholeMark) {
+// Run as two tests, an update and a whole copy, so that each stays short.
+static void KilledAtAnyStepOfARun(bool whole) {
   struct Stop {
     int step;   // 0: the run ends without its end
     int time;
   };
   // Step 6: the first part noted once the copy is whole.
   const std::vector<Stop> stops{{5, 1}, {1, 1}, {2, 1}, {2, 25}, {3, 1}, {4, 1}, {6, 1}, {0, 0}};
-  for (const bool whole : {false, true}) {
+  {
     for (const Stop& stop : stops) {
       const std::string what = std::string(whole ? "whole copy" : "update") + ", step " + std::to_string(stop.step) +
                                " time " + std::to_string(stop.time);
@@ -359,9 +360,17 @@ TEST(StoreBackup, AProcessKilledAtAnyStepOfARunIsGoneOnWithAndLeavesNoFalseWhole
       if (whole && stop.step == 3) next = Plan::kWhole;
       TeachingRun(home.path(), 12, next);
       TeachingRun(home.path(), 13, Plan::kUpdate);
-      if (HasFailure()) FAIL() << what;
+      if (::testing::Test::HasFailure()) FAIL() << what;
     }
   }
+}
+
+TEST(StoreBackup, AnUpdateKilledAtAnyStepOfARunIsGoneOnWithAndLeavesNoFalseWholeMark) {
+  KilledAtAnyStepOfARun(false);
+}
+
+TEST(StoreBackup, AWholeCopyKilledAtAnyStepOfARunIsGoneOnWithAndLeavesNoFalseWholeMark) {
+  KilledAtAnyStepOfARun(true);
 }
 
 // A run that writes a few bytes of every cell (as a sort's names do) leaves the next start one
