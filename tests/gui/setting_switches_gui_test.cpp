@@ -380,12 +380,19 @@ TEST_F(SettingSwitches, TheInputBoxHasAnOutlineAndTheStatusBoxAndACountdownOutla
   ASSERT_NE(before.find(armedLine), std::string::npos) << before;
   const Switch small = kSwitches[0];
   ASSERT_TRUE(Toggle(program.pid(), w, false, small)) << program.Log();
-  wx.PumpFor(1500);
-  main = Main(program.pid());
+  // The window is rebuilt: on a busy machine (or in the sanitizer build) that takes a while.
+  wx.PumpUntil([&] {
+    main = Main(program.pid());
+    return main && main->place.height < 300;
+  }, 15000);
   ASSERT_TRUE(main);
   ASSERT_LT(main->place.height, 300) << "the small display";
   ASSERT_TRUE(Toggle(program.pid(), main->place, true, small)) << program.Log();
-  wx.PumpFor(1500);
+  wx.PumpUntil([&] {
+    main = Main(program.pid());
+    return main && main->place.height > 300;
+  }, 15000);
+  wx.PumpFor(500);
   main = Main(program.pid());
   ASSERT_TRUE(main);
   w = main->place;
