@@ -44,6 +44,7 @@
 #include "brain/reserved_cells.h"
 #include "brain/word_index.h"
 #include "shell/settings_file.h"
+#include "support/test_paths.h"
 
 extern char** environ;
 
@@ -166,7 +167,7 @@ Run RunProgram(const std::filesystem::path& home, const std::string& input, int 
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   const char* other = std::getenv("AI_BENCH_PROGRAM");
-  std::string program = other && *other ? other : AI_PROGRAM;
+  std::string program = other && *other ? other : TestProgramFile();
   char* argv[] = {program.data(), nullptr};
   pid_t pid = 0;
   const auto start = Clock::now();

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include <unistd.h>
+#include "support/test_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // The source folder, beside the fixtures folder of the tests.
-fs::path SourceDir() { return fs::path(AI_FIXTURES_DIR).parent_path().parent_path() / "src"; }
+fs::path SourceDir() { return fs::path(FixturesFolder()).parent_path().parent_path() / "src"; }
 
 struct FloorRule {
   const char* folder;                        // under src/, with its subfolders

@@ -16,6 +16,7 @@
 #include "keywords/http_server.h"
 #include "platform/lazy_devices.h"
 #include "support/test_ai.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void MakeDownloadKeyword(const std::filesystem::path& home, const std::string& u
 }
 
 TEST(BackendModules, TheProgramNeedsNoDeviceLibrary) {
-  const std::string dynamic = CommandOutput(std::string("readelf -d '") + AI_PROGRAM + "'");
+  const std::string dynamic = CommandOutput(std::string("readelf -d '") + TestProgramFile() + "'");
   ASSERT_NE(dynamic.find("(NEEDED)"), std::string::npos) << dynamic;
   for (const char* library : kBackendLibraries) EXPECT_EQ(dynamic.find(library), std::string::npos) << library;
 }
@@ -112,7 +113,7 @@ TEST(BackendModules, ADownloadLoadsTheNetModuleFromBesideTheProgram) {
   EXPECT_NE(run.err.find("GET:        download finished...OK code: 0"), std::string::npos) << run.err;
   EXPECT_EQ(program_run::ReadAll(folder.path() / "ai/got.html"), "<p>Dogs bark.</p>\r\n");
   const std::vector<std::string> files = LoadedLibraries(run.err);
-  const std::string module = (std::filesystem::path(AI_PROGRAM).parent_path() / "ai_net.so").string();
+  const std::string module = (std::filesystem::path(TestProgramFile()).parent_path() / "ai_net.so").string();
   EXPECT_NE(std::find(files.begin(), files.end(), module), files.end()) << module;
   EXPECT_TRUE(Loaded(files, "libcurl"));
   EXPECT_EQ(run.err.find("Modules:"), std::string::npos) << run.err;
@@ -137,7 +138,7 @@ TEST(BackendModules, AMissingOrBrokenModuleIsAnAbsentDeviceSaidOnce) {
     SCOPED_TRACE(c.what);
     TempFolder folder, programFolder;
     const std::filesystem::path program = programFolder.path() / "ai";
-    std::filesystem::copy_file(AI_PROGRAM, program);
+    std::filesystem::copy_file(TestProgramFile(), program);
     if (c.moduleBytes) std::ofstream(programFolder.path() / "ai_net.so", std::ios::binary) << c.moduleBytes;
     MakeDownloadKeyword(folder.path(), server.Url("/page.html"));
     RunOptions options;

@@ -23,6 +23,7 @@
 #include "app/program_run.h"
 #include "brain/kept_index.h"
 #include "support/test_ai.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ class Program {
       ::unsetenv("DISPLAY");
       ::unsetenv("WAYLAND_DISPLAY");
       ::setenv("AI_HOME", (home / "ai").c_str(), 1);
-      ::execl(AI_PROGRAM, AI_PROGRAM, static_cast<char*>(nullptr));
+      ::execl(TestProgramFile(), TestProgramFile(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(in[0]);

@@ -11,6 +11,7 @@
 
 #include "brain/brain_cell.h"
 #include "support/store_file.h"
+#include "support/test_paths.h"
 
 namespace program_run {
 
@@ -33,7 +34,7 @@ constexpr const char* kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";
 // instance an older one to see a test fail on it).
 inline std::string TestedProgram() {
   const char* other = std::getenv("AI_TEST_PROGRAM");
-  return other != nullptr && *other != '\0' ? other : AI_PROGRAM;
+  return other != nullptr && *other != '\0' ? other : TestProgramFile();
 }
 
 struct RunOptions {

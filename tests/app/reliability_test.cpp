@@ -13,6 +13,7 @@
 #include "app/program_run.h"
 #include "core/settings_records.h"
 #include "support/test_ai.h"
+#include "support/test_paths.h"
 
 using program_run::ProgramRun;
 using program_run::ReadAll;
@@ -126,7 +127,7 @@ TEST(Reliability, ASecondProgramOnTheSameStartFolderSaysSoAndLeavesTheStore) {
 
   // The first program waits on an input that stays open for a while.
   const std::string first = "cd '" + folder.path().string() + "' && (sleep 10 | " + program_run::kNoDisplay +
-                            " AI_HOME='" + home.string() + "' '" + AI_PROGRAM + "' > first.out 2> first.err) &";
+                            " AI_HOME='" + home.string() + "' '" + TestProgramFile() + "' > first.out 2> first.err) &";
   ASSERT_EQ(std::system(first.c_str()), 0);
   const auto locked = [&] {
     const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);

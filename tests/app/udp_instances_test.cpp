@@ -20,6 +20,7 @@
 #include "devices/text_packet.h"
 #include "keywords/helper_library.h"
 #include "support/store_file.h"
+#include "support/test_paths.h"
 #include "vision/vision_fixture.h"
 
 namespace {
@@ -33,7 +34,7 @@ std::string ReadAll(const std::filesystem::path& p) {
 
 std::string Command(const std::filesystem::path& folder, const std::string& redirectIn) {
   return "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY AI_HOME='" + (folder / "ai").string() +
-         "' timeout 120 '" + AI_PROGRAM + "' " + redirectIn + " > '" + (folder / "out.txt").string() + "' 2> '" +
+         "' timeout 120 '" + TestProgramFile() + "' " + redirectIn + " > '" + (folder / "out.txt").string() + "' 2> '" +
          (folder / "err.txt").string() + "'";
 }
 

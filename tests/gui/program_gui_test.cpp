@@ -15,6 +15,7 @@
 #include "gui/screen_checks.h"
 #include "platform/wx/wx_platform.h"
 #include "support/test_ai.h"
+#include "support/test_paths.h"
 
 using platform::Rect;
 using platform::WxPlatform;
@@ -26,7 +27,7 @@ TEST_F(ProgramOnDisplay, AnswersTypedSentencesInItsWindowAndEndsByItsCloseBox) {
   TempFolder folder;
   const auto home = folder.path() / "ai";
   RunningProgram program(home);
-  ASSERT_GT(program.pid(), 0) << "the program " << AI_PROGRAM << " starts";
+  ASSERT_GT(program.pid(), 0) << "the program " << TestProgramFile() << " starts";
 
   const auto main = MainWindowWhenStarted(program.pid());
   ASSERT_TRUE(main) << "the main window opens and start-up ends\n" << program.Log();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/wx/wx_platform.h"
+#include "support/test_paths.h"
 
 extern char** environ;
 
@@ -66,7 +67,7 @@ class RunningProgram {
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string program = AI_PROGRAM;
+    std::string program = TestProgramFile();
     char* argv[] = {program.data(), nullptr};
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);

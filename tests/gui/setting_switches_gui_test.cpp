@@ -25,6 +25,7 @@
 #include "shell/settings_file.h"
 #include "support/store_file.h"
 #include "support/test_ai.h"
+#include "support/test_paths.h"
 
 using platform::Rect;
 using platform::WxPlatform;
@@ -103,7 +104,7 @@ class SettingSwitches : public ProgramOnDisplay {
   // made by a first run of the program on the terminal; the cell is appended as its last.
   void AddCountdownCell(const std::string& word, const std::string& input, int ms) {
     const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY AI_HOME='" + home.string() + "' timeout 60 '" +
-                            AI_PROGRAM + "' < /dev/null > /dev/null 2>&1";
+                            TestProgramFile() + "' < /dev/null > /dev/null 2>&1";
     ASSERT_EQ(std::system(run.c_str()), 0);
     brain::BrainCell cell;
     cell.Translation6 = word;

@@ -5,6 +5,7 @@
 #include "file_tools_fixture.h"
 #include "core/time_text.h"
 #include "keywords/text_search.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class TextSearchTest : public FileToolsTest {
 
 TEST_F(TextSearchTest, ResultsPageAsLaidOut) {
   Search("cat");
-  std::string expected = Read(std::filesystem::path(AI_FIXTURES_DIR) / "search_results_page.html");
+  std::string expected = Read(std::filesystem::path(FixturesFolder()) / "search_results_page.html");
   expected = ReplaceAll(expected, "@HOME@", HomeText());
   expected = ReplaceAll(expected, "@DATE@", core::DailyLogName(ai()).substr(0, 10));
   expected = ReplaceAll(expected, "@TIME@", core::TimeOfDayText(ai()));

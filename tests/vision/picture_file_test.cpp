@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "vision_fixture.h"
+#include "support/test_paths.h"
 
 using namespace vision;
 using vision_test::WritePicture;
@@ -100,7 +101,7 @@ TEST(PictureFile, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
   EXPECT_FALSE(r.picture);
   EXPECT_EQ(r.error, "picture damaged");
 
-  const std::vector<unsigned char> jpeg = Bytes(std::filesystem::path(AI_FIXTURES_DIR) / "small.jpg");
+  const std::vector<unsigned char> jpeg = Bytes(std::filesystem::path(FixturesFolder()) / "small.jpg");
   EXPECT_TRUE(JpegHuffmanTablesFit(jpeg));
   const PictureResult good = DecodePicture(jpeg);
   ASSERT_TRUE(good.picture) << good.error;
@@ -154,7 +155,7 @@ TEST(PictureFile, AJpegScanNamingATableNeverDefinedIsRefused) {
   for (const Case& c : cases) EXPECT_EQ(JpegScansHaveTheirTables(c.bytes), c.passes) << c.what;
 
   // The small picture with its first component's scan naming tables 2, which it never defines.
-  const auto fixtures = std::filesystem::path(AI_FIXTURES_DIR);
+  const auto fixtures = std::filesystem::path(FixturesFolder());
   const std::vector<unsigned char> undefined = Bytes(fixtures / "undefined_huffman_table.jpg");
   ASSERT_EQ(undefined.size(), 644u);
   EXPECT_FALSE(JpegScansHaveTheirTables(undefined));
