@@ -125,10 +125,22 @@ TEST(Reliability, ASecondProgramOnTheSameStartFolderSaysSoAndLeavesTheStore) {
   const auto home = folder.path() / "ai";
   const auto lockFile = home / "data" / "BrainDatabase.lock";
 
-  // The first program waits on an input that stays open for a while.
-  const std::string first = "cd '" + folder.path().string() + "' && (sleep 10 | " + program_run::kNoDisplay +
-                            " AI_HOME='" + home.string() + "' '" + TestProgramFile() + "' > first.out 2> first.err) &";
+  // The first program waits on an input (a named pipe) that stays open until the test closes it.
+  const auto input = folder.path() / "first.in";
+  ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
+  const std::string first = "cd '" + folder.path().string() + "' && (" + program_run::kNoDisplay + " AI_HOME='" +
+                            home.string() + "' '" + TestProgramFile() + "' < first.in > first.out 2> first.err) &";
   ASSERT_EQ(std::system(first.c_str()), 0);
+  // Returns once the first program's shell has opened the pipe to read.
+  struct Feed {
+    int fd;
+    void Close() {
+      if (fd >= 0) ::close(fd);
+      fd = -1;
+    }
+    ~Feed() { Close(); }   // a failed check still ends the first program
+  } feed{::open(input.c_str(), O_WRONLY | O_CLOEXEC)};
+  ASSERT_GE(feed.fd, 0);
   const auto locked = [&] {
     const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -149,6 +161,7 @@ TEST(Reliability, ASecondProgramOnTheSameStartFolderSaysSoAndLeavesTheStore) {
   EXPECT_FALSE(Has(second.err, "GO:")) << "the second program did not start up\n" << second.err;
 
   // The first ends with its input; the folder is free again afterwards.
+  feed.Close();
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(80);
   while (locked() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(locked());

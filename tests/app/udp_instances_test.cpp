@@ -14,13 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "app/program_run.h"
 #include "brain/brain_cell.h"
 #include "core/settings_records.h"
 #include "devices/link_fixture.h"
 #include "devices/text_packet.h"
 #include "keywords/helper_library.h"
 #include "support/store_file.h"
-#include "support/test_paths.h"
 #include "vision/vision_fixture.h"
 
 namespace {
@@ -34,7 +34,7 @@ std::string ReadAll(const std::filesystem::path& p) {
 
 std::string Command(const std::filesystem::path& folder, const std::string& redirectIn) {
   return "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY AI_HOME='" + (folder / "ai").string() +
-         "' timeout 120 '" + TestProgramFile() + "' " + redirectIn + " > '" + (folder / "out.txt").string() + "' 2> '" +
+         "' timeout 120 '" + program_run::TestedProgram() + "' " + redirectIn + " > '" + (folder / "out.txt").string() + "' 2> '" +
          (folder / "err.txt").string() + "'";
 }
 
@@ -201,7 +201,10 @@ int CountOf(const std::string& text, const std::string& part) {
 }
 
 // Two Ais linked with the default send mode ("o-o") on both sides: the reply to a typed line
-// reaches the other Ai, which says it and does not send it back, so the link goes quiet.
+// reaches the other Ai, which says it and does not send it back, so the link goes quiet. A text
+// passed to and fro crosses the link at every tick or two of the receiver's timer (500 ms here,
+// the shortest a start takes), so a third send would come within a few seconds: the link is
+// watched for 16 ticks after the line came.
 TEST(UdpInstances, TwoProgramsOnTheDefaultModeExchangeALineAndGoQuiet) {
   const int port = FreeLinkPort();
   ASSERT_NE(port, 0);
@@ -215,7 +218,7 @@ TEST(UdpInstances, TwoProgramsOnTheDefaultModeExchangeALineAndGoQuiet) {
   const std::size_t fromA = a.Err().size(), fromB = b.Err().size();
   a.Type("dog is a noun");
   EXPECT_TRUE(b.WaitFor("do:o-oip:127.0.0.1en:")) << b.Err();
-  std::this_thread::sleep_for(std::chrono::seconds(20));
+  std::this_thread::sleep_for(std::chrono::seconds(8));
   const std::string afterA = a.Err().substr(fromA), afterB = b.Err().substr(fromB);
   const int received = CountOf(afterA, "UDP: RX:    ") + CountOf(afterB, "UDP: RX:    ");
   const int sent = CountOf(afterA, "UDP: TX:    ") + CountOf(afterB, "UDP: TX:    ");
