@@ -53,7 +53,7 @@ constexpr Switch kSwitches[] = {
 
 // Where a person finds the main window's controls in each form (client area of the window).
 struct Form {
-  Spot input, output, buttonS;
+  Spot input, output, buttonB, buttonS;
   std::vector<Spot> hovered;   // passed over only (the small display's "X" ends the Ai)
   std::vector<Spot> clicked;   // clicked too (the buttons B and S open windows, closed again)
 };
@@ -63,6 +63,7 @@ Form NormalForm(const Rect& client) {
   Form f;
   f.input = {60, H - 20};
   f.output = {60, H - 125 + 40};
+  f.buttonB = {13, H - 66 + 11};
   f.buttonS = {13, H - 44 + 11};
   f.clicked = {{60, 60}, {60, H - 100}, {13, H - 66 + 11}, {13, H - 44 + 11}, {13, H - 22 + 11}, {W / 2, H + 10},
                {60, H - 20}};
@@ -74,6 +75,7 @@ Form SmallForm() {
   Form f;
   f.input = {60, 125};
   f.output = {180, 60};
+  f.buttonB = {21, 107};
   f.buttonS = {53, 107};
   // The top strip's hints, the graph, the output, the buttons B, S and OK, the picture button.
   f.clicked = {{180, 60}, {21, 107}, {53, 107}, {85, 107}, {264, 125}, {60, 125}};
@@ -127,6 +129,30 @@ class SettingSwitches : public ProgramOnDisplay {
     return found;
   }
 
+  // Waits until the program's shown windows (their titles, places and frames) have stayed the same
+  // over three looks 200 ms apart: a window just opened, rebuilt or hidden has been placed by the
+  // window manager. False when they still change after `ms`.
+  bool Settled(pid_t pid, int ms = 15000) {
+    const auto look = [&] {
+      std::string seen;
+      for (const auto& w : wx.WindowsOfProcess(pid))
+        seen += std::to_string(w.id) + " " + w.title + " " + std::to_string(w.place.left) + "," +
+                std::to_string(w.place.top) + "," + std::to_string(w.place.width) + "," + std::to_string(w.place.height) +
+                " " + std::to_string(w.frame.left) + "," + std::to_string(w.frame.top) + "," +
+                std::to_string(w.frame.width) + "," + std::to_string(w.frame.height) + "\n";
+      return seen;
+    };
+    std::string last = look();
+    int same = 0;
+    return wx.PumpUntil([&] {
+      wx.PumpFor(200);
+      const std::string now = look();
+      same = now == last ? same + 1 : 0;
+      last = now;
+      return same >= 2;
+    }, ms);
+  }
+
   bool SettingsShown(pid_t pid) {
     for (const auto& w : wx.WindowsOfProcess(pid))
       if (EndsWith(w.title, " - Settings")) return true;
@@ -148,7 +174,10 @@ class SettingSwitches : public ProgramOnDisplay {
       d = WindowTitled(pid, " - Settings");
     }
     if (!d) return false;
-    wx.PumpFor(500);
+    // Clicked where the window manager has put it.
+    Settled(pid);
+    d = WindowTitled(pid, " - Settings");
+    if (!d) return false;
     // The dialog's font may widen it: places across it grow with it.
     wx.ClickOnScreen(d->place.left + s.box.x * d->place.width / kDialogWidth, d->place.top + s.box.y);
     wx.PumpFor(200);
@@ -160,19 +189,34 @@ class SettingSwitches : public ProgramOnDisplay {
   // opened (the settings dialog, the cell editor) is closed again.
   void Sweep(pid_t pid, const Rect& client, bool small) {
     const Form form = small ? SmallForm() : NormalForm(client);
-    for (const Spot& s : form.hovered) {
-      wx.MovePointer(client.left + s.x, client.top + s.y);
-      wx.PumpFor(100);
-    }
+    for (const Spot& s : form.hovered) wx.MovePointer(client.left + s.x, client.top + s.y);
     for (const Spot& s : form.clicked) {
+      // B and S of a shown window open the cell editor and the settings dialog: the sweep goes on
+      // once that is shown (or has not come in 5 s), not with it opening under the next clicks.
+      const bool shown = Main(pid, 0).has_value();
+      const auto at = [&](const Spot& b) { return s.x == b.x && s.y == b.y; };
+      const char* opens = !shown ? nullptr : at(form.buttonB) ? " - Brain" : at(form.buttonS) ? " - Settings" : nullptr;
       wx.ClickOnScreen(client.left + s.x, client.top + s.y);
-      wx.PumpFor(300);
+      if (opens) {
+        wx.PumpUntil([&] {
+          for (const auto& w : wx.WindowsOfProcess(pid))
+            if (EndsWith(w.title, opens)) return true;
+          return false;
+        }, 5000);
+      }
       for (const auto& w : wx.WindowsOfProcess(pid)) {
         if (EndsWith(w.title, " - Settings")) {
-          PressSettingsOk(pid, w);
+          // "OK" is pressed where the window manager has put the dialog: pressed where it was
+          // first seen, on a busy machine it may miss, and the dialog stays open.
+          Settled(pid);
+          if (const auto d = WindowTitled(pid, " - Settings")) PressSettingsOk(pid, *d);
         } else if (EndsWith(w.title, " - Brain")) {
           wx.AskToClose(w.id);
-          wx.PumpFor(300);
+          wx.PumpUntil([&] {
+            for (const auto& o : wx.WindowsOfProcess(pid))
+              if (o.id == w.id) return false;
+            return true;
+          }, 5000);
         }
       }
     }
@@ -181,10 +225,16 @@ class SettingSwitches : public ProgramOnDisplay {
   // A sentence taught in the input box is answered on the output line.
   std::string Answer(const Rect& client, bool small, const std::string& word) {
     const Form form = small ? SmallForm() : NormalForm(client);
+    const std::string before = CopyText(client.left + form.output.x, client.top + form.output.y);
     wx.ClickOnScreen(client.left + form.input.x, client.top + form.input.y);
     wx.PumpFor(200);
     wx.TypeOnScreen(word + " is a noun", true);
-    wx.PumpFor(1500);
+    // The question is typed once the taught sentence has had its reply: typed while the Ai still
+    // takes the sentence, it would join the sentence in the input box.
+    wx.PumpUntil([&] {
+      const std::string reply = CopyText(client.left + form.output.x, client.top + form.output.y);
+      return !reply.empty() && reply != before;
+    }, 10000);
     wx.ClickOnScreen(client.left + form.input.x, client.top + form.input.y);
     wx.TypeOnScreen("what is " + word, true);
     std::string expected = word + " is a noun.";
@@ -203,7 +253,7 @@ class SettingSwitches : public ProgramOnDisplay {
     if (!icon) return false;
     for (int attempt = 0; attempt < 3; ++attempt) {
       wx.DoubleClickOnScreen(icon->left + icon->width / 2, icon->top + icon->height / 2, 150);
-      if (Main(pid, 5000)) return true;
+      if (Main(pid, 5000)) return Settled(pid);
     }
     return false;
   }
@@ -224,7 +274,7 @@ void SettingSwitches::TurnedOnAndOffWhileRunning(std::size_t which) {
   const auto first = MainWindowWhenStarted(program.pid());
   ASSERT_TRUE(first) << program.Log();
   title = first->title;
-  wx.PumpFor(1000);
+  ASSERT_TRUE(Settled(program.pid())) << program.Log();
   const char* words[] = {"dog", "cat", "cow", "pig", "hen", "ant", "bee"};
   int next = int(2 * which);
   for (const Switch& s : {kSwitches[which]}) {
@@ -234,12 +284,12 @@ void SettingSwitches::TurnedOnAndOffWhileRunning(std::size_t which) {
       ASSERT_TRUE(main) << program.Log();
       const bool small = main->place.height < 300;
       ASSERT_TRUE(Toggle(program.pid(), main->place, small, s)) << "S, the switch and OK\n" << program.Log();
-      wx.PumpFor(1500);
+      // The windows the switch rebuilds, shows or hides are in place.
+      ASSERT_TRUE(Settled(program.pid())) << program.Log();
       ASSERT_FALSE(program.WaitForExit(0)) << "the Ai runs on\n" << program.Log();
       if (std::string(s.name) == "Send to tray" && on) {
         ASSERT_TRUE(wx.PumpUntil([&] { return !Main(program.pid(), 0); }, 10000)) << "the window goes into the tray";
         ASSERT_TRUE(RestoreFromTray(program.pid())) << program.Log();
-        wx.PumpFor(1000);
       }
       main = Main(program.pid());
       ASSERT_TRUE(main) << program.Log();
@@ -250,7 +300,8 @@ void SettingSwitches::TurnedOnAndOffWhileRunning(std::size_t which) {
       Sweep(program.pid(), main->place, nowSmall);
       ASSERT_FALSE(program.WaitForExit(0)) << "the Ai runs on after the sweep\n" << program.Log();
       // The settings saved by the sweep's "S" and "OK" send the window into the tray again.
-      if (std::string(s.name) == "Send to tray" && on && !Main(program.pid(), 3000)) {
+      if (std::string(s.name) == "Send to tray" && on &&
+          wx.PumpUntil([&] { return !Main(program.pid(), 0); }, 3000)) {
         ASSERT_TRUE(RestoreFromTray(program.pid())) << program.Log();
       }
       main = Main(program.pid());
