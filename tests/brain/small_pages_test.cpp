@@ -34,6 +34,26 @@ constexpr std::int64_t kRecords = 6000;   // 30 MB: read in order, the kernel's 
 
 const std::size_t kPage = std::size_t(::sysconf(_SC_PAGESIZE));
 
+// A folder on the disk's file system, in the system's temporary folder, removed at the end. The
+// tests' own folders lie in memory (TempFolder), whose files are not kept in the blocks looked at here.
+class DiskFolder {
+ public:
+  DiskFolder() {
+    std::string pattern = (fs::temp_directory_path() / "ai-small-pages-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~DiskFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  DiskFolder(const DiskFolder&) = delete;
+  DiskFolder& operator=(const DiskFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
 // Lets go of the file's cached pages (written to the disk first).
 void Evict(const fs::path& file) {
   const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
@@ -98,6 +118,7 @@ std::optional<CachedPages> LookAtCache(const fs::path& file) {
 class SmallPages : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_FALSE(dir_.path().empty());
     std::vector<unsigned char> records(std::size_t(kRecords) * brain::kCellSize);
     std::mt19937 random(7);
     for (auto& byte : records) byte = static_cast<unsigned char>(random());
@@ -116,7 +137,7 @@ class SmallPages : public ::testing::Test {
     Evict(store_);
   }
 
-  TempFolder dir_;
+  DiskFolder dir_;
   const fs::path store_ = dir_.path() / "BrainDatabase.dat";
 };
 
@@ -172,7 +193,8 @@ TEST_F(SmallPages, AStoreReadThroughInOrderStaysInSinglePages) {
 // records had been written one by one.
 TEST(SmallPagesWritten, AStoreWrittenInLongRunsStaysInSmallBlocks) {
   constexpr std::size_t kWritePiece = std::size_t(16) << 10;   // the pieces the store is written in (record_file.cpp)
-  TempFolder dir;
+  DiskFolder dir;
+  ASSERT_FALSE(dir.path().empty());
   std::vector<unsigned char> records(std::size_t(kRecords) * brain::kCellSize);
   std::mt19937 random(11);
   for (auto& byte : records) byte = static_cast<unsigned char>(random());
