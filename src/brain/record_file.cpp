@@ -536,6 +536,14 @@ bool RecordFile::Write(std::int64_t n, std::span<const unsigned char> in) {
   return true;
 }
 
+// Long writes make large blocks in the kernel's file cache, as reads in order do (small_pages.h): a
+// buffered write of a megabyte is kept as one unit of a megabyte, and a cell write into such a unit
+// costs 23-37 microseconds against 3 in single pages. So the file is written in pieces of at most
+// kWritePiece bytes, each ending on a multiple of it: a sort's runs of records and a sorted copy put
+// in place of the store leave units of at most four pages, which a cell write crosses as fast as
+// single pages, and a long write costs little more than in one piece.
+constexpr std::size_t kWritePiece = std::size_t(16) << 10;
+
 bool RecordFile::PutBytes(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end) {
   const off_t at = off_t(n - 1) * off_t(size_);
   // A write that makes the file longer makes it that long first. The kernel writes a write page by
@@ -546,7 +554,10 @@ bool RecordFile::PutBytes(std::int64_t n, const unsigned char* in, std::size_t f
   const std::int64_t before = fileBytes_, reach = std::int64_t(at) + std::int64_t(end);
   if (reach > before && end > from && ::ftruncate(fd_, off_t(reach)) == 0) fileBytes_ = reach;
   while (from < end) {
-    const ssize_t put = ::pwrite(fd_, in + from, end - from, at + off_t(from));
+    // A long write goes in pieces that end on a multiple of kWritePiece (see above).
+    std::size_t piece = end - from;
+    if (piece > kWritePiece) piece = kWritePiece - std::size_t((at + off_t(from)) % off_t(kWritePiece));
+    const ssize_t put = ::pwrite(fd_, in + from, piece, at + off_t(from));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       Forget(n);   // the file may hold part of the new record

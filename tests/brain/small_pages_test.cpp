@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,26 @@ constexpr std::int64_t kRecords = 6000;   // 30 MB: read in order, the kernel's 
 
 const std::size_t kPage = std::size_t(::sysconf(_SC_PAGESIZE));
 
+// A folder on the disk's file system, in the system's temporary folder, removed at the end. The
+// tests' own folders lie in memory (TempFolder), whose files are not kept in the blocks looked at here.
+class DiskFolder {
+ public:
+  DiskFolder() {
+    std::string pattern = (fs::temp_directory_path() / "ai-small-pages-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~DiskFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  DiskFolder(const DiskFolder&) = delete;
+  DiskFolder& operator=(const DiskFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
 // Lets go of the file's cached pages (written to the disk first).
 void Evict(const fs::path& file) {
   const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
@@ -46,6 +67,7 @@ void Evict(const fs::path& file) {
 // when the kernel does not tell (the page frame numbers and their flags need privileges).
 struct CachedPages {
   std::size_t cached = 0, inLarge = 0;
+  std::size_t largest = 0;   // pages in the largest block
 };
 std::optional<CachedPages> LookAtCache(const fs::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -64,8 +86,12 @@ std::optional<CachedPages> LookAtCache(const fs::path& file) {
   if (pagemap >= 0 && flags >= 0 && ::mincore(map, bytes, in.data()) == 0) {
     seen.emplace();
     const auto* at = static_cast<const volatile unsigned char*>(map);
+    std::size_t block = 0;   // pages of the block seen last, up to this one
     for (std::size_t p = 0; p < pages && seen; ++p) {
-      if (!(in[p] & 1)) continue;
+      if (!(in[p] & 1)) {
+        block = 0;
+        continue;
+      }
       (void)at[p * kPage];
       std::uint64_t entry = 0, f = 0;
       const off_t slot = off_t((reinterpret_cast<std::uintptr_t>(map) / kPage + p) * sizeof entry);
@@ -79,6 +105,8 @@ std::optional<CachedPages> LookAtCache(const fs::path& file) {
       ++seen->cached;
       constexpr std::uint64_t kCompoundHead = std::uint64_t(1) << 15, kCompoundTail = std::uint64_t(1) << 16;
       if (f & (kCompoundHead | kCompoundTail)) ++seen->inLarge;
+      block = (f & kCompoundTail) && block > 0 ? block + 1 : 1;
+      seen->largest = std::max(seen->largest, block);
     }
   }
   if (pagemap >= 0) ::close(pagemap);
@@ -90,6 +118,7 @@ std::optional<CachedPages> LookAtCache(const fs::path& file) {
 class SmallPages : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_FALSE(dir_.path().empty());
     std::vector<unsigned char> records(std::size_t(kRecords) * brain::kCellSize);
     std::mt19937 random(7);
     for (auto& byte : records) byte = static_cast<unsigned char>(random());
@@ -108,7 +137,7 @@ class SmallPages : public ::testing::Test {
     Evict(store_);
   }
 
-  TempFolder dir_;
+  DiskFolder dir_;
   const fs::path store_ = dir_.path() / "BrainDatabase.dat";
 };
 
@@ -156,6 +185,71 @@ TEST_F(SmallPages, AStoreReadThroughInOrderStaysInSinglePages) {
     const std::size_t pages = (std::size_t(kRecords) * brain::kCellSize + kPage - 1) / kPage;
     EXPECT_GT(seen->cached, pages * 9 / 10) << r.reader << " read the store";
     EXPECT_EQ(seen->inLarge, 0u) << r.reader << " left pages of the store in larger blocks";
+  }
+}
+
+// A store written in long runs (a sort's runs of records, the sorted copy that is put in place of
+// the store) is left in the cache in blocks no larger than the pieces it is written in, as if its
+// records had been written one by one.
+TEST(SmallPagesWritten, AStoreWrittenInLongRunsStaysInSmallBlocks) {
+  constexpr std::size_t kWritePiece = std::size_t(16) << 10;   // the pieces the store is written in (record_file.cpp)
+  DiskFolder dir;
+  ASSERT_FALSE(dir.path().empty());
+  std::vector<unsigned char> records(std::size_t(kRecords) * brain::kCellSize);
+  std::mt19937 random(11);
+  for (auto& byte : records) byte = static_cast<unsigned char>(random());
+  {  // What one long write of a file leaves: where that is small blocks already, there is nothing to see.
+    const fs::path plain = dir.path() / "plain.dat";
+    const int fd = ::open(plain.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    for (std::size_t at = 0; at < records.size(); at += 1 << 20)
+      ASSERT_GT(::pwrite(fd, records.data() + at, std::min<std::size_t>(1 << 20, records.size() - at), off_t(at)), 0);
+    ::close(fd);
+    const std::optional<CachedPages> seen = LookAtCache(plain);
+    if (!seen) GTEST_SKIP() << "the kernel does not tell which cached pages lie in larger blocks";
+    if (seen->largest * kPage <= kWritePiece) GTEST_SKIP() << "this file system keeps long writes in small blocks anyway";
+  }
+  const std::size_t run = 800 * brain::kCellSize;   // a sort's buffer of records
+  const struct {
+    const char* writer;
+    bool blank;            // the file holds as many blank records at first, else none
+    std::int64_t first;    // the record the bytes go to from
+    std::function<void(brain::RecordFile& file)> write;
+  } writers[] = {
+      {"the store written over in one run", true, 1, [&](brain::RecordFile& file) { ASSERT_TRUE(file.WriteRecords(1, records)); }},
+      {"a new file written in runs after its end", false, 1,
+       [&](brain::RecordFile& file) {
+         for (std::size_t at = 0; at < records.size(); at += run) {
+           const std::size_t bytes = std::min(run, records.size() - at);
+           ASSERT_TRUE(file.WriteRecords(std::int64_t(at / brain::kCellSize) + 1, std::span(records).subspan(at, bytes)));
+         }
+       }},
+      {"a run that begins inside a page", true, 3,
+       [&](brain::RecordFile& file) {
+         ASSERT_TRUE(file.WriteRecords(3, std::span(records).subspan(0, records.size() - 2 * brain::kCellSize)));
+       }},
+  };
+  for (const auto& w : writers) {
+    const fs::path store = dir.path() / "BrainDatabase.dat";
+    fs::remove(store);
+    {
+      const int fd = ::open(store.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::ftruncate(fd, w.blank ? off_t(records.size()) : 0), 0);
+      ::close(fd);
+    }
+    brain::RecordFile file(brain::kCellSize, 10);
+    ASSERT_TRUE(file.Open(store));
+    w.write(file);
+    file.Close();
+    std::vector<unsigned char> back(records.size());
+    std::ifstream(store, std::ios::binary).read(reinterpret_cast<char*>(back.data()), std::streamsize(back.size()));
+    const std::size_t skip = std::size_t(w.first - 1) * brain::kCellSize;
+    EXPECT_TRUE(std::equal(records.begin(), records.end() - std::ptrdiff_t(skip), back.begin() + std::ptrdiff_t(skip))) << w.writer;
+    const std::optional<CachedPages> seen = LookAtCache(store);
+    ASSERT_TRUE(seen) << w.writer;
+    EXPECT_GT(seen->cached, records.size() / kPage * 9 / 10) << w.writer << " left the store in the cache";
+    EXPECT_LE(seen->largest * kPage, kWritePiece) << w.writer << " left the store in larger blocks";
   }
 }
 
