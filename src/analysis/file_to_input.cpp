@@ -26,19 +26,36 @@ constexpr int kReaderFailed = 37;
 
 }  // namespace
 
+namespace {
+
+// take, given each line as the file's readers cut it: its text ends at a zero byte, and a longer
+// line keeps the cut's first characters and its tail.
+ai_text::LineTake CutLines(const LineTaker& take, LineCut cut, std::string& line) {
+  return [&take, cut, &line](std::string_view text) {
+    text = text.substr(0, text.find('\0'));   // a zero byte ends the text of the line
+    if (text.size() > cut.longerThan) {
+      line.assign(text.substr(0, cut.kept)).append(cut.tail);
+    } else {
+      line.assign(text);
+    }
+    return take(line);
+  };
+}
+
+}  // namespace
+
 bool ForEachFileLine(Ai& ai, const std::filesystem::path& path, const LineTaker& take, LineCut cut) {
   std::string line;
-  const ai_text::ReadResult read =
-      ai_text::ForEachLine(path, ai_text::FileKind::kSearchedText, [&](std::string_view text) {
-        text = text.substr(0, text.find('\0'));   // a zero byte ends the text of the line
-        if (text.size() > cut.longerThan) {
-          line.assign(text.substr(0, cut.kept)).append(cut.tail);
-        } else {
-          line.assign(text);
-        }
-        return take(line);
-      });
+  const ai_text::ReadResult read = ai_text::ForEachLine(path, ai_text::FileKind::kSearchedText, CutLines(take, cut, line));
   return ai_text::SayWhenTooLarge(ai, read, path) == ai_text::ReadResult::kRead;
+}
+
+std::optional<bool> ForEachNamedFileLine(Ai& ai, std::string_view name, std::string_view command, const LineTaker& take,
+                                         LineCut cut) {
+  std::string line;
+  const auto read = core::ForEachNamedLine(ai, name, command, ai_text::FileKind::kSearchedText, CutLines(take, cut, line));
+  if (!read) return std::nullopt;
+  return *read == ai_text::ReadResult::kRead;
 }
 
 bool FitsBound(Ai& ai, const ai_text::InFile& in, ai_text::FileKind kind, std::string_view name) {

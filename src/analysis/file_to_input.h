@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,10 @@ std::string InputFiltreNew(std::string_view text);
 // status line then names.
 using LineTaker = std::function<bool(const std::string&)>;
 bool ForEachFileLine(Ai& ai, const std::filesystem::path& path, const LineTaker& take, LineCut cut = kTextRegisterCut);
+// The same for a file a cell names, once the Firewall allows it (core::ForEachNamedLine): nothing
+// when refused, else whether every line was given.
+std::optional<bool> ForEachNamedFileLine(Ai& ai, std::string_view name, std::string_view command, const LineTaker& take,
+                                         LineCut cut = kTextRegisterCut);
 void ForEachLine(std::istream& in, const LineTaker& take, LineCut cut = kTextRegisterCut);
 // Whether the open file fits the bound of its kind; a status line names a file that does not.
 bool FitsBound(Ai& ai, const ai_text::InFile& in, ai_text::FileKind kind, std::string_view name);

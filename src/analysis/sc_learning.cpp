@@ -41,10 +41,13 @@ void PutInBD(Ai& ai) {
 }
 
 void SCFromText(Ai& ai, std::string_view fileName) {
+  SCFromLines(ai, ai_text::ReadLines(ai, std::string(fileName), ai_text::FileKind::kText));
+}
+
+void SCFromLines(Ai& ai, const std::optional<std::vector<std::string>>& lines) {
   auto& p = ai.pipeline;
   auto& b = ai.brain;
   int added = 0, bad = 0, known = 0;
-  const auto lines = ai_text::ReadLines(ai, std::string(fileName), ai_text::FileKind::kText);
   if (!lines) {
     ShowMsg(ai, "can't read file", "SCFromText");
   } else {

@@ -34,9 +34,21 @@ bool FolderAllowed(Ai& ai, const std::filesystem::path& folder, std::string_view
   return false;
 }
 
+namespace {
+
+// The Firewall's question for a read, with what it said kept for the caller that asks.
+bool ReadAllowed(Ai& ai, const std::filesystem::path& path, std::string_view name, std::string_view command,
+                 bool* refused) {
+  const bool allowed = FileAllowed(ai, path, name, command);
+  if (refused != nullptr) *refused = !allowed;
+  return allowed;
+}
+
+}  // namespace
+
 bool OpenNamedInput(Ai& ai, ai_text::InFile& in, const std::filesystem::path& path, std::string_view name,
-                    std::string_view command, ai_text::FileKind kind) {
-  if (!FileAllowed(ai, path, name, command)) return false;
+                    std::string_view command, ai_text::FileKind kind, bool* refused) {
+  if (!ReadAllowed(ai, path, name, command, refused)) return false;
   if (!in.open(path)) return false;
   if (in.size() <= ai_text::BoundOf(kind).mostBytes) return true;
   ai_text::ScroleTooLarge(ai, name);
@@ -45,20 +57,38 @@ bool OpenNamedInput(Ai& ai, ai_text::InFile& in, const std::filesystem::path& pa
 }
 
 bool OpenNamedInput(Ai& ai, ai_text::InFile& in, std::string_view name, std::string_view command,
-                    ai_text::FileKind kind) {
-  return OpenNamedInput(ai, in, FieldPath(ai, name), name, command, kind);
+                    ai_text::FileKind kind, bool* refused) {
+  return OpenNamedInput(ai, in, FieldPath(ai, name), name, command, kind, refused);
 }
 
 std::optional<std::vector<std::string>> ReadNamedLines(Ai& ai, const std::filesystem::path& path,
                                                        std::string_view name, std::string_view command,
-                                                       ai_text::FileKind kind) {
-  if (!FileAllowed(ai, path, name, command)) return std::nullopt;
+                                                       ai_text::FileKind kind, bool* refused) {
+  if (!ReadAllowed(ai, path, name, command, refused)) return std::nullopt;
   return ai_text::ReadLines(ai, path, kind);
 }
 
 std::optional<std::vector<std::string>> ReadNamedLines(Ai& ai, std::string_view name, std::string_view command,
-                                                       ai_text::FileKind kind) {
-  return ReadNamedLines(ai, FieldPath(ai, name), name, command, kind);
+                                                       ai_text::FileKind kind, bool* refused) {
+  return ReadNamedLines(ai, FieldPath(ai, name), name, command, kind, refused);
+}
+
+std::optional<ai_text::ReadResult> ForEachNamedLine(Ai& ai, const std::filesystem::path& path, std::string_view name,
+                                                    std::string_view command, ai_text::FileKind kind,
+                                                    const ai_text::LineTake& take) {
+  if (!FileAllowed(ai, path, name, command)) return std::nullopt;
+  return ai_text::SayWhenTooLarge(ai, ai_text::ForEachLine(path, kind, take), path);
+}
+
+std::optional<ai_text::ReadResult> ForEachNamedLine(Ai& ai, std::string_view name, std::string_view command,
+                                                    ai_text::FileKind kind, const ai_text::LineTake& take) {
+  return ForEachNamedLine(ai, FieldPath(ai, name), name, command, kind, take);
+}
+
+std::optional<std::filesystem::path> CheckedNamedPath(Ai& ai, std::string_view name, std::string_view command) {
+  std::filesystem::path path = FieldPath(ai, name);
+  if (!FileAllowed(ai, path, name, command)) return std::nullopt;
+  return path;
 }
 
 bool OpenNamedOutput(Ai& ai, ai_text::OutFile& out, const std::filesystem::path& path, std::string_view name,

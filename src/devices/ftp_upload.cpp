@@ -44,16 +44,21 @@ void FTPUpload(Ai& ai) {
     localFile = cell.Translation9.str();
     remoteName = cell.Translation11.str();
   }
-  // The FTP client opens the file itself, below the named reader: the Firewall is asked here. A
-  // refused name is not sent, and no connection is made.
-  if (!localFile.empty() && !core::FileAllowed(ai, localFile, fromKeyword ? "ftp" : "FTPUpload")) return;
+  // The FTP client opens the file itself, below the named reader: it is given the path the Firewall
+  // allowed. A refused name is not sent, and no connection is made.
+  std::filesystem::path localPath;
+  if (!localFile.empty()) {
+    const auto checked = core::CheckedNamedPath(ai, localFile, fromKeyword ? "ftp" : "FTPUpload");
+    if (!checked) return;
+    localPath = *checked;
+  }
   // The client library is the root handle: it is open (1) or not (0).
   const bool opened = platform::FtpOpen();
   Notifications(ai, "Hopen:" + ai_text::NumText(opened ? 1 : 0));
   if (opened) {
     Notifications(ai, "Connecting...");
     const platform::FtpOutcome outcome = platform::FtpPut(
-        account, localFile.empty() ? std::filesystem::path() : FieldPath(ai, localFile), remoteName,
+        account, localPath, remoteName,
         ai.devices.FTPTimeoutSeconds);
     const bool connected = outcome == platform::FtpOutcome::PutFailed || outcome == platform::FtpOutcome::Copied;
     if (connected) {

@@ -53,7 +53,8 @@ void KillSongTimer(Ai& ai) {
 bool OpenSong(Ai& ai) {
   auto& player = ai.platform.player();
   const std::string& name = ai.devices.SongName;
-  if (SongNameAllowed(name) && core::FileAllowed(ai, name, "playsong") && player.Open(FieldPath(ai, name))) return true;
+  const auto song = SongNameAllowed(name) ? core::CheckedNamedPath(ai, name, "playsong") : std::nullopt;
+  if (song && player.Open(*song)) return true;
   Status(ai, "PLY:        skipped, cannot play file: " + (SongNameAllowed(name) ? name : std::string("(refused name)")));
   return false;
 }

@@ -232,9 +232,12 @@ void KwChangeTFEntry(Ai& ai) { Status(ai, "KEY:        changetfentry DISABLED si
 // Reads cell blocks back from the file of f9 (under the start folder unless it is a full path).
 void KwUpdateBrain(Ai& ai) {
   auto& k = ai.keywords;
-  if (!k.KeywordFileParam.empty() && !core::FileAllowed(ai, k.KeywordFileParam, "updatebrain")) return;
+  if (!k.KeywordFileParam.empty()) {
+    const auto file = core::CheckedNamedPath(ai, k.KeywordFileParam, "updatebrain");
+    if (!file) return;
+    k.KeywordFileParam = file->string();
+  }
   ai.brain.NNECellNumber = k.KeywordCellNumber;
-  k.KeywordFileParam = k.KeywordFileParam.empty() ? "" : FieldPath(ai, k.KeywordFileParam).string();
   brain::UpdateBrain(ai, k.KeywordFileParam);
 }
 void KwChangeGetStartPath(Ai& ai) { brain::ChangeGetStartPath(ai); }

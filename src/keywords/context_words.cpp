@@ -130,13 +130,16 @@ std::string ConnectionsFiles(Ai& ai, std::string_view indexFile, int option) {
   Notifications(ai, option == -1 ? "Keyword...FilesSafe..." : "Keyword...FileConnections...");
   Trace(ai, "ConnectionsFiles...CFIndex: " + std::string(indexFile));
   const std::string_view command = option == -1 ? "filessafe" : "fileconnections";
-  if (indexFile.empty() || !core::FileAllowed(ai, indexFile, command)) return {};
-  const auto files = ai_text::ReadLines(ai, FieldPath(ai, indexFile), ai_text::FileKind::kFileList);
+  if (indexFile.empty()) return {};
+  const auto files = core::ReadNamedLines(ai, indexFile, command, ai_text::FileKind::kFileList);
   if (!files) return {};
   for (const std::string& file : *files) {
-    if (file.empty() || !core::FileAllowed(ai, file, command)) continue;
-    if (option == -1) FileSort(ai, file);   // each file reflowed before it is scored
-    analysis::ForEachFileLine(ai, FieldPath(ai, file), [&](const std::string& line) {
+    if (file.empty()) continue;
+    if (option == -1) {   // each file reflowed before it is scored; a refused file is neither
+      if (!core::FileAllowed(ai, file, command)) continue;
+      FileSort(ai, file);
+    }
+    analysis::ForEachNamedFileLine(ai, file, command, [&](const std::string& line) {
       CONScoreLine(ai, " " + line + " ");
       return true;
     });

@@ -122,9 +122,9 @@ void KwNextSong(Ai& ai) {
   devices::nextsong(ai);
 }
 void KwPlayPlayList(Ai& ai) {
-  const std::string& name = ai.keywords.KeywordFileParam;
-  if (!core::FileAllowed(ai, name, "playplaylist")) return;
-  ai.devices.PlayListPath = FieldPath(ai, name).string();
+  const auto list = core::CheckedNamedPath(ai, ai.keywords.KeywordFileParam, "playplaylist");
+  if (!list) return;
+  ai.devices.PlayListPath = list->string();
   devices::playplaylist(ai);
 }
 void KwShowSongNameFull(Ai& ai) { SongNameReply(ai, true); }

@@ -230,7 +230,7 @@ void SecondPartDLF(Ai& ai) {
   const std::size_t blank = words.find(' ');
   const std::string firstWord = blank == std::string::npos ? "" : ai_text::Trim(words.substr(0, blank));
   std::string answer;
-  if (const auto lines = ai_text::ReadLines(ai, FieldPath(ai, file + "x"), ai_text::FileKind::kText)) {
+  if (const auto lines = core::ReadNamedLines(ai, file + "x", "SecondPartDLF", ai_text::FileKind::kText)) {
     std::string first, withWords, withFirstWord;
     bool haveFirst = false;
     for (const std::string& line : *lines) {

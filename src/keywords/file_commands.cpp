@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "analysis/file_to_input.h"
 #include "brain/brain_file.h"
@@ -60,18 +61,20 @@ bool WriteOneLine(const fs::path& path, std::string_view line, bool anew) {
 
 void KwFileCopyAdd(Ai& ai) {
   const brain::BrainCell& cell = ai.brain.NNExpandedFields;
-  if (!core::FileAllowed(ai, cell.Translation9.view(), "filecopyadd") || !core::FileAllowed(ai, cell.Translation10.view(), "filecopyadd"))
-    return;
-  const int result = FileCopyAdd(CellFile(ai, cell.Translation9.view()), CellFile(ai, cell.Translation10.view()),
-                                 cell.Translation7.view(), cell.Translation8.view(), cell.Translation1 == 1 ? 1 : 0);
+  const auto from = core::CheckedNamedPath(ai, cell.Translation9.view(), "filecopyadd");
+  const auto to = from ? core::CheckedNamedPath(ai, cell.Translation10.view(), "filecopyadd") : std::nullopt;
+  if (!to) return;
+  const int result =
+      FileCopyAdd(*from, *to, cell.Translation7.view(), cell.Translation8.view(), cell.Translation1 == 1 ? 1 : 0);
   if (result == -1) ShowLine(ai, "KEY: FCA:   copy ERROR");
 }
 
 void KwFileShuffle(Ai& ai) {
   const auto& k = ai.keywords;
-  if (!core::FileAllowed(ai, k.KeywordFileParam, "fileshuffle") || !core::FileAllowed(ai, k.KeywordF10, "fileshuffle")) return;
-  ShowLine(ai, ai_text::Cut254("K:          " + FileShuffler(ai, CellFile(ai, k.KeywordFileParam), k.KeywordF7,
-                                                             CellFile(ai, k.KeywordF10))));
+  const auto from = core::CheckedNamedPath(ai, k.KeywordFileParam, "fileshuffle");
+  const auto to = from ? core::CheckedNamedPath(ai, k.KeywordF10, "fileshuffle") : std::nullopt;
+  if (!to) return;
+  ShowLine(ai, ai_text::Cut254("K:          " + FileShuffler(ai, *from, k.KeywordF7, *to)));
 }
 
 void KwFileCopy(Ai& ai) {
@@ -97,8 +100,9 @@ void KwFileCopy(Ai& ai) {
 }
 
 void KwFileReadLine(Ai& ai) {
-  if (!core::FileAllowed(ai, ai.brain.NNExpandedFields.Translation9.view(), "filereadline")) return;
-  ai.analysis.FileToInputName = CellFile(ai, ai.brain.NNExpandedFields.Translation9.view()).string();
+  const auto file = core::CheckedNamedPath(ai, ai.brain.NNExpandedFields.Translation9.view(), "filereadline");
+  if (!file) return;
+  ai.analysis.FileToInputName = file->string();
   analysis::ReadFileLine(ai);
 }
 
@@ -106,11 +110,12 @@ void KwFileRead(Ai& ai) {
   auto& an = ai.analysis;
   const auto& k = ai.keywords;
   const brain::BrainCell& cell = ai.brain.NNExpandedFields;
-  if (!core::FileAllowed(ai, cell.Translation9.view(), "fileread")) return;
+  const auto file = core::CheckedNamedPath(ai, cell.Translation9.view(), "fileread");
+  if (!file) return;
   an.FileToInput = ai_text::ValInt(k.KeywordF7);
   if (an.FileToInput == 0) an.FileToInput = 1;
   an.FileReadCount = ai_text::ValInt(k.KeywordF8);
-  an.FileToInputName = CellFile(ai, cell.Translation9.view()).string();
+  an.FileToInputName = file->string();
   an.FileReadF1 = cell.Translation1 & 0xFF;
   an.FileToInputSaved = an.FileToInputName;
   auto& swop = ai.engine.SwopVar;
@@ -205,7 +210,6 @@ void KwFileSearchF7(Ai& ai) {
   auto& p = ai.pipeline;
   brain::ReadCell(ai, k.KeywordCellNumber);
   const brain::BrainCell& cell = ai.brain.NNExpandedFields;
-  if (!core::FileAllowed(ai, cell.Translation9.view(), "filesearchf7")) return;
   const std::string wanted = ai_text::LowerCase(cell.Translation7.view());
   const bool lastWins = cell.Translation1 != 0;
   const auto take = [&](const std::string& line) {
@@ -213,8 +217,9 @@ void KwFileSearchF7(Ai& ai) {
     p.ToPrint = line;
     return lastWins;
   };
-  if (!analysis::ForEachFileLine(ai, CellFile(ai, cell.Translation9.view()), take))
-    ShowError(ai, "FS:         problem reading file: " + k.KeywordFileParam);
+  const std::optional<bool> read = analysis::ForEachNamedFileLine(ai, cell.Translation9.view(), "filesearchf7", take);
+  if (!read) return;
+  if (!*read) ShowError(ai, "FS:         problem reading file: " + k.KeywordFileParam);
   ShowError(ai, "KEY:        STFile return: " + p.ToPrint);
   k.CreateAReply.clear();
 }

@@ -79,8 +79,9 @@ void FileSort(Ai& ai, std::string_view fileName) {
   const std::filesystem::path path = FieldPath(ai, fileName);
   Trace(ai, "FileSort...SFReadFile:" + path.string());
   const std::filesystem::path sortedCopy = WithX(path);
-  if (!core::FileAllowed(ai, path, fileName, "FileSort") || !core::FileAllowed(ai, sortedCopy, sortedCopy.string(), "FileSort")) return;
-  const auto lines = ai_text::ReadLines(ai, path, ai_text::FileKind::kText);
+  bool refused = false;
+  const auto lines = core::ReadNamedLines(ai, path, fileName, "FileSort", ai_text::FileKind::kText, &refused);
+  if (refused || !core::FileAllowed(ai, sortedCopy, sortedCopy.string(), "FileSort")) return;
   if (!lines) {
     ShowMsg(ai, "Can't open read file", "Stop");
     return;
@@ -98,13 +99,14 @@ bool SortWords(Ai& ai, std::string_view fileName) {
   const std::filesystem::path path = FieldPath(ai, fileName);
   const std::filesystem::path output = WithX(path);
   ShowLine(ai, "K:          SortWords output file: " + output.string());
-  if (!core::FileAllowed(ai, path, fileName, "SortWords")) return false;
+  bool refused = false;
+  const auto lines = core::ReadNamedLines(ai, path, fileName, "SortWords", ai_text::FileKind::kText, &refused);
+  if (refused) return false;
   ai_text::OutFile out;
   if (!core::OpenNamedOutput(ai, out, output, output.string(), "SortWords")) {
     ShowMsg(ai, "Can't open write file", "Stop");
     return false;
   }
-  const auto lines = ai_text::ReadLines(ai, path, ai_text::FileKind::kText);
   if (!lines) {
     ShowMsg(ai, "Can't open read file", "Stop");
     return false;
@@ -245,8 +247,10 @@ void FileSortTwoFile(Ai& ai, std::string_view fileName) {
   // The keyword cell's options, taken before FileSortTwo reads the word cells through the buffer.
   const int mode = ai.brain.NNExpandedFields.Translation1;
   const std::string filter = ai.brain.NNExpandedFields.Translation11.str();
+  bool refused = false;
+  const auto lines = core::ReadNamedLines(ai, fileName, "filesortthree", ai_text::FileKind::kText, &refused);
+  if (refused) return;
   kw.FSTBuffer.clear();
-  const auto lines = ai_text::ReadLines(ai, FieldPath(ai, fileName), ai_text::FileKind::kText);
   if (!lines || lines->empty()) return;
   kw.TextStore = lines->front();
   FileSortTwo(ai, mode, filter, "w");

@@ -28,7 +28,8 @@ void FileGetSort(Ai& ai);
 // collected in FSTBuffer ("a"). Mode 1 word starts, 2 word ends, 3 anywhere, other whole words;
 // a filter lists the word types tested (else cells with f1 = 1 are left out).
 std::string FileSortTwo(Ai& ai, int mode, std::string_view filter, std::string_view fileMode);
-// FileSortTwo over the file in chunks; mode and filter are f1 and f11 of the record buffer.
+// FileSortTwo over the file in chunks ("filesortthree": the Firewall is asked of the name first);
+// mode and filter are f1 and f11 of the record buffer.
 void FileSortTwoFile(Ai& ai, std::string_view fileName);
 // Copies every line of "DuD018o.txt" holding "CreateAReply =" into "FKTemp.txt".
 void FindKeywords(Ai& ai);

@@ -62,8 +62,9 @@ void TeachSentenceCodeCell(Ai& ai, const std::string& sentence) {
 
 void KwSCFromText(Ai& ai) {
   // Taken below the start folder unless absolute, as every cell's file name.
-  const std::string& name = ai.keywords.KeywordFileParam;
-  if (core::FileAllowed(ai, name, "scfromtext")) analysis::SCFromText(ai, FieldPath(ai, name).string());
+  bool refused = false;
+  const auto lines = core::ReadNamedLines(ai, ai.keywords.KeywordFileParam, "scfromtext", ai_text::FileKind::kText, &refused);
+  if (!refused) analysis::SCFromLines(ai, lines);
 }
 
 void KwSuffixCopy(Ai& ai) {

@@ -164,11 +164,13 @@ void ExtractWordsFile(Ai& ai, std::string_view fileName, int mode) {
   ai.keywords.TextStore.clear();
 
   const std::string name(fileName);
+  ai_text::InFile in;
+  bool refused = false;
+  const bool opened = core::OpenNamedInput(ai, in, name, "ExtractWordsFile", ai_text::FileKind::kSearchedText, &refused);
   ai_text::OutFile out;
-  if (!core::FileAllowed(ai, name, "ExtractWordsFile") || !core::OpenNamedOutput(ai, out, name + "x", "ExtractWordsFile")) {
+  if (refused || !core::OpenNamedOutput(ai, out, name + "x", "ExtractWordsFile")) {
     ShowMsg(ai, "Cant open file: " + name + "x", "ExtractWordsFile");
-  } else if (ai_text::InFile in(FieldPath(ai, name));
-             !in || !analysis::FitsBound(ai, in, ai_text::FileKind::kSearchedText, name)) {
+  } else if (!opened) {
     ShowMsg(ai, "Can't open file: " + name, "ExtractWordsFile");
   } else {
     Notifications(ai, "Extracting text...");

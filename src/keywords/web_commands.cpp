@@ -59,7 +59,7 @@ void KwFileSortTwo(Ai& ai) {
 }
 
 void KwFileSortThree(Ai& ai) {
-  if (core::FileAllowed(ai, ai.keywords.KeywordFileParam, "filesortthree")) FileSortTwoFile(ai, ai.keywords.KeywordFileParam);
+  FileSortTwoFile(ai, ai.keywords.KeywordFileParam);
 }
 
 void KwFileSortFour(Ai& ai) {

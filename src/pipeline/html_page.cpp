@@ -111,9 +111,9 @@ void CreateHtmlNew(Ai& ai, int cell) {
   const std::string templateName = ai.brain.NNExpandedFields.Translation9.str();
   const std::string outputName = ai.brain.NNExpandedFields.Translation10.str();
   if (templateName.empty() || outputName.empty()) return;
-  if (!core::FileAllowed(ai, templateName, "CreateHtmlNew")) return;
-
-  auto lines = ai_text::ReadLines(ai, FieldPath(ai, templateName), ai_text::FileKind::kText);
+  bool refused = false;
+  auto lines = core::ReadNamedLines(ai, templateName, "CreateHtmlNew", ai_text::FileKind::kText, &refused);
+  if (refused) return;
   if (!lines) {
     ShowMsg(ai, "Bad read", "CHFile");
     return;

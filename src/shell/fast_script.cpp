@@ -44,8 +44,10 @@ void FastScriptKeyword(Ai& ai) {
   if (k.KeywordFileParam.empty() && !k.KeywordF8.empty())
     k.KeywordFileParam = HomePath(ai, "scripts\\" + k.KeywordF8).string();
   const std::string name = k.KeywordFileParam;
-  if (!name.empty() && !core::FileAllowed(ai, name, "fastscript")) return;
-  const auto lines = name.empty() ? std::nullopt : ai_text::ReadLines(ai, FieldPath(ai, name), ai_text::FileKind::kText);
+  bool refused = false;
+  const auto lines =
+      name.empty() ? std::nullopt : core::ReadNamedLines(ai, name, "fastscript", ai_text::FileKind::kText, &refused);
+  if (refused) return;
   if (!lines) {
     // The lines stay as the last script left them (empty), so the first tick ends the script.
     sh.LogFields[3] = "FS:         problem opening Fast Script file: " + name;

@@ -68,7 +68,8 @@ void DateTimeParts(Ai& ai) {
 void ToDoReminder(Ai& ai) {
   const auto& kw = ai.keywords;
   auto& pl = ai.pipeline;
-  if (!core::FileAllowed(ai, kw.KeywordFileParam, "todoreminder")) return;
+  const auto file = core::CheckedNamedPath(ai, kw.KeywordFileParam, "todoreminder");
+  if (!file) return;
   const std::filesystem::path tempPath = HomePath(ai, "readout/ToDoTemp.txt");
   std::error_code ec;
   std::filesystem::create_directories(tempPath.parent_path(), ec);
@@ -77,7 +78,7 @@ void ToDoReminder(Ai& ai) {
     Report(ai, "TODO:       Unable to create temp file: " + tempPath.string());
     return;
   }
-  const auto items = ReadToDoFile(FieldPath(ai, kw.KeywordFileParam));
+  const auto items = ReadToDoFile(*file);
   if (!items) {
     Report(ai, "TODO:       Unable to find file: " + kw.KeywordFileParam);
     return;

@@ -413,8 +413,10 @@ bool DrawUserWindowImage(Ai& ai, const brain::BrainCell& cell) {
   auto& ui = ai.platform.ui();
   ai.vision.UserWinPicture = platform::Canvas();
   const std::string file = cell.Translation9.str();
-  if (!UserWindowThere(ai) || file.empty() || !core::FileAllowed(ai, file, "UserWindowPicture")) return false;
-  PictureResult loaded = LoadPictureFile(FieldPath(ai, file));
+  if (!UserWindowThere(ai) || file.empty()) return false;
+  const auto path = core::CheckedNamedPath(ai, file, "UserWindowPicture");
+  if (!path) return false;
+  PictureResult loaded = LoadPictureFile(*path);
   if (!loaded.picture) {
     Trace(ai, "User window picture " + file + ": " + loaded.error);
     return false;
