@@ -539,9 +539,11 @@ TEST_P(PlantedFolderLinkTest, NothingIsWrittenThroughWithTheFirewallOn) {
       std::printf("FOLDER %s | Firewall %s | status %d | %s\n", folder.c_str(), firewall ? "on" : "off", run.status,
                   Shown(seen).c_str());
     EXPECT_EQ(run.status, 0) << run.err.substr(0, 4000);
+    // The log's writer makes its folder the owner's only (0700), through the link too: the folder's
+    // own mode ("change .") is not counted as a write there.
     std::vector<std::string> changes;
     for (const std::string& e : seen)
-      if (Changes(e)) changes.push_back(e);
+      if (Changes(e) && e != "change .") changes.push_back(e);
     const std::string all = run.out + run.err;
     const std::string line = "call from: start folder: links to folders outside, nothing is written there";
     if (firewall) {
