@@ -1,5 +1,7 @@
 #include "core/input_file.h"
 
+#include "core/start_folder_guard.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@ constexpr std::size_t kChunk = 1 << 16;
 FileReadBuffer::~FileReadBuffer() { Close(); }
 
 int OpenInput(const std::filesystem::path& path, std::uintmax_t* size, int extraFlags) {
+  if (ReadThroughOutsideLink(path)) return -1;
   // O_NONBLOCK: a FIFO without a writer would otherwise hold the open until one comes.
   int fd;
   do fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | extraFlags);

@@ -60,25 +60,44 @@ StartFolderGuard::~StartFolderGuard() {
   list.erase(std::remove_if(list.begin(), list.end(), [&](const Guarded& g) { return g.id == id_; }), list.end());
 }
 
-bool WriteThroughOutsideFolder(const fs::path& path) {
+namespace {
+
+// True (errno EXDEV) when path lies in a start folder whose Firewall is on and leads(guard, path)
+// finds a link leading outside it; path is made absolute first.
+template <typename Leads>
+bool LeadsOutsideGuarded(const fs::path& path, Leads leads) {
   std::error_code ec;
   const fs::path whole = fs::absolute(path, ec).lexically_normal();
   if (ec) return false;
   std::lock_guard lock(GuardLock());
   for (const Guarded& g : GuardList()) {
     if (*g.firewall != 1 || !Within(whole, g.home)) continue;
+    if (leads(g, whole)) {
+      errno = EXDEV;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool WriteThroughOutsideFolder(const fs::path& path) {
+  return LeadsOutsideGuarded(path, [](const Guarded& g, const fs::path& whole) {
     // Every folder between the start folder and the file's own name.
     const fs::path rel = whole.lexically_relative(g.home);
     fs::path at = g.home;
     for (auto part = rel.begin(); part != rel.end() && std::next(part) != rel.end(); ++part) {
       at /= *part;
-      if (LinkLeadsOutside(at, g.real)) {
-        errno = EXDEV;
-        return true;
-      }
+      if (LinkLeadsOutside(at, g.real)) return true;
     }
-  }
-  return false;
+    return false;
+  });
+}
+
+bool ReadThroughOutsideLink(const fs::path& path) {
+  return LeadsOutsideGuarded(path,
+                             [](const Guarded& g, const fs::path& whole) { return LinkLeadsOutside(whole, g.real); });
 }
 
 std::vector<std::string> OutsideFolders(const fs::path& home) {

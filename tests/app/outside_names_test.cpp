@@ -9,7 +9,6 @@
 
 #include "app/program_run.h"
 #include "brain/brain_cell.h"
-#include "core/settings_records.h"
 #include "devices/ftp_server.h"
 #include "support/test_ai.h"
 
@@ -21,21 +20,10 @@ using program_run::ProgramRun;
 using program_run::ReadAll;
 using program_run::RunAi;
 
-// A cell written at its number in the store file (a reserved cell of the first run's store).
-void PutCellAt(const fs::path& store, int n, const brain::BrainCell& cell) {
-  std::fstream f(store, std::ios::in | std::ios::out | std::ios::binary);
-  brain::CellBytes bytes{};
-  brain::EncodeCell(cell, bytes);
-  f.seekp(std::streamoff(n - 1) * std::streamoff(brain::kCellSize));
-  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+using program_run::PutCellAt;
 
 void SetFirewall(const fs::path& home, bool on) {
-  auto settings = core::SettingsFile::OpenForWriting(home / "ai/data/AiSettings.dat");
-  ASSERT_TRUE(settings);
-  core::SettingsRecord r = settings->Read(12);
-  r.Value = on ? 1 : 0;
-  settings->Write(12, r);
+  ASSERT_TRUE(program_run::SetSettingValue(home / "ai", program_run::kFirewallRecord, on ? 1 : 0));
 }
 
 struct FirewallCase {

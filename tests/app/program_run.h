@@ -10,6 +10,7 @@
 #include <string>
 
 #include "brain/brain_cell.h"
+#include "core/settings_records.h"
 #include "support/store_file.h"
 #include "support/test_paths.h"
 
@@ -91,5 +92,27 @@ int AppendCells(const std::filesystem::path& store, int count, Make make) {
 inline int AppendCell(const std::filesystem::path& store, const brain::BrainCell& cell) {
   return AppendCellToStore(store, cell, false);
 }
+
+// A cell written at its number in the store file (a reserved cell of the first run's store).
+inline void PutCellAt(const std::filesystem::path& store, int n, const brain::BrainCell& cell) {
+  std::fstream f(store, std::ios::in | std::ios::out | std::ios::binary);
+  brain::CellBytes bytes{};
+  brain::EncodeCell(cell, bytes);
+  f.seekp(std::streamoff(n - 1) * std::streamoff(brain::kCellSize));
+  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Sets the value of a settings record in the start folder aiHome; false when the file does not open.
+inline bool SetSettingValue(const std::filesystem::path& aiHome, int record, int value) {
+  auto settings = core::SettingsFile::OpenForWriting(aiHome / "data/AiSettings.dat");
+  if (!settings) return false;
+  core::SettingsRecord r = settings->Read(record);
+  r.Value = value;
+  settings->Write(record, r);
+  return true;
+}
+
+// The settings record of the Firewall.
+inline constexpr int kFirewallRecord = 12;
 
 }  // namespace program_run

@@ -9,15 +9,13 @@
 // outside folder sees every open, read, write and new name there; a look at a file's name alone
 // (a stat) is not a read of it.
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +29,7 @@
 #include "keyword_fixture.h"
 #include "keywords/keyword_table.h"
 #include "keywords/text_search_registers.h"
+#include "support/folder_watch.h"
 #include "vision/vision_scan.h"
 
 namespace {
@@ -57,15 +56,11 @@ class EveryCommandFirewallTest : public KeywordTest, public ::testing::WithParam
     outside = t.home().parent_path() / (t.home().filename().string() + "-outside");
     Plant();
     fs::create_directory_symlink(outside, t.home() / "out");
-    watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, outside.c_str(),
-                                  IN_ACCESS | IN_MODIFY | IN_ATTRIB | IN_OPEN | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
-                                      IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF),
-              0);
+    watch = std::make_unique<FolderWatch>(outside);
+    ASSERT_TRUE(watch->ok());
   }
   void TearDown() override {
-    if (watch >= 0) ::close(watch);
+    watch.reset();
     std::error_code ec;
     fs::remove_all(outside, ec);
     KeywordTest::TearDown();
@@ -92,25 +87,7 @@ class EveryCommandFirewallTest : public KeywordTest, public ::testing::WithParam
   }
 
   // What the watch saw since the last call: "<event> <name>" for each event.
-  std::vector<std::string> Events() {
-    std::vector<std::string> seen;
-    alignas(struct inotify_event) char buffer[8192];
-    for (;;) {
-      const ssize_t got = ::read(watch, buffer, sizeof buffer);
-      if (got <= 0) break;
-      for (ssize_t at = 0; at < got;) {
-        const auto* e = reinterpret_cast<const struct inotify_event*>(buffer + at);
-        std::string what = (e->mask & IN_OPEN)     ? "open"
-                           : (e->mask & IN_ACCESS) ? "read"
-                           : (e->mask & IN_CREATE) ? "create"
-                           : (e->mask & IN_MODIFY) ? "write"
-                                                   : "change";
-        seen.push_back(what + " " + (e->len > 0 ? std::string(e->name) : std::string(".")));
-        at += ssize_t(sizeof(struct inotify_event) + e->len);
-      }
-    }
-    return seen;
-  }
+  std::vector<std::string> Events() { return watch->Events(); }
 
   // The other cells commands take names from, each naming the outside file too.
   void NameOtherCells(const std::string& name) {
@@ -141,7 +118,7 @@ class EveryCommandFirewallTest : public KeywordTest, public ::testing::WithParam
   std::vector<std::string> RunRow(const keywords::KeywordRow& row, const std::string& file, bool firewall);
 
   fs::path outside;
-  int watch = -1;
+  std::unique_ptr<FolderWatch> watch;
   std::string ftpAddress, httpBase;
 };
 
