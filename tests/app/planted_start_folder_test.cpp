@@ -70,6 +70,8 @@ const char* const kNames[] = {
     "data/BrainDatabase.bak.new",
     "data/BrainDatabase.index",
     "data/BrainDatabase.index.new",
+    "data/BrainDatabase.index.log",
+    "data/BrainDatabase.index.log.new",
     "data/BrainDatabase.lock",
     "data/AiSettings.dat",
     "data/SBCommit.dat",
