@@ -47,6 +47,8 @@ bool OpenStore(Ai& ai, StoreIndexes* built) {
   // The store as it lies before opening it: the indexes kept at the last close are of this file.
   const std::optional<FileStamp> found = StampOf(ai.brain.BrainFileName);
   ai.brain.TFCheckIndex.SetTrainingFolder(TrainingFilesFolder(ai));
+  // Every cell the run changes is noted for the kept indexes before its bytes reach the store.
+  ai.brain.BrainFile.SetChangeNote([&ai](std::int64_t first, std::int64_t last) { ai.brain.IndexLog.BeforeChange(first, last); });
   bool opened = ai.brain.BrainFile.Open(ai.brain.BrainFileName);
   ai.brain.BrainFileError = opened ? 0 : errno;
   // A store that may be read but not written (a read-only file or disk) still answers.
@@ -54,8 +56,7 @@ bool OpenStore(Ai& ai, StoreIndexes* built) {
     opened = ai.brain.BrainFile.OpenReadOnly(ai.brain.BrainFileName);
   if (opened && built) {
     // Built as the sorted store was written; indexes kept for the store it replaced are of no use.
-    std::error_code gone;
-    std::filesystem::remove(KeptIndexPath(ai), gone);
+    ForgetKeptStoreIndexes(ai);
     ai.brain.TFWordIndex = std::move(built->words);
     ai.brain.TFKindIndex = std::move(built->kinds);
     ai.brain.TFCheckIndex = std::move(built->checks);

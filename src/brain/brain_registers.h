@@ -4,6 +4,7 @@
 #include <string>
 
 #include "brain/brain_cell.h"
+#include "brain/kept_index.h"
 #include "brain/pending_names.h"
 #include "brain/record_file.h"
 #include "brain/store_backup.h"
@@ -31,6 +32,7 @@ struct BrainRegisters : TranslationFileRegisters {
   platform::WindowId BrainDialog = 0;   // the cell editor dialog; 0 until it is built
   StoreBackup StoreCopy;   // the start-up copy of the store (data/BrainDatabase.bak) while it is made
   PendingNames NamesToGive;   // training-file names of a sort and of the start after it, written later
+  KeptIndexLog IndexLog;      // the cells changed since the kept indexes were written
 };
 
 }  // namespace brain

@@ -551,6 +551,7 @@ bool RecordFile::PutBytes(std::int64_t n, const unsigned char* in, std::size_t f
   // ending inside a record. So the file grows by whole records of zeros, which a kill may leave
   // blank or partly written but never cut short. (Where the file cannot be made that long, the
   // bytes are written as far as they go and a partial record is taken off below.)
+  NoteChange(n, from, end);
   const std::int64_t before = fileBytes_, reach = std::int64_t(at) + std::int64_t(end);
   if (reach > before && end > from && ::ftruncate(fd_, off_t(reach)) == 0) fileBytes_ = reach;
   while (from < end) {
@@ -584,6 +585,7 @@ bool RecordFile::WriteMapped(std::int64_t n, const unsigned char* in, std::size_
     pageWritten_[p] = 1;
   }
   if (!again) return PutBytes(n, in, from, end);
+  NoteChange(n, from, end);
   std::memcpy(map_ + at + from, in + from, end - from);
   return true;
 }

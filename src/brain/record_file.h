@@ -46,6 +46,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <unordered_map>
@@ -116,6 +117,12 @@ class RecordFile {
   void StartWriteBack(std::int64_t first, std::int64_t last) const;
 
   std::size_t RecordSize() const { return size_; }
+
+  // Told the first and last record a write is about to change in the file, before a byte of it
+  // goes there (a held record when it is written out, a mapped one before its memory is written).
+  // Kept across Open and Close; none by default.
+  using ChangeNote = std::function<void(std::int64_t first, std::int64_t last)>;
+  void SetChangeNote(ChangeNote note) { changeNote_ = std::move(note); }
 
   // The bytes of record n the last successful Write or WritePart changed, [first, last): all of it
   // when the record was not kept, an empty range when the write changed nothing.
@@ -262,8 +269,13 @@ class RecordFile {
   // Writes bytes [from, end) of mapped record n, given as `in` (its byte 0 is the record's).
   bool WriteMapped(std::int64_t n, const unsigned char* in, std::size_t from, std::size_t end);
 
+  void NoteChange(std::int64_t n, std::size_t from, std::size_t end) const {
+    if (changeNote_ && end > from) changeNote_(n + std::int64_t(from / size_), n + std::int64_t((end - 1) / size_));
+  }
+
   std::size_t size_;
   std::int64_t cachedRecords_;
+  ChangeNote changeNote_;
   int fd_ = -1;
   bool readOnly_ = false;
   std::int64_t fileBytes_ = 0;           // the file's size, followed by our own writes

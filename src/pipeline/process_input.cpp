@@ -443,6 +443,7 @@ void ProcessInput(Ai& ai, std::string_view callerName) {
     Ai& ai;
     ~OutsideMark() { ai.pipeline.InputFromOutside = 0; }
   } outsideMark{ai};
+  ai.brain.IndexLog.InputTaken();
   RefreshPass(ai);
   Trace(ai, "ProcessInput");
   ProcessingLight(ai);

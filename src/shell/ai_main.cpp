@@ -13,6 +13,7 @@
 #include "brain/brain_file.h"
 #include "brain/brain_sort.h"
 #include "brain/field_checks.h"
+#include "brain/kept_index.h"
 #include "brain/sort_names.h"
 #include "brain/record_file.h"
 #include "brain/reserved_cells.h"
@@ -118,6 +119,8 @@ void InitialValues(Ai& ai) {
 void OpenBrainDatabase(Ai& ai) {
   Status(ai, "Setting up Brain Database");
   if (brain::OpenBrainFile(ai)) {
+    // At rest, the kept indexes' log notes the store as the run has left it.
+    ai.platform.loop().SetBeforeWait([&ai] { brain::KeptIndexAtRest(ai); });
     if (ai.brain.BrainFile.ReadOnly()) {
       ai.shell.ScroleWords = "BD:         BrainDatabase.dat cannot be opened for writing (" +
                              std::string(std::strerror(ai.brain.BrainFileError)) +

@@ -159,6 +159,8 @@ const NameCase kNames[] = {
     {"BakNew", "data/BrainDatabase.bak.new", &kSort},
     {"Index", "data/BrainDatabase.index", &kBigStore},
     {"IndexNew", "data/BrainDatabase.index.new", &kBigStore},
+    {"IndexLog", "data/BrainDatabase.index.log", &kBigStore},
+    {"IndexLogNew", "data/BrainDatabase.index.log.new", &kBigStore},
     {"Lock", "data/BrainDatabase.lock", &kTalk},
     {"Settings", "data/AiSettings.dat", &kTalk},
     {"SortList", "data/SBCommit.dat", &kTalk},

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -180,7 +181,8 @@ TEST(KeptIndex, AStoreOpenedAgainTakesTheIndexesKeptAtItsClose) {
   EXPECT_FALSE(std::filesystem::exists(kept.string() + ".new"));
 
   ASSERT_TRUE(OpenBrainFile(t.ai()));
-  EXPECT_FALSE(std::filesystem::exists(kept)) << "taken once: a run that is killed leaves none behind";
+  EXPECT_TRUE(std::filesystem::exists(kept)) << "kept while the store is open, with its log";
+  EXPECT_TRUE(std::filesystem::exists(KeptIndexLogPath(t.ai())));
   const std::vector<std::string> taken = Answers(t.ai());
   EXPECT_EQ(taken, before);
   EXPECT_EQ(taken, ScannedAnswers(t.ai()));
@@ -189,6 +191,7 @@ TEST(KeptIndex, AStoreOpenedAgainTakesTheIndexesKeptAtItsClose) {
   t.PutCell(2001, Cell("puppy", 4, "small"));
   const std::vector<std::string> written = Answers(t.ai());
   CloseBrainFile(t.ai());
+  EXPECT_FALSE(std::filesystem::exists(KeptIndexLogPath(t.ai()))) << "a close leaves no log";
   ASSERT_TRUE(OpenBrainFile(t.ai()));
   EXPECT_EQ(Answers(t.ai()), written);
   EXPECT_EQ(Answers(t.ai()), ScannedAnswers(t.ai()));
@@ -264,7 +267,7 @@ TEST(KeptIndex, AFileOfAnotherFormatIsNotTaken) {
     std::ofstream(kept, std::ios::binary | std::ios::trunc).write(other.data(), std::streamsize(other.size()));
     const bool own = format == bytes[7];
     EXPECT_EQ(LoadKeptStoreIndexes(t.ai(), StampOf(store)), own);
-    EXPECT_FALSE(std::filesystem::exists(kept));
+    EXPECT_EQ(std::filesystem::exists(kept), own);
     EXPECT_EQ(t.ai().brain.TFWordIndex.ready(), own);
   }
   ASSERT_TRUE(OpenBrainFile(t.ai()));
@@ -311,7 +314,7 @@ TEST(KeptIndex, TheHourlySaveTakesTheIndexesBack) {
   sh.EventCount[174] = 10;
   SaveBrain(t.ai());
   ASSERT_EQ(t.ai().brain.LastSaveHour, 4);
-  EXPECT_FALSE(std::filesystem::exists(KeptIndexPath(t.ai())));
+  EXPECT_TRUE(std::filesystem::exists(KeptIndexLogPath(t.ai())));
   EXPECT_EQ(Answers(t.ai()), before);
   EXPECT_EQ(Answers(t.ai()), ScannedAnswers(t.ai()));
 }
@@ -328,7 +331,7 @@ TEST(KeptIndex, IndexesKeptBeforeARestartOfTheSystemAreTaken) {
   const auto store = t.home() / "data/BrainDatabase.dat";
   const int taken = AfterARestart(t.home() / "boot_id", [&] {
     if (!LoadKeptStoreIndexes(t.ai(), StampOf(store))) return 2;
-    if (std::filesystem::exists(KeptIndexPath(t.ai()))) return 3;
+    if (!std::filesystem::exists(KeptIndexLogPath(t.ai()))) return 3;
     if (Answers(t.ai()) != before) return 4;
     if (!OpenBrainFile(t.ai())) return 5;
     return Answers(t.ai()) == before ? 0 : 6;
@@ -337,64 +340,244 @@ TEST(KeptIndex, IndexesKeptBeforeARestartOfTheSystemAreTaken) {
   EXPECT_EQ(taken, 0);
 }
 
-// A run stopped (SIGKILL) at each step of keeping the file at a close and of taking it at an
-// opening, and at last with the store open: the run opens the store three times, teaching a word
-// after each opening and closing it after the first two. The next opening finds every word the run wrote before it
-// stopped, and has the indexes a scan of the store gives: a file is never taken for a store it
-// was not kept for.
+namespace {
+
+// The run of ARunStoppedAtEveryStep... : it opens the store (taking the file kept at a close),
+// teaches a word, rests, closes; opens, teaches, rests, and stops as a kill leaves the store;
+// opens again (taking the file and the log), teaches, rests and stops so again; then, the file and
+// log gone as after a crash of the system, opens (a scan), teaches, rests (keeping the file with a
+// log of its own), teaches and rests again. Each word taught is noted in `taught` once written.
+void RunOfEveryStep(TestAi& t, const std::filesystem::path& taught) {
+  const auto teach = [&](int n, const char* word) {
+    t.ai().brain.IndexLog.InputTaken();
+    t.PutCell(n, Cell(word, 2));
+    std::ofstream(taught, std::ios::app) << word << "\n";
+    KeptIndexAtRest(t.ai());
+  };
+  const auto leave = [&] {   // what a kill leaves: nothing more written
+    t.ai().brain.IndexLog.Stop();
+    t.ai().brain.BrainFile.Close();
+  };
+  if (!OpenBrainFile(t.ai())) ::_exit(2);
+  teach(2005, "wolf");
+  CloseBrainFile(t.ai());
+  if (!OpenBrainFile(t.ai())) ::_exit(3);
+  teach(2006, "hare");
+  leave();
+  if (!OpenBrainFile(t.ai())) ::_exit(4);
+  teach(2007, "owl");
+  teach(2011, "newt");
+  leave();
+  std::filesystem::remove(KeptIndexPath(t.ai()));
+  std::filesystem::remove(KeptIndexLogPath(t.ai()));
+  if (!OpenBrainFile(t.ai())) ::_exit(5);
+  teach(2008, "seal");
+  teach(2009, "crow");
+}
+
+std::vector<std::string> Lines(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+// A run stopped (SIGKILL) at each step of keeping the file at a close, of taking it at an opening,
+// of noting a cell in the log before its bytes go to the store, of putting the store's stamp in
+// the log, of taking the file with its log and of keeping the file while running (RunOfEveryStep),
+// and at last at rest with the store open. The next opening finds every word the run wrote before
+// it stopped, and has the indexes a scan of the store gives: a file is never taken for a store it
+// was not kept for. Stopped at rest, the next opening takes the file and its log.
 TEST(KeptIndex, ARunStoppedAtEveryStepLeavesNoIndexButTheStoresOwn) {
   InMemory memory;
   using S = KeptIndexStep;
-  struct Stop {
-    KeptIndexStep step;
-    int time;   // the step's first or second time in the run; 0: after the run, the store open
-  };
-  // The run's steps in order, the words taught between them.
-  const std::vector<Stop> run = {{S::kRead, 1},        {S::kRemoved, 1},     {S::kRemovalSynced, 1},
-                                 {S::kStoreSynced, 1}, {S::kWritten, 1},     {S::kInPlace, 1},
-                                 {S::kRead, 2},        {S::kRemoved, 2},     {S::kRemovalSynced, 2},
-                                 {S::kStoreSynced, 2}, {S::kWritten, 2},     {S::kInPlace, 2},
-                                 {S::kRead, 3},        {S::kRemoved, 3},     {S::kRemovalSynced, 3},
-                                 {S::kRead, 0}};
-  // Taught before these places in the run.
-  constexpr std::size_t kWolfAfter = 3, kHareAfter = 9, kOwlAfter = 15;
-  for (std::size_t at = 0; at < run.size(); ++at) {
-    const Stop stop = run[at];
-    SCOPED_TRACE("stop " + std::to_string(at));
+  // How many times each step comes in the run, counted by a run to its end.
+  std::vector<int> times(int(S::kEnd), 0);
+  {
     TestAi t;
     FillStore(t);
     CloseBrainFile(t.ai());
-    ASSERT_TRUE(std::filesystem::exists(KeptIndexPath(t.ai())));
+    SetKeptIndexStepHook([&](int step) { ++times[std::size_t(step)]; });
+    RunOfEveryStep(t, t.home() / "taught");
+    SetKeptIndexStepHook(nullptr);
+  }
+  for (const S step : {S::kStoreSynced, S::kWritten, S::kInPlace, S::kRead, S::kLogMade, S::kLogRemoved, S::kCellNoted,
+                       S::kStamped, S::kReplayed, S::kRunWritten, S::kRunInPlace})
+    EXPECT_GE(times[std::size_t(step)], 1) << "step " << int(step) << " never came";
+  struct Stop {
+    int step;
+    int time;
+  };
+  std::vector<Stop> stops;
+  for (int step = 1; step < int(S::kEnd); ++step)
+    for (int time = 1; time <= times[std::size_t(step)]; ++time) stops.push_back({step, time});
+  stops.push_back({0, 0});   // at rest after the whole run
+  const std::vector<std::string> words = {"wolf", "hare", "owl", "newt", "seal", "crow"};
+  const std::vector<int> cells = {2005, 2006, 2007, 2011, 2008, 2009};
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE("stop at step " + std::to_string(stop.step) + " time " + std::to_string(stop.time));
+    TestAi t;
+    FillStore(t);
+    CloseBrainFile(t.ai());
+    const auto taught = t.home() / "taught";
     int signal = 0;
     const int status = InChild(
         [&] {
-          int seen[8] = {};
+          std::vector<int> seen(int(S::kEnd), 0);
           SetKeptIndexStepHook([&](int step) {
-            if (step == int(stop.step) && ++seen[step] == stop.time) ::kill(::getpid(), SIGKILL);
+            if (step == stop.step && ++seen[std::size_t(step)] == stop.time) ::kill(::getpid(), SIGKILL);
           });
-          if (!OpenBrainFile(t.ai())) return 2;
-          t.PutCell(2005, Cell("wolf", 2));
-          CloseBrainFile(t.ai());
-          if (!OpenBrainFile(t.ai())) return 3;
-          t.PutCell(2006, Cell("hare", 2));
-          CloseBrainFile(t.ai());
-          if (!OpenBrainFile(t.ai())) return 4;
-          t.PutCell(2007, Cell("owl", 2));
-          ::kill(::getpid(), SIGKILL);   // stopped with the store open
-          return 5;
+          RunOfEveryStep(t, taught);
+          ::kill(::getpid(), SIGKILL);
+          return 6;
         },
         &signal);
     ASSERT_EQ(status, -1);
     ASSERT_EQ(signal, SIGKILL);
 
+    bool replayed = false;
+    SetKeptIndexStepHook([&](int step) { replayed = replayed || step == int(S::kReplayed); });
     ASSERT_TRUE(OpenBrainFile(t.ai()));
+    SetKeptIndexStepHook(nullptr);
     const std::vector<std::string> opened = Answers(t.ai());
-    const WordIndex& words = t.ai().brain.TFWordIndex;
-    EXPECT_EQ(words.First("wolf", 1, kLast), at >= kWolfAfter ? 2005 : 0);
-    EXPECT_EQ(words.First("hare", 1, kLast), at >= kHareAfter ? 2006 : 0);
-    EXPECT_EQ(t.Cell(2005).Translation6, at >= kWolfAfter ? "wolf" : "");
-    EXPECT_EQ(t.Cell(2006).Translation6, at >= kHareAfter ? "hare" : "");
-    EXPECT_EQ(words.First("owl", 1, kLast), at >= kOwlAfter ? 2007 : 0);
+    const std::vector<std::string> written = Lines(taught);
+    for (std::size_t k = 0; k < words.size(); ++k) {
+      const bool wasTaught = std::find(written.begin(), written.end(), words[k]) != written.end();
+      if (!wasTaught) continue;
+      EXPECT_EQ(t.ai().brain.TFWordIndex.First(words[k], 1, kLast + 10), cells[k]) << words[k];
+      EXPECT_EQ(t.Cell(cells[k]).Translation6, words[k]);
+    }
     EXPECT_EQ(opened, ScannedAnswers(t.ai()));
+    for (int n : cells) EXPECT_EQ(t.ai().brain.TFWordIndex.WordOf(n), std::string(t.Cell(n).Translation6)) << n;
+    if (stop.step == 0) {
+      EXPECT_TRUE(replayed) << "a run stopped at rest leaves a file the next opening takes";
+    }
+  }
+}
+
+namespace {
+
+// A run that opens the store (taking the file kept at its close), teaches a word and rests, and is
+// then stopped as a kill leaves it.
+void TeachAndStop(TestAi& t, int n, const char* word) {
+  const int status = InChild([&] {
+    if (!OpenBrainFile(t.ai())) return 2;
+    t.PutCell(n, Cell(word, 2));
+    KeptIndexAtRest(t.ai());
+    ::kill(::getpid(), SIGKILL);
+    return 3;
+  });
+  ASSERT_EQ(status, -1);
+}
+
+bool OpenAndSeeIfTaken(TestAi& t) {
+  bool replayed = false;
+  SetKeptIndexStepHook([&](int step) { replayed = replayed || step == int(KeptIndexStep::kReplayed); });
+  const bool opened = OpenBrainFile(t.ai());
+  SetKeptIndexStepHook(nullptr);
+  EXPECT_TRUE(opened);
+  return replayed;
+}
+
+}  // namespace
+
+// The log of a killed run is taken in the boot it was written in, also by a run that takes it and
+// is killed in its turn; after a restart of the system it is not (the store may lack any of the
+// killed run's writes).
+TEST(KeptIndex, TheLogOfARunKilledIsTakenInItsOwnBootOnly) {
+  InMemory memory;
+  TestAi t;
+  FillStore(t);
+  CloseBrainFile(t.ai());
+  TeachAndStop(t, 2005, "wolf");
+  ASSERT_TRUE(std::filesystem::exists(KeptIndexLogPath(t.ai())));
+  const int taken = AfterARestart(t.home() / "boot_id", [&] {
+    if (OpenAndSeeIfTaken(t)) return 2;
+    if (t.ai().brain.TFWordIndex.First("wolf", 1, kLast) != 2005) return 3;
+    if (Answers(t.ai()) != ScannedAnswers(t.ai())) return 4;
+    return 0;
+  });
+  if (taken == kNoNamespace) GTEST_SKIP() << "no mount namespace of a test's own here";
+  EXPECT_EQ(taken, 0);
+  // In this boot the same files are taken, and again after a run that took them and went on with
+  // the log was killed in its turn.
+  TestAi u;
+  FillStore(u);
+  CloseBrainFile(u.ai());
+  TeachAndStop(u, 2005, "wolf");
+  TeachAndStop(u, 2006, "hare");
+  EXPECT_TRUE(OpenAndSeeIfTaken(u));
+  EXPECT_EQ(u.ai().brain.TFWordIndex.First("wolf", 1, kLast), 2005);
+  EXPECT_EQ(u.ai().brain.TFWordIndex.First("hare", 1, kLast), 2006);
+  EXPECT_EQ(Answers(u.ai()), ScannedAnswers(u.ai()));
+}
+
+// After a killed run, a store changed by another program, a log damaged, or a file that is not the
+// one the log names: the store is scanned.
+TEST(KeptIndex, AfterAKillAStoreOrLogChangedBehindItsBackIsScanned) {
+  InMemory memory;
+  const auto poke = [](const std::filesystem::path& file, std::int64_t at, const void* bytes, std::size_t size) {
+    const int fd = ::open(file.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, bytes, size, off_t(at)), ssize_t(size));
+    ::close(fd);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TestAi&)> change;
+    bool taken;
+  };
+  const auto storeOf = [](TestAi& t) { return t.home() / "data/BrainDatabase.dat"; };
+  const std::vector<Case> cases = {
+      {"nothing changed", [](TestAi&) {}, true},
+      {"a word written by another program",
+       [&](TestAi& t) { poke(storeOf(t), off_t(2001 - 1) * off_t(kCellSize) + off_t(offset::Translation(6)), "hare", 5); },
+       false},
+      {"the store replaced by a copy",
+       [&](TestAi& t) {
+         std::filesystem::copy_file(storeOf(t), t.home() / "copy.dat");
+         std::filesystem::rename(t.home() / "copy.dat", storeOf(t));
+       },
+       false},
+      {"the store grown by another program",
+       [&](TestAi& t) { std::filesystem::resize_file(storeOf(t), std::filesystem::file_size(storeOf(t)) + kCellSize); },
+       false},
+      {"the log's header damaged", [&](TestAi& t) { poke(KeptIndexLogPath(t.ai()), 20, "x", 1); }, false},
+      {"the log's stamp damaged", [&](TestAi& t) { poke(KeptIndexLogPath(t.ai()), 140, "x", 1); }, false},
+      {"a cell number out of range",
+       [&](TestAi& t) {
+         const std::int32_t n = -4;
+         poke(KeptIndexLogPath(t.ai()), 192, &n, 4);
+       },
+       false},
+      {"the log cut inside a number",
+       [&](TestAi& t) {
+         std::filesystem::resize_file(KeptIndexLogPath(t.ai()), std::filesystem::file_size(KeptIndexLogPath(t.ai())) - 1);
+       },
+       false},
+      {"the log emptied", [&](TestAi& t) { std::filesystem::resize_file(KeptIndexLogPath(t.ai()), 0); }, false},
+      {"another file at the file's name",
+       [&](TestAi& t) {
+         const auto kept = KeptIndexPath(t.ai());
+         std::filesystem::copy_file(kept, kept.string() + ".other");
+         std::filesystem::rename(kept.string() + ".other", kept);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestAi t;
+    FillStore(t);
+    CloseBrainFile(t.ai());
+    TeachAndStop(t, 2005, "wolf");
+    // A change in the same tick of the file system's clock as the run's last write would leave the
+    // store's change times as they were (the stamp then tells nothing; no program is that quick).
+    ::usleep(20'000);
+    c.change(t);
+    EXPECT_EQ(OpenAndSeeIfTaken(t), c.taken);
+    EXPECT_EQ(t.ai().brain.TFWordIndex.First("wolf", 1, kLast), 2005);
+    EXPECT_EQ(Answers(t.ai()), ScannedAnswers(t.ai()));
   }
 }

@@ -70,6 +70,10 @@ TEST(PlantedFiles, AFifoAtAStoreFileNameHoldsNothingUp) {
        [](TestAi& t) {
          return !brain::LoadKeptStoreIndexes(t.ai(), brain::StampOf(t.home() / "data/BrainDatabase.dat"));
        }},
+      {"data/BrainDatabase.index.log",
+       [](TestAi& t) {
+         return !brain::LoadKeptStoreIndexes(t.ai(), brain::StampOf(t.home() / "data/BrainDatabase.dat"));
+       }},
       {"data/SBCommit.dat", [](TestAi& t) { return brain::FinishSortCommit(t.home()).ignored; }},
       {"data/NewBrainData.txt",
        [](TestAi& t) {
