@@ -194,7 +194,10 @@ TEST(KeptIndex, AStoreOpenedAgainTakesTheIndexesKeptAtItsClose) {
   EXPECT_FALSE(std::filesystem::exists(KeptIndexLogPath(t.ai()))) << "a close leaves no log";
   ASSERT_TRUE(OpenBrainFile(t.ai()));
   EXPECT_EQ(Answers(t.ai()), written);
-  EXPECT_EQ(Answers(t.ai()), ScannedAnswers(t.ai()));
+  {
+    const auto kept = Answers(t.ai());  // read before the scan rebuilds the indexes
+    EXPECT_EQ(kept, ScannedAnswers(t.ai()));
+  }
 }
 
 TEST(KeptIndex, AStoreChangedByAnotherProgramIsScanned) {
@@ -316,7 +319,10 @@ TEST(KeptIndex, TheHourlySaveTakesTheIndexesBack) {
   ASSERT_EQ(t.ai().brain.LastSaveHour, 4);
   EXPECT_TRUE(std::filesystem::exists(KeptIndexLogPath(t.ai())));
   EXPECT_EQ(Answers(t.ai()), before);
-  EXPECT_EQ(Answers(t.ai()), ScannedAnswers(t.ai()));
+  {
+    const auto kept = Answers(t.ai());  // read before the scan rebuilds the indexes
+    EXPECT_EQ(kept, ScannedAnswers(t.ai()));
+  }
 }
 
 // A restart of the system between a clean close and the next opening: the store is what the close
@@ -496,7 +502,7 @@ TEST(KeptIndex, TheLogOfARunKilledIsTakenInItsOwnBootOnly) {
   const int taken = AfterARestart(t.home() / "boot_id", [&] {
     if (OpenAndSeeIfTaken(t)) return 2;
     if (t.ai().brain.TFWordIndex.First("wolf", 1, kLast) != 2005) return 3;
-    if (Answers(t.ai()) != ScannedAnswers(t.ai())) return 4;
+    if (const auto kept = Answers(t.ai()); kept != ScannedAnswers(t.ai())) return 4;
     return 0;
   });
   if (taken == kNoNamespace) GTEST_SKIP() << "no mount namespace of a test's own here";
@@ -511,7 +517,10 @@ TEST(KeptIndex, TheLogOfARunKilledIsTakenInItsOwnBootOnly) {
   EXPECT_TRUE(OpenAndSeeIfTaken(u));
   EXPECT_EQ(u.ai().brain.TFWordIndex.First("wolf", 1, kLast), 2005);
   EXPECT_EQ(u.ai().brain.TFWordIndex.First("hare", 1, kLast), 2006);
-  EXPECT_EQ(Answers(u.ai()), ScannedAnswers(u.ai()));
+  {
+    const auto kept = Answers(u.ai());  // read before the scan rebuilds the indexes
+    EXPECT_EQ(kept, ScannedAnswers(u.ai()));
+  }
 }
 
 // After a killed run, a store changed by another program, a log damaged, or a file that is not the
@@ -578,6 +587,9 @@ TEST(KeptIndex, AfterAKillAStoreOrLogChangedBehindItsBackIsScanned) {
     c.change(t);
     EXPECT_EQ(OpenAndSeeIfTaken(t), c.taken);
     EXPECT_EQ(t.ai().brain.TFWordIndex.First("wolf", 1, kLast), 2005);
-    EXPECT_EQ(Answers(t.ai()), ScannedAnswers(t.ai()));
+    {
+      const auto kept = Answers(t.ai());  // read before the scan rebuilds the indexes
+      EXPECT_EQ(kept, ScannedAnswers(t.ai()));
+    }
   }
 }
