@@ -148,9 +148,10 @@ constexpr int K(FileKind kind) { return int(kind); }
 
 // The names the program opens in its start folder, each with the session that makes it open it
 // (as a trace of the program's file calls showed). The help page and its work name are written
-// only when the page is missing. The
-// data/train.txt is not here: only the text of the reserved "train_nn" cell names it, and no code
-// reads it (training reads weights/<n>.nnt).
+// only when the page is missing. Not here: data/BrainDatabase.index.log.new, made only by a start
+// that takes the indexes kept at a clean close (a second run of one start folder); data/train.txt,
+// which only the text of the reserved "train_nn" cell names and no code reads (training reads
+// weights/<n>.nnt).
 const NameCase kNames[] = {
     {"Bak", "data/BrainDatabase.bak", &kTalk},
     {"BakInfo", "data/BrainDatabase.bak.info", &kTalk},
@@ -160,7 +161,6 @@ const NameCase kNames[] = {
     {"Index", "data/BrainDatabase.index", &kBigStore},
     {"IndexNew", "data/BrainDatabase.index.new", &kBigStore},
     {"IndexLog", "data/BrainDatabase.index.log", &kBigStore},
-    {"IndexLogNew", "data/BrainDatabase.index.log.new", &kBigStore},
     {"Lock", "data/BrainDatabase.lock", &kTalk},
     {"Settings", "data/AiSettings.dat", &kTalk},
     {"SortList", "data/SBCommit.dat", &kTalk},
