@@ -88,14 +88,7 @@ TEST_P(BigInputFileTest, TheProgramNeitherAbortsNorStallsAndAnswersTheNextInput)
   const fs::path home = folder.path() / "ai";
   fs::create_directories(home);
   program_run::CopyFolder(program_run::TemplateStartFolder() / "ai", home);
-  if (std::string(c.command) != "updatebrain") {
-    brain::BrainCell cell;
-    cell.Translation4 = 9;
-    cell.Translation5 = c.command;
-    cell.Translation6 = c.command;
-    cell.Translation9 = c.f9;
-    AppendCell(home / "data/BrainDatabase.dat", cell);
-  }
+  if (std::string(c.command) != "updatebrain") program_run::AppendKeywordCell(home, c.command, c.command, c.f9);
   MakeFile(home / c.file, c.fill, c.bytes);
 
   // A guard against a stall, far beyond a run that refuses or reads through the file at once.

@@ -324,12 +324,7 @@ void MarkUnsorted(const fs::path& store) {
 }
 
 void AddKeywordCell(const fs::path& home, const KeywordCell& k) {
-  brain::BrainCell cell;
-  cell.Translation4 = 9;
-  cell.Translation5 = k.command;
-  cell.Translation6 = k.word;
-  cell.Translation9 = k.f9;
-  AppendCell(home / "data/BrainDatabase.dat", cell);
+  program_run::AppendKeywordCell(home, k.word, k.command, k.f9);
 }
 
 // A start folder copied from the template, a folder outside it with a victim file, and the

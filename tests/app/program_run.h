@@ -93,6 +93,17 @@ inline int AppendCell(const std::filesystem::path& store, const brain::BrainCell
   return AppendCellToStore(store, cell, false);
 }
 
+// Adds a keyword cell: typing `word` runs `command`, with `f9` as the file it names.
+inline int AppendKeywordCell(const std::filesystem::path& home, const std::string& word, const std::string& command,
+                             const std::string& f9) {
+  brain::BrainCell cell;
+  cell.Translation4 = 9;
+  cell.Translation5 = command;
+  cell.Translation6 = word;
+  cell.Translation9 = f9;
+  return AppendCell(home / "data/BrainDatabase.dat", cell);
+}
+
 // A cell written at its number in the store file (a reserved cell of the first run's store).
 inline void PutCellAt(const std::filesystem::path& store, int n, const brain::BrainCell& cell) {
   std::fstream f(store, std::ios::in | std::ios::out | std::ios::binary);
